@@ -1,0 +1,29 @@
+# Shared build rules: warnings, and one static library per source folder.
+
+function(quillon_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(QUILLON_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# quillon_add_library(<target> [DEPS <targets...>])
+# Builds every .cpp in the calling folder (recursively) into a static library whose
+# headers are found by file name from anywhere in the project.
+function(quillon_add_library target)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+        add_library(${target} STATIC ${sources} ${headers})
+        target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+        quillon_warnings(${target})
+    else()
+        # A folder whose units have not arrived yet still offers its place in the graph.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()

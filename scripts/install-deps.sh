@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian package Quillon needs to build, run and test. Idempotent and quiet.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n qt6-l10n-tools
+    libgl-dev libxkbcommon-dev
+    libpugixml-dev libpcre2-dev zlib1g-dev libjpeg-dev
+    libfreetype-dev libharfbuzz-dev libfontconfig-dev
+    libexiv2-dev libqpdf-dev libgsf-1-dev libzip-dev libmediainfo0v5
+    fonts-liberation2 fonts-dejavu-core
+    googletest libgtest-dev libgmock-dev
+    python3 python3-xlrd xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq >/dev/null
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

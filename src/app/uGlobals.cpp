@@ -1,0 +1,65 @@
+#include "uGlobals.h"
+
+#include "QEM.RTL.AppState.h"
+#include "uMessages.h"
+
+namespace {
+
+struct TGlobalSlot {
+    const char *Name;
+    void (*Create)();
+    void (*Free)();
+};
+
+// One row per global instance, in the start-up order. Rows whose unit is not built yet stay empty;
+// receiver orders on the bus and the scheduler follow this table.
+const TGlobalSlot GSlots[] = {
+    {"Messenger", CreateMessenger, FreeMessenger},
+    {"LanguageManager", nullptr, nullptr},
+    {"ActionStates", nullptr, nullptr},
+    {"ActionHandler", nullptr, nullptr},
+    {"MetaReaders", nullptr, nullptr},
+    {"FilePropertyGroups", nullptr, nullptr},
+    {"DisplayFormatter", nullptr, nullptr},
+    {"ReportHelper", nullptr, nullptr},
+    {"WidthCalculator", nullptr, nullptr},
+    {"ColumnCatalog", nullptr, nullptr},
+    {"ExtImages", nullptr, nullptr},
+    {"FolderHistory", nullptr, nullptr},
+    {"Options", nullptr, nullptr},
+    {"Settings", nullptr, nullptr},
+    {"IOReader", nullptr, nullptr},
+    {"BookingLock", nullptr, nullptr},
+    {"SourceInfoRoot", nullptr, nullptr},
+    {"Planner", nullptr, nullptr},
+    {"Profile", nullptr, nullptr},
+    {"ParamManager", nullptr, nullptr},
+    {"Serializer", nullptr, nullptr},
+    {"ProfileHistory", nullptr, nullptr},
+    {"Templates", nullptr, nullptr},
+};
+
+bool GCreated = false;
+
+} // namespace
+
+void CreateGlobalInstances()
+{
+    if (GCreated)
+        return;
+    SetApplicationDestroying(false);
+    for (const TGlobalSlot &Slot : GSlots)
+        if (Slot.Create)
+            Slot.Create();
+    GCreated = true;
+}
+
+void FreeGlobalInstances()
+{
+    if (!GCreated)
+        return;
+    for (auto It = std::rbegin(GSlots); It != std::rend(GSlots); ++It)
+        if (It->Free)
+            It->Free();
+    GCreated = false;
+}
