@@ -1,0 +1,137 @@
+#pragma once
+
+// Report text metrics and shaping. Every report measurement, the preview, printing and the PDF writer go through
+// this one service, so a text measures the same everywhere and never depends on the screen: sizes are points, and
+// results are pixels at 96 dpi (which is one report unit).
+
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+struct hb_face_t;
+
+// The font file that stands behind a family and style.
+struct TFontFace {
+    QString File;   // absolute path of the font file
+    int Index = 0;  // face index inside the file (0 for single-face files)
+    QString Family; // the family actually found (e.g. "Liberation Sans" for "Arial")
+    QString PostScriptName;
+    bool Bold = false;             // the face itself is bold
+    bool Italic = false;           // the face itself is italic or oblique
+    bool SynthesizeBold = false;   // bold was asked for but the face found is not bold
+    bool SynthesizeItalic = false; // italic was asked for but the face found is upright
+};
+
+// Values of the face's tables in font units, for writers that describe the font themselves (PDF).
+struct TFontFileInfo {
+    int UnitsPerEm = 1000;
+    int WinAscent = 0, WinDescent = 0;       // OS/2 usWinAscent/usWinDescent (hhea values without OS/2)
+    int TypoAscender = 0, TypoDescender = 0; // OS/2 sTypoAscender/sTypoDescender (descender negative)
+    int LineGap = 0;                         // hhea line gap
+    int ExternalLeading = 0;                 // what the hhea line spacing has over the win cell
+    int CapHeight = 0;
+    int XAvgCharWidth = 0;
+    int WeightClass = 400;
+    int FsType = 0; // embedding permissions
+    int AdvanceWidthMax = 0;
+    double ItalicAngle = 0; // degrees
+    int BBoxXMin = 0, BBoxYMin = 0, BBoxXMax = 0, BBoxYMax = 0;
+    bool IsTrueType = true; // glyf outlines (false: CFF)
+};
+
+// One shaped glyph; lengths in pixels at 96 dpi.
+struct TShapedGlyph {
+    uint32_t Glyph = 0;
+    uint32_t Cluster = 0; // index of the first UTF-16 unit of the text this glyph stands for
+    double XAdvance = 0, YAdvance = 0;
+    double XOffset = 0, YOffset = 0;
+};
+
+struct TShapedText {
+    QVector<TShapedGlyph> Glyphs; // in visual order
+    double Width = 0;             // sum of the advances
+};
+
+// A face at one size. Immutable and safe to use from several threads at once.
+class TFontInstance {
+public:
+    ~TFontInstance();
+    TFontInstance(const TFontInstance &) = delete;
+    TFontInstance &operator=(const TFontInstance &) = delete;
+
+    const TFontFace &Face() const { return FFace; }
+    const TFontFileInfo &FileInfo() const { return FInfo; }
+    double PointSize() const { return FPointSize; }
+    double PixelSize() const { return FPixelSize; } // the em at 96 dpi
+
+    // Line metrics in pixels at 96 dpi: the cell above and below the base line, as the system's text metrics give
+    // them (win ascent and descent), their sum, and the extra gap the font recommends between lines.
+    double Ascent() const { return FAscent; }
+    double Descent() const { return FDescent; }
+    double LineHeight() const { return FAscent + FDescent; }
+    double ExternalLeading() const { return FExternalLeading; }
+
+    // Shapes one line with the default features (kerning, standard ligatures). Line breaks are the caller's: a text
+    // holding them is shaped as one line.
+    TShapedText Shape(const QString &AText) const;
+    double TextWidth(const QString &AText) const;
+
+    // Advance of a single glyph without context, in pixels at 96 dpi and in font units.
+    double GlyphAdvance(uint32_t AGlyph) const;
+    int GlyphAdvanceUnits(uint32_t AGlyph) const;
+
+    // The HarfBuzz face, for subsetting. Owned by the service; valid as long as the instance lives.
+    hb_face_t *HbFace() const;
+
+private:
+    friend class TFontService;
+    TFontInstance() = default;
+
+    TFontFace FFace;
+    TFontFileInfo FInfo;
+    double FPointSize = 0, FPixelSize = 0;
+    double FAscent = 0, FDescent = 0, FExternalLeading = 0;
+    std::shared_ptr<struct TLoadedFace> FLoaded;
+    double FScale = 1; // pixels per font unit
+};
+
+using TFontInstancePtr = std::shared_ptr<const TFontInstance>;
+
+class TFontService {
+public:
+    // The process-wide service, made on first use.
+    static TFontService &Instance();
+
+    TFontService();
+    ~TFontService();
+    TFontService(const TFontService &) = delete;
+    TFontService &operator=(const TFontService &) = delete;
+
+    // The face fontconfig chooses for a family and style. Single-face files are preferred where an equal face
+    // exists, so that painters which read only the first face of a file draw the same glyphs.
+    TFontFace Match(const QString &AFamily, bool ABold, bool AItalic);
+
+    // A face at a size; cached per family, style and size. Never null: an unknown family gets fontconfig's
+    // substitute, and a size below a tenth of a point is taken as a tenth.
+    TFontInstancePtr Font(const QString &AFamily, double APointSize, bool ABold, bool AItalic);
+    // The same for a QFont (family, point size, bold from the weight, italic). A font set in pixels is converted
+    // at 96 dpi.
+    TFontInstancePtr Font(const QFont &AFont);
+
+    double TextWidth(const QFont &AFont, const QString &AText);
+
+private:
+    TFontFace MatchLocked(const QString &AFamily, bool ABold, bool AItalic);
+    std::shared_ptr<TLoadedFace> LoadFace(const TFontFace &AFace);
+
+    std::mutex FLock;
+    std::unordered_map<std::string, TFontFace> FMatches;
+    std::unordered_map<std::string, std::shared_ptr<TLoadedFace>> FFaces;
+    std::unordered_map<std::string, TFontInstancePtr> FInstances;
+    void *FFreeType = nullptr; // FT_Library
+};

@@ -1,0 +1,202 @@
+#include "FontService.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TFontService &Fonts() { return TFontService::Instance(); }
+
+struct TMatchCase {
+    const char *Asked;
+    bool Bold, Italic;
+    const char *Family;
+};
+
+} // namespace
+
+TEST(FontServiceTest, MetricTwinsResolveToSingleFaceFilesOfTheirStyle)
+{
+    const TMatchCase Cases[] = {
+        {"Arial", false, false, "Liberation Sans"},
+        {"Arial", true, false, "Liberation Sans"},
+        {"Arial", false, true, "Liberation Sans"},
+        {"arial", true, true, "Liberation Sans"},
+        {"Times New Roman", false, false, "Liberation Serif"},
+        {"Courier New", true, false, "Liberation Mono"},
+        {"DejaVu Sans", false, false, "DejaVu Sans"},
+    };
+    for (const TMatchCase &C : Cases) {
+        SCOPED_TRACE(std::string(C.Asked) + (C.Bold ? " bold" : "") + (C.Italic ? " italic" : ""));
+        const TFontFace Face = Fonts().Match(QString::fromLatin1(C.Asked), C.Bold, C.Italic);
+        EXPECT_EQ(Face.Family, QString::fromLatin1(C.Family));
+        EXPECT_TRUE(QFileInfo(Face.File).isAbsolute() && QFileInfo::exists(Face.File)) << Face.File.toStdString();
+        EXPECT_EQ(Face.Index, 0);
+        EXPECT_EQ(Face.Bold, C.Bold);
+        EXPECT_EQ(Face.Italic, C.Italic);
+        EXPECT_FALSE(Face.SynthesizeBold || Face.SynthesizeItalic);
+    }
+}
+
+TEST(FontServiceTest, UnknownOrEmptyFamilyStillGivesAUsableFace)
+{
+    for (const QString &Family : {QStringLiteral("No Such Font Family 4711"), QString()}) {
+        const TFontInstancePtr Font = Fonts().Font(Family, 10, false, false);
+        ASSERT_TRUE(Font);
+        EXPECT_FALSE(Font->Face().File.isEmpty());
+        EXPECT_GT(Font->TextWidth(QStringLiteral("abc")), 0);
+        EXPECT_GT(Font->LineHeight(), 0);
+    }
+}
+
+TEST(FontServiceTest, MetricsFollowTheFontTablesAt96Dpi)
+{
+    // Liberation Sans: 2048 units per em, win ascent 1854, win descent 434, "A" advances 1366 units.
+    const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 10, false, false);
+    ASSERT_EQ(Font->FileInfo().UnitsPerEm, 2048);
+    const double Px = 10 * 96.0 / 72.0;
+    EXPECT_DOUBLE_EQ(Font->PixelSize(), Px);
+    EXPECT_NEAR(Font->Ascent(), 1854 * Px / 2048, 1e-9);
+    EXPECT_NEAR(Font->Descent(), 434 * Px / 2048, 1e-9);
+    EXPECT_DOUBLE_EQ(Font->LineHeight(), Font->Ascent() + Font->Descent());
+
+    const TShapedText A = Font->Shape(QStringLiteral("A"));
+    ASSERT_EQ(A.Glyphs.size(), 1);
+    EXPECT_EQ(Font->GlyphAdvanceUnits(A.Glyphs[0].Glyph), 1366);
+    EXPECT_NEAR(A.Width, 1366 * Px / 2048, 1e-9);
+}
+
+TEST(FontServiceTest, WidthsArePositiveAdditiveAndScaleWithSize)
+{
+    const TFontInstancePtr Regular = Fonts().Font(QStringLiteral("Arial"), 10, false, false);
+    const TFontInstancePtr Bold = Fonts().Font(QStringLiteral("Arial"), 10, true, false);
+    const TFontInstancePtr Large = Fonts().Font(QStringLiteral("Arial"), 20, false, false);
+
+    EXPECT_EQ(Regular->TextWidth(QString()), 0);
+    const QString Texts[] = {QStringLiteral("Größe"), QStringLiteral("Quillon report"), QStringLiteral("1234567890"),
+                             QStringLiteral("i"), QStringLiteral("ßA9g\\")};
+    for (const QString &Text : Texts) {
+        SCOPED_TRACE(Text.toStdString());
+        const double W = Regular->TextWidth(Text);
+        EXPECT_GT(W, 0);
+        // Liberation's digits have one width in every weight.
+        if (Text.front().isDigit())
+            EXPECT_EQ(Bold->TextWidth(Text), W);
+        else
+            EXPECT_GT(Bold->TextWidth(Text), W);
+        EXPECT_NEAR(Large->TextWidth(Text), 2 * W, 1e-9);
+        // Pieces add up to the whole, apart from kerning across the joint.
+        const qsizetype Half = Text.size() / 2;
+        EXPECT_NEAR(Regular->TextWidth(Text.left(Half)) + Regular->TextWidth(Text.mid(Half)), W, 1.0);
+    }
+}
+
+TEST(FontServiceTest, ShapingAppliesKerningAndKeepsClustersOnTheText)
+{
+    const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 12, false, false);
+    const double Apart = Font->TextWidth(QStringLiteral("A")) + Font->TextWidth(QStringLiteral("V"));
+    EXPECT_LT(Font->TextWidth(QStringLiteral("AV")), Apart);
+
+    const QString Text = QStringLiteral("Größe 😀x");
+    const TShapedText Shaped = Font->Shape(Text);
+    double Sum = 0;
+    uint32_t Last = 0;
+    for (const TShapedGlyph &G : Shaped.Glyphs) {
+        EXPECT_LT(G.Cluster, uint32_t(Text.size()));
+        EXPECT_GE(G.Cluster, Last);
+        Last = G.Cluster;
+        Sum += G.XAdvance;
+    }
+    EXPECT_NEAR(Sum, Shaped.Width, 1e-9);
+    // The smiley is two UTF-16 units; the "x" after it starts at unit 8.
+    EXPECT_EQ(Shaped.Glyphs.back().Cluster, 8u);
+}
+
+TEST(FontServiceTest, InstancesAreCachedAndQFontsMapToTheSameInstance)
+{
+    const TFontInstancePtr A = Fonts().Font(QStringLiteral("Arial"), 9, true, false);
+    EXPECT_EQ(A, Fonts().Font(QStringLiteral("ARIAL"), 9, true, false));
+    QFont QtFont(QStringLiteral("Arial"), 9);
+    QtFont.setBold(true);
+    EXPECT_EQ(A, Fonts().Font(QtFont));
+
+    QFont Pixels(QStringLiteral("Arial"));
+    Pixels.setPixelSize(20); // 15 pt at 96 dpi
+    EXPECT_DOUBLE_EQ(Fonts().Font(Pixels)->PointSize(), 15.0);
+    EXPECT_NE(A, Fonts().Font(QStringLiteral("Arial"), 9, false, false));
+}
+
+TEST(FontServiceTest, MeasuringFromSeveralThreadsGivesTheSameFigures)
+{
+    const QString Texts[] = {QStringLiteral("Dateiname.txt"), QStringLiteral("Änderungsdatum"),
+                             QStringLiteral("WAVE Ligature fi ffl")};
+    std::vector<double> Expected;
+    for (const QString &T : Texts)
+        Expected.push_back(Fonts().Font(QStringLiteral("DejaVu Sans"), 11, false, true)->TextWidth(T));
+
+    std::vector<std::thread> Threads;
+    std::vector<int> Mismatches(6, 0);
+    for (int t = 0; t < 6; ++t)
+        Threads.emplace_back([&, t] {
+            for (int Round = 0; Round < 200; ++Round)
+                for (size_t i = 0; i < std::size(Texts); ++i) {
+                    // Fresh sizes make the threads race on the cache as well.
+                    Fonts().Font(QStringLiteral("Arial"), 6 + (Round % 40) * 0.5 + t * 0.01, Round % 2, false);
+                    if (Fonts().Font(QStringLiteral("DejaVu Sans"), 11, false, true)->TextWidth(Texts[i]) !=
+                        Expected[i])
+                        ++Mismatches[size_t(t)];
+                }
+        });
+    for (std::thread &T : Threads)
+        T.join();
+    for (int M : Mismatches)
+        EXPECT_EQ(M, 0);
+}
+
+// Measuring never looks at the screen: the same figures come out of a process whose screen is scaled twice.
+TEST(FontServiceTest, FiguresDoNotDependOnTheScreenScale)
+{
+    auto Figures = [] {
+        QString Out = QString::number(QGuiApplication::primaryScreen()->devicePixelRatio()) + QLatin1Char(' ');
+        QFont Font(QStringLiteral("Arial"), 10);
+        const TFontInstancePtr F = TFontService::Instance().Font(Font);
+        Out += QString::number(F->TextWidth(QStringLiteral("Quillon 123")), 'g', 17) + QLatin1Char(' ') +
+               QString::number(F->LineHeight(), 'g', 17);
+        return Out;
+    };
+    if (std::getenv("QUILLON_FONT_FIGURES_CHILD")) {
+        std::printf("FIGURES<%s>\n", qPrintable(Figures()));
+        return;
+    }
+    auto RunChild = [](const char *Scale) {
+        QProcess Child;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("QUILLON_FONT_FIGURES_CHILD"), QStringLiteral("1"));
+        Env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(Scale));
+        Child.setProcessEnvironment(Env);
+        Child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FontServiceTest.FiguresDoNotDependOnTheScreenScale")});
+        Child.waitForFinished(60000);
+        const QString Out = QString::fromUtf8(Child.readAllStandardOutput());
+        const qsizetype Start = Out.indexOf(QLatin1String("FIGURES<"));
+        return Start < 0 ? QStringList()
+                         : Out.mid(Start + 8, Out.indexOf(QLatin1Char('>'), Start) - Start - 8).split(' ');
+    };
+    const QStringList One = RunChild("1");
+    const QStringList Two = RunChild("2");
+    ASSERT_EQ(One.size(), 3);
+    ASSERT_EQ(Two.size(), 3);
+    EXPECT_EQ(One[0], QStringLiteral("1"));
+    EXPECT_EQ(Two[0], QStringLiteral("2"));
+    EXPECT_EQ(One[1], Two[1]);
+    EXPECT_EQ(One[2], Two[2]);
+}
