@@ -1,6 +1,7 @@
 #include "uGlobals.h"
 
 #include "QEM.RTL.AppState.h"
+#include "uFilePropertyGroups.h"
 #include "uMessages.h"
 
 namespace {
@@ -19,7 +20,7 @@ const TGlobalSlot GSlots[] = {
     {"ActionStates", nullptr, nullptr},
     {"ActionHandler", nullptr, nullptr},
     {"MetaReaders", nullptr, nullptr},
-    {"FilePropertyGroups", nullptr, nullptr},
+    {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
     {"DisplayFormatter", nullptr, nullptr},
     {"ReportHelper", nullptr, nullptr},
     {"WidthCalculator", nullptr, nullptr},
