@@ -1,0 +1,684 @@
+#include "QEM.RTL.Meta.Date.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int64_t MSecsPerDay = 86400000;
+
+struct TDecoded {
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
+    int DayOfWeek = 0; // 0 = Sunday
+};
+
+int64_t JulianDayOfZero()
+{
+    static const int64_t Value = QDate(1899, 12, 30).toJulianDay();
+    return Value;
+}
+
+// Negative day counts keep the time of day as a positive fraction: -1.25 is 29 December 1899, 06:00.
+TDecoded Decode(TDateTime AValue)
+{
+    TDecoded Result;
+    if (!std::isfinite(AValue))
+        return Result;
+    const int64_t Total = std::llround(AValue * double(MSecsPerDay));
+    const int64_t Days = Total / MSecsPerDay;
+    const int64_t MSecs = std::llabs(Total % MSecsPerDay);
+    const QDate Date = QDate::fromJulianDay(JulianDayOfZero() + Days);
+    Result.Year = Date.year();
+    Result.Month = Date.month();
+    Result.Day = Date.day();
+    Result.DayOfWeek = Date.dayOfWeek() % 7;
+    Result.Hour = int(MSecs / 3600000);
+    Result.Minute = int(MSecs / 60000 % 60);
+    Result.Second = int(MSecs / 1000 % 60);
+    Result.MSec = int(MSecs % 1000);
+    return Result;
+}
+
+bool TryEncode(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond, int AMSec, TDateTime &AValue)
+{
+    if (AYear < 1 || AYear > 9999 || !QDate::isValid(AYear, AMonth, ADay))
+        return false;
+    if (AHour < 0 || AHour > 23 || AMinute < 0 || AMinute > 59 || ASecond < 0 || ASecond > 59 || AMSec < 0 ||
+        AMSec > 999)
+        return false;
+    const double Days = double(QDate(AYear, AMonth, ADay).toJulianDay() - JulianDayOfZero());
+    const double Time =
+        double(int64_t(AHour) * 3600000 + int64_t(AMinute) * 60000 + int64_t(ASecond) * 1000 + AMSec) / MSecsPerDay;
+    AValue = Days >= 0 ? Days + Time : Days - Time;
+    return true;
+}
+
+QDateTime ToQDateTime(TDateTime AValue, Qt::TimeSpec ASpec)
+{
+    const TDecoded D = Decode(AValue);
+    return QDateTime(QDate(D.Year, D.Month, D.Day), QTime(D.Hour, D.Minute, D.Second, D.MSec), ASpec);
+}
+
+bool FromQDateTime(const QDateTime &AValue, TDateTime &AResult)
+{
+    if (!AValue.isValid())
+        return false;
+    const QDate Date = AValue.date();
+    const QTime Time = AValue.time();
+    return TryEncode(Date.year(), Date.month(), Date.day(), Time.hour(), Time.minute(), Time.second(), Time.msec(),
+                     AResult);
+}
+
+QString Padded(int AValue, int AWidth) { return QStringLiteral("%1").arg(AValue, AWidth, 10, QLatin1Char('0')); }
+
+QString NameAt(const QStringList &ANames, int AIndex)
+{
+    return AIndex >= 0 && AIndex < ANames.size() ? ANames[AIndex] : QString();
+}
+
+const char *const LongPartNames[] = {"dplNameOfMonth", "dplNameOfDay", "dplYear",   "dplMonth",      "dplDay",
+                                     "dplHour",        "dplMinute",    "dplSecond", "dplMilliSecond"};
+const char *const ShortPartNames[] = {"dpsNameOfMonth", "dpsNameOfDay", "dpsYear",   "dpsMonth",      "dpsDay",
+                                      "dpsHour",        "dpsMinute",    "dpsSecond", "dpsMilliSecond"};
+
+// Reads a digit group the way the original's integer conversion does; anything else counts as 0.
+int GroupValue(const QString &AGroup)
+{
+    bool Ok = false;
+    const int Value = AGroup.toInt(&Ok, 10);
+    return Ok ? Value : 0;
+}
+
+TDateTime ParseByPattern(const QString &AText, const QString &APattern)
+{
+    const QString Pattern = APattern.toLower();
+    QString Year, Month, Day, Hour, Minute, Second;
+    for (qsizetype I = 0; I < Pattern.size(); ++I) {
+        switch (Pattern[I].unicode()) {
+        case 'y':
+            Year += AText[I];
+            break;
+        case 'm':
+            Month += AText[I];
+            break;
+        case 'd':
+            Day += AText[I];
+            break;
+        case 'h':
+            Hour += AText[I];
+            break;
+        case 'n':
+            Minute += AText[I];
+            break;
+        case 's':
+            Second += AText[I];
+            break;
+        default:
+            break;
+        }
+    }
+    TDateTime Result = NoDateTime;
+    if (!TryEncode(GroupValue(Year), GroupValue(Month), GroupValue(Day), GroupValue(Hour), GroupValue(Minute),
+                   GroupValue(Second), 500, Result))
+        return NoDateTime;
+    return Result;
+}
+
+} // namespace
+
+TDateTime UtcToLocalDateTime(TDateTime AUtc)
+{
+    if (IsNoDateTime(AUtc) || !std::isfinite(AUtc))
+        return AUtc;
+    const QDateTime Utc = ToQDateTime(AUtc, Qt::UTC);
+    TDateTime Result = AUtc;
+    if (Utc.isValid() && FromQDateTime(Utc.toLocalTime(), Result) && Result != AUtc)
+        return Result;
+    // The zone gives no answer for this date (or none differs from UTC): apply the offset in force now.
+    const int Offset = QDateTime::currentDateTime().offsetFromUtc();
+    if (Utc.isValid() && FromQDateTime(Utc.addSecs(Offset), Result))
+        return Result;
+    return AUtc;
+}
+
+TDateTimeInfo::TDateTimeInfo(TDateTime ADateTime) : FDateTime(ADateTime) {}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::MonthName() const
+{
+    return {GetDatePartLong(FDateTime, dplNameOfMonth), GetDatePartShort(FDateTime, dpsNameOfMonth)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::DayName() const
+{
+    return {GetDatePartLong(FDateTime, dplNameOfDay), GetDatePartShort(FDateTime, dpsNameOfDay)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::Year() const
+{
+    return {GetDatePartLong(FDateTime, dplYear), GetDatePartShort(FDateTime, dpsYear)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::Month() const
+{
+    return {GetDatePartLong(FDateTime, dplMonth), GetDatePartShort(FDateTime, dpsMonth)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::Day() const
+{
+    return {GetDatePartLong(FDateTime, dplDay), GetDatePartShort(FDateTime, dpsDay)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::Hour() const
+{
+    return {GetDatePartLong(FDateTime, dplHour), GetDatePartShort(FDateTime, dpsHour)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::Minute() const
+{
+    return {GetDatePartLong(FDateTime, dplMinute), GetDatePartShort(FDateTime, dpsMinute)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::Second() const
+{
+    return {GetDatePartLong(FDateTime, dplSecond), GetDatePartShort(FDateTime, dpsSecond)};
+}
+
+TDateTimeInfo::TStringInfo TDateTimeInfo::MilliSecond() const
+{
+    return {GetDatePartLong(FDateTime, dplMilliSecond), GetDatePartShort(FDateTime, dpsMilliSecond)};
+}
+
+QString GetDatePartLong(TDateTime ADateTime, TDateTimePartLong APart)
+{
+    const TDecoded D = Decode(ADateTime);
+    switch (APart) {
+    case dplNameOfMonth:
+        return NameAt(CurrentDateNotation().LongMonthNames, D.Month - 1);
+    case dplNameOfDay:
+        return NameAt(CurrentDateNotation().LongDayNames, D.DayOfWeek);
+    case dplYear:
+        return Padded(D.Year, 4);
+    case dplMonth:
+        return Padded(D.Month, 2);
+    case dplDay:
+        return Padded(D.Day, 2);
+    case dplHour:
+        return Padded(D.Hour, 2);
+    case dplMinute:
+        return Padded(D.Minute, 2);
+    case dplSecond:
+        return Padded(D.Second, 2);
+    case dplMilliSecond:
+        return Padded(D.MSec, 3);
+    }
+    return QString();
+}
+
+QString GetDatePartShort(TDateTime ADateTime, TDateTimePartShort APart)
+{
+    const TDecoded D = Decode(ADateTime);
+    switch (APart) {
+    case dpsNameOfMonth:
+        return NameAt(CurrentDateNotation().ShortMonthNames, D.Month - 1);
+    case dpsNameOfDay:
+        return NameAt(CurrentDateNotation().ShortDayNames, D.DayOfWeek);
+    case dpsYear:
+        return Padded(D.Year % 100, 2);
+    case dpsMonth:
+        return QString::number(D.Month);
+    case dpsDay:
+        return QString::number(D.Day);
+    case dpsHour:
+        return QString::number(D.Hour);
+    case dpsMinute:
+        return QString::number(D.Minute);
+    case dpsSecond:
+        return QString::number(D.Second);
+    case dpsMilliSecond:
+        return QString::number(D.MSec);
+    }
+    return QString();
+}
+
+QString GetDateTimePartLongName(TDateTimePartLong APart) { return QString::fromLatin1(LongPartNames[APart]); }
+
+QString GetDateTimePartShortName(TDateTimePartShort APart) { return QString::fromLatin1(ShortPartNames[APart]); }
+
+QString FormatDateParts(TDateTime ADateTime, const QString &APattern)
+{
+    QString Result;
+    const QStringList Pieces = APattern.split(QLatin1Char(':'));
+    for (const QString &Piece : Pieces) {
+        if (Piece == QLatin1String("dplsUnknown"))
+            continue;
+        bool Replaced = false;
+        for (int I = dplNameOfMonth; I <= dplMilliSecond && !Replaced; ++I)
+            if (Piece == QLatin1String(LongPartNames[I])) {
+                Result += GetDatePartLong(ADateTime, TDateTimePartLong(I));
+                Replaced = true;
+            }
+        for (int I = dpsNameOfMonth; I <= dpsMilliSecond && !Replaced; ++I)
+            if (Piece == QLatin1String(ShortPartNames[I])) {
+                Result += GetDatePartShort(ADateTime, TDateTimePartShort(I));
+                Replaced = true;
+            }
+        if (!Replaced)
+            Result += Piece;
+    }
+    return Result;
+}
+
+TDateTime StrToDateTimeByPattern(const QString &AText, const QString &APattern)
+{
+    if (AText.size() != APattern.size())
+        return NoDateTime;
+    return ParseByPattern(AText, APattern);
+}
+
+TDateTime StrToDateTimeByPatternStart(const QString &AText, const QString &APattern)
+{
+    if (AText.size() < APattern.size())
+        return NoDateTime;
+    return ParseByPattern(AText.left(APattern.size()), APattern);
+}
+
+TDateTime StrToDateTimeIso(const QString &AText)
+{
+    return StrToDateTimeByPattern(AText, QStringLiteral("yyyymmddThhnnss"));
+}
+
+QString DateTimeToStrIso(TDateTime ADateTime)
+{
+    const TDecoded D = Decode(ADateTime);
+    return Padded(D.Year, 4) + Padded(D.Month, 2) + Padded(D.Day, 2) + QLatin1Char('T') + Padded(D.Hour, 2) +
+           Padded(D.Minute, 2) + Padded(D.Second, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date notation
+
+namespace {
+
+QChar Upper(QChar AChar)
+{
+    const char16_t C = AChar.unicode();
+    return C >= u'a' && C <= u'z' ? QChar(char16_t(C - 32)) : AChar;
+}
+
+bool StartsWithNoCase(const QString &AText, qsizetype APos, QLatin1String AWhat)
+{
+    return AText.mid(APos, AWhat.size()).compare(AWhat, Qt::CaseInsensitive) == 0;
+}
+
+// Whether an AM/PM marker follows in the rest of the format: hours are then written on the 12-hour clock.
+bool AmPmFollows(const QString &AFormat, qsizetype AFrom)
+{
+    for (qsizetype I = AFrom; I < AFormat.size(); ++I) {
+        const QChar C = AFormat[I];
+        if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
+            const qsizetype Close = AFormat.indexOf(C, I + 1);
+            if (Close < 0)
+                return false;
+            I = Close;
+        } else if (Upper(C) == QLatin1Char('A')) {
+            if (StartsWithNoCase(AFormat, I, QLatin1String("am/pm")) ||
+                StartsWithNoCase(AFormat, I, QLatin1String("a/p")) ||
+                StartsWithNoCase(AFormat, I, QLatin1String("ampm")))
+                return true;
+        }
+    }
+    return false;
+}
+
+void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, const TDateNotation &N, int ADepth)
+{
+    if (ADepth > 2) // a pattern that names itself ("ddddd" inside the short date format)
+        return;
+    QChar LastSpecifier;
+    qsizetype I = 0;
+    while (I < AFormat.size()) {
+        const QChar C = AFormat[I];
+        const QChar U = Upper(C);
+        if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
+            qsizetype Close = AFormat.indexOf(C, I + 1);
+            if (Close < 0)
+                Close = AFormat.size();
+            AOut += AFormat.mid(I + 1, Close - I - 1);
+            I = Close + 1;
+            continue;
+        }
+        qsizetype Count = 1;
+        if (U.isLetter())
+            while (I + Count < AFormat.size() && Upper(AFormat[I + Count]) == U)
+                ++Count;
+        switch (U.unicode()) {
+        case 'Y':
+            AOut += Count <= 2 ? Padded(D.Year % 100, 2) : Padded(D.Year, 4);
+            break;
+        case 'M':
+            if (LastSpecifier == QLatin1Char('H') && Count <= 2)
+                AOut += Count == 1 ? QString::number(D.Minute) : Padded(D.Minute, 2);
+            else if (Count == 1)
+                AOut += QString::number(D.Month);
+            else if (Count == 2)
+                AOut += Padded(D.Month, 2);
+            else if (Count == 3)
+                AOut += NameAt(N.ShortMonthNames, D.Month - 1);
+            else
+                AOut += NameAt(N.LongMonthNames, D.Month - 1);
+            break;
+        case 'D':
+            if (Count == 1)
+                AOut += QString::number(D.Day);
+            else if (Count == 2)
+                AOut += Padded(D.Day, 2);
+            else if (Count == 3)
+                AOut += NameAt(N.ShortDayNames, D.DayOfWeek);
+            else if (Count == 4)
+                AOut += NameAt(N.LongDayNames, D.DayOfWeek);
+            else if (Count == 5)
+                AppendFormatted(AOut, N.ShortDateFormat, D, N, ADepth + 1);
+            else
+                AppendFormatted(AOut, N.LongDateFormat, D, N, ADepth + 1);
+            break;
+        case 'H': {
+            int Hour = D.Hour;
+            if (AmPmFollows(AFormat, I + Count)) {
+                Hour %= 12;
+                if (Hour == 0)
+                    Hour = 12;
+            }
+            AOut += Count == 1 ? QString::number(Hour) : Padded(Hour, 2);
+            break;
+        }
+        case 'N':
+            AOut += Count == 1 ? QString::number(D.Minute) : Padded(D.Minute, 2);
+            break;
+        case 'S':
+            AOut += Count == 1 ? QString::number(D.Second) : Padded(D.Second, 2);
+            break;
+        case 'Z':
+            AOut += Count == 1 ? QString::number(D.MSec) : Padded(D.MSec, 3);
+            break;
+        case 'T':
+            AppendFormatted(AOut, Count == 1 ? N.ShortTimeFormat : N.LongTimeFormat, D, N, ADepth + 1);
+            break;
+        case 'C':
+            AppendFormatted(AOut, N.ShortDateFormat, D, N, ADepth + 1);
+            if (D.Hour || D.Minute || D.Second || D.MSec) {
+                AOut += QLatin1Char(' ');
+                AppendFormatted(AOut, N.LongTimeFormat, D, N, ADepth + 1);
+            }
+            break;
+        case 'A':
+            if (StartsWithNoCase(AFormat, I, QLatin1String("ampm"))) {
+                AOut += D.Hour < 12 ? N.TimeAMString : N.TimePMString;
+                Count = 4;
+            } else if (StartsWithNoCase(AFormat, I, QLatin1String("am/pm"))) {
+                // The marker keeps the letter case of the format.
+                AOut += D.Hour < 12 ? AFormat.mid(I, 2) : AFormat.mid(I + 3, 2);
+                Count = 5;
+            } else if (StartsWithNoCase(AFormat, I, QLatin1String("a/p"))) {
+                AOut += D.Hour < 12 ? AFormat[I] : AFormat[I + 2];
+                Count = 3;
+            } else {
+                AOut += AFormat.mid(I, Count);
+            }
+            break;
+        case '/':
+            AOut += N.DateSeparator.isNull() ? C : N.DateSeparator;
+            break;
+        case ':':
+            AOut += N.TimeSeparator.isNull() ? C : N.TimeSeparator;
+            break;
+        default:
+            AOut += AFormat.mid(I, Count);
+            break;
+        }
+        if (QStringLiteral("YMDHNSZTC").contains(U))
+            LastSpecifier = U;
+        I += Count;
+    }
+}
+
+// A small cursor over the text being parsed.
+struct TScanner {
+    const QString &Text;
+    qsizetype Pos = 0;
+
+    void SkipBlanks()
+    {
+        while (Pos < Text.size() && Text[Pos].isSpace())
+            ++Pos;
+    }
+    bool AtEnd() const { return Pos >= Text.size(); }
+    bool Take(QChar AChar)
+    {
+        if (Pos < Text.size() && Text[Pos] == AChar) {
+            ++Pos;
+            return true;
+        }
+        return false;
+    }
+    // Up to 9 ASCII digits; ADigits tells how many there were.
+    bool Number(int &AValue, int &ADigits)
+    {
+        AValue = 0;
+        ADigits = 0;
+        while (Pos < Text.size() && ADigits < 9 && Text[Pos] >= QLatin1Char('0') && Text[Pos] <= QLatin1Char('9')) {
+            AValue = AValue * 10 + (Text[Pos].unicode() - '0');
+            ++Pos;
+            ++ADigits;
+        }
+        return ADigits > 0;
+    }
+    // 1 for AM, 2 for PM, 0 when no marker stands here.
+    int AmPm(const TDateNotation &N)
+    {
+        const struct {
+            QString Marker;
+            int Kind;
+        } Markers[] = {{N.TimeAMString, 1}, {N.TimePMString, 2}, {QStringLiteral("AM"), 1}, {QStringLiteral("PM"), 2}};
+        for (const auto &M : Markers)
+            if (!M.Marker.isEmpty() && Text.mid(Pos, M.Marker.size()).compare(M.Marker, Qt::CaseInsensitive) == 0) {
+                Pos += M.Marker.size();
+                return M.Kind;
+            }
+        return 0;
+    }
+};
+
+// The order of day, month and year in a short date format, e.g. "DMY".
+QString DateOrder(const QString &AFormat)
+{
+    QString Order;
+    for (qsizetype I = 0; I < AFormat.size(); ++I) {
+        const QChar C = AFormat[I];
+        if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
+            const qsizetype Close = AFormat.indexOf(C, I + 1);
+            if (Close < 0)
+                break;
+            I = Close;
+            continue;
+        }
+        const QChar U = Upper(C);
+        if ((U == QLatin1Char('D') || U == QLatin1Char('M') || U == QLatin1Char('Y')) && !Order.contains(U))
+            Order += U;
+    }
+    return Order.size() == 3 ? Order : QStringLiteral("DMY");
+}
+
+// Two-digit years fall into the 100 years that end 50 years from now.
+int ExpandYear(int AYear)
+{
+    const int CenturyBase = QDate::currentDate().year() - 50;
+    int Year = AYear + CenturyBase / 100 * 100;
+    if (Year < CenturyBase)
+        Year += 100;
+    return Year;
+}
+
+bool ScanDate(TScanner &S, const TDateNotation &N, int &AYear, int &AMonth, int &ADay)
+{
+    const QChar Sep = N.DateSeparator.isNull() ? QLatin1Char('/') : N.DateSeparator;
+    int Values[3] = {0, 0, 0}, Digits[3] = {0, 0, 0};
+    int Count = 0;
+    const qsizetype Start = S.Pos;
+    if (!S.Number(Values[0], Digits[0]))
+        return false;
+    Count = 1;
+    while (Count < 3 && S.Take(Sep)) {
+        if (!S.Number(Values[Count], Digits[Count])) {
+            S.Pos = Start;
+            return false;
+        }
+        ++Count;
+    }
+    if (Count == 3)
+        S.Take(Sep); // a trailing separator, as in "05.03.2024."
+    if (Count < 2) {
+        S.Pos = Start;
+        return false;
+    }
+    const QString Order = DateOrder(N.ShortDateFormat);
+    int YearDigits = 4;
+    AYear = QDate::currentDate().year();
+    if (Count == 3) {
+        for (int I = 0; I < 3; ++I) {
+            switch (Order[I].unicode()) {
+            case 'D':
+                ADay = Values[I];
+                break;
+            case 'M':
+                AMonth = Values[I];
+                break;
+            default:
+                AYear = Values[I];
+                YearDigits = Digits[I];
+                break;
+            }
+        }
+    } else {
+        const QString DayMonth = QString(Order).remove(QLatin1Char('Y'));
+        ADay = DayMonth[0] == QLatin1Char('D') ? Values[0] : Values[1];
+        AMonth = DayMonth[0] == QLatin1Char('D') ? Values[1] : Values[0];
+    }
+    if (YearDigits <= 2)
+        AYear = ExpandYear(AYear);
+    return true;
+}
+
+bool ScanTime(TScanner &S, const TDateNotation &N, int &AHour, int &AMinute, int &ASecond, int &AMSec)
+{
+    const QChar Sep = N.TimeSeparator.isNull() ? QLatin1Char(':') : N.TimeSeparator;
+    int Digits = 0;
+    int AmPm = S.AmPm(N);
+    S.SkipBlanks();
+    if (!S.Number(AHour, Digits) || !S.Take(Sep) || !S.Number(AMinute, Digits))
+        return false;
+    ASecond = 0;
+    AMSec = 0;
+    if (S.Take(Sep)) {
+        if (!S.Number(ASecond, Digits))
+            return false;
+        if (S.Take(QLatin1Char('.')) || S.Take(QLatin1Char(','))) {
+            if (!S.Number(AMSec, Digits) || Digits > 3)
+                return false;
+            for (; Digits < 3; ++Digits)
+                AMSec *= 10;
+        }
+    }
+    S.SkipBlanks();
+    if (!AmPm)
+        AmPm = S.AmPm(N);
+    if (AmPm) {
+        if (AHour > 12)
+            return false;
+        if (AmPm == 1 && AHour == 12)
+            AHour = 0;
+        else if (AmPm == 2 && AHour < 12)
+            AHour += 12;
+    }
+    return true;
+}
+
+} // namespace
+
+TDateNotation CurrentDateNotation()
+{
+    // Built once from the system locale; the built-in German and English forms are the ones the
+    // program's profiles were written with.
+    static const TDateNotation Notation = [] {
+        TDateNotation N;
+        const QLocale Locale = QLocale::system();
+        const bool German = Locale.language() == QLocale::German;
+        N.ShortDateFormat = German ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("m/d/yyyy");
+        N.LongDateFormat = German ? QStringLiteral("dddd, d. mmmm yyyy") : QStringLiteral("dddd, mmmm d, yyyy");
+        N.ShortTimeFormat = German ? QStringLiteral("hh:nn") : QStringLiteral("h:nn AMPM");
+        N.LongTimeFormat = German ? QStringLiteral("hh:nn:ss") : QStringLiteral("h:nn:ss AMPM");
+        N.DateSeparator = German ? QLatin1Char('.') : QLatin1Char('/');
+        N.TimeSeparator = QLatin1Char(':');
+        N.TimeAMString = German ? QString() : QStringLiteral("AM");
+        N.TimePMString = German ? QString() : QStringLiteral("PM");
+        for (int I = 1; I <= 12; ++I) {
+            N.LongMonthNames << Locale.standaloneMonthName(I, QLocale::LongFormat);
+            N.ShortMonthNames << Locale.standaloneMonthName(I, QLocale::ShortFormat);
+        }
+        for (int I = 0; I < 7; ++I) {
+            const int QtDay = I == 0 ? 7 : I;
+            N.LongDayNames << Locale.standaloneDayName(QtDay, QLocale::LongFormat);
+            N.ShortDayNames << Locale.standaloneDayName(QtDay, QLocale::ShortFormat);
+        }
+        return N;
+    }();
+    return Notation;
+}
+
+QString FormatDateTime(const QString &AFormat, TDateTime ADateTime)
+{
+    return FormatDateTime(AFormat, ADateTime, CurrentDateNotation());
+}
+
+QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TDateNotation &ANotation)
+{
+    QString Result;
+    AppendFormatted(Result, AFormat.isEmpty() ? QStringLiteral("c") : AFormat, Decode(ADateTime), ANotation, 0);
+    return Result;
+}
+
+bool TryStrToDateTime(const QString &AText, TDateTime &AValue)
+{
+    return TryStrToDateTime(AText, AValue, CurrentDateNotation());
+}
+
+bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TDateNotation &ANotation)
+{
+    TScanner S{AText};
+    S.SkipBlanks();
+    if (S.AtEnd())
+        return false;
+    int Year = 1899, Month = 12, Day = 30, Hour = 0, Minute = 0, Second = 0, MSec = 0;
+    ScanDate(S, ANotation, Year, Month, Day);
+    S.SkipBlanks();
+    if (!S.AtEnd() && !ScanTime(S, ANotation, Hour, Minute, Second, MSec))
+        return false;
+    S.SkipBlanks();
+    if (!S.AtEnd())
+        return false;
+    TDateTime Result = 0;
+    if (!TryEncode(Year, Month, Day, Hour, Minute, Second, MSec, Result))
+        return false;
+    AValue = Result;
+    return true;
+}
+
+TDateTime StrToDateTimeDef(const QString &AText, TDateTime ADefault)
+{
+    TDateTime Result = ADefault;
+    return TryStrToDateTime(AText, Result) ? Result : ADefault;
+}

@@ -1,0 +1,262 @@
+#include "QEM.RTL.Meta.Date.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// 5 March 2024, 15:04:05 and 14:07:09 as day counts.
+const TDateTime March5 = 45356.0;
+
+TDateTime At(TDateTime ADay, int AHour, int AMinute, int ASecond, int AMSec = 0)
+{
+    return ADay + (AHour * 3600000.0 + AMinute * 60000.0 + ASecond * 1000.0 + AMSec) / 86400000.0;
+}
+
+// Equal to the millisecond.
+bool SameMoment(TDateTime A, TDateTime B) { return std::llround(A * 86400000.0) == std::llround(B * 86400000.0); }
+
+TDateNotation GermanNotation()
+{
+    TDateNotation N;
+    N.ShortDateFormat = "dd.mm.yyyy";
+    N.LongDateFormat = "dddd, d. mmmm yyyy";
+    N.ShortTimeFormat = "hh:nn";
+    N.LongTimeFormat = "hh:nn:ss";
+    N.DateSeparator = '.';
+    N.TimeSeparator = ':';
+    N.ShortMonthNames = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    N.LongMonthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    N.ShortDayNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+    N.LongDayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+    return N;
+}
+
+TDateNotation EnglishNotation()
+{
+    TDateNotation N;
+    N.ShortDateFormat = "m/d/yyyy";
+    N.LongDateFormat = "dddd, mmmm d, yyyy";
+    N.ShortTimeFormat = "h:nn AMPM";
+    N.LongTimeFormat = "h:nn:ss AMPM";
+    N.DateSeparator = '/';
+    N.TimeSeparator = ':';
+    N.TimeAMString = "AM";
+    N.TimePMString = "PM";
+    N.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    N.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                        "July",    "August",   "September", "October", "November", "December"};
+    N.ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    N.LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    return N;
+}
+
+} // namespace
+
+TEST(MetaDate, IsoStampRoundTripAndRejects)
+{
+    // A leap day's last second reads back in the middle of that second.
+    EXPECT_TRUE(SameMoment(StrToDateTimeIso("20240229T235959"), At(45351.0, 23, 59, 59, 500)));
+    EXPECT_EQ(DateTimeToStrIso(At(March5, 14, 7, 9)), "20240305T140709");
+    // Milliseconds are dropped, never rounded into the next second.
+    EXPECT_EQ(DateTimeToStrIso(At(March5, 14, 7, 9, 999)), "20240305T140709");
+    EXPECT_EQ(DateTimeToStrIso(NoDateTime), "01000101T000000");
+
+    const char *Invalid[] = {
+        "20230229T120000",  // no such day
+        "2024-03-05T14:07", // sixteen characters with dashes and colons
+        "2024-03-05T1407",  // right length, separators where digits belong
+        "",                 // empty
+        "20240305T14070",   // one character short
+        "20240305T1407099", // one character long
+        "00000305T140709",  // year 0
+        "20241305T140709",  // month 13
+        "20240305T240000",  // hour 24
+        "20240305T146000",  // minute 60
+        "20240305T140760",  // second 60
+        "abcd0305T140709",  // non-numeric year
+    };
+    for (const char *Text : Invalid)
+        EXPECT_EQ(StrToDateTimeIso(Text), NoDateTime) << Text;
+}
+
+TEST(MetaDate, PatternParsersSkipSeparatorsAndTolerateBadTimeGroups)
+{
+    struct {
+        const char *Text;
+        const char *Pattern;
+        TDateTime Expected;
+    } Cases[] = {
+        {"2024:03:05 14:07:09", "yyyy:mm:dd hh:nn:ss", At(March5, 14, 7, 9, 500)},
+        {"05.03.2024", "dd.mm.yyyy", At(March5, 0, 0, 0, 500)},
+        // Non-numeric or blank time groups count as 0; the date stays valid.
+        {"2024:03:05 xx:07:09", "yyyy:mm:dd hh:nn:ss", At(March5, 0, 7, 9, 500)},
+        {"2024:03:05   :  :  ", "yyyy:mm:dd hh:nn:ss", At(March5, 0, 0, 0, 500)},
+        // The pattern is read case-insensitively; "T" only skips.
+        {"20240305X140709", "YYYYMMDDThhNNss", At(March5, 14, 7, 9, 500)},
+        // A non-numeric date group gives no date.
+        {"2024:0x:05 14:07:09", "yyyy:mm:dd hh:nn:ss", NoDateTime},
+        {"    :  :   14:07:09", "yyyy:mm:dd hh:nn:ss", NoDateTime},
+        {"2024:03:05", "yyyy:mm:dd hh:nn:ss", NoDateTime},
+    };
+    for (const auto &C : Cases)
+        EXPECT_TRUE(SameMoment(StrToDateTimeByPattern(C.Text, C.Pattern), C.Expected)) << C.Text;
+
+    // The start variant reads the leading characters of a longer text, and refuses a shorter one.
+    EXPECT_TRUE(SameMoment(StrToDateTimeByPatternStart("UTC 2010-05-01 12:34:56", "UTC yyyy-mm-dd hh-nn-ss"),
+                           At(40299.0, 12, 34, 56, 500)));
+    EXPECT_TRUE(SameMoment(StrToDateTimeByPatternStart("2010-05-01 12:34:56 extra", "yyyy-mm-dd hh-nn-ss"),
+                           At(40299.0, 12, 34, 56, 500)));
+    EXPECT_EQ(StrToDateTimeByPatternStart("2010-05-01", "yyyy-mm-dd hh-nn-ss"), NoDateTime);
+}
+
+TEST(MetaDate, DatePartsAndFormatDateParts)
+{
+    const TDateTime T = At(38436.0, 9, 5, 3, 7); // 25 March 2005, a Friday
+    EXPECT_EQ(GetDatePartShort(T, dpsYear), "05");
+    EXPECT_EQ(GetDatePartLong(T, dplYear), "2005");
+    EXPECT_EQ(GetDatePartShort(T, dpsMonth), "3");
+    EXPECT_EQ(GetDatePartLong(T, dplMonth), "03");
+    EXPECT_EQ(GetDatePartLong(T, dplMilliSecond), "007");
+    EXPECT_EQ(GetDatePartShort(T, dpsMilliSecond), "7");
+    EXPECT_EQ(GetDatePartShort(T, dpsHour), "9");
+    EXPECT_EQ(GetDatePartLong(T, dplSecond), "03");
+    EXPECT_EQ(GetDatePartLong(At(-600000.0, 0, 0, 0), dplYear), "0257");
+
+    const TDateTimeInfo Info = TDateTimeInfo::Create(T);
+    EXPECT_EQ(Info.Day().LongFormat, "25");
+    EXPECT_EQ(Info.Minute().ShortFormat, "5");
+    EXPECT_EQ(Info.MonthName().LongFormat, CurrentDateNotation().LongMonthNames[2]);
+    EXPECT_EQ(Info.DayName().ShortFormat, CurrentDateNotation().ShortDayNames[5]);
+
+    EXPECT_EQ(FormatDateParts(T, "dplDay:.:dplMonth:.:dplYear"), "25.03.2005");
+    EXPECT_EQ(FormatDateParts(T, "dpsDay:/:dpsMonth:dplsUnknown:/:dpsYear: :dplHour:h"), "25/3/05 09h");
+    EXPECT_EQ(FormatDateParts(T, "dplNameOfMonth"), CurrentDateNotation().LongMonthNames[2]);
+    EXPECT_EQ(FormatDateParts(T, ""), "");
+}
+
+TEST(MetaDate, UtcToLocalFollowsTheDatesOwnZoneRules)
+{
+    // The test runner pins TZ=Europe/Berlin: CET in winter, CEST in summer, whatever today is.
+    ASSERT_STREQ(std::getenv("TZ"), "Europe/Berlin");
+    EXPECT_TRUE(SameMoment(UtcToLocalDateTime(At(45306.0, 12, 0, 0)), At(45306.0, 13, 0, 0))); // 15 Jan 2024
+    EXPECT_TRUE(SameMoment(UtcToLocalDateTime(At(45488.0, 12, 0, 0)), At(45488.0, 14, 0, 0))); // 15 Jul 2024
+    // The hour of the spring change (31 March 2024, 01:00 UTC) and a time across midnight.
+    EXPECT_TRUE(SameMoment(UtcToLocalDateTime(At(45382.0, 0, 59, 59)), At(45382.0, 1, 59, 59)));
+    EXPECT_TRUE(SameMoment(UtcToLocalDateTime(At(45382.0, 1, 0, 0)), At(45382.0, 3, 0, 0)));
+    EXPECT_TRUE(SameMoment(UtcToLocalDateTime(At(45291.0, 23, 30, 0, 250)), At(45292.0, 0, 30, 0, 250)));
+    EXPECT_EQ(UtcToLocalDateTime(NoDateTime), NoDateTime);
+}
+
+TEST(MetaDate, UtcToLocalInAZoneWithoutOffsetReturnsItsInput)
+{
+    const char *Saved = std::getenv("TZ");
+    const std::string Previous = Saved ? Saved : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const TDateTime T = At(45488.0, 12, 34, 56, 789);
+    const TDateTime Local = UtcToLocalDateTime(T);
+    setenv("TZ", Previous.c_str(), 1);
+    tzset();
+    EXPECT_TRUE(SameMoment(Local, T));
+}
+
+TEST(MetaDate, NotationFormatsTheProfilePatterns)
+{
+    const TDateNotation De = GermanNotation(), En = EnglishNotation();
+    const TDateTime T = At(March5, 15, 4, 5, 60);
+    struct {
+        const char *Format;
+        const TDateNotation &Notation;
+        const char *Expected;
+    } Cases[] = {
+        {"ddddd tt", De, "05.03.2024 15:04:05"},
+        {"ddddd tt", En, "3/5/2024 3:04:05 PM"},
+        {"dd.mm.yyyy hh:nn:ss", De, "05.03.2024 15:04:05"},
+        {"dd.mm.yy", De, "05.03.24"},
+        {"d/m/yyyy", De, "5.3.2024"}, // "/" is the date separator
+        {"hh:mm", De, "15:04"},       // minutes right after an hour
+        {"mmm mmmm ddd dddd", De, "Mrz März Di Dienstag"},
+        {"dddddd", En, "Tuesday, March 5, 2024"},
+        {"h:nn am/pm", En, "3:04 pm"},
+        {"h:nn A/P", En, "3:04 P"},
+        {"hh:nn:ss.zzz z", De, "15:04:05.060 60"},
+        {"'dd' \"mm\" yyyy", De, "dd mm 2024"},
+        {"t", En, "3:04 PM"},
+        {"c", De, "05.03.2024 15:04:05"},
+    };
+    for (const auto &C : Cases)
+        EXPECT_EQ(FormatDateTime(C.Format, T, C.Notation), QString::fromUtf8(C.Expected)) << C.Format;
+
+    // Midnight and noon on the 12-hour clock; "c" leaves out a zero time.
+    EXPECT_EQ(FormatDateTime("ddddd tt", At(March5, 0, 4, 5), En), "3/5/2024 12:04:05 AM");
+    EXPECT_EQ(FormatDateTime("ddddd tt", At(March5, 12, 4, 5), En), "3/5/2024 12:04:05 PM");
+    EXPECT_EQ(FormatDateTime("c", March5, De), "05.03.2024");
+    // A short date format that names itself ends instead of recursing.
+    TDateNotation Loop = De;
+    Loop.ShortDateFormat = "ddddd";
+    EXPECT_EQ(FormatDateTime("ddddd", T, Loop), "");
+}
+
+TEST(MetaDate, NotationParsesWhatItFormats)
+{
+    const TDateNotation De = GermanNotation(), En = EnglishNotation();
+    const TDateTime T = At(March5, 15, 4, 5);
+    TDateTime Value = 0;
+    ASSERT_TRUE(TryStrToDateTime("3/5/2024 3:04:05 PM", Value, En));
+    EXPECT_TRUE(SameMoment(Value, T));
+    ASSERT_TRUE(TryStrToDateTime("05.03.2024 15:04:05", Value, De));
+    EXPECT_TRUE(SameMoment(Value, T));
+
+    for (const TDateNotation *N : {&De, &En})
+        for (TDateTime Moment : {T, March5, At(March5, 0, 0, 1), At(March5, 12, 0, 0), At(2.0, 23, 59, 59)}) {
+            const QString Text = FormatDateTime("ddddd tt", Moment, *N);
+            ASSERT_TRUE(TryStrToDateTime(Text, Value, *N)) << Text.toStdString();
+            EXPECT_TRUE(SameMoment(Value, Moment)) << Text.toStdString();
+        }
+
+    struct {
+        const char *Text;
+        const TDateNotation &Notation;
+        TDateTime Expected;
+    } Good[] = {
+        {"05.03.2024", De, March5},
+        {" 5.3.2024  15:04 ", De, At(March5, 15, 4, 0)},
+        {"05.03.24", De, March5},
+        {"15:04:05", De, At(0.0, 15, 4, 5)},
+        {"05.03.2024 15:04:05.25", De, At(March5, 15, 4, 5, 250)},
+        {"3/5/2024 12:00:00 am", En, March5},
+        {"3/5/2024 PM 3:04:05", En, T},
+    };
+    for (const auto &C : Good) {
+        ASSERT_TRUE(TryStrToDateTime(C.Text, Value, C.Notation)) << C.Text;
+        EXPECT_TRUE(SameMoment(Value, C.Expected)) << C.Text;
+    }
+
+    struct {
+        const char *Text;
+        const TDateNotation &Notation;
+    } Bad[] = {
+        {"", De},
+        {"   ", De},
+        {"31.02.2024", De},
+        {"05.03.2024 25:00:00", De},
+        {"05.03.2024 15:04:60", De},
+        {"05.03.2024 15", De},
+        {"05.03.2024 15:04:05 x", De},
+        {"05-03-2024", De},
+        {"3/5/2024 13:04:05 PM", En},
+        {"Dienstag", De},
+        {"05.03.2024 15:xx", De},
+    };
+    for (const auto &C : Bad) {
+        Value = 42;
+        EXPECT_FALSE(TryStrToDateTime(C.Text, Value, C.Notation)) << C.Text;
+        EXPECT_EQ(Value, 42) << C.Text;
+    }
+    EXPECT_EQ(StrToDateTimeDef("kein Datum", NoDateTime), NoDateTime);
+}
