@@ -1,6 +1,7 @@
 #include "uGlobals.h"
 
 #include "QEM.RTL.AppState.h"
+#include "QEM.RTL.Translation.h"
 #include "uFilePropertyGroups.h"
 #include "uMessages.h"
 
@@ -14,9 +15,11 @@ struct TGlobalSlot {
 
 // One row per global instance, in the start-up order. Rows whose unit is not built yet stay empty;
 // receiver orders on the bus and the scheduler follow this table.
+// A unit without a global instance registers its German texts with a row {"<Unit> texts", Register<Unit>Texts,
+// nullptr} right after the unit's place in this order.
 const TGlobalSlot GSlots[] = {
     {"Messenger", CreateMessenger, FreeMessenger},
-    {"LanguageManager", nullptr, nullptr},
+    {"LanguageManager", CreateLanguageManager, FreeLanguageManager},
     {"ActionStates", nullptr, nullptr},
     {"ActionHandler", nullptr, nullptr},
     {"MetaReaders", nullptr, nullptr},

@@ -1,0 +1,271 @@
+#include "XmlDocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <cstring>
+
+namespace {
+
+// Whitespace-only texts kept, indentation dropped, values (also attribute values) left exactly as
+// they stand: no end-of-line or whitespace normalisation.
+constexpr unsigned int CParseOptions =
+    (pugi::parse_default & ~(pugi::parse_eol | pugi::parse_wconv_attribute)) | pugi::parse_ws_pcdata_single;
+
+std::string ToUtf8(const QString &AText) { return AText.toStdString(); }
+
+QString FromUtf8(const char *AText) { return QString::fromUtf8(AText); }
+
+bool SameName(const char *ANodeName, const std::string &AName, const QString &AQName, TXmlNameCase ACase)
+{
+    if (ACase == xncExact)
+        return AName == ANodeName;
+    return QString::compare(FromUtf8(ANodeName), AQName, Qt::CaseInsensitive) == 0;
+}
+
+pugi::xml_node Node(pugi::xml_node_struct *ANode) { return pugi::xml_node(ANode); }
+
+pugi::xml_node FindChild(pugi::xml_node_struct *AParent, const QString &AName, TXmlNameCase ACase)
+{
+    const std::string Name = ToUtf8(AName);
+    for (pugi::xml_node Child : Node(AParent).children())
+        if (Child.type() == pugi::node_element && SameName(Child.name(), Name, AName, ACase))
+            return Child;
+    return {};
+}
+
+pugi::xml_attribute FindAttribute(pugi::xml_node_struct *AParent, const QString &AName, TXmlNameCase ACase)
+{
+    const std::string Name = ToUtf8(AName);
+    for (pugi::xml_attribute Attr : Node(AParent).attributes())
+        if (SameName(Attr.name(), Name, AName, ACase))
+            return Attr;
+    return {};
+}
+
+class TByteWriter : public pugi::xml_writer {
+public:
+    QByteArray Data;
+    void write(const void *AData, size_t ASize) override
+    {
+        Data.append(static_cast<const char *>(AData), qsizetype(ASize));
+    }
+};
+
+} // namespace
+
+TXmlError::TXmlError(const QString &AMessage) : std::runtime_error(AMessage.toStdString()) {}
+
+// ---- TXmlNode
+
+QString TXmlNode::Name() const { return FNode ? FromUtf8(Node(FNode).name()) : QString(); }
+
+QString TXmlNode::Text() const
+{
+    if (!FNode)
+        return QString();
+    QByteArray Result;
+    for (pugi::xml_node Child : Node(FNode).children())
+        if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
+            Result.append(Child.value());
+    return QString::fromUtf8(Result);
+}
+
+void TXmlNode::SetText(const QString &AValue)
+{
+    if (!FNode)
+        return;
+    pugi::xml_node Self = Node(FNode);
+    for (pugi::xml_node Child = Self.first_child(); Child;) {
+        pugi::xml_node Next = Child.next_sibling();
+        if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
+            Self.remove_child(Child);
+        Child = Next;
+    }
+    if (!AValue.isEmpty())
+        Self.prepend_child(pugi::node_pcdata).set_value(ToUtf8(AValue).c_str());
+}
+
+bool TXmlNode::HasValue(const QString &AName, TXmlNameCase ACase) const
+{
+    return FNode && (FindAttribute(FNode, AName, ACase) || FindChild(FNode, AName, ACase));
+}
+
+QString TXmlNode::ReadValue(const QString &AName, const QString &ADefault, TXmlNameCase ACase) const
+{
+    if (!FNode)
+        return ADefault;
+    if (pugi::xml_attribute Attr = FindAttribute(FNode, AName, ACase))
+        return FromUtf8(Attr.value());
+    if (pugi::xml_node Child = FindChild(FNode, AName, ACase))
+        return TXmlNode(Child.internal_object()).Text();
+    return ADefault;
+}
+
+QString TXmlNode::Attribute(const QString &AName, const QString &ADefault) const
+{
+    if (!FNode)
+        return ADefault;
+    pugi::xml_attribute Attr = FindAttribute(FNode, AName, xncExact);
+    return Attr ? FromUtf8(Attr.value()) : ADefault;
+}
+
+void TXmlNode::SetAttribute(const QString &AName, const QString &AValue)
+{
+    if (!FNode)
+        return;
+    const std::string Name = ToUtf8(AName);
+    pugi::xml_node Self = Node(FNode);
+    pugi::xml_attribute Attr = Self.attribute(Name.c_str());
+    if (!Attr)
+        Attr = Self.append_attribute(Name.c_str());
+    Attr.set_value(ToUtf8(AValue).c_str());
+}
+
+TXmlNode TXmlNode::Child(const QString &AName, TXmlNameCase ACase) const
+{
+    return FNode ? TXmlNode(FindChild(FNode, AName, ACase).internal_object()) : TXmlNode();
+}
+
+QList<TXmlNode> TXmlNode::Children() const
+{
+    QList<TXmlNode> Result;
+    if (FNode)
+        for (pugi::xml_node Child : Node(FNode).children())
+            if (Child.type() == pugi::node_element)
+                Result.append(TXmlNode(Child.internal_object()));
+    return Result;
+}
+
+QList<TXmlNode> TXmlNode::Children(const QString &AName, TXmlNameCase ACase) const
+{
+    QList<TXmlNode> Result;
+    if (!FNode)
+        return Result;
+    const std::string Name = ToUtf8(AName);
+    for (pugi::xml_node Child : Node(FNode).children())
+        if (Child.type() == pugi::node_element && SameName(Child.name(), Name, AName, ACase))
+            Result.append(TXmlNode(Child.internal_object()));
+    return Result;
+}
+
+int TXmlNode::ChildCount() const
+{
+    int Count = 0;
+    if (FNode)
+        for (pugi::xml_node Child : Node(FNode).children())
+            if (Child.type() == pugi::node_element)
+                ++Count;
+    return Count;
+}
+
+TXmlNode TXmlNode::AddChild(const QString &AName)
+{
+    if (!FNode)
+        return TXmlNode();
+    return TXmlNode(Node(FNode).append_child(ToUtf8(AName).c_str()).internal_object());
+}
+
+TXmlNode TXmlNode::WriteChild(const QString &AName, const QString &AValue)
+{
+    TXmlNode Child = AddChild(AName);
+    Child.SetText(AValue);
+    return Child;
+}
+
+void TXmlNode::RemoveChild(const TXmlNode &AChild)
+{
+    if (FNode && AChild.FNode)
+        Node(FNode).remove_child(Node(AChild.FNode));
+}
+
+// ---- TXmlDocument
+
+TXmlDocument::TXmlDocument() : FDoc(std::make_unique<pugi::xml_document>()) {}
+
+TXmlDocument::~TXmlDocument() = default;
+
+void TXmlDocument::LoadFromFile(const QString &AFileName)
+{
+    QString Error;
+    if (!TryLoadFromFile(AFileName, &Error))
+        throw TXmlError(Error);
+}
+
+void TXmlDocument::LoadFromBytes(const QByteArray &AData)
+{
+    QString Error;
+    if (!TryLoadFromBytes(AData, &Error))
+        throw TXmlError(Error);
+}
+
+bool TXmlDocument::TryLoadFromFile(const QString &AFileName, QString *AError)
+{
+    QFile File(AFileName);
+    if (!File.open(QIODevice::ReadOnly)) {
+        FDoc->reset();
+        if (AError)
+            *AError = QStringLiteral("%1: %2").arg(AFileName, File.errorString());
+        return false;
+    }
+    QString Error;
+    const bool Ok = TryLoadFromBytes(File.readAll(), &Error);
+    if (!Ok && AError)
+        *AError = QStringLiteral("%1: %2").arg(AFileName, Error);
+    return Ok;
+}
+
+bool TXmlDocument::TryLoadFromBytes(const QByteArray &AData, QString *AError)
+{
+    QByteArrayView Data(AData);
+    if (Data.startsWith("\xEF\xBB\xBF"))
+        Data = Data.sliced(3);
+    const pugi::xml_parse_result Result =
+        FDoc->load_buffer(Data.data(), size_t(Data.size()), CParseOptions, pugi::encoding_utf8);
+    if (Result && !FDoc->document_element()) {
+        FDoc->reset();
+        if (AError)
+            *AError = QStringLiteral("no document element");
+        return false;
+    }
+    if (!Result) {
+        FDoc->reset();
+        if (AError)
+            *AError = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(Result.description())).arg(Result.offset);
+        return false;
+    }
+    return true;
+}
+
+QByteArray TXmlDocument::SaveToBytes(const TXmlSaveOptions &AOptions) const
+{
+    const unsigned int Flags = (AOptions.Indent ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration;
+    TByteWriter Writer;
+    if (AOptions.Declaration)
+        Writer.Data = AOptions.Indent ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    FDoc->save(Writer, "\t", Flags, pugi::encoding_utf8);
+    return Writer.Data;
+}
+
+void TXmlDocument::SaveToFile(const QString &AFileName, const TXmlSaveOptions &AOptions) const
+{
+    QSaveFile File(AFileName);
+    if (!File.open(QIODevice::WriteOnly))
+        throw TXmlError(QStringLiteral("%1: %2").arg(AFileName, File.errorString()));
+    const QByteArray Data = SaveToBytes(AOptions);
+    if (File.write(Data) != Data.size() || !File.commit())
+        throw TXmlError(QStringLiteral("%1: %2").arg(AFileName, File.errorString()));
+}
+
+void TXmlDocument::Clear() { FDoc->reset(); }
+
+TXmlNode TXmlDocument::Root() const { return TXmlNode(FDoc->document_element().internal_object()); }
+
+TXmlNode TXmlDocument::CreateRoot(const QString &AName)
+{
+    FDoc->reset();
+    return TXmlNode(FDoc->append_child(ToUtf8(AName).c_str()).internal_object());
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// The XML store behind the language file, options, settings and profiles.
+//
+// Reading keeps values as they stand: a whitespace-only text is kept, indentation between elements is
+// dropped, and line ends inside values are not normalised, so CR LF survives a load and a save. A UTF-8
+// byte-order mark is skipped on reading; nothing is written with one.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace pugi {
+class xml_document;
+struct xml_node_struct;
+} // namespace pugi
+
+// A file that cannot be read or parsed, or a file that cannot be written.
+class TXmlError : public std::runtime_error {
+public:
+    explicit TXmlError(const QString &AMessage);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+enum TXmlNameCase { xncExact, xncIgnoreCase };
+
+// An element of a document (or a null node). Cheap to copy; valid while its document lives.
+class TXmlNode {
+public:
+    TXmlNode() = default;
+    explicit TXmlNode(pugi::xml_node_struct *ANode) : FNode(ANode) {}
+
+    bool IsNull() const { return FNode == nullptr; }
+    explicit operator bool() const { return FNode != nullptr; }
+    bool operator==(const TXmlNode &AOther) const = default;
+
+    QString Name() const;
+    // The element's own text (its text and CDATA children joined).
+    QString Text() const;
+    // Replaces the element's text children by one text.
+    void SetText(const QString &AValue);
+
+    // A value named X is the first node under the element with that name, an attribute or a child
+    // element (attributes come first in document order). A missing value reads as ADefault.
+    bool HasValue(const QString &AName, TXmlNameCase ACase = xncExact) const;
+    QString ReadValue(const QString &AName, const QString &ADefault = QString(), TXmlNameCase ACase = xncExact) const;
+
+    QString Attribute(const QString &AName, const QString &ADefault = QString()) const;
+    void SetAttribute(const QString &AName, const QString &AValue);
+
+    // Child elements only (text, comments and processing instructions are never counted).
+    TXmlNode Child(const QString &AName, TXmlNameCase ACase = xncExact) const;
+    QList<TXmlNode> Children() const;
+    QList<TXmlNode> Children(const QString &AName, TXmlNameCase ACase = xncExact) const;
+    int ChildCount() const;
+
+    TXmlNode AddChild(const QString &AName);
+    // Adds a child element holding AValue as its text, also when AValue is empty.
+    TXmlNode WriteChild(const QString &AName, const QString &AValue);
+    void RemoveChild(const TXmlNode &AChild);
+
+    pugi::xml_node_struct *Handle() const { return FNode; }
+
+private:
+    pugi::xml_node_struct *FNode = nullptr;
+};
+
+struct TXmlSaveOptions {
+    bool Declaration = true; // <?xml version="1.0" encoding="UTF-8"?>
+    bool Indent = true;      // one tab per level; false writes everything on one line
+};
+
+class TXmlDocument {
+public:
+    TXmlDocument();
+    ~TXmlDocument();
+    TXmlDocument(const TXmlDocument &) = delete;
+    TXmlDocument &operator=(const TXmlDocument &) = delete;
+
+    // Replace the content; throw TXmlError (with the file name and the parser's message) on failure,
+    // leaving the document empty.
+    void LoadFromFile(const QString &AFileName);
+    void LoadFromBytes(const QByteArray &AData);
+    // The same without exceptions: false and the message in AError.
+    bool TryLoadFromFile(const QString &AFileName, QString *AError = nullptr);
+    bool TryLoadFromBytes(const QByteArray &AData, QString *AError = nullptr);
+
+    // UTF-8 without byte-order mark. SaveToFile replaces the file only once the new content is
+    // completely written (the old file survives a failed write); the folder must exist.
+    QByteArray SaveToBytes(const TXmlSaveOptions &AOptions = TXmlSaveOptions()) const;
+    void SaveToFile(const QString &AFileName, const TXmlSaveOptions &AOptions = TXmlSaveOptions()) const;
+
+    void Clear();
+    // The document element (null for an empty document).
+    TXmlNode Root() const;
+    // Clears the document and gives it a new document element.
+    TXmlNode CreateRoot(const QString &AName);
+
+private:
+    std::unique_ptr<pugi::xml_document> FDoc;
+};

@@ -1,0 +1,156 @@
+#include "XmlDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TXmlNode Parse(TXmlDocument &ADoc, const QByteArray &AXml)
+{
+    ADoc.LoadFromBytes(AXml);
+    return ADoc.Root();
+}
+
+} // namespace
+
+TEST(XmlDocument, CrLfInsideValuesSurvivesLoadAndSave)
+{
+    TXmlDocument Doc;
+    TXmlNode Root = Parse(Doc, "<R a=\"1\r\n2\"><V>x\r\ny</V><W>p&#13;&#10;q</W></R>");
+    EXPECT_EQ(Root.ReadValue("V"), QStringLiteral("x\r\ny"));
+    EXPECT_EQ(Root.ReadValue("W"), QStringLiteral("p\r\nq"));
+    EXPECT_EQ(Root.ReadValue("a"), QStringLiteral("1\r\n2"));
+
+    for (bool Indent : {true, false}) {
+        TXmlDocument Again;
+        TXmlNode Back = Parse(Again, Doc.SaveToBytes({true, Indent}));
+        EXPECT_EQ(Back.ReadValue("V"), QStringLiteral("x\r\ny")) << Indent;
+        EXPECT_EQ(Back.ReadValue("W"), QStringLiteral("p\r\nq")) << Indent;
+        EXPECT_EQ(Back.ReadValue("a"), QStringLiteral("1\r\n2")) << Indent;
+    }
+}
+
+TEST(XmlDocument, ValueNamedXIsAttributeOrElementFirstNodeWins)
+{
+    struct TCase {
+        const char *Xml;
+        const char *Expected;
+    };
+    const TCase Cases[] = {
+        {"<R X=\"attr\"/>", "attr"},
+        {"<R><X>elem</X></R>", "elem"},
+        {"<R X=\"attr\"><X>elem</X></R>", "attr"},           // the attribute stands first
+        {"<R><X>one</X><X>two</X></R>", "one"},              // first element wins
+        {"<R><Y>other</Y><X><Z>deep</Z>top</X></R>", "top"}, // own text only
+        {"<R><X/></R>", ""},                                 // present but empty
+        {"<R><Y>x</Y></R>", "default"},                      // missing
+    };
+    for (const TCase &Case : Cases) {
+        TXmlDocument Doc;
+        TXmlNode Root = Parse(Doc, Case.Xml);
+        EXPECT_EQ(Root.ReadValue("X", "default"), QString::fromUtf8(Case.Expected)) << Case.Xml;
+    }
+}
+
+TEST(XmlDocument, CaseInsensitiveLookupOnlyWhenAsked)
+{
+    TXmlDocument Doc;
+    TXmlNode Root = Parse(Doc, "<R Name=\"a\"><Child>b</Child></R>");
+    EXPECT_FALSE(Root.HasValue("name"));
+    EXPECT_EQ(Root.ReadValue("name", "none"), QStringLiteral("none"));
+    EXPECT_EQ(Root.ReadValue("NAME", "none", xncIgnoreCase), QStringLiteral("a"));
+    EXPECT_TRUE(Root.Child("child").IsNull());
+    EXPECT_EQ(Root.Child("CHILD", xncIgnoreCase).Text(), QStringLiteral("b"));
+    EXPECT_EQ(Root.ReadValue("cHiLd", QString(), xncIgnoreCase), QStringLiteral("b"));
+}
+
+TEST(XmlDocument, WhitespaceOnlyValuesKeptIndentationIgnored)
+{
+    TXmlDocument Doc;
+    TXmlNode Root = Parse(Doc, "<R>\n  <A> </A>\n  <B>\t\r\n</B>\n  <C>  x  </C>\n</R>\n");
+    EXPECT_EQ(Root.ReadValue("A"), QStringLiteral(" "));
+    EXPECT_EQ(Root.ReadValue("B"), QStringLiteral("\t\r\n"));
+    EXPECT_EQ(Root.ReadValue("C"), QStringLiteral("  x  "));
+    EXPECT_EQ(Root.Text(), QString()); // the indentation between elements is no value
+}
+
+TEST(XmlDocument, ChildCountsCountElementsOnly)
+{
+    TXmlDocument Doc;
+    TXmlNode Root = Parse(Doc, "<R>text<!-- note --><A/><?pi x?><B/><![CDATA[c]]><A/></R>");
+    EXPECT_EQ(Root.ChildCount(), 3);
+    EXPECT_EQ(Root.Children().size(), 3);
+    EXPECT_EQ(Root.Children("A").size(), 2);
+    EXPECT_EQ(Root.Children("a", xncIgnoreCase).size(), 2);
+}
+
+TEST(XmlDocument, SavesUtf8WithoutBomDeclarationAndIndentOptional)
+{
+    TXmlDocument Doc;
+    TXmlNode Root = Doc.CreateRoot("Translation");
+    TXmlNode Item = Root.AddChild("Item");
+    Item.WriteChild("lngDe", QStringLiteral("Größe"));
+    Item.WriteChild("lngEn", QString());
+
+    const QByteArray Full = Doc.SaveToBytes();
+    EXPECT_FALSE(Full.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(Full.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << Full.constData();
+    EXPECT_TRUE(Full.contains("\n\t<Item>")) << Full.constData();
+    EXPECT_TRUE(Full.contains("Gr\xC3\xB6\xC3\x9F"
+                              "e"));
+
+    const QByteArray Plain = Doc.SaveToBytes({false, false});
+    EXPECT_EQ(Plain.toStdString(), std::string("<Translation><Item><lngDe>Gr\xC3\xB6\xC3\x9F"
+                                               "e</lngDe><lngEn/></Item></Translation>"));
+}
+
+TEST(XmlDocument, BomToleratedOnReading)
+{
+    TXmlDocument Doc;
+    TXmlNode Root = Parse(Doc, "\xEF\xBB\xBF<R><V>\xC3\xA4</V></R>");
+    EXPECT_EQ(Root.ReadValue("V"), QStringLiteral("ä"));
+}
+
+TEST(XmlDocument, ErrorsAreReportedAndLeaveTheDocumentEmpty)
+{
+    const QByteArray Damaged[] = {"<R><A></R>", "", "just text", "<R>"};
+    for (const QByteArray &Xml : Damaged) {
+        TXmlDocument Doc;
+        QString Error;
+        EXPECT_FALSE(Doc.TryLoadFromBytes(Xml, &Error)) << Xml.constData();
+        EXPECT_FALSE(Error.isEmpty());
+        EXPECT_TRUE(Doc.Root().IsNull());
+        EXPECT_THROW(Doc.LoadFromBytes(Xml), TXmlError);
+    }
+
+    TXmlDocument Doc;
+    QString Error;
+    EXPECT_FALSE(Doc.TryLoadFromFile(QStringLiteral("/nonexistent/x.xml"), &Error));
+    EXPECT_TRUE(Error.contains(QStringLiteral("/nonexistent/x.xml")));
+    EXPECT_THROW(Doc.SaveToFile(QStringLiteral("/nonexistent/x.xml")), TXmlError);
+}
+
+TEST(XmlDocument, FileRoundTripReplacesOldContent)
+{
+    QTemporaryDir Dir;
+    const QString FileName = Dir.filePath("t.xml");
+    {
+        QFile Old(FileName);
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        Old.write("old content");
+    }
+    TXmlDocument Doc;
+    TXmlNode Root = Doc.CreateRoot("Settings");
+    Root.SetAttribute("Version", "2");
+    Root.WriteChild("Text", QStringLiteral("a\r\nb"));
+    Doc.SaveToFile(FileName, {false, false});
+
+    TXmlDocument Back;
+    Back.LoadFromFile(FileName);
+    EXPECT_EQ(Back.Root().Name(), QStringLiteral("Settings"));
+    EXPECT_EQ(Back.Root().Attribute("Version"), QStringLiteral("2"));
+    EXPECT_EQ(Back.Root().ReadValue("Text"), QStringLiteral("a\r\nb"));
+}
