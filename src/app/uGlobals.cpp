@@ -1,6 +1,7 @@
 #include "uGlobals.h"
 
 #include "QEM.RTL.AppState.h"
+#include "QEM.RTL.FileProperties.h"
 #include "QEM.RTL.Translation.h"
 #include "uFilePropertyGroups.h"
 #include "uMessages.h"
@@ -20,6 +21,7 @@ struct TGlobalSlot {
 const TGlobalSlot GSlots[] = {
     {"Messenger", CreateMessenger, FreeMessenger},
     {"LanguageManager", CreateLanguageManager, FreeLanguageManager},
+    {"FileProperties texts", RegisterFilePropertiesTexts, nullptr},
     {"ActionStates", nullptr, nullptr},
     {"ActionHandler", nullptr, nullptr},
     {"MetaReaders", nullptr, nullptr},

@@ -1,6 +1,7 @@
 #include "QEM.RTL.FileProperties.h"
 
 #include "QEM.RTL.EnumNames.h"
+#include "QEM.RTL.Translation.h"
 
 #include <iterator>
 
@@ -209,7 +210,32 @@ const TPropertyInfo *Info(TFileProperty AProperty)
     return Ordinal >= 0 && Ordinal < FilePropertyCount ? &GProperties[Ordinal] : nullptr;
 }
 
+const char *const GShortSizeCaption = "Größe";
+
+QString Translate(const QString &AText) { return LanguageManager ? LanguageManager->Get(AText) : AText; }
+
 } // namespace
+
+QString GetPropertyCaption(TFileProperty AProperty)
+{
+    QString Result = Translate(GetPropertyGermanCaption(AProperty));
+    if (Result.compare(QLatin1String("folders"), Qt::CaseInsensitive) == 0)
+        Result = QStringLiteral("Folder");
+    if (AProperty == sokSize && UseShortSizeCaption)
+        Result = Translate(QString::fromUtf8(GShortSizeCaption));
+    return Result;
+}
+
+QString GetPropertyShortCaption(TFileProperty AProperty)
+{
+    QString Result = GetPropertyCaption(AProperty);
+    if (Result.endsWith(QLatin1String("(XP)"), Qt::CaseInsensitive))
+        return Result;
+    const qsizetype Bracket = Result.lastIndexOf(QLatin1Char('('));
+    if (Bracket >= 0)
+        Result.truncate(Bracket);
+    return Result.trimmed();
+}
 
 TPropertyValueKind GetPropertyValueKind(TFileProperty AProperty)
 {
@@ -249,4 +275,15 @@ QString GetPropertyGermanCaption(TFileProperty AProperty)
 {
     const TPropertyInfo *P = Info(AProperty);
     return P && P->Caption ? QString::fromUtf8(P->Caption) : QString();
+}
+
+void RegisterFilePropertiesTexts()
+{
+    UseShortSizeCaption = false;
+    if (!LanguageManager)
+        return;
+    for (const TPropertyInfo &P : GProperties)
+        if (P.Caption)
+            LanguageManager->Add(QString::fromUtf8(P.Caption));
+    LanguageManager->Add(QString::fromUtf8(GShortSizeCaption));
 }

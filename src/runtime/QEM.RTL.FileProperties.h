@@ -204,6 +204,11 @@ enum TPropertyValueKind : int {
 // instead of "Dateigröße" everywhere.
 extern bool UseShortSizeCaption;
 
+// The caption in the current language. Properties without a caption entry (the day-of-week and time
+// parts) give an empty text.
+QString GetPropertyCaption(TFileProperty AProperty);
+// The caption without its trailing "(...)" remark, trimmed; captions ending in "(XP)" stay whole.
+QString GetPropertyShortCaption(TFileProperty AProperty);
 TPropertyValueKind GetPropertyValueKind(TFileProperty AProperty);
 // The test items sokIsFile to sokHasNoEmailData: their text value is read as a boolean.
 bool IsBooleanProperty(TFileProperty AProperty);
@@ -218,3 +223,6 @@ TFileProperty PropertyFromName(const QString &AName);
 // sokData1..3, whose caption is empty). The German caption before translation, empty without entry.
 bool HasPropertyCaptionEntry(TFileProperty AProperty);
 QString GetPropertyGermanCaption(TFileProperty AProperty);
+
+// Registers the captions with the language manager and clears UseShortSizeCaption; run at start-up.
+void RegisterFilePropertiesTexts();

@@ -1,5 +1,7 @@
 #include "QEM.RTL.FileProperties.h"
 
+#include "QEM.RTL.Translation.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -186,6 +188,79 @@ TEST(FileProperties, CaptionEntries)
     };
     for (const auto &[Property, Caption] : Spots)
         EXPECT_EQ(GetPropertyGermanCaption(Property), QString::fromUtf8(Caption));
+}
+
+class FilePropertyCaptions : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        UseShortSizeCaption = false;
+        LanguageManager->SetLanguage(lngDe);
+    }
+    static void SwitchToEnglish()
+    {
+        LanguageManager->Load(QStringLiteral(QUILLON_BINARY_DIR "/languages.xml"));
+        LanguageManager->SetLanguage(lngEn);
+    }
+};
+
+TEST_F(FilePropertyCaptions, ShortCaptionsDropTheRemarkUnlessXP)
+{
+    const std::pair<TFileProperty, const char *> Cases[] = {
+        {sokExifImageWidth, "Bildbreite"},
+        {sokExifXResolution, "Horz. Auflösung"},
+        {sokExifUserComment, "Kommentar"},
+        {sokExifApertureValue, "Blendenzahl"},
+        {sokExifXPAuthor, "Autor (XP)"},
+        {sokVideoDuration, "Länge"},
+        {sokName, "Name"},
+        {sokSize, "Dateigröße"},
+        {sokCreationTime, ""},
+    };
+    for (const auto &[Property, Caption] : Cases)
+        EXPECT_EQ(GetPropertyShortCaption(Property), QString::fromUtf8(Caption))
+            << GetPropertyName(Property).toStdString();
+    EXPECT_EQ(GetPropertyCaption(sokExifApertureValue), QStringLiteral(" Blendenzahl"));
+}
+
+TEST_F(FilePropertyCaptions, SizeTakesTheShortCaptionOnceTheSortPageExists)
+{
+    EXPECT_EQ(GetPropertyCaption(sokSize), QStringLiteral("Dateigröße"));
+    UseShortSizeCaption = true;
+    EXPECT_EQ(GetPropertyCaption(sokSize), QStringLiteral("Größe"));
+    EXPECT_EQ(GetPropertyCaption(sokFileCount), QStringLiteral("Dateianzahl"));
+    SwitchToEnglish();
+    EXPECT_EQ(GetPropertyCaption(sokSize), QStringLiteral("Size"));
+}
+
+TEST_F(FilePropertyCaptions, EnglishCaptionsComeFromTheLanguageFile)
+{
+    SwitchToEnglish();
+    const std::pair<TFileProperty, const char *> Cases[] = {
+        {sokName, "Name"},
+        {sokSize, "File size"},
+        {sokIsFolder, "Folder"}, // the language file says "Folders"; a property is one folder
+        {sokExifImageWidth, "Image width (orig.)"},
+        {sokAudioTitle, "Title"},
+        {sokVideoTitle, "Title"},
+        {sokNone, ""},
+    };
+    for (const auto &[Property, Caption] : Cases)
+        EXPECT_EQ(GetPropertyCaption(Property), QString::fromUtf8(Caption)) << GetPropertyName(Property).toStdString();
+    EXPECT_EQ(GetPropertyShortCaption(sokExifImageWidth), QStringLiteral("Image width"));
+    EXPECT_EQ(LanguageManager->Get(QStringLiteral("Ordner")), QStringLiteral("Folders"));
+}
+
+TEST_F(FilePropertyCaptions, EveryCaptionIsRegistered)
+{
+    const QStringList Texts = LanguageManager->Texts();
+    for (int I = 0; I < FilePropertyCount; ++I) {
+        const QString Caption = GetPropertyGermanCaption(Prop(I));
+        if (!Caption.isEmpty()) {
+            EXPECT_TRUE(Texts.contains(Caption)) << Caption.toStdString();
+        }
+    }
+    EXPECT_TRUE(Texts.contains(QStringLiteral("Größe")));
 }
 
 } // namespace
