@@ -1,6 +1,7 @@
 #include "uGlobals.h"
 
 #include "QEM.RTL.AppState.h"
+#include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FileProperties.h"
 #include "QEM.RTL.Translation.h"
 #include "uFilePropertyGroups.h"
@@ -32,6 +33,8 @@ const TGlobalSlot GSlots[] = {
     {"ColumnCatalog", nullptr, nullptr},
     {"ExtImages", nullptr, nullptr},
     {"FolderHistory", nullptr, nullptr},
+    {"Metrics texts", RegisterMetricsTexts, nullptr},
+    {"FastReport.Page texts", RegisterFastReportPageTexts, nullptr},
     {"Options", nullptr, nullptr},
     {"Settings", nullptr, nullptr},
     {"IOReader", nullptr, nullptr},
