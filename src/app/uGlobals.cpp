@@ -4,6 +4,7 @@
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FileProperties.h"
 #include "QEM.RTL.Translation.h"
+#include "uActionHandler.h"
 #include "uFilePropertyGroups.h"
 #include "uMessages.h"
 
@@ -23,8 +24,8 @@ const TGlobalSlot GSlots[] = {
     {"Messenger", CreateMessenger, FreeMessenger},
     {"LanguageManager", CreateLanguageManager, FreeLanguageManager},
     {"FileProperties texts", RegisterFilePropertiesTexts, nullptr},
-    {"ActionStates", nullptr, nullptr},
-    {"ActionHandler", nullptr, nullptr},
+    {"ActionStates", CreateActionStates, FreeActionStates},
+    {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", nullptr, nullptr},
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
     {"DisplayFormatter", nullptr, nullptr},
