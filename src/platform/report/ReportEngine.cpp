@@ -1,0 +1,469 @@
+#include "ReportEngine.h"
+
+#include "ReportTextLayout.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString PageMacro = QStringLiteral("[Page#]");
+const QString TotalPagesMacro = QStringLiteral("[TotalPages#]");
+
+qint64 NowMs()
+{
+    static QElapsedTimer Clock;
+    if (!Clock.isValid())
+        Clock.start();
+    return Clock.elapsed();
+}
+
+// Clears the running flag and closes the progress on every way out of a run.
+class TRunningScope {
+public:
+    TRunningScope(bool &ARunning, const std::function<void()> &AOnStop) : FRunning(ARunning), FOnStop(AOnStop)
+    {
+        FRunning = true;
+    }
+    ~TRunningScope()
+    {
+        FRunning = false;
+        if (FOnStop)
+            FOnStop();
+    }
+
+private:
+    bool &FRunning;
+    const std::function<void()> &FOnStop;
+};
+
+} // namespace
+
+// ---- one prepare run -----------------------------------------------------------------------------------------
+
+struct TfrxReport::TRun {
+    TfrxReport &R;
+    TfrxReportPage *Template = nullptr;
+    TfrxReportTitle *Title = nullptr;
+    TfrxColumnHeader *ColumnHeader = nullptr;
+    TfrxPageHeader *PageHeader = nullptr;
+    TfrxPageFooter *PageFooter = nullptr;
+    TfrxMasterData *Master = nullptr;
+    TfrxDetailData *Detail = nullptr;
+
+    TfrxReportPage *Page = nullptr;
+    int PageNo = 0;
+    double CurY = 0;
+    int DataBandsOnPage = 0;
+    std::vector<TfrxMemoView *> TotalPagesViews;
+
+    explicit TRun(TfrxReport &AReport) : R(AReport) {}
+
+    bool Stopped() const { return R.FTerminated; }
+    double PaperWidth() const { return Template->PaperWidth * frUnitsPerMM; }
+    double PaperHeight() const { return Template->PaperHeight * frUnitsPerMM; }
+    double FooterHeight() const { return PageFooter && PageFooter->Visible ? PageFooter->Height : 0; }
+    double Limit() const { return PaperHeight() - Template->BottomMargin * frUnitsPerMM - FooterHeight(); }
+
+    void TakeTemplate(TfrxReportPage *ATemplate)
+    {
+        Template = ATemplate;
+        Title = nullptr;
+        ColumnHeader = nullptr;
+        PageHeader = nullptr;
+        PageFooter = nullptr;
+        Master = nullptr;
+        Detail = nullptr;
+        for (TfrxBand *Band : ATemplate->Bands()) {
+            // The first band of each kind counts; further ones have no place in this layout.
+            switch (Band->Kind()) {
+            case bkReportTitle:
+                Title = Title ? Title : static_cast<TfrxReportTitle *>(Band);
+                break;
+            case bkColumnHeader:
+                ColumnHeader = ColumnHeader ? ColumnHeader : static_cast<TfrxColumnHeader *>(Band);
+                break;
+            case bkPageHeader:
+                PageHeader = PageHeader ? PageHeader : static_cast<TfrxPageHeader *>(Band);
+                break;
+            case bkPageFooter:
+                PageFooter = PageFooter ? PageFooter : static_cast<TfrxPageFooter *>(Band);
+                break;
+            case bkMasterData:
+                Master = Master ? Master : static_cast<TfrxMasterData *>(Band);
+                break;
+            case bkDetailData:
+                Detail = Detail ? Detail : static_cast<TfrxDetailData *>(Band);
+                break;
+            }
+        }
+    }
+
+    void BeforePrint(TfrxComponent *AComponent)
+    {
+        if (R.OnBeforePrint)
+            R.OnBeforePrint(AComponent);
+    }
+
+    void StartPage()
+    {
+        ++PageNo;
+        DataBandsOnPage = 0;
+        Page = static_cast<TfrxReportPage *>(Template->Clone());
+        R.FPreparedPages.FPages.emplace_back(Page);
+        Page->Left = Page->Top = 0;
+        Page->Width = PaperWidth();
+        Page->Height = PaperHeight();
+        auto *Background = new TfrxPictureView(Page);
+        Background->Name = QStringLiteral("_pagebackground");
+        Background->SetBounds(0, 0, Page->Width, Page->Height);
+        Background->Printable = true;
+        Background->Color = Template->Color;
+        CurY = Template->TopMargin * frUnitsPerMM;
+
+        auto Header = [this] {
+            if (PageHeader && PageHeader->Visible && (PageNo > 1 || PageHeader->PrintOnFirstPage))
+                OutputBand(PageHeader, false);
+        };
+        auto ReportTitle = [this] {
+            if (PageNo == 1 && Title && Title->Visible)
+                OutputBand(Title, false);
+        };
+        if (Template->TitleBeforeHeader) {
+            ReportTitle();
+            Header();
+        } else {
+            Header();
+            ReportTitle();
+        }
+        if (ColumnHeader && ColumnHeader->Visible)
+            OutputBand(ColumnHeader, false);
+    }
+
+    void EndPage(bool ALast)
+    {
+        if (PageFooter && PageFooter->Visible && (PageNo > 1 || PageFooter->PrintOnFirstPage) &&
+            (!ALast || PageFooter->PrintOnLastPage)) {
+            BeforePrintBand(PageFooter);
+            const double Y = Template->EndlessHeight ? CurY : Limit();
+            CopyBand(PageFooter, Y);
+            if (Template->EndlessHeight)
+                CurY += PageFooter->Height;
+        }
+        if (Template->EndlessHeight) {
+            Page->Height = CurY + Template->BottomMargin * frUnitsPerMM;
+            Page->PaperHeight = Page->Height / frUnitsPerMM;
+            if (TfrxPictureView *Background = Page->Background())
+                Background->Height = Page->Height;
+        }
+        if (R.OnProgress)
+            R.OnProgress(PageNo);
+        R.ProcessEventsIfDue();
+    }
+
+    void BeforePrintBand(TfrxBand *ABand)
+    {
+        BeforePrint(ABand);
+        // The list may not change under the walk; a callback that adds views affects the next row.
+        const int Count = ABand->ObjectCount();
+        for (int i = 0; i < Count && i < ABand->ObjectCount(); ++i)
+            BeforePrint(ABand->Object(i));
+    }
+
+    void OutputBand(TfrxBand *ABand, bool ACanBreak)
+    {
+        BeforePrintBand(ABand);
+        if (ACanBreak && !Template->EndlessHeight && DataBandsOnPage > 0 && CurY + ABand->Height > Limit() + 1e-6) {
+            EndPage(false);
+            StartPage();
+        }
+        CopyBand(ABand, CurY);
+        CurY += ABand->Height;
+        if (ABand->IsDataBand())
+            ++DataBandsOnPage;
+    }
+
+    void CopyBand(TfrxBand *ABand, double ATop)
+    {
+        auto *Copy = static_cast<TfrxBand *>(ABand->Clone());
+        Copy->SetParent(Page);
+        Copy->Left = Template->LeftMargin * frUnitsPerMM + ABand->Left;
+        Copy->Top = ATop;
+        Copy->Width = Template->PrintableWidth();
+
+        // Band alignment: left-aligned views line up from the left edge, right-aligned ones from the right
+        // edge, and width-aligned ones take what lies between.
+        std::vector<TfrxView *> Views;
+        for (const auto &Obj : ABand->Objects())
+            if (auto *View = dynamic_cast<TfrxView *>(Obj.get()); View && View->Visible)
+                Views.push_back(View);
+        std::vector<double> Lefts(Views.size()), Widths(Views.size());
+        double LeftEdge = 0, RightEdge = Copy->Width;
+        for (size_t i = 0; i < Views.size(); ++i) {
+            Lefts[i] = Views[i]->Left;
+            Widths[i] = Views[i]->Width;
+            if (Views[i]->Align == baLeft) {
+                Lefts[i] = LeftEdge;
+                LeftEdge += Widths[i];
+            }
+        }
+        for (size_t i = 0; i < Views.size(); ++i)
+            if (Views[i]->Align == baRight) {
+                RightEdge -= Widths[i];
+                Lefts[i] = RightEdge;
+            }
+        for (size_t i = 0; i < Views.size(); ++i)
+            if (Views[i]->Align == baWidth) {
+                Lefts[i] = LeftEdge;
+                Widths[i] = std::max(0.0, RightEdge - LeftEdge);
+            }
+
+        for (size_t i = 0; i < Views.size(); ++i) {
+            auto *View = static_cast<TfrxView *>(Views[i]->Clone());
+            View->SetParent(Copy);
+            View->Left = Lefts[i];
+            View->Width = Widths[i];
+            View->Align = baNone;
+            if (auto *Memo = dynamic_cast<TfrxMemoView *>(View))
+                FillMemo(*Memo);
+        }
+    }
+
+    void FillMemo(TfrxMemoView &AMemo)
+    {
+        if (AMemo.IsDataField()) {
+            // Data values are printed as they are, never expanded.
+            AMemo.Memo = frxLayout::SplitLines(AMemo.DataSet->DisplayText(AMemo.DataField));
+            return;
+        }
+        if (!AMemo.AllowExpressions)
+            return;
+        bool HasTotal = false;
+        for (QString &Line : AMemo.Memo) {
+            Line.replace(PageMacro, QString::number(PageNo));
+            HasTotal = HasTotal || Line.contains(TotalPagesMacro);
+        }
+        if (HasTotal)
+            TotalPagesViews.push_back(&AMemo);
+    }
+
+    void RunDetail(bool AAlreadyFirst)
+    {
+        if (!Detail)
+            return;
+        TfrxDataSet *Data = Detail->DataSet;
+        if (!Data) {
+            if (Detail->Visible && !Stopped())
+                OutputBand(Detail, true);
+            return;
+        }
+        if (!AAlreadyFirst)
+            Data->First();
+        while (!Stopped() && !Data->Eof()) {
+            R.ProcessEventsIfDue();
+            if (Stopped())
+                break;
+            if (Detail->Visible)
+                OutputBand(Detail, true);
+            Data->Next();
+        }
+    }
+
+    void MasterRow()
+    {
+        // A master row is output before its details start, so numbering callbacks see the rows in print order.
+        const bool NeedsDetail = Detail && Detail->DataSet && !Master->PrintIfDetailEmpty;
+        if (NeedsDetail) {
+            Detail->DataSet->First();
+            if (Detail->DataSet->Eof())
+                return;
+            if (Master->Visible)
+                OutputBand(Master, true);
+            RunDetail(true);
+            return;
+        }
+        if (Master->Visible)
+            OutputBand(Master, true);
+        RunDetail(false);
+    }
+
+    void RunData()
+    {
+        if (!Master) {
+            RunDetail(false);
+            return;
+        }
+        TfrxDataSet *Data = Master->DataSet;
+        if (!Data) {
+            MasterRow();
+            return;
+        }
+        Data->First();
+        while (!Stopped() && !Data->Eof()) {
+            R.ProcessEventsIfDue();
+            if (Stopped())
+                break;
+            MasterRow();
+            Data->Next();
+        }
+    }
+
+    void Run()
+    {
+        for (int i = 0; i < R.PagesCount(); ++i) {
+            auto *PageTemplate = dynamic_cast<TfrxReportPage *>(R.Pages(i));
+            if (!PageTemplate || Stopped())
+                continue;
+            TakeTemplate(PageTemplate);
+            StartPage();
+            RunData();
+            EndPage(true);
+        }
+        const QString Total = QString::number(R.FPreparedPages.Count());
+        for (TfrxMemoView *Memo : TotalPagesViews)
+            for (QString &Line : Memo->Memo)
+                Line.replace(TotalPagesMacro, Total);
+    }
+};
+
+// ---- report --------------------------------------------------------------------------------------------------
+
+TfrxReport::TfrxReport() : TfrxComponent(nullptr) {}
+
+TfrxReport::~TfrxReport()
+{
+    FPreparedPages.Clear();
+    ClearObjects();
+}
+
+void TfrxReport::AddDataSet(TfrxDataSet *ADataSet)
+{
+    if (ADataSet && std::find(FDataSets.begin(), FDataSets.end(), ADataSet) == FDataSets.end())
+        FDataSets.push_back(ADataSet);
+}
+
+void TfrxReport::RemoveDataSet(TfrxDataSet *ADataSet)
+{
+    FDataSets.erase(std::remove(FDataSets.begin(), FDataSets.end(), ADataSet), FDataSets.end());
+}
+
+TfrxPage *TfrxReport::Pages(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < ObjectCount() ? dynamic_cast<TfrxPage *>(Object(AIndex)) : nullptr;
+}
+
+void TfrxReport::ProcessEventsIfDue()
+{
+    if (!QCoreApplication::instance())
+        return;
+    const qint64 Now = NowMs();
+    if (EngineOptions.ProcessEventsInterval > 0 && Now - FLastEvents < EngineOptions.ProcessEventsInterval)
+        return;
+    FLastEvents = Now;
+    QCoreApplication::processEvents();
+}
+
+bool TfrxReport::PrepareReport(bool AClearLastReport)
+{
+    if (FRunning)
+        return false;
+    FTerminated = false;
+    FLastEvents = NowMs();
+    Errors.clear();
+    if (AClearLastReport)
+        FPreparedPages.Clear();
+    if (OnProgressStart)
+        OnProgressStart();
+    {
+        TRunningScope Running(FRunning, OnProgressStop);
+        TRun Run(*this);
+        Run.Run();
+    }
+    return !FTerminated;
+}
+
+bool TfrxReport::Clear()
+{
+    if (FRunning)
+        return false;
+    FPreparedPages.Clear();
+    ClearObjects();
+    return true;
+}
+
+namespace {
+
+QString ErrorText(std::exception_ptr AError)
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const std::exception &E) {
+        return QString::fromUtf8(E.what());
+    } catch (...) {
+        return QStringLiteral("Unknown export error");
+    }
+}
+
+} // namespace
+
+bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
+{
+    if (FRunning || !AFilter)
+        return false;
+    FTerminated = false;
+    AFilter->Report = this;
+    AFilter->FCurrentPage = -1;
+    const int ErrorsBefore = int(Errors.size());
+    auto Guard = [this](auto &&AStep) {
+        try {
+            AStep();
+            return true;
+        } catch (...) {
+            Errors << ErrorText(std::current_exception());
+            return false;
+        }
+    };
+    if (OnProgressStart)
+        OnProgressStart();
+    TRunningScope Running(FRunning, OnProgressStop);
+
+    bool Started = false;
+    if (!Guard([&] { Started = AFilter->Start(); }) || !Started)
+        return false;
+    const int Count = FPreparedPages.Count();
+    for (int i = 0; i < Count && !FTerminated; ++i) {
+        TfrxReportPage *Page = FPreparedPages.Page(i);
+        AFilter->FCurrentPage = i;
+        const bool PageDone = Guard([&] {
+            AFilter->StartPage(Page, i);
+            if (TfrxPictureView *Background = Page->Background())
+                AFilter->ExportObject(Background);
+            for (TfrxBand *Band : Page->Bands()) {
+                if (AFilter->SuppressPageHeadersFooters &&
+                    ((Band->Kind() == bkPageHeader && i > 0) || (Band->Kind() == bkPageFooter && i < Count - 1)))
+                    continue;
+                for (const auto &Obj : Band->Objects())
+                    AFilter->ExportObject(Obj.get());
+            }
+        });
+        const bool Finished = Guard([&] { AFilter->FinishPage(Page, i); });
+        if (OnProgress)
+            OnProgress(i + 1);
+        ProcessEventsIfDue();
+        if (!PageDone || !Finished)
+            break;
+    }
+    Guard([&] { AFilter->Finish(); });
+    return int(Errors.size()) == ErrorsBefore;
+}
+
+bool TfrxReport::FindAnchor(const QString &AName, int &APageIndex, double &ATop) const
+{
+    (void)AName;
+    APageIndex = -1;
+    ATop = 0;
+    return false;
+}

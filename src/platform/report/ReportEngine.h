@@ -1,0 +1,110 @@
+#pragma once
+
+// The report: its pages and data sets, the prepare run that turns them into prepared pages, and the export run
+// that hands the prepared pages to a writer.
+
+#include "ReportDataSet.h"
+#include "ReportExportFilter.h"
+#include "ReportModel.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The pages a prepare run made.
+class TfrxPreparedPages {
+public:
+    int Count() const { return int(FPages.size()); }
+    TfrxReportPage *Page(int AIndex) const
+    {
+        return AIndex >= 0 && AIndex < Count() ? FPages[size_t(AIndex)].get() : nullptr;
+    }
+    void Clear() { FPages.clear(); }
+
+private:
+    friend class TfrxReport;
+    std::vector<std::unique_ptr<TfrxReportPage>> FPages;
+};
+
+enum TfrxDuplexMode { dmNone, dmSimplex, dmHorizontal, dmVertical };
+
+struct TfrxPrintOptions {
+    QString Printer;
+    int Copies = 1;
+    QString PageNumbers; // "", "n" or "n-m"
+    bool Collate = true;
+    TfrxDuplexMode Duplex = dmNone;
+    bool ShowDialog = true;
+};
+
+struct TfrxReportVersion {
+    QString Major, Minor, Release, Build;
+};
+
+struct TfrxEngineOptions {
+    bool SilentMode = true;          // errors are gathered in the report's error list, never shown
+    int ProcessEventsInterval = 100; // ms between event processing during a long run (0: at every band)
+};
+
+class TfrxReport : public TfrxComponent {
+public:
+    TfrxReport();
+    ~TfrxReport() override;
+    QString ClassName() const override { return QStringLiteral("TfrxReport"); }
+    TfrxComponent *Clone() const override { return nullptr; }
+
+    QString Author;
+    QString FileName;
+    TfrxReportVersion Version;
+    bool DotMatrix = false;
+    QStringList Errors;
+    TfrxEngineOptions EngineOptions;
+    TfrxPrintOptions PrintOptions;
+
+    // Called for every band and every view just before it is copied to a prepared page.
+    std::function<void(TfrxComponent *ASender)> OnBeforePrint;
+    std::function<void()> OnProgressStart;
+    std::function<void(int AProgress)> OnProgress; // the number of the page just finished
+    std::function<void()> OnProgressStop;
+
+    // Data sets the report knows (not owned).
+    void AddDataSet(TfrxDataSet *ADataSet);
+    void RemoveDataSet(TfrxDataSet *ADataSet);
+    const std::vector<TfrxDataSet *> &DataSets() const { return FDataSets; }
+
+    // The report's pages (owned; create them with the report as parent).
+    int PagesCount() const { return ObjectCount(); }
+    TfrxPage *Pages(int AIndex) const;
+
+    // Builds the prepared pages from the report pages. Answers false when refused (a run is going on) or stopped.
+    bool PrepareReport(bool AClearLastReport = true);
+    // Deletes every page and prepared page; keeps data sets and callbacks. Refused while a run goes on.
+    bool Clear();
+    bool IsRunning() const { return FRunning; }
+    // Asks a running prepare or export to end at the next band; the pages made so far stay.
+    void Stop() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+
+    TfrxPreparedPages *PreviewPages() { return &FPreparedPages; }
+    const TfrxPreparedPages *PreviewPages() const { return &FPreparedPages; }
+
+    // Runs a writer over the prepared pages. Answers false when refused, when Start answered false, or when a
+    // writer error was gathered in Errors.
+    bool Export(TfrxCustomExportFilter *AFilter);
+
+    // The page and position of a named anchor; reports made here have none.
+    bool FindAnchor(const QString &AName, int &APageIndex, double &ATop) const;
+
+private:
+    struct TRun;
+    friend struct TRun;
+    void ProcessEventsIfDue();
+
+    std::vector<TfrxDataSet *> FDataSets;
+    TfrxPreparedPages FPreparedPages;
+    bool FRunning = false;
+    bool FTerminated = false;
+    qint64 FLastEvents = 0;
+};

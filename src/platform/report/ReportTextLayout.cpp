@@ -1,0 +1,264 @@
+#include "ReportTextLayout.h"
+
+#include "FontService.h"
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainter>
+#include <QRawFont>
+
+#include <algorithm>
+
+namespace {
+
+TFontInstancePtr InstanceOf(const TfrxFont &AFont)
+{
+    return TFontService::Instance().Font(AFont.Name, AFont.Size, AFont.Bold(), AFont.Italic());
+}
+
+// A little room for the rounding of sums, so a box made exactly as wide as a text keeps it on one line.
+constexpr double FitTolerance = 1e-6;
+
+} // namespace
+
+namespace frxLayout {
+
+double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing)
+{
+    if (ALine.isEmpty())
+        return 0;
+    return InstanceOf(AFont)->TextWidth(ALine) + ACharSpacing * double(ALine.size());
+}
+
+double FontHeight(const TfrxFont &AFont) { return InstanceOf(AFont)->LineHeight(); }
+
+double FontAscent(const TfrxFont &AFont) { return InstanceOf(AFont)->Ascent(); }
+
+double LineHeight(const TfrxFont &AFont, double ALineSpacing) { return FontHeight(AFont) + ALineSpacing; }
+
+QStringList SplitLines(const QString &AText)
+{
+    // A break at the very end starts no further line.
+    QStringList Result;
+    QString Line;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar C = AText[i];
+        if (C == QLatin1Char('\r') || C == QLatin1Char('\n')) {
+            Result << Line;
+            Line.clear();
+            if (C == QLatin1Char('\r') && i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            Line += C;
+        }
+    }
+    if (!Line.isEmpty())
+        Result << Line;
+    return Result;
+}
+
+QStringList Wrap(const TfrxFont &AFont, const QStringList &AParagraphs, double AWidth, bool AWordWrap, bool AWordBreak,
+                 double ACharSpacing, double AParagraphGap)
+{
+    if (!AWordWrap)
+        return AParagraphs;
+    QStringList Result;
+    for (const QString &Paragraph : AParagraphs) {
+        if (Paragraph.isEmpty()) {
+            Result << QString();
+            continue;
+        }
+        double Indent = AParagraphGap;
+        auto Fits = [&](const QString &AText) {
+            return LineWidth(AFont, AText, ACharSpacing) + Indent <= AWidth + FitTolerance;
+        };
+        auto Emit = [&](const QString &ALine) {
+            Result << ALine;
+            Indent = 0;
+        };
+        QString Line;
+        bool Started = false;
+        const QStringList Words = Paragraph.split(QLatin1Char(' '));
+        for (const QString &Word : Words) {
+            if (Started) {
+                const QString Candidate = Line + QLatin1Char(' ') + Word;
+                if (Fits(Candidate)) {
+                    Line = Candidate;
+                    continue;
+                }
+                Emit(Line);
+                Line.clear();
+                Started = false;
+            }
+            Started = true;
+            if (Fits(Word) || !AWordBreak || Word.size() <= 1) {
+                Line = Word;
+                continue;
+            }
+            // The word alone is too wide: break it where it has to.
+            QString Piece;
+            for (qsizetype i = 0; i < Word.size(); ++i) {
+                const QString Candidate = Piece + Word[i];
+                if (!Piece.isEmpty() && !Fits(Candidate)) {
+                    Emit(Piece);
+                    Piece = Word[i];
+                } else {
+                    Piece = Candidate;
+                }
+            }
+            Line = Piece;
+        }
+        Emit(Line);
+    }
+    return Result;
+}
+
+} // namespace frxLayout
+
+// ---- the shared text-drawing object --------------------------------------------------------------------------
+
+void TfrxDrawText::SetOptions(bool AWordWrap, bool AHTMLTags, int ARotation, bool ARTLReading, bool AWordBreak)
+{
+    FWordWrap = AWordWrap;
+    FHTMLTags = AHTMLTags;
+    FRotation = ARotation;
+    FRTLReading = ARTLReading;
+    FWordBreak = AWordBreak;
+}
+
+void TfrxDrawText::SetGaps(double AParagraphGap, double ACharSpacing, double ALineSpacing)
+{
+    FParagraphGap = AParagraphGap;
+    FCharSpacing = ACharSpacing;
+    FLineSpacing = ALineSpacing;
+}
+
+void TfrxDrawText::SetMemo(const TfrxMemoView &AMemo)
+{
+    SetFont(AMemo.Highlight.Active ? AMemo.Highlight.Font : AMemo.Font);
+    SetOptions(AMemo.WordWrap, AMemo.AllowHTMLTags, AMemo.Rotation, AMemo.RTLReading, AMemo.WordBreak);
+    SetGaps(AMemo.ParagraphGap, AMemo.CharSpacing, AMemo.LineSpacing);
+    SetDimensions(frxMemoTextRect(AMemo, true));
+    SetText(AMemo.Memo);
+}
+
+QStringList TfrxDrawText::WrappedText() const
+{
+    return frxLayout::Wrap(FFont, FText, FTextRect.width(), FWordWrap, FWordBreak, FCharSpacing, FParagraphGap);
+}
+
+double TfrxDrawText::LineHeight() const { return frxLayout::LineHeight(FFont, FLineSpacing); }
+
+double TfrxDrawText::FontHeight() const { return frxLayout::FontHeight(FFont); }
+
+double TfrxDrawText::TextWidth(const QString &ALine) const { return frxLayout::LineWidth(FFont, ALine, FCharSpacing); }
+
+TfrxDrawText &frxDrawText()
+{
+    static TfrxDrawText DrawText;
+    return DrawText;
+}
+
+// ---- painting ------------------------------------------------------------------------------------------------
+
+namespace {
+
+QRawFont RawFontOf(const TFontInstance &AFont, const TfrxFont &AFrxFont, double APixelSize)
+{
+    // Painting happens on the main thread; the cache keeps font files from being read for every view.
+    static QHash<QString, QRawFont> Cache;
+    const QString Key = AFont.Face().File + QLatin1Char('#') + QString::number(AFont.Face().Index) + QLatin1Char('@') +
+                        QString::number(APixelSize, 'g', 10);
+    auto It = Cache.find(Key);
+    if (It != Cache.end())
+        return *It;
+    QRawFont Raw;
+    if (AFont.Face().Index == 0)
+        Raw = QRawFont(AFont.Face().File, APixelSize, QFont::PreferNoHinting);
+    if (!Raw.isValid()) {
+        // A face inside a collection: Qt loads only first faces from files, so take Qt's own match.
+        QFont Font = AFrxFont.ToQFont();
+        Font.setPixelSize(std::max(1, int(APixelSize + 0.5)));
+        Raw = QRawFont::fromFont(Font);
+        Raw.setPixelSize(APixelSize);
+    }
+    if (Cache.size() > 256)
+        Cache.clear();
+    Cache.insert(Key, Raw);
+    return Raw;
+}
+
+} // namespace
+
+void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScaleX, double AScaleY, double AOffsetX,
+                     double AOffsetY)
+{
+    const TfrxFont &Font = AMemo.Highlight.Active ? AMemo.Highlight.Font : AMemo.Font;
+    const QStringList Lines = AMemo.WrapText();
+    if (Lines.isEmpty())
+        return;
+    const TFontInstancePtr Instance = InstanceOf(Font);
+    const QRectF Box = frxMemoTextRect(AMemo, true);
+    const double LineStep = frxLayout::LineHeight(Font, AMemo.LineSpacing);
+    const double BlockHeight = Lines.size() * LineStep - AMemo.LineSpacing;
+    double Y0 = Box.top();
+    if (AMemo.VAlign == vaBottom)
+        Y0 = Box.bottom() - BlockHeight;
+    else if (AMemo.VAlign == vaCenter)
+        Y0 = Box.top() + (Box.height() - BlockHeight) / 2;
+
+    const QRawFont Raw = RawFontOf(*Instance, Font, Instance->PixelSize() * AScaleY);
+    const QColor Colour = frxToQColor(Font.Color == frxClNone ? frxClBlack : Font.Color);
+    ACanvas->save();
+    ACanvas->setClipRect(QRectF(AMemo.AbsLeft() * AScaleX + AOffsetX, AMemo.AbsTop() * AScaleY + AOffsetY,
+                                AMemo.Width * AScaleX, AMemo.Height * AScaleY),
+                         Qt::IntersectClip);
+    ACanvas->setPen(Colour);
+    bool FirstOfParagraph = true;
+    for (int i = 0; i < Lines.size(); ++i) {
+        const QString &Line = Lines[i];
+        const double Indent = FirstOfParagraph ? AMemo.ParagraphGap : 0;
+        FirstOfParagraph = AMemo.WordWrap ? false : true;
+        if (Line.isEmpty())
+            continue;
+        const TShapedText Shaped = Instance->Shape(Line);
+        const double Width = Shaped.Width + AMemo.CharSpacing * double(Line.size());
+        double X = Box.left() + Indent;
+        if (AMemo.HAlign == haRight)
+            X = Box.right() - Width;
+        else if (AMemo.HAlign == haCenter)
+            X = Box.left() + Indent + (Box.width() - Indent - Width) / 2;
+        const double Baseline = Y0 + i * LineStep + Instance->Ascent();
+
+        QVector<quint32> Glyphs;
+        QVector<QPointF> Positions;
+        Glyphs.reserve(Shaped.Glyphs.size());
+        Positions.reserve(Shaped.Glyphs.size());
+        double Pen = 0;
+        for (const TShapedGlyph &G : Shaped.Glyphs) {
+            Glyphs << G.Glyph;
+            Positions << QPointF((X + Pen + G.XOffset) * AScaleX + AOffsetX,
+                                 (Baseline - G.YOffset) * AScaleY + AOffsetY);
+            Pen += G.XAdvance + AMemo.CharSpacing;
+        }
+        QGlyphRun Run;
+        Run.setRawFont(Raw);
+        Run.setGlyphIndexes(Glyphs);
+        Run.setPositions(Positions);
+        ACanvas->drawGlyphRun(QPointF(0, 0), Run);
+        const double Size = Font.Size;
+        auto Rule = [&](double AY) {
+            QPen RulePen(Colour);
+            RulePen.setWidthF(std::max(0.08 * Size * 96 / 72 * AScaleY, 0.5));
+            ACanvas->setPen(RulePen);
+            ACanvas->drawLine(QPointF(X * AScaleX + AOffsetX, AY * AScaleY + AOffsetY),
+                              QPointF((X + Width) * AScaleX + AOffsetX, AY * AScaleY + AOffsetY));
+            ACanvas->setPen(Colour);
+        };
+        if (Font.Style & fsUnderline)
+            Rule(Baseline + 0.12 * Size * 96 / 72);
+        if (Font.Style & fsStrikeOut)
+            Rule(Baseline - 0.28 * Size * 96 / 72);
+    }
+    ACanvas->restore();
+}

@@ -1,0 +1,120 @@
+#include "ReportTextLayout.h"
+#include "ReportModel.h"
+
+#include "FontService.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReportTextLayoutTest, CalcWidthIsTheExactInverseOfTheLayout)
+{
+    const QString Texts[] = {QStringLiteral("Dateiname.txt"), QStringLiteral("Größe 1.234.567 Bytes"),
+                             QStringLiteral("kurz\r\nein längerer Text mit Wörtern"), QStringLiteral("W A V E")};
+    struct TStyle {
+        const char *Font;
+        double Size;
+        int Style;
+        int Frame;
+        double GapX, CharSpacing;
+    };
+    const TStyle Styles[] = {{"Arial", 10, 0, 0, 2, 0},
+                             {"Arial", 8, fsBold, ftAll, 2, 0},
+                             {"Times New Roman", 12, fsItalic, ftLeft, 5, 0.5},
+                             {"DejaVu Sans", 9, 0, ftRight, 0, 0}};
+    for (const TStyle &S : Styles)
+        for (const QString &Text : Texts) {
+            SCOPED_TRACE(std::string(S.Font) + " " + Text.toStdString());
+            TfrxMemoView Memo;
+            Memo.Font.Name = QString::fromLatin1(S.Font);
+            Memo.Font.Size = S.Size;
+            Memo.Font.Style = S.Style;
+            Memo.Frame.Typ = S.Frame;
+            Memo.Frame.SetWidth(2);
+            Memo.GapX = S.GapX;
+            Memo.CharSpacing = S.CharSpacing;
+            Memo.WordWrap = true;
+            Memo.WordBreak = true;
+            Memo.SetText(Text);
+            Memo.Width = Memo.CalcWidth();
+            // At its measured width nothing is broken, and the box is exactly as wide as the widest line.
+            EXPECT_EQ(Memo.WrapText(), Memo.Memo);
+            double Widest = 0;
+            for (const QString &Line : Memo.Memo)
+                Widest = std::max(Widest, frxLayout::LineWidth(Memo.Font, Line, Memo.CharSpacing));
+            EXPECT_NEAR(frxMemoTextRect(Memo, false).width(), Widest, 1e-9);
+            // A hair narrower and the widest line no longer fits.
+            Memo.Width -= 0.01;
+            EXPECT_NE(Memo.WrapText(), Memo.Memo);
+        }
+}
+
+TEST(ReportTextLayoutTest, LinesFollowTheFontServiceAt96Dpi)
+{
+    TfrxFont Font; // Arial 10 by default
+    const TFontInstancePtr Instance = TFontService::Instance().Font(QStringLiteral("Arial"), 10, false, false);
+    EXPECT_DOUBLE_EQ(frxLayout::LineWidth(Font, QStringLiteral("ßA9g\\")),
+                     Instance->TextWidth(QStringLiteral("ßA9g\\")));
+    EXPECT_DOUBLE_EQ(frxLayout::FontHeight(Font), Instance->LineHeight());
+    EXPECT_DOUBLE_EQ(frxLayout::LineHeight(Font, 2), Instance->LineHeight() + 2);
+    EXPECT_DOUBLE_EQ(frxLayout::LineWidth(Font, QStringLiteral("abc"), 1.5),
+                     Instance->TextWidth(QStringLiteral("abc")) + 4.5);
+}
+
+TEST(ReportTextLayoutTest, WithoutWordWrapTheLinesAreExactlyTheMemo)
+{
+    TfrxMemoView Memo;
+    Memo.WordWrap = false;
+    Memo.Width = 5; // far too narrow for any of it
+    const struct {
+        QString Text;
+        QStringList Lines;
+    } Cases[] = {
+        {QStringLiteral("a b  c "), {QStringLiteral("a b  c ")}},
+        {QStringLiteral("eins\r\nzwei\ndrei\rvier"), {"eins", "zwei", "drei", "vier"}},
+        {QStringLiteral("\r\n\r\nx"), {"", "", "x"}},
+        {QStringLiteral("end\r\n"), {"end"}},
+        {QString(), {}},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Text.toStdString());
+        Memo.SetText(C.Text);
+        EXPECT_EQ(Memo.Memo, C.Lines);
+        EXPECT_EQ(Memo.WrapText(), C.Lines);
+    }
+}
+
+TEST(ReportTextLayoutTest, WordWrapBreaksAtBlanksAndInsideWordsOnlyWithWordBreak)
+{
+    TfrxFont Font;
+    const double W = frxLayout::LineWidth(Font, QStringLiteral("alpha beta"));
+    const QStringList Para = {QStringLiteral("alpha beta gamma")};
+    EXPECT_EQ(frxLayout::Wrap(Font, Para, W, true, false), QStringList({"alpha beta", "gamma"}));
+    EXPECT_EQ(frxLayout::Wrap(Font, Para, W, false, false), Para);
+
+    const double Narrow = frxLayout::LineWidth(Font, QStringLiteral("abc"));
+    const QStringList Long = {QStringLiteral("abcdefgh")};
+    EXPECT_EQ(frxLayout::Wrap(Font, Long, Narrow, true, false), Long);
+    const QStringList Broken = frxLayout::Wrap(Font, Long, Narrow, true, true);
+    EXPECT_GT(Broken.size(), 1);
+    EXPECT_EQ(Broken.join(QString()), Long[0]);
+    for (const QString &Piece : Broken)
+        EXPECT_LE(frxLayout::LineWidth(Font, Piece), Narrow + 1e-6);
+    // A box narrower than one character still makes progress.
+    EXPECT_EQ(frxLayout::Wrap(Font, Long, 0.5, true, true).size(), 8);
+}
+
+TEST(ReportTextLayoutTest, TheSharedDrawTextLaysAMemoOutLikeTheMemo)
+{
+    TfrxMemoView Memo;
+    Memo.SetBounds(10, 20, 60, 40);
+    Memo.Frame.Typ = ftAll;
+    Memo.Frame.SetWidth(2);
+    Memo.SetText(QStringLiteral("ein längerer Text zum Umbrechen"));
+    TfrxDrawText &DrawText = frxDrawText();
+    DrawText.Lock();
+    DrawText.SetMemo(Memo);
+    EXPECT_EQ(DrawText.WrappedText(), Memo.WrapText());
+    EXPECT_GT(DrawText.WrappedText().size(), 1);
+    EXPECT_EQ(DrawText.TextRect(), QRectF(10 + 1 + 2, 20 + 1 + 1, 60 - 2 - 4, 40 - 2 - 2));
+    EXPECT_DOUBLE_EQ(DrawText.LineHeight(), frxLayout::LineHeight(Memo.Font, Memo.LineSpacing));
+    DrawText.Unlock();
+}
