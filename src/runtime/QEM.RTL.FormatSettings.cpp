@@ -70,6 +70,8 @@ TFormatSettings GermanSettings()
 {
     TFormatSettings S;
     S.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    S.LongDateFormat = QStringLiteral("dddd, d. mmmm yyyy");
+    S.ShortTimeFormat = QStringLiteral("hh:nn");
     S.LongTimeFormat = QStringLiteral("hh:nn:ss");
     S.DateSeparator = QLatin1Char('.');
     S.TimeSeparator = QLatin1Char(':');
@@ -90,6 +92,8 @@ TFormatSettings EnglishSettings()
 {
     TFormatSettings S;
     S.ShortDateFormat = QStringLiteral("m/d/yyyy");
+    S.LongDateFormat = QStringLiteral("dddd, mmmm d, yyyy");
+    S.ShortTimeFormat = QStringLiteral("h:nn AMPM");
     S.LongTimeFormat = QStringLiteral("h:nn:ss AMPM");
     S.DateSeparator = QLatin1Char('/');
     S.TimeSeparator = QLatin1Char(':');
@@ -112,6 +116,8 @@ TFormatSettings ConvertedSettings(const QLocale &ALocale)
     const QString QtDate = ALocale.dateFormat(QLocale::ShortFormat);
     const QString QtTime = ALocale.timeFormat(QLocale::LongFormat);
     S.ShortDateFormat = QtDatePatternToNotation(QtDate);
+    S.LongDateFormat = QtDatePatternToNotation(ALocale.dateFormat(QLocale::LongFormat));
+    S.ShortTimeFormat = QtTimePatternToNotation(ALocale.timeFormat(QLocale::ShortFormat), false);
     S.LongTimeFormat = QtTimePatternToNotation(QtTime);
     S.DateSeparator = FindSeparator(QtDate, QLatin1Char('/'));
     S.TimeSeparator = FindSeparator(QtTime, QLatin1Char(':'));
@@ -168,7 +174,7 @@ QString QtDatePatternToNotation(const QString &APattern)
     return Result.trimmed();
 }
 
-QString QtTimePatternToNotation(const QString &APattern)
+QString QtTimePatternToNotation(const QString &APattern, bool AEnsureSeconds)
 {
     QString Result;
     bool HasSeconds = false;
@@ -218,7 +224,7 @@ QString QtTimePatternToNotation(const QString &APattern)
         }
         I += Count;
     }
-    if (!HasSeconds && MinutesEnd >= 0)
+    if (AEnsureSeconds && !HasSeconds && MinutesEnd >= 0)
         Result.insert(MinutesEnd, QStringLiteral(":ss"));
     return Result.trimmed();
 }

@@ -11,6 +11,8 @@ class QLocale;
 // "/" for the date separator and ":" for the time separator), as stored in profiles.
 struct TFormatSettings {
     QString ShortDateFormat;
+    QString LongDateFormat;
+    QString ShortTimeFormat;
     QString LongTimeFormat;
     QChar DateSeparator;
     QChar TimeSeparator;
@@ -38,6 +40,7 @@ void InitFormatSettings(const QLocale &ALocale);
 TFormatSettings MakeFormatSettings(const QLocale &ALocale);
 
 // Converts a Qt date or time pattern into the program's date notation ("yy" becomes "yyyy",
-// "MM" "mm", "mm" "nn", "AP" "AMPM"; time zones are dropped and seconds added when missing).
+// "MM" "mm", "mm" "nn", "AP" "AMPM"; time zones are dropped, and seconds added when missing
+// unless AEnsureSeconds is false).
 QString QtDatePatternToNotation(const QString &APattern);
-QString QtTimePatternToNotation(const QString &APattern);
+QString QtTimePatternToNotation(const QString &APattern, bool AEnsureSeconds = true);

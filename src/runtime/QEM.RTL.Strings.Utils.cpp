@@ -1,6 +1,10 @@
 #include "QEM.RTL.Strings.Utils.h"
 
+#include "FontService.h"
+#include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.Rounding.h"
+
+#include <cmath>
 
 namespace {
 
@@ -190,6 +194,8 @@ bool EndsWithText(const QString &AWord, const QString &AText, bool AIgnoreCase, 
     return !AWholeWords || IsWholeWordAt(AWord, AText, static_cast<int>(AText.size() - AWord.size() + 1));
 }
 
+QString DateTimeToDisplayStr(TDateTime ADateTime) { return FormatDateTime(QStringLiteral("ddddd tt"), ADateTime); }
+
 QString MSecsToHMSText(int32_t AMSecs)
 {
     const int32_t Hours = AMSecs / 3600000;
@@ -235,6 +241,27 @@ int CompareNatural(const QString &A, const QString &B, bool AIgnoreLeadingZeros)
     for (const QString &Run : RunsB)
         KeyB += Run + LineEnd;
     return QString::compare(KeyA, KeyB, Qt::CaseSensitive);
+}
+
+namespace {
+
+// Shaping sums floating-point advances; a width a hair above a whole pixel is that pixel.
+int WholePixelsUp(double APixels) { return static_cast<int>(std::ceil(APixels - 1e-6)); }
+
+} // namespace
+
+int GetTextWidth(const QFont &AFont, const QString &AText)
+{
+    if (AText.isEmpty())
+        return 0;
+    return WholePixelsUp(TFontService::Instance().TextWidth(AFont, AText));
+}
+
+int MeasureTextHeight(const QFont &AFont, const QString &AText)
+{
+    Q_UNUSED(AText);
+    const TFontInstancePtr Font = TFontService::Instance().Font(AFont);
+    return WholePixelsUp(Font->Ascent()) + WholePixelsUp(Font->Descent());
 }
 
 QStringList CopyStringArray(const QStringList &AArray)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "QEM.RTL.DateTime.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+class QFont;
 
 // Text helpers. Positions are 1-based and count UTF-16 code units. "Letter" and "digit" are the
 // Unicode categories (a digit is a decimal digit); case is mapped character by character, so a
@@ -44,6 +48,8 @@ bool TextContains(const QString &AWord, const QString &AText, bool AIgnoreCase, 
 bool StartsWithText(const QString &AWord, const QString &AText, bool AIgnoreCase, bool AWholeWords);
 bool EndsWithText(const QString &AWord, const QString &AText, bool AIgnoreCase, bool AWholeWords);
 
+// The locale's short date, a blank and the locale's long time ("ddddd tt").
+QString DateTimeToDisplayStr(TDateTime ADateTime);
 // "05h 03m 09s".
 QString MSecsToHMSText(int32_t AMSecs);
 // "05:03:09"; hours may take more than two digits.
@@ -55,6 +61,12 @@ QString MSecsToMinutesText(int64_t AMSecs);
 // before numbers and numbers before words, letters without regard to case. With
 // AIgnoreLeadingZeros false, zeros never start a run, so "007" equals "7" while "a007" is one run.
 int CompareNatural(const QString &A, const QString &B, bool AIgnoreLeadingZeros);
+
+// Width and height in pixels of a text in a font, measured by the font service at 96 dpi whatever
+// the screen, so report rows, column widths and the PDF agree. The width is rounded up to whole
+// pixels; the height is the font's cell (ascent and descent, each rounded up), as for one line.
+int GetTextWidth(const QFont &AFont, const QString &AText);
+int MeasureTextHeight(const QFont &AFont, const QString &AText);
 
 QStringList CopyStringArray(const QStringList &AArray);
 QList<int32_t> CopyIntArray(const QList<int32_t> &AArray);

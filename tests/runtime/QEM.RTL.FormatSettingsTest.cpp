@@ -38,6 +38,20 @@ TEST(FormatSettings, GermanAndEnglishTables)
     }
 }
 
+TEST(FormatSettings, LongDateAndShortTime)
+{
+    const TFormatSettings German = MakeFormatSettings(QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(German.LongDateFormat, QStringLiteral("dddd, d. mmmm yyyy"));
+    EXPECT_EQ(German.ShortTimeFormat, QStringLiteral("hh:nn"));
+    const TFormatSettings English = MakeFormatSettings(QLocale(QStringLiteral("en_US")));
+    EXPECT_EQ(English.LongDateFormat, QStringLiteral("dddd, mmmm d, yyyy"));
+    EXPECT_EQ(English.ShortTimeFormat, QStringLiteral("h:nn AMPM"));
+    // A converted short time keeps its form without seconds.
+    const TFormatSettings British = MakeFormatSettings(QLocale(QStringLiteral("en_GB")));
+    EXPECT_EQ(British.ShortTimeFormat, QStringLiteral("hh:nn"));
+    EXPECT_EQ(QtTimePatternToNotation(QStringLiteral("h:mm AP"), false), QStringLiteral("h:nn AMPM"));
+}
+
 TEST(FormatSettings, OtherLocalesAreConvertedFromQt)
 {
     const struct {

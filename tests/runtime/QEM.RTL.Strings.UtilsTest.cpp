@@ -1,5 +1,9 @@
 #include "QEM.RTL.Strings.Utils.h"
 
+#include <QDateTime>
+#include <QFont>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 TEST(StringsCase, MapsCharacterByCharacterAndKeepsTheLength)
@@ -117,6 +121,38 @@ TEST(StringsTime, MillisecondTexts)
     };
     for (const auto &Case : Minutes)
         EXPECT_EQ(MSecsToMinutesText(Case.MSecs), QString::fromLatin1(Case.Expected)) << Case.MSecs;
+}
+
+TEST(StringsTime, DisplayTextIsShortDateAndLongTime)
+{
+    const TDateTime Value = QDateTimeToDateTime(QDateTime(QDate(2024, 3, 5), QTime(15, 4, 5)));
+    const bool German = QLocale::system().language() == QLocale::German;
+    EXPECT_EQ(DateTimeToDisplayStr(Value),
+              German ? QStringLiteral("05.03.2024 15:04:05") : QStringLiteral("3/5/2024 3:04:05 PM"));
+}
+
+TEST(StringsMeasure, TextWidthAndHeightInWholePixels)
+{
+    const QFont Arial(QStringLiteral("Arial"), 10);
+    // The cell of Arial 10 pt at 96 dpi, as row heights have always been laid out with.
+    EXPECT_EQ(MeasureTextHeight(Arial, QStringLiteral("ßA9g\\")), 16);
+    EXPECT_EQ(MeasureTextHeight(Arial, QString()), 16);
+    EXPECT_EQ(GetTextWidth(Arial, QString()), 0);
+
+    const int Short = GetTextWidth(Arial, QStringLiteral("Datei"));
+    const int Long = GetTextWidth(Arial, QStringLiteral("Dateiname"));
+    EXPECT_GT(Short, 0);
+    EXPECT_GT(Long, Short);
+    QFont Bold = Arial;
+    Bold.setBold(true);
+    EXPECT_GE(GetTextWidth(Bold, QStringLiteral("Dateiname")), Long);
+    QFont Large(QStringLiteral("Arial"), 20);
+    EXPECT_GT(MeasureTextHeight(Large, QStringLiteral("x")), MeasureTextHeight(Arial, QStringLiteral("x")));
+    // A font given in pixels measures as the same size in points at 96 dpi.
+    QFont Pixels(QStringLiteral("Arial"));
+    Pixels.setPixelSize(40);
+    EXPECT_EQ(GetTextWidth(Pixels, QStringLiteral("Dateiname")),
+              GetTextWidth(QFont(QStringLiteral("Arial"), 30), QStringLiteral("Dateiname")));
 }
 
 TEST(StringsCompareNatural, OrdersByDigitRuns)
