@@ -163,9 +163,17 @@ void TActionHandler::NotifyReceivers()
             if (std::find(FReceivers.begin(), FReceivers.end(), Receiver) == FReceivers.end())
                 continue;
         }
+        TActionState *Offered = FStates.Find(FStates.ActionToExecute());
+        const int64_t StartedBefore = Offered ? Offered->Started() : 0;
         try {
             Receiver->OnStateChanged();
         } catch (...) {
+            // The receiver that raised served the offered action when it started it, or when the
+            // action is still unserved. Then that action counts as ended, so neither the next tick
+            // nor shut-down waits for it, and it is not offered again until it is planned anew. A
+            // bystander (a progress display) leaves a running scan alone.
+            if (Offered && (Offered->Started() != StartedBefore || Offered->NeedsUpdate()))
+                Offered->MarkAsAbandoned();
             HandleReceiverException(std::current_exception());
         }
         if (ApplicationIsDestroying())
@@ -183,10 +191,6 @@ void TActionHandler::EnableTimer() { FTimer.start(FInterval); }
 
 void TActionHandler::HandleReceiverException(std::exception_ptr AError)
 {
-    // The action whose receiver raised counts as ended, so neither the next tick nor shut-down
-    // waits for it, and it is not offered again until it is planned anew.
-    if (TActionState *Offered = FStates.Find(FStates.ActionToExecute()))
-        Offered->MarkAsAbandoned();
     TExceptionHook Hook;
     {
         std::lock_guard Guard(FHookLock);

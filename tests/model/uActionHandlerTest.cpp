@@ -435,6 +435,30 @@ TEST_F(Scheduler, ExceptionWithoutHookOrFromTheHookIsContained)
     EXPECT_FALSE(States.GenerateReport.IsRunning());
 }
 
+// A progress display that raises while the scan runs in its thread does not end the scan; a server
+// that raises before it even started its action does not get it offered again and again.
+TEST_F(Scheduler, ExceptionEndsOnlyTheActionOfTheReceiverThatServedIt)
+{
+    struct TFailingDisplay : IReadStateInfo {
+        void OnStateChanged() override { throw std::runtime_error("display failed"); }
+    } Display;
+    int Caught = 0;
+    Handler.SetExceptionHook([&](std::exception_ptr) { ++Caught; });
+    Handler.AddReceiver(&Display);
+    States.AddItems.MarkAsPlanned();
+    Ticks(2);
+    EXPECT_TRUE(States.AddItems.IsRunning());
+    EXPECT_FALSE(States.Cancel());
+    Handler.RemoveReceiver(&Display);
+
+    EndScan();
+    Serve(QStringLiteral("UpdateFilter"), [](TActionState &) { throw std::runtime_error("before start"); });
+    Ticks(4);
+    EXPECT_EQ(Offered(), L({"AddItems", "UpdateFilter", "GenerateReport"}));
+    EXPECT_FALSE(States.UpdateFilter.NeedsUpdate());
+    EXPECT_EQ(Caught, 3);
+}
+
 TEST_F(Scheduler, ReceiversInOrderAndNotWhileTheApplicationIsDestroyed)
 {
     TLog Order;
