@@ -3,6 +3,7 @@
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FileProperties.h"
+#include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.Translation.h"
 #include "uActionHandler.h"
 #include "uFilePropertyGroups.h"
@@ -24,6 +25,7 @@ const TGlobalSlot GSlots[] = {
     {"Messenger", CreateMessenger, FreeMessenger},
     {"LanguageManager", CreateLanguageManager, FreeLanguageManager},
     {"FileProperties texts", RegisterFilePropertiesTexts, nullptr},
+    {"Meta.Date texts", RegisterDateTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", nullptr, nullptr},

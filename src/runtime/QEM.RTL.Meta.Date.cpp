@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.Date.h"
 
+#include "QEM.RTL.Translation.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -290,6 +292,18 @@ TDateTime StrToDateTimeByPatternStart(const QString &AText, const QString &APatt
 TDateTime StrToDateTimeIso(const QString &AText)
 {
     return StrToDateTimeByPattern(AText, QStringLiteral("yyyymmddThhnnss"));
+}
+
+void RegisterDateTexts()
+{
+    static const char *const Texts[] = {
+        "Januar",     "Februar",         "März",     "April",    "Mai",      "Juni",     "Juli",      "August",
+        "September",  "Oktober",         "November", "Dezember", "Montag",   "Dienstag", "Mittwoch",  "Donnerstag",
+        "Freitag",    "Samstag",         "Sonntag",  "Jahr(e)",  "Monat(e)", "Tag(e)",   "Stunde(n)", "Minute(n)",
+        "Sekunde(n)", "Millisekunde(n)",
+    };
+    for (const char *Text : Texts)
+        LanguageManager->Add(QString::fromUtf8(Text));
 }
 
 QString DateTimeToStrIso(TDateTime ADateTime)

@@ -1,5 +1,8 @@
 #include "QEM.RTL.Meta.Date.h"
 
+#include "QEM.RTL.Translation.h"
+#include "XmlDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -259,4 +262,18 @@ TEST(MetaDate, NotationParsesWhatItFormats)
         EXPECT_EQ(Value, 42) << C.Text;
     }
     EXPECT_EQ(StrToDateTimeDef("kein Datum", NoDateTime), NoDateTime);
+}
+
+TEST(MetaDate, RegisteredWordsHaveEnglishEntries)
+{
+    TXmlDocument Doc;
+    Doc.LoadFromFile(QStringLiteral(QUILLON_SOURCE_DIR "/resources/languages.xml"));
+    QHash<QString, QString> English;
+    for (const TXmlNode &Item : Doc.Root().Children())
+        English.insert(Item.ReadValue(QStringLiteral("lngDe")), Item.ReadValue(QStringLiteral("lngEn")));
+    for (const char *Word : {"Januar", "März", "Dezember", "Montag", "Sonntag", "Jahr(e)", "Millisekunde(n)"}) {
+        const QString Text = QString::fromUtf8(Word);
+        EXPECT_TRUE(LanguageManager->Texts().contains(Text)) << Word;
+        EXPECT_FALSE(English.value(Text).isEmpty()) << Word;
+    }
 }
