@@ -4,6 +4,7 @@
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FileProperties.h"
 #include "QEM.RTL.Meta.Date.h"
+#include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Translation.h"
 #include "uActionHandler.h"
 #include "uFilePropertyGroups.h"
@@ -26,6 +27,7 @@ const TGlobalSlot GSlots[] = {
     {"LanguageManager", CreateLanguageManager, FreeLanguageManager},
     {"FileProperties texts", RegisterFilePropertiesTexts, nullptr},
     {"Meta.Date texts", RegisterDateTexts, nullptr},
+    {"MessageDialog texts", RegisterMessageDialogTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", nullptr, nullptr},

@@ -1,12 +1,29 @@
 #include "QEM.RTL.Translation.h"
 
 #include "XmlDocument.h"
+#include "uGlobals.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -218,4 +235,231 @@ TEST(LanguageManager, LanguageTypeNames)
     EXPECT_EQ(TLanguageManager::GetLanguageTypeName(lngEn), QStringLiteral("lngEn"));
     ASSERT_NE(LanguageManager, nullptr);
     EXPECT_EQ(LanguageManager->Language(), lngDe);
+}
+
+// ---- The form walk
+
+namespace {
+
+template <typename T> T *Named(QWidget *AParent, const char *AName)
+{
+    T *Widget = new T(AParent);
+    Widget->setObjectName(QString::fromLatin1(AName));
+    if (AParent && AParent->layout())
+        AParent->layout()->addWidget(Widget);
+    return Widget;
+}
+
+// A small form with one widget of every kind the walk handles.
+struct TTestForm {
+    std::unique_ptr<QWidget> Form = std::make_unique<QWidget>();
+    QLabel *Label;
+    QPushButton *Button;
+    QGroupBox *Group;
+    QCheckBox *Check;
+    QWidget *Panel;
+    QTabWidget *Tabs;
+    QWidget *Page;
+    QLineEdit *Edit;
+    QComboBox *Combo;
+    QTreeWidget *List;
+    QMenu *Menu;
+    QMenu *SubMenu;
+    QAction *Copy;
+    QAction *SelectAll;
+    QWidget *Docked;
+    QLabel *DockedLabel;
+
+    TTestForm()
+    {
+        Form->setObjectName(QStringLiteral("frmWalk"));
+        Form->setWindowTitle(QStringLiteral("Testformular"));
+        new QVBoxLayout(Form.get());
+        Label = Named<QLabel>(Form.get(), "lblName");
+        Label->setText(QStringLiteral("Name:"));
+        Button = Named<QPushButton>(Form.get(), "btnApply");
+        Button->setText(QStringLiteral("Übernehmen"));
+        Button->setToolTip(QStringLiteral("Änderungen übernehmen"));
+
+        Group = Named<QGroupBox>(Form.get(), "grpOptions");
+        Group->setTitle(QStringLiteral("Einstellungen"));
+        new QVBoxLayout(Group);
+        Check = Named<QCheckBox>(Group, "chkAll");
+        Check->setText(QStringLiteral("Alle Dateien"));
+
+        Panel = Named<QWidget>(Form.get(), "pnlArea");
+        Panel->setToolTip(QStringLiteral("Bereich"));
+        new QHBoxLayout(Panel);
+        Named<QPushButton>(Panel, "btnInner")->setText(QStringLiteral("Innen"));
+
+        Tabs = Named<QTabWidget>(Form.get(), "pgcPages");
+        Page = new QWidget;
+        Page->setObjectName(QStringLiteral("tabGeneral"));
+        new QVBoxLayout(Page);
+        Tabs->addTab(Page, QStringLiteral("Allgemein"));
+        Edit = Named<QLineEdit>(Page, "edtFilter");
+        Edit->setPlaceholderText(QStringLiteral("Filter eingeben"));
+        Edit->setClearButtonEnabled(true);
+
+        Combo = Named<QComboBox>(Form.get(), "cbxUnit");
+        Combo->addItems({QStringLiteral("Kilobyte"), QStringLiteral("Megabyte"), QStringLiteral("Gigabyte")});
+        Combo->setCurrentIndex(1);
+
+        List = Named<QTreeWidget>(Form.get(), "lvwColumns");
+        List->setHeaderLabels({QStringLiteral("Spalte"), QStringLiteral("Breite")});
+
+        Menu = new QMenu(Form.get());
+        Menu->setObjectName(QStringLiteral("pmnList"));
+        Copy = Menu->addAction(QStringLiteral("Kopieren"));
+        Copy->setObjectName(QStringLiteral("mniCopy"));
+        Menu->addSeparator();
+        SubMenu = Menu->addMenu(QStringLiteral("Weitere"));
+        SubMenu->setObjectName(QStringLiteral("mniMore"));
+        SelectAll = SubMenu->addAction(QStringLiteral("Alles markieren"));
+        SelectAll->setObjectName(QStringLiteral("mniSelectAll"));
+
+        // A form docked into this one keeps its own name as its key.
+        Docked = Named<QWidget>(Form.get(), "frmDocked");
+        Docked->setProperty(CFormProperty, true);
+        Docked->setWindowTitle(QStringLiteral("Angedockt"));
+        new QVBoxLayout(Docked);
+        DockedLabel = Named<QLabel>(Docked, "lblDocked");
+        DockedLabel->setText(QStringLiteral("Ordner"));
+    }
+
+    QStringList Texts() const
+    {
+        return {Form->windowTitle(),
+                Label->text(),
+                Button->text(),
+                Button->toolTip(),
+                Group->title(),
+                Check->text(),
+                Panel->toolTip(),
+                Tabs->tabText(0),
+                Edit->placeholderText(),
+                Combo->itemText(0),
+                Combo->itemText(1),
+                Combo->itemText(2),
+                List->headerItem()->text(0),
+                List->headerItem()->text(1),
+                Copy->text(),
+                SubMenu->menuAction()->text(),
+                SelectAll->text(),
+                Docked->windowTitle(),
+                DockedLabel->text()};
+    }
+};
+
+const QStringList CGermanTexts{"Testformular",    "Name:",        "Übernehmen", "Änderungen übernehmen",
+                               "Einstellungen",   "Alle Dateien", "Bereich",    "Allgemein",
+                               "Filter eingeben", "Kilobyte",     "Megabyte",   "Gigabyte",
+                               "Spalte",          "Breite",       "Kopieren",   "Weitere",
+                               "Alles markieren", "Angedockt",    "Ordner"};
+const QStringList CEnglishTexts{"Test form", "Name:",      "Apply",   "Apply changes", "Settings",
+                                "All files", "Area",       "General", "Enter filter",  "Kilobytes",
+                                "Megabytes", "Gigabytes",  "Column",  "Width",         "Copy",
+                                "More",      "Select all", "Docked",  "Folder"};
+
+QByteArray LanguageFileFor(const QStringList &AGerman, const QStringList &AEnglish)
+{
+    TXmlDocument Doc;
+    TXmlNode Root = Doc.CreateRoot(QStringLiteral("Translation"));
+    for (qsizetype I = 0; I < AGerman.size(); ++I) {
+        TXmlNode Item = Root.AddChild(QStringLiteral("Item"));
+        Item.WriteChild(QStringLiteral("lngDe"), AGerman[I]);
+        Item.WriteChild(QStringLiteral("lngEn"), AEnglish[I]);
+    }
+    return Doc.SaveToBytes();
+}
+
+} // namespace
+
+TEST_F(LanguageManagerTest, WalkSwitchesAFormToEnglishAndBackToTheExactGermanTexts)
+{
+    TTestForm Form;
+    ASSERT_EQ(Form.Texts(), CGermanTexts);
+    // Load records the texts of every form while they are German.
+    LoadXml(LanguageFileFor(CGermanTexts, CEnglishTexts));
+
+    Manager.SetLanguage(lngEn);
+    EXPECT_EQ(Form.Texts(), CEnglishTexts);
+    EXPECT_EQ(Form.Combo->currentIndex(), 1);
+    EXPECT_EQ(Form.Combo->currentText(), QStringLiteral("Megabytes"));
+    EXPECT_EQ(Form.Edit->text(), QString());
+
+    Manager.SetLanguage(lngDe);
+    EXPECT_EQ(Form.Texts(), CGermanTexts);
+    EXPECT_EQ(Form.Combo->currentIndex(), 1);
+}
+
+TEST_F(LanguageManagerTest, WalkLeavesTextsWithoutTranslationAlone)
+{
+    TTestForm Form;
+    Form.Button->setText(QStringLiteral("Unbekannt"));
+    LoadXml(LanguageFileFor(CGermanTexts, CEnglishTexts));
+    Manager.SetLanguage(lngEn);
+    EXPECT_EQ(Form.Button->text(), QStringLiteral("Unbekannt"));
+    EXPECT_EQ(Form.Label->text(), QStringLiteral("Name:"));
+
+    // A form made after Load is recorded by walking it alone.
+    TTestForm Later;
+    Later.Form->setObjectName(QStringLiteral("frmLater"));
+    Manager.SetLanguage(lngDe);
+    Manager.ReadControlNames(Later.Form.get());
+    Manager.SetLanguage(lngEn);
+    EXPECT_EQ(Later.Check->text(), QStringLiteral("All files"));
+    EXPECT_EQ(Later.Copy->text(), QStringLiteral("Copy"));
+}
+
+TEST_F(LanguageManagerTest, AddControlPropertiesRegistersTextsOfControlsWithoutChildren)
+{
+    TTestForm Form;
+    Form.Check->setToolTip(QStringLiteral("chkAll")); // a text equal to the component's name is no text
+    Manager.AddControlProperties();
+    const QStringList Texts = Manager.Texts();
+    for (const char *Registered : {"Testformular", "Name:", "Übernehmen", "Änderungen übernehmen", "Alle Dateien",
+                                   "Allgemein", "Filter eingeben", "Kilobyte", "Megabyte", "Gigabyte", "Spalte",
+                                   "Breite", "Kopieren", "Weitere", "Alles markieren", "Angedockt", "Ordner", "Innen"})
+        EXPECT_TRUE(Texts.contains(QString::fromUtf8(Registered))) << Registered;
+    // The group and the panel hold other controls: their own texts stay out.
+    for (const char *Left : {"Einstellungen", "Bereich", "chkAll"})
+        EXPECT_FALSE(Texts.contains(QString::fromUtf8(Left))) << Left;
+}
+
+TEST(LanguageManager, CompleteNames)
+{
+    QObject Control;
+    Control.setObjectName(QStringLiteral("btnOk"));
+    EXPECT_EQ(TLanguageManager::GetCompleteName(QString(), &Control), QStringLiteral("btnOk"));
+    EXPECT_EQ(TLanguageManager::GetCompleteName(QStringLiteral("frmMain.pnlTop"), &Control),
+              QStringLiteral("frmMain.pnlTop.btnOk"));
+}
+
+// ---- The shipped language file
+
+TEST(LanguageFile, EveryRegisteredTextHasAnEnglishEntry)
+{
+    // Fresh instances, so only what the units register at start-up counts.
+    FreeGlobalInstances();
+    CreateGlobalInstances();
+    ASSERT_NE(LanguageManager, nullptr);
+    const QStringList Registered = LanguageManager->Texts();
+    ASSERT_FALSE(Registered.isEmpty());
+
+    const QString FileName = QStringLiteral(QUILLON_SOURCE_DIR "/resources/languages.xml");
+    TXmlDocument Doc;
+    QString Error;
+    ASSERT_TRUE(Doc.TryLoadFromFile(FileName, &Error)) << Error.toStdString();
+    QSet<QString> Translated;
+    for (const TXmlNode &Item : Doc.Root().Children())
+        if (!Item.ReadValue(QStringLiteral("lngEn")).isEmpty())
+            Translated.insert(Item.ReadValue(QStringLiteral("lngDe")));
+
+    QStringList Missing;
+    for (const QString &Text : Registered)
+        if (!Translated.contains(Text))
+            Missing.append(Text);
+    EXPECT_TRUE(Missing.isEmpty()) << "No English entry in resources/languages.xml for:\n  "
+                                   << Missing.join(QStringLiteral("\n  ")).toStdString();
 }
