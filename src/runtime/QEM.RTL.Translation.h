@@ -52,6 +52,7 @@ public:
     // that cannot be read or parsed is treated the same way (German only) and reported on stderr.
     void Load(const QString &AFileName);
     // Writes the dictionaries back to the file named in the last Load, as long as only German was used.
+    // The file is replaced in one step; a failed write raises TXmlError and keeps the old file.
     void Save();
 
     TLanguageType Language() const { return FLangType; }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -425,6 +426,15 @@ TEST_F(LanguageManagerTest, AddControlPropertiesRegistersTextsOfControlsWithoutC
     // The group and the panel hold other controls: their own texts stay out.
     for (const char *Left : {"Einstellungen", "Bereich", "chkAll"})
         EXPECT_FALSE(Texts.contains(QString::fromUtf8(Left))) << Left;
+}
+
+TEST(LanguageManager, QtDialogTextsFollowTheLanguage)
+{
+    ASSERT_NE(LanguageManager, nullptr);
+    LanguageManager->SetLanguage(lngEn);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    LanguageManager->SetLanguage(lngDe);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
 TEST(LanguageManager, CompleteNames)
