@@ -329,9 +329,56 @@ struct TfrxReport::TRun {
     }
 };
 
+// ---- progress and texts --------------------------------------------------------------------------------------
+
+void TfrxProgress::Execute(int AMaxValue, const QString &AMessage, bool ADialog, bool AForce)
+{
+    (void)ADialog;
+    (void)AForce;
+    FMaxValue = AMaxValue;
+    FMessage = AMessage;
+    FPosition = 0;
+    FTerminated = false;
+    FVisible = true;
+}
+
+void TfrxProgress::Tick()
+{
+    ++FPosition;
+    if (QCoreApplication::instance() && FPosition % 64 == 0)
+        QCoreApplication::processEvents();
+}
+
+void TfrxProgress::Hide() { FVisible = false; }
+
+QString frxGet(const QString &AId)
+{
+    struct TText {
+        const char *Id;
+        const char *Text;
+    };
+    static const TText Texts[] = {
+        {"ProgressWait", "Bitte warten..."},
+        {"ProgressRows", "Zeilen werden eingerichtet..."},
+        {"ProgressColumns", "Spalten werden eingerichtet..."},
+        {"ProgressStyles", "Formate werden eingerichtet..."},
+        {"ProgressObjects", "Objekte werden exportiert..."},
+        {"XlsOLEexport", "Excel-Tabelle (OLE)"},
+    };
+    for (const TText &T : Texts)
+        if (AId == QLatin1String(T.Id))
+            return QString::fromUtf8(T.Text);
+    return AId;
+}
+
 // ---- report --------------------------------------------------------------------------------------------------
 
-TfrxReport::TfrxReport() : TfrxComponent(nullptr) {}
+TfrxReport::TfrxReport() : TfrxComponent(nullptr), FProgress(std::make_unique<TfrxProgress>()) {}
+
+void TfrxReport::SetProgress(std::unique_ptr<TfrxProgress> AProgress)
+{
+    FProgress = AProgress ? std::move(AProgress) : std::make_unique<TfrxProgress>();
+}
 
 TfrxReport::~TfrxReport()
 {

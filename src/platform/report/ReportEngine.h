@@ -48,6 +48,33 @@ struct TfrxEngineOptions {
     int ProcessEventsInterval = 100; // ms between event processing during a long run (0: at every band)
 };
 
+// The engine's progress display for long writer steps. It counts and lets the application breathe; a window
+// for it can be attached by the application (none in command mode).
+class TfrxProgress {
+public:
+    virtual ~TfrxProgress() = default;
+
+    // Starts a new step of AMaxValue ticks with a message.
+    virtual void Execute(int AMaxValue, const QString &AMessage, bool ADialog, bool AForce);
+    virtual void Tick();
+    virtual void Hide();
+    // Asks the work in progress to stop (the window's cancel button).
+    void Cancel() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+    int Position() const { return FPosition; }
+    int MaxValue() const { return FMaxValue; }
+    QString Message() const { return FMessage; }
+    bool Visible() const { return FVisible; }
+
+protected:
+    bool FTerminated = false, FVisible = false;
+    int FPosition = 0, FMaxValue = 0;
+    QString FMessage;
+};
+
+// The engine's own texts, by identifier (an unknown identifier is its own text).
+QString frxGet(const QString &AId);
+
 class TfrxReport : public TfrxComponent {
 public:
     TfrxReport();
@@ -94,6 +121,10 @@ public:
     // writer error was gathered in Errors.
     bool Export(TfrxCustomExportFilter *AFilter);
 
+    // The progress display the writers use.
+    TfrxProgress *Progress() { return FProgress.get(); }
+    void SetProgress(std::unique_ptr<TfrxProgress> AProgress);
+
     // The page and position of a named anchor; reports made here have none.
     bool FindAnchor(const QString &AName, int &APageIndex, double &ATop) const;
 
@@ -103,6 +134,7 @@ private:
     void ProcessEventsIfDue();
 
     std::vector<TfrxDataSet *> FDataSets;
+    std::unique_ptr<TfrxProgress> FProgress;
     TfrxPreparedPages FPreparedPages;
     bool FRunning = false;
     bool FTerminated = false;

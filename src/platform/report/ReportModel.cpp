@@ -105,6 +105,26 @@ void TfrxComponent::SetBounds(double ALeft, double ATop, double AWidth, double A
     Height = AHeight;
 }
 
+void TfrxComponent::CreateUniqueName()
+{
+    QString Base = ClassName();
+    if (Base.startsWith(QLatin1String("Tfrx")))
+        Base = Base.mid(4);
+    if (Base.endsWith(QLatin1String("View")))
+        Base.chop(4);
+    const TfrxComponent *Root = this;
+    while (Root->FParent)
+        Root = Root->FParent;
+    for (int i = 1;; ++i) {
+        const QString Candidate = Base + QString::number(i);
+        const TfrxComponent *Found = Root->Name == Candidate ? Root : Root->FindObject(Candidate);
+        if (!Found || Found == this) {
+            Name = Candidate;
+            return;
+        }
+    }
+}
+
 double TfrxComponent::AbsLeft() const { return FParent ? FParent->AbsLeft() + Left : Left; }
 
 double TfrxComponent::AbsTop() const { return FParent ? FParent->AbsTop() + Top : Top; }

@@ -122,6 +122,8 @@ public:
     bool Visible = true;
 
     void SetBounds(double ALeft, double ATop, double AWidth, double AHeight);
+    // Names the component after its class and the first free number in its report ("Memo1", "Memo2", ...).
+    void CreateUniqueName();
     double AbsLeft() const;
     double AbsTop() const;
 

@@ -510,3 +510,56 @@ TEST(ReportEngineTest, BandAlignmentSharesTheBandBetweenLeftRightAndWidthViews)
         }
     }
 }
+
+TEST(ReportEngineTest, ComponentsOwnTheirChildrenAndGetUniqueNames)
+{
+    TfrxReport Report;
+    auto *Page = new TfrxReportPage(&Report);
+    auto *Band = new TfrxMasterData(Page);
+    auto *A = new TfrxMemoView(Band);
+    auto *B = new TfrxMemoView(Band);
+    auto *Picture = new TfrxPictureView(Band);
+    A->CreateUniqueName();
+    B->CreateUniqueName();
+    Picture->CreateUniqueName();
+    EXPECT_EQ(A->Name, QStringLiteral("Memo1"));
+    EXPECT_EQ(B->Name, QStringLiteral("Memo2"));
+    EXPECT_EQ(Picture->Name, QStringLiteral("Picture1"));
+    EXPECT_EQ(A->Report(), &Report);
+
+    // Deleting a child takes it out of its parent; moving it hands it over.
+    delete A;
+    ASSERT_EQ(Band->ObjectCount(), 2);
+    EXPECT_EQ(Band->Object(0), B);
+    auto *Other = new TfrxDetailData(Page);
+    B->SetParent(Other);
+    EXPECT_EQ(Band->ObjectCount(), 1);
+    EXPECT_EQ(Other->Object(0), B);
+    auto *C = new TfrxMemoView(Band);
+    C->CreateUniqueName();
+    EXPECT_EQ(C->Name, QStringLiteral("Memo1"));
+
+    // A component made without a parent belongs to its maker.
+    std::unique_ptr<TfrxMemoView> Loose(new TfrxMemoView());
+    EXPECT_EQ(Loose->Report(), nullptr);
+    EXPECT_EQ(Loose->Font.Name, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(Loose->Font.Size, 10);
+    EXPECT_EQ(frxGet(QStringLiteral("NoSuchText")), QStringLiteral("NoSuchText"));
+}
+
+TEST(ReportEngineTest, KnownPaperCodesSetTheSizeAndOrientationTurnsIt)
+{
+    TfrxReportPage Page;
+    Page.SetDefaults();
+    Page.SetOrientation(poLandscape);
+    EXPECT_DOUBLE_EQ(Page.PaperWidth, 297);
+    Page.SetPaperSize(1); // Letter, turned
+    EXPECT_DOUBLE_EQ(Page.PaperWidth, 279.4);
+    EXPECT_DOUBLE_EQ(Page.PaperHeight, 215.9);
+    Page.PaperWidth = 180;
+    Page.PaperHeight = 100;
+    Page.SetPaperSize(DMPAPER_USER); // a custom size keeps what was given
+    EXPECT_DOUBLE_EQ(Page.PaperWidth, 180);
+    EXPECT_DOUBLE_EQ(Page.PaperHeight, 100);
+    EXPECT_NEAR(Page.PrintableWidth(), 160 * frUnitsPerMM, 1e-9);
+}
