@@ -50,8 +50,8 @@ void PinHomeFolders()
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    SetDefault("TZ", "Europe/Berlin");
-    SetDefault("LANG", "de_DE.UTF-8");
+    setenv("TZ", "Europe/Berlin", 1);
+    setenv("LANG", "de_DE.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("LANGUAGE");
     SetDefault("QT_FONT_DPI", "96");
