@@ -9,6 +9,7 @@
 #include "uActionHandler.h"
 #include "uFilePropertyGroups.h"
 #include "uMessages.h"
+#include "uUser.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ const TGlobalSlot GSlots[] = {
     {"FolderHistory", nullptr, nullptr},
     {"Metrics texts", RegisterMetricsTexts, nullptr},
     {"FastReport.Page texts", RegisterFastReportPageTexts, nullptr},
-    {"Options", nullptr, nullptr},
+    {"Options", CreateOptions, FreeOptions},
     {"Settings", nullptr, nullptr},
     {"IOReader", nullptr, nullptr},
     {"BookingLock", nullptr, nullptr},

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QTime>
 
 #include <cmath>
@@ -12,37 +11,29 @@
 
 namespace {
 
-constexpr int64_t MSecsPerDay = 86400000;
-
 struct TDecoded {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
     int DayOfWeek = 0; // 0 = Sunday
 };
 
-int64_t JulianDayOfZero()
-{
-    static const int64_t Value = QDate(1899, 12, 30).toJulianDay();
-    return Value;
-}
+const QDate DayZero(1899, 12, 30);
 
-// Negative day counts keep the time of day as a positive fraction: -1.25 is 29 December 1899, 06:00.
 TDecoded Decode(TDateTime AValue)
 {
     TDecoded Result;
-    if (!std::isfinite(AValue))
+    int64_t Days = 0;
+    int32_t MSecs = 0;
+    if (!DecodeDateTimeStamp(AValue, Days, MSecs))
         return Result;
-    const int64_t Total = std::llround(AValue * double(MSecsPerDay));
-    const int64_t Days = Total / MSecsPerDay;
-    const int64_t MSecs = std::llabs(Total % MSecsPerDay);
-    const QDate Date = QDate::fromJulianDay(JulianDayOfZero() + Days);
+    const QDate Date = DayZero.addDays(Days);
     Result.Year = Date.year();
     Result.Month = Date.month();
     Result.Day = Date.day();
     Result.DayOfWeek = Date.dayOfWeek() % 7;
-    Result.Hour = int(MSecs / 3600000);
-    Result.Minute = int(MSecs / 60000 % 60);
-    Result.Second = int(MSecs / 1000 % 60);
-    Result.MSec = int(MSecs % 1000);
+    Result.Hour = MSecs / 3600000;
+    Result.Minute = MSecs / 60000 % 60;
+    Result.Second = MSecs / 1000 % 60;
+    Result.MSec = MSecs % 1000;
     return Result;
 }
 
@@ -53,27 +44,9 @@ bool TryEncode(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASec
     if (AHour < 0 || AHour > 23 || AMinute < 0 || AMinute > 59 || ASecond < 0 || ASecond > 59 || AMSec < 0 ||
         AMSec > 999)
         return false;
-    const double Days = double(QDate(AYear, AMonth, ADay).toJulianDay() - JulianDayOfZero());
-    const double Time =
-        double(int64_t(AHour) * 3600000 + int64_t(AMinute) * 60000 + int64_t(ASecond) * 1000 + AMSec) / MSecsPerDay;
-    AValue = Days >= 0 ? Days + Time : Days - Time;
+    AValue = ComposeDateTime(DayZero.daysTo(QDate(AYear, AMonth, ADay)),
+                             AHour * 3600000 + AMinute * 60000 + ASecond * 1000 + AMSec);
     return true;
-}
-
-QDateTime ToQDateTime(TDateTime AValue, Qt::TimeSpec ASpec)
-{
-    const TDecoded D = Decode(AValue);
-    return QDateTime(QDate(D.Year, D.Month, D.Day), QTime(D.Hour, D.Minute, D.Second, D.MSec), ASpec);
-}
-
-bool FromQDateTime(const QDateTime &AValue, TDateTime &AResult)
-{
-    if (!AValue.isValid())
-        return false;
-    const QDate Date = AValue.date();
-    const QTime Time = AValue.time();
-    return TryEncode(Date.year(), Date.month(), Date.day(), Time.hour(), Time.minute(), Time.second(), Time.msec(),
-                     AResult);
 }
 
 QString Padded(int AValue, int AWidth) { return QStringLiteral("%1").arg(AValue, AWidth, 10, QLatin1Char('0')); }
@@ -135,17 +108,17 @@ TDateTime ParseByPattern(const QString &AText, const QString &APattern)
 
 TDateTime UtcToLocalDateTime(TDateTime AUtc)
 {
-    if (IsNoDateTime(AUtc) || !std::isfinite(AUtc))
+    if (IsNoDateTime(AUtc))
         return AUtc;
-    const QDateTime Utc = ToQDateTime(AUtc, Qt::UTC);
-    TDateTime Result = AUtc;
-    if (Utc.isValid() && FromQDateTime(Utc.toLocalTime(), Result) && Result != AUtc)
-        return Result;
+    const QDateTime Utc = DateTimeToQDateTime(AUtc, Qt::UTC);
+    if (!Utc.isValid())
+        return AUtc;
+    const TDateTime Local = QDateTimeToDateTime(Utc.toLocalTime());
+    if (!IsNoDateTime(Local) && Local != AUtc)
+        return Local;
     // The zone gives no answer for this date (or none differs from UTC): apply the offset in force now.
-    const int Offset = QDateTime::currentDateTime().offsetFromUtc();
-    if (Utc.isValid() && FromQDateTime(Utc.addSecs(Offset), Result))
-        return Result;
-    return AUtc;
+    const TDateTime Shifted = QDateTimeToDateTime(Utc.addSecs(QDateTime::currentDateTime().offsetFromUtc()));
+    return IsNoDateTime(Shifted) ? AUtc : Shifted;
 }
 
 TDateTimeInfo::TDateTimeInfo(TDateTime ADateTime) : FDateTime(ADateTime) {}
@@ -200,9 +173,9 @@ QString GetDatePartLong(TDateTime ADateTime, TDateTimePartLong APart)
     const TDecoded D = Decode(ADateTime);
     switch (APart) {
     case dplNameOfMonth:
-        return NameAt(CurrentDateNotation().LongMonthNames, D.Month - 1);
+        return NameAt(FormatSettings().LongMonthNames, D.Month - 1);
     case dplNameOfDay:
-        return NameAt(CurrentDateNotation().LongDayNames, D.DayOfWeek);
+        return NameAt(FormatSettings().LongDayNames, D.DayOfWeek);
     case dplYear:
         return Padded(D.Year, 4);
     case dplMonth:
@@ -226,9 +199,9 @@ QString GetDatePartShort(TDateTime ADateTime, TDateTimePartShort APart)
     const TDecoded D = Decode(ADateTime);
     switch (APart) {
     case dpsNameOfMonth:
-        return NameAt(CurrentDateNotation().ShortMonthNames, D.Month - 1);
+        return NameAt(FormatSettings().ShortMonthNames, D.Month - 1);
     case dpsNameOfDay:
-        return NameAt(CurrentDateNotation().ShortDayNames, D.DayOfWeek);
+        return NameAt(FormatSettings().ShortDayNames, D.DayOfWeek);
     case dpsYear:
         return Padded(D.Year % 100, 2);
     case dpsMonth:
@@ -349,7 +322,7 @@ bool AmPmFollows(const QString &AFormat, qsizetype AFrom)
     return false;
 }
 
-void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, const TDateNotation &N, int ADepth)
+void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, const TFormatSettings &N, int ADepth)
 {
     if (ADepth > 2) // a pattern that names itself ("ddddd" inside the short date format)
         return;
@@ -492,7 +465,7 @@ struct TScanner {
         return ADigits > 0;
     }
     // 1 for AM, 2 for PM, 0 when no marker stands here.
-    int AmPm(const TDateNotation &N)
+    int AmPm(const TFormatSettings &N)
     {
         const struct {
             QString Marker;
@@ -537,7 +510,7 @@ int ExpandYear(int AYear)
     return Year;
 }
 
-bool ScanDate(TScanner &S, const TDateNotation &N, int &AYear, int &AMonth, int &ADay)
+bool ScanDate(TScanner &S, const TFormatSettings &N, int &AYear, int &AMonth, int &ADay)
 {
     const QChar Sep = N.DateSeparator.isNull() ? QLatin1Char('/') : N.DateSeparator;
     int Values[3] = {0, 0, 0}, Digits[3] = {0, 0, 0};
@@ -587,7 +560,7 @@ bool ScanDate(TScanner &S, const TDateNotation &N, int &AYear, int &AMonth, int 
     return true;
 }
 
-bool ScanTime(TScanner &S, const TDateNotation &N, int &AHour, int &AMinute, int &ASecond, int &AMSec)
+bool ScanTime(TScanner &S, const TFormatSettings &N, int &AHour, int &AMinute, int &ASecond, int &AMSec)
 {
     const QChar Sep = N.TimeSeparator.isNull() ? QLatin1Char(':') : N.TimeSeparator;
     int Digits = 0;
@@ -623,63 +596,33 @@ bool ScanTime(TScanner &S, const TDateNotation &N, int &AHour, int &AMinute, int
 
 } // namespace
 
-TDateNotation CurrentDateNotation()
-{
-    // Built once from the system locale; the built-in German and English forms are the ones the
-    // program's profiles were written with.
-    static const TDateNotation Notation = [] {
-        TDateNotation N;
-        const QLocale Locale = QLocale::system();
-        const bool German = Locale.language() == QLocale::German;
-        N.ShortDateFormat = German ? QStringLiteral("dd.mm.yyyy") : QStringLiteral("m/d/yyyy");
-        N.LongDateFormat = German ? QStringLiteral("dddd, d. mmmm yyyy") : QStringLiteral("dddd, mmmm d, yyyy");
-        N.ShortTimeFormat = German ? QStringLiteral("hh:nn") : QStringLiteral("h:nn AMPM");
-        N.LongTimeFormat = German ? QStringLiteral("hh:nn:ss") : QStringLiteral("h:nn:ss AMPM");
-        N.DateSeparator = German ? QLatin1Char('.') : QLatin1Char('/');
-        N.TimeSeparator = QLatin1Char(':');
-        N.TimeAMString = German ? QString() : QStringLiteral("AM");
-        N.TimePMString = German ? QString() : QStringLiteral("PM");
-        for (int I = 1; I <= 12; ++I) {
-            N.LongMonthNames << Locale.standaloneMonthName(I, QLocale::LongFormat);
-            N.ShortMonthNames << Locale.standaloneMonthName(I, QLocale::ShortFormat);
-        }
-        for (int I = 0; I < 7; ++I) {
-            const int QtDay = I == 0 ? 7 : I;
-            N.LongDayNames << Locale.standaloneDayName(QtDay, QLocale::LongFormat);
-            N.ShortDayNames << Locale.standaloneDayName(QtDay, QLocale::ShortFormat);
-        }
-        return N;
-    }();
-    return Notation;
-}
-
 QString FormatDateTime(const QString &AFormat, TDateTime ADateTime)
 {
-    return FormatDateTime(AFormat, ADateTime, CurrentDateNotation());
+    return FormatDateTime(AFormat, ADateTime, FormatSettings());
 }
 
-QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TDateNotation &ANotation)
+QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TFormatSettings &ASettings)
 {
     QString Result;
-    AppendFormatted(Result, AFormat.isEmpty() ? QStringLiteral("c") : AFormat, Decode(ADateTime), ANotation, 0);
+    AppendFormatted(Result, AFormat.isEmpty() ? QStringLiteral("c") : AFormat, Decode(ADateTime), ASettings, 0);
     return Result;
 }
 
 bool TryStrToDateTime(const QString &AText, TDateTime &AValue)
 {
-    return TryStrToDateTime(AText, AValue, CurrentDateNotation());
+    return TryStrToDateTime(AText, AValue, FormatSettings());
 }
 
-bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TDateNotation &ANotation)
+bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TFormatSettings &ASettings)
 {
     TScanner S{AText};
     S.SkipBlanks();
     if (S.AtEnd())
         return false;
     int Year = 1899, Month = 12, Day = 30, Hour = 0, Minute = 0, Second = 0, MSec = 0;
-    ScanDate(S, ANotation, Year, Month, Day);
+    ScanDate(S, ASettings, Year, Month, Day);
     S.SkipBlanks();
-    if (!S.AtEnd() && !ScanTime(S, ANotation, Hour, Minute, Second, MSec))
+    if (!S.AtEnd() && !ScanTime(S, ASettings, Hour, Minute, Second, MSec))
         return false;
     S.SkipBlanks();
     if (!S.AtEnd())

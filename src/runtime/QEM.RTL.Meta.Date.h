@@ -6,6 +6,7 @@
 // ("dd.mm.yyyy hh:nn:ss", "ddddd tt", "AMPM", ...) that every formatted and re-parsed value shares.
 
 #include "QEM.RTL.DateTime.h"
+#include "QEM.RTL.FormatSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,35 +88,15 @@ QString DateTimeToStrIso(TDateTime ADateTime);
 void RegisterDateTexts();
 
 // ---------------------------------------------------------------------------------------------
-// The program's date notation (held in profiles as CustomFormat and in the process-wide format
-// settings): d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after an hour), yy yyyy,
-// h hh n nn s ss z zzz, t tt, c, am/pm a/p ampm, "/" and ":" as the date and time separators,
-// and text in single or double quotes.
-
-// The locale pieces the notation needs. Day names start with Sunday.
-struct TDateNotation {
-    QString ShortDateFormat;
-    QString LongDateFormat;
-    QString ShortTimeFormat;
-    QString LongTimeFormat;
-    QChar DateSeparator;
-    QChar TimeSeparator;
-    QString TimeAMString;
-    QString TimePMString;
-    QStringList ShortMonthNames; // 12
-    QStringList LongMonthNames;  // 12
-    QStringList ShortDayNames;   // 7, Sunday first
-    QStringList LongDayNames;    // 7, Sunday first
-};
-
-// The notation of the process-wide format settings.
-TDateNotation CurrentDateNotation();
+// The program's date notation (held in profiles as CustomFormat and in the format settings): d dd ddd dddd ddddd
+// dddddd, m mm mmm mmmm (minutes right after an hour), yy yyyy, h hh n nn s ss z zzz, t tt, c, am/pm a/p ampm, "/" and
+// ":" as the date and time separators, and text in single or double quotes.
 
 QString FormatDateTime(const QString &AFormat, TDateTime ADateTime);
-QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TDateNotation &ANotation);
+QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TFormatSettings &ASettings);
 
 // Reads a date, a time, or a date followed by a time in the order of the short date format, with
 // the date and time separators and an optional AM/PM marker; the time may leave out the seconds.
 bool TryStrToDateTime(const QString &AText, TDateTime &AValue);
-bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TDateNotation &ANotation);
+bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TFormatSettings &ASettings);
 TDateTime StrToDateTimeDef(const QString &AText, TDateTime ADefault);

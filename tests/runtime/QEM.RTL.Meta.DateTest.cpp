@@ -3,6 +3,8 @@
 #include "QEM.RTL.Translation.h"
 #include "XmlDocument.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,41 +24,14 @@ TDateTime At(TDateTime ADay, int AHour, int AMinute, int ASecond, int AMSec = 0)
 // Equal to the millisecond.
 bool SameMoment(TDateTime A, TDateTime B) { return std::llround(A * 86400000.0) == std::llround(B * 86400000.0); }
 
-TDateNotation GermanNotation()
-{
-    TDateNotation N;
-    N.ShortDateFormat = "dd.mm.yyyy";
-    N.LongDateFormat = "dddd, d. mmmm yyyy";
-    N.ShortTimeFormat = "hh:nn";
-    N.LongTimeFormat = "hh:nn:ss";
-    N.DateSeparator = '.';
-    N.TimeSeparator = ':';
-    N.ShortMonthNames = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    N.LongMonthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    N.ShortDayNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
-    N.LongDayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
-    return N;
-}
+TFormatSettings GermanSettings() { return MakeFormatSettings(QLocale(QLocale::German, QLocale::Germany)); }
+TFormatSettings EnglishSettings() { return MakeFormatSettings(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-TDateNotation EnglishNotation()
-{
-    TDateNotation N;
-    N.ShortDateFormat = "m/d/yyyy";
-    N.LongDateFormat = "dddd, mmmm d, yyyy";
-    N.ShortTimeFormat = "h:nn AMPM";
-    N.LongTimeFormat = "h:nn:ss AMPM";
-    N.DateSeparator = '/';
-    N.TimeSeparator = ':';
-    N.TimeAMString = "AM";
-    N.TimePMString = "PM";
-    N.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    N.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                        "July",    "August",   "September", "October", "November", "December"};
-    N.ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    N.LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    return N;
-}
+// Switches the process-wide settings for one test and back.
+struct TLocaleScope {
+    explicit TLocaleScope(const QLocale &ALocale) { InitFormatSettings(ALocale); }
+    ~TLocaleScope() { InitFormatSettings(QLocale::system()); }
+};
 
 } // namespace
 
@@ -133,12 +108,12 @@ TEST(MetaDate, DatePartsAndFormatDateParts)
     const TDateTimeInfo Info = TDateTimeInfo::Create(T);
     EXPECT_EQ(Info.Day().LongFormat, "25");
     EXPECT_EQ(Info.Minute().ShortFormat, "5");
-    EXPECT_EQ(Info.MonthName().LongFormat, CurrentDateNotation().LongMonthNames[2]);
-    EXPECT_EQ(Info.DayName().ShortFormat, CurrentDateNotation().ShortDayNames[5]);
+    EXPECT_EQ(Info.MonthName().LongFormat, FormatSettings().LongMonthNames[2]);
+    EXPECT_EQ(Info.DayName().ShortFormat, FormatSettings().ShortDayNames[5]);
 
     EXPECT_EQ(FormatDateParts(T, "dplDay:.:dplMonth:.:dplYear"), "25.03.2005");
     EXPECT_EQ(FormatDateParts(T, "dpsDay:/:dpsMonth:dplsUnknown:/:dpsYear: :dplHour:h"), "25/3/05 09h");
-    EXPECT_EQ(FormatDateParts(T, "dplNameOfMonth"), CurrentDateNotation().LongMonthNames[2]);
+    EXPECT_EQ(FormatDateParts(T, "dplNameOfMonth"), FormatSettings().LongMonthNames[2]);
     EXPECT_EQ(FormatDateParts(T, ""), "");
 }
 
@@ -170,11 +145,11 @@ TEST(MetaDate, UtcToLocalInAZoneWithoutOffsetReturnsItsInput)
 
 TEST(MetaDate, NotationFormatsTheProfilePatterns)
 {
-    const TDateNotation De = GermanNotation(), En = EnglishNotation();
+    const TFormatSettings De = GermanSettings(), En = EnglishSettings();
     const TDateTime T = At(March5, 15, 4, 5, 60);
     struct {
         const char *Format;
-        const TDateNotation &Notation;
+        const TFormatSettings &Settings;
         const char *Expected;
     } Cases[] = {
         {"ddddd tt", De, "05.03.2024 15:04:05"},
@@ -193,21 +168,21 @@ TEST(MetaDate, NotationFormatsTheProfilePatterns)
         {"c", De, "05.03.2024 15:04:05"},
     };
     for (const auto &C : Cases)
-        EXPECT_EQ(FormatDateTime(C.Format, T, C.Notation), QString::fromUtf8(C.Expected)) << C.Format;
+        EXPECT_EQ(FormatDateTime(C.Format, T, C.Settings), QString::fromUtf8(C.Expected)) << C.Format;
 
     // Midnight and noon on the 12-hour clock; "c" leaves out a zero time.
     EXPECT_EQ(FormatDateTime("ddddd tt", At(March5, 0, 4, 5), En), "3/5/2024 12:04:05 AM");
     EXPECT_EQ(FormatDateTime("ddddd tt", At(March5, 12, 4, 5), En), "3/5/2024 12:04:05 PM");
     EXPECT_EQ(FormatDateTime("c", March5, De), "05.03.2024");
     // A short date format that names itself ends instead of recursing.
-    TDateNotation Loop = De;
+    TFormatSettings Loop = De;
     Loop.ShortDateFormat = "ddddd";
     EXPECT_EQ(FormatDateTime("ddddd", T, Loop), "");
 }
 
 TEST(MetaDate, NotationParsesWhatItFormats)
 {
-    const TDateNotation De = GermanNotation(), En = EnglishNotation();
+    const TFormatSettings De = GermanSettings(), En = EnglishSettings();
     const TDateTime T = At(March5, 15, 4, 5);
     TDateTime Value = 0;
     ASSERT_TRUE(TryStrToDateTime("3/5/2024 3:04:05 PM", Value, En));
@@ -215,7 +190,7 @@ TEST(MetaDate, NotationParsesWhatItFormats)
     ASSERT_TRUE(TryStrToDateTime("05.03.2024 15:04:05", Value, De));
     EXPECT_TRUE(SameMoment(Value, T));
 
-    for (const TDateNotation *N : {&De, &En})
+    for (const TFormatSettings *N : {&De, &En})
         for (TDateTime Moment : {T, March5, At(March5, 0, 0, 1), At(March5, 12, 0, 0), At(2.0, 23, 59, 59)}) {
             const QString Text = FormatDateTime("ddddd tt", Moment, *N);
             ASSERT_TRUE(TryStrToDateTime(Text, Value, *N)) << Text.toStdString();
@@ -224,7 +199,7 @@ TEST(MetaDate, NotationParsesWhatItFormats)
 
     struct {
         const char *Text;
-        const TDateNotation &Notation;
+        const TFormatSettings &Settings;
         TDateTime Expected;
     } Good[] = {
         {"05.03.2024", De, March5},
@@ -236,13 +211,13 @@ TEST(MetaDate, NotationParsesWhatItFormats)
         {"3/5/2024 PM 3:04:05", En, T},
     };
     for (const auto &C : Good) {
-        ASSERT_TRUE(TryStrToDateTime(C.Text, Value, C.Notation)) << C.Text;
+        ASSERT_TRUE(TryStrToDateTime(C.Text, Value, C.Settings)) << C.Text;
         EXPECT_TRUE(SameMoment(Value, C.Expected)) << C.Text;
     }
 
     struct {
         const char *Text;
-        const TDateNotation &Notation;
+        const TFormatSettings &Settings;
     } Bad[] = {
         {"", De},
         {"   ", De},
@@ -258,7 +233,7 @@ TEST(MetaDate, NotationParsesWhatItFormats)
     };
     for (const auto &C : Bad) {
         Value = 42;
-        EXPECT_FALSE(TryStrToDateTime(C.Text, Value, C.Notation)) << C.Text;
+        EXPECT_FALSE(TryStrToDateTime(C.Text, Value, C.Settings)) << C.Text;
         EXPECT_EQ(Value, 42) << C.Text;
     }
     EXPECT_EQ(StrToDateTimeDef("kein Datum", NoDateTime), NoDateTime);
@@ -275,5 +250,25 @@ TEST(MetaDate, RegisteredWordsHaveEnglishEntries)
         const QString Text = QString::fromUtf8(Word);
         EXPECT_TRUE(LanguageManager->Texts().contains(Text)) << Word;
         EXPECT_FALSE(English.value(Text).isEmpty()) << Word;
+    }
+}
+
+TEST(MetaDate, ProcessWideSettingsFollowTheLocale)
+{
+    const TDateTime T = At(March5, 15, 4, 5);
+    struct {
+        QLocale Locale;
+        const char *Text;
+    } Cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/5/2024 3:04:05 PM"},
+        {QLocale(QLocale::German, QLocale::Germany), "05.03.2024 15:04:05"},
+    };
+    for (const auto &C : Cases) {
+        TLocaleScope Scope(C.Locale);
+        EXPECT_EQ(FormatDateTime("ddddd tt", T), C.Text);
+        TDateTime Value = 0;
+        ASSERT_TRUE(TryStrToDateTime(C.Text, Value)) << C.Text;
+        EXPECT_TRUE(SameMoment(Value, T)) << C.Text;
+        EXPECT_EQ(GetDatePartLong(T, dplNameOfMonth), FormatSettings().LongMonthNames[2]);
     }
 }

@@ -1,0 +1,116 @@
+#pragma once
+
+// The user's choices outside the profile (global Options, file Options.xml in the program data
+// folder): language, exclusions, length unit, update check, opening exported files, reading
+// metadata and Office owner files.
+
+#include "QEM.RTL.Metrics.h"
+#include "QEM.RTL.Translation.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+
+enum TActiveExcl : int { aexPaths, aexNames, aexExts };
+
+// A set of TActiveExcl, one bit per ordinal.
+class TActiveExcls {
+public:
+    constexpr TActiveExcls() = default;
+    constexpr TActiveExcls(std::initializer_list<TActiveExcl> AMembers)
+    {
+        for (TActiveExcl M : AMembers)
+            FBits |= Bit(M);
+    }
+    constexpr bool Contains(TActiveExcl AMember) const { return (FBits & Bit(AMember)) != 0; }
+    constexpr void Include(TActiveExcl AMember) { FBits |= Bit(AMember); }
+    constexpr void Exclude(TActiveExcl AMember) { FBits &= uint8_t(~Bit(AMember)); }
+    constexpr bool IsEmpty() const { return FBits == 0; }
+    constexpr bool operator==(const TActiveExcls &) const = default;
+
+private:
+    static constexpr uint8_t Bit(TActiveExcl AMember) { return uint8_t(1u << unsigned(AMember)); }
+    uint8_t FBits = 0;
+};
+
+class TOptions {
+    Q_GADGET
+    Q_PROPERTY(int Version READ Version WRITE SetVersion)
+    Q_PROPERTY(TLanguageType LanguageType READ LanguageType WRITE SetLanguageType)
+    Q_PROPERTY(bool LanguageChosen READ LanguageChosen WRITE SetLanguageChosen)
+    Q_PROPERTY(TActiveExcls ActiveExcls READ ActiveExcls WRITE SetActiveExcls)
+    Q_PROPERTY(QString ExclPaths READ ExclPaths WRITE SetExclPaths)
+    Q_PROPERTY(QString ExclNames READ ExclNames WRITE SetExclNames)
+    Q_PROPERTY(QString ExclExts READ ExclExts WRITE SetExclExts)
+    Q_PROPERTY(TTypeUnit TypeUnit READ TypeUnit WRITE SetTypeUnit)
+    Q_PROPERTY(bool CheckForUpdates READ CheckForUpdates WRITE SetCheckForUpdates)
+    Q_PROPERTY(bool OpenAfterExport READ OpenAfterExport WRITE SetOpenAfterExport)
+    Q_PROPERTY(bool ReadMetadata READ ReadMetadata WRITE SetReadMetadata)
+    Q_PROPERTY(bool ReadOwnerFiles READ ReadOwnerFiles WRITE SetReadOwnerFiles)
+
+public:
+    TOptions();
+    TOptions(const TOptions &) = delete;
+    TOptions &operator=(const TOptions &) = delete;
+
+    // Reads Options.xml when it exists; otherwise (or for a file that cannot be read) nothing changes.
+    void Load();
+    void Load(const QString &AFileName);
+    // Writes Options.xml, creating its folder. A failed write leaves the previous file as it was;
+    // nothing is reported to the user, the result only tells the caller.
+    bool Save() const;
+    bool Save(const QString &AFileName) const;
+
+    static QString FileName();
+
+    int Version() const { return FVersion; }
+    void SetVersion(int AValue) { FVersion = AValue; }
+    TLanguageType LanguageType() const { return FLanguageType; }
+    void SetLanguageType(TLanguageType AValue) { FLanguageType = AValue; }
+    bool LanguageChosen() const { return FLanguageChosen; }
+    void SetLanguageChosen(bool AValue) { FLanguageChosen = AValue; }
+    TActiveExcls ActiveExcls() const { return FActiveExcls; }
+    void SetActiveExcls(TActiveExcls AValue) { FActiveExcls = AValue; }
+    // The excluded parts, one per line, as Base64 of the UTF-8 bytes of the multi-line text.
+    QString ExclPaths() const { return FExclPaths; }
+    void SetExclPaths(const QString &AValue) { FExclPaths = AValue; }
+    QString ExclNames() const { return FExclNames; }
+    void SetExclNames(const QString &AValue) { FExclNames = AValue; }
+    QString ExclExts() const { return FExclExts; }
+    void SetExclExts(const QString &AValue) { FExclExts = AValue; }
+    TTypeUnit TypeUnit() const { return FTypeUnit; }
+    void SetTypeUnit(TTypeUnit AValue) { FTypeUnit = AValue; }
+    bool CheckForUpdates() const { return FCheckForUpdates; }
+    void SetCheckForUpdates(bool AValue) { FCheckForUpdates = AValue; }
+    bool OpenAfterExport() const { return FOpenAfterExport; }
+    void SetOpenAfterExport(bool AValue) { FOpenAfterExport = AValue; }
+    // Read by the scan thread while the options dialog may change them.
+    bool ReadMetadata() const { return FReadMetadata.load(std::memory_order_relaxed); }
+    void SetReadMetadata(bool AValue) { FReadMetadata.store(AValue, std::memory_order_relaxed); }
+    // Not stored: every start begins without owner files.
+    bool ReadOwnerFiles() const { return FReadOwnerFiles.load(std::memory_order_relaxed); }
+    void SetReadOwnerFiles(bool AValue) { FReadOwnerFiles.store(AValue, std::memory_order_relaxed); }
+
+private:
+    int FVersion = 0;
+    TLanguageType FLanguageType = lngDe;
+    bool FLanguageChosen = false;
+    TActiveExcls FActiveExcls;
+    QString FExclPaths;
+    QString FExclNames;
+    QString FExclExts;
+    TTypeUnit FTypeUnit = typMillimeter;
+    bool FCheckForUpdates = true;
+    bool FOpenAfterExport = true;
+    std::atomic<bool> FReadMetadata{true};
+    std::atomic<bool> FReadOwnerFiles{false};
+};
+
+extern TOptions *Options;
+
+void CreateOptions();
+void FreeOptions();
