@@ -302,10 +302,11 @@ bool StartsWithNoCase(const QString &AText, qsizetype APos, QLatin1String AWhat)
     return AText.mid(APos, AWhat.size()).compare(AWhat, Qt::CaseInsensitive) == 0;
 }
 
-// Whether an AM/PM marker follows in the rest of the format: hours are then written on the 12-hour clock.
-bool AmPmFollows(const QString &AFormat, qsizetype AFrom)
+// Whether the format holds an AM/PM marker (before or after the hours, as some locales place it):
+// hours are then written on the 12-hour clock.
+bool HasAmPm(const QString &AFormat)
 {
-    for (qsizetype I = AFrom; I < AFormat.size(); ++I) {
+    for (qsizetype I = 0; I < AFormat.size(); ++I) {
         const QChar C = AFormat[I];
         if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
             const qsizetype Close = AFormat.indexOf(C, I + 1);
@@ -375,7 +376,7 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
             break;
         case 'H': {
             int Hour = D.Hour;
-            if (AmPmFollows(AFormat, I + Count)) {
+            if (HasAmPm(AFormat)) {
                 Hour %= 12;
                 if (Hour == 0)
                     Hour = 12;

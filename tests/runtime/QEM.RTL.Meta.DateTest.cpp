@@ -162,6 +162,7 @@ TEST(MetaDate, NotationFormatsTheProfilePatterns)
         {"dddddd", En, "Tuesday, March 5, 2024"},
         {"h:nn am/pm", En, "3:04 pm"},
         {"h:nn A/P", En, "3:04 P"},
+        {"AMPM h:nn", En, "PM 3:04"}, // the marker may stand before the hours
         {"hh:nn:ss.zzz z", De, "15:04:05.060 60"},
         {"'dd' \"mm\" yyyy", De, "dd mm 2024"},
         {"t", En, "3:04 PM"},
