@@ -3,6 +3,7 @@
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FileProperties.h"
+#include "QEM.RTL.Filter.Utils.h"
 #include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Translation.h"
@@ -27,6 +28,7 @@ const TGlobalSlot GSlots[] = {
     {"Messenger", CreateMessenger, FreeMessenger},
     {"LanguageManager", CreateLanguageManager, FreeLanguageManager},
     {"FileProperties texts", RegisterFilePropertiesTexts, nullptr},
+    {"Filter.Utils texts", RegisterFilterUtilsTexts, nullptr},
     {"Meta.Date texts", RegisterDateTexts, nullptr},
     {"MessageDialog texts", RegisterMessageDialogTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
