@@ -75,6 +75,9 @@ protected:
 // The engine's own texts, by identifier (an unknown identifier is its own text).
 QString frxGet(const QString &AId);
 
+class QPrinter;
+class TfrxPreview;
+
 class TfrxReport : public TfrxComponent {
 public:
     TfrxReport();
@@ -120,6 +123,18 @@ public:
     // Runs a writer over the prepared pages. Answers false when refused, when Start answered false, or when a
     // writer error was gathered in Errors.
     bool Export(TfrxCustomExportFilter *AFilter);
+
+    // The preview the prepared pages are shown in (not owned; none: nothing is shown).
+    TfrxPreview *Preview = nullptr;
+    // Hands the prepared pages to the preview. Never opens a window of its own.
+    bool ShowPreparedReport();
+
+    // Prints the prepared pages with PrintOptions on the named printer (empty: the default printer). Refused while
+    // a run goes on; answers false when no page was printed.
+    bool Print();
+    // The same onto a printer set up by the caller; printer name, copies, collation and duplex are taken from
+    // PrintOptions, the page range too.
+    bool PrintTo(QPrinter *APrinter);
 
     // The progress display the writers use.
     TfrxProgress *Progress() { return FProgress.get(); }

@@ -1,0 +1,284 @@
+#include "ReportRender.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
+#include "ReportTextLayout.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A list as the program designs it: a title, a framed column header, 60 framed rows with alternating fills
+// and a footer with the page count.
+struct TDemoReport {
+    TfrxReport Report;
+    TfrxUserDataSet Rows;
+    int Row = 0;
+    int Printed = 0;
+    TfrxMasterData *Data = nullptr;
+
+    TDemoReport()
+    {
+        Rows.OnFirst = [this] { Row = 0; };
+        Rows.OnNext = [this] { ++Row; };
+        Rows.OnCheckEOF = [this](bool &AEof) { AEof = Row >= 60; };
+        Rows.OnGetValue = [this](const QString &AField, QVariant &AValue) {
+            if (AField == QLatin1String("Name"))
+                AValue = QStringLiteral("Datei_%1.txt").arg(Row + 1, 2, 10, QLatin1Char('0'));
+            else if (AField == QLatin1String("Type"))
+                AValue = Row % 3 ? QStringLiteral("Textdokument") : QStringLiteral("Größere Übersicht");
+            else
+                AValue = QStringLiteral("%1 KB").arg((Row + 1) * 37);
+        };
+        Report.AddDataSet(&Rows);
+        Report.Author = QStringLiteral("Quillon");
+
+        auto *Page = new TfrxReportPage(&Report);
+        Page->Name = QStringLiteral("ReportPage1");
+        Page->SetDefaults();
+        Page->TitleBeforeHeader = false;
+        const double W = Page->PrintableWidth();
+        const double RowHeight = 19;
+        const double Widths[] = {W * 0.45, W * 0.35, W * 0.2};
+
+        auto *Title = new TfrxReportTitle(Page);
+        Title->Name = QStringLiteral("ReportTitle1");
+        Title->Height = 3 * RowHeight + 8;
+        auto *TitleMemo = new TfrxMemoView(Title);
+        TitleMemo->CreateUniqueName();
+        TitleMemo->Align = baWidth;
+        TitleMemo->SetBounds(0, 0, W, Title->Height - 8);
+        TitleMemo->SetText(QStringLiteral("Verzeichnisliste\r\nErstellt am 14.12.2026\r\nOrdner: 1;  Dateien: 60"));
+        TitleMemo->Font.Size = 11;
+        TitleMemo->Font.Style = fsBold;
+
+        auto *Header = new TfrxColumnHeader(Page);
+        Header->Name = QStringLiteral("ColumnHeader1");
+        Header->Height = RowHeight;
+        Data = new TfrxMasterData(Page);
+        Data->Name = QStringLiteral("MasterData1");
+        Data->Height = RowHeight;
+        Data->DataSet = &Rows;
+        Data->PrintIfDetailEmpty = true;
+        const char *Captions[] = {"Name", "Typ", "Größe"};
+        const char *Fields[] = {"Name", "Type", "Size"};
+        double X = 0;
+        for (int c = 0; c < 3; ++c) {
+            auto *Caption = MakeCell(Header, X, Widths[c], c == 2 ? haRight : haLeft);
+            Caption->SetText(QString::fromUtf8(Captions[c]));
+            Caption->Font.Style = fsBold;
+            Caption->Color = 0xE0E0E0;
+            auto *Cell = MakeCell(Data, X, Widths[c], c == 2 ? haRight : haLeft);
+            Cell->Name = QStringLiteral("memoMaster%1").arg(c + 1);
+            Cell->DataSet = &Rows;
+            Cell->DataField = QString::fromLatin1(Fields[c]);
+            Cell->GapY = 0;
+            X += Widths[c];
+        }
+
+        auto *Footer = new TfrxPageFooter(Page);
+        Footer->Name = QStringLiteral("Footer1");
+        Footer->Height = RowHeight + 4;
+        auto *Left = MakeCell(Footer, 0, W * 0.8, haLeft);
+        Left->Align = baLeft;
+        Left->Top = 4;
+        Left->SetText(QStringLiteral("Fußzeile"));
+        Left->Frame.SetSide(ftRight, false);
+        auto *Right = MakeCell(Footer, W, W * 0.2, haRight);
+        Right->Align = baRight;
+        Right->Top = 4;
+        Right->SetText(QStringLiteral("Seite [Page#] von [TotalPages#]"));
+        Right->Frame.SetSide(ftLeft, false);
+
+        // Alternating fills, as the program's row decoration does it.
+        Report.OnBeforePrint = [this](TfrxComponent *ASender) {
+            if (ASender != Data)
+                return;
+            ++Printed;
+            for (const auto &Obj : Data->Objects())
+                static_cast<TfrxView *>(Obj.get())->Color = Printed % 2 ? 0xFFFFFF : 0xF5EBDC;
+        };
+    }
+
+    static TfrxMemoView *MakeCell(TfrxBand *ABand, double ALeft, double AWidth, TfrxHAlign AAlign)
+    {
+        auto *Memo = new TfrxMemoView(ABand);
+        Memo->CreateUniqueName();
+        Memo->SetBounds(ALeft, 0, AWidth, ABand->Height - (ABand->Kind() == bkPageFooter ? 4 : 0));
+        Memo->Frame.Typ = ftAll;
+        Memo->Frame.SetColor(0x808080);
+        Memo->WordWrap = false;
+        Memo->WordBreak = true;
+        Memo->VAlign = vaCenter;
+        Memo->HAlign = AAlign;
+        return Memo;
+    }
+};
+
+QImage Ink(const QImage &AImage) { return AImage.convertToFormat(QImage::Format_RGB32); }
+
+// The columns holding any pixel darker than mid-grey.
+QPair<int, int> InkColumns(const QImage &AImage)
+{
+    int First = -1, Last = -1;
+    for (int x = 0; x < AImage.width(); ++x)
+        for (int y = 0; y < AImage.height(); ++y)
+            if (qGray(AImage.pixel(x, y)) < 160) {
+                if (First < 0)
+                    First = x;
+                Last = x;
+                break;
+            }
+    return {First, Last};
+}
+
+double MeanDifference(const QImage &A, const QImage &B)
+{
+    if (A.size() != B.size())
+        return 255;
+    double Sum = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            Sum += std::abs(qGray(A.pixel(x, y)) - qGray(B.pixel(x, y)));
+    return Sum / (double(A.width()) * A.height());
+}
+
+} // namespace
+
+TEST(ReportRenderTest, DemoListRendersToPagesWithTheFooterCount)
+{
+    TDemoReport Demo;
+    ASSERT_TRUE(Demo.Report.PrepareReport());
+    ASSERT_EQ(Demo.Report.PreviewPages()->Count(), 2);
+
+    TfrxPreview Preview;
+    Preview.resize(800, 600);
+    Demo.Report.Preview = nullptr;
+    Preview.SetReport(&Demo.Report);
+    EXPECT_TRUE(Demo.Report.ShowPreparedReport());
+    EXPECT_FALSE(Preview.isVisible());
+    EXPECT_EQ(Preview.PageCount(), 2);
+
+    QTemporaryDir Temp;
+    const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR");
+    const QString Folder = Keep ? QString::fromLocal8Bit(Keep) : Temp.path();
+    QDir().mkpath(Folder);
+    for (int p = 0; p < 2; ++p) {
+        const QImage Page = Preview.RenderPage(p, 1.0);
+        ASSERT_FALSE(Page.isNull());
+        EXPECT_EQ(Page.width(), int(std::ceil(210 * frUnitsPerMM)));
+        const QString File = Folder + QStringLiteral("/demo-page%1.png").arg(p + 1);
+        EXPECT_TRUE(Page.save(File));
+        // The paper is white outside the margins and the footer's text reads the page number.
+        EXPECT_EQ(QColor(Page.pixel(5, 5)), QColor(Qt::white));
+        TfrxBand *Footer = Demo.Report.PreviewPages()->Page(p)->Bands().back();
+        EXPECT_EQ(static_cast<TfrxMemoView *>(Footer->Object(1))->Text(), QStringLiteral("Seite %1 von 2").arg(p + 1));
+    }
+}
+
+TEST(ReportRenderTest, PaintedTextStaysInsideTheMeasuredWidth)
+{
+    const QString Texts[] = {QStringLiteral("Größe 1.234.567"), QStringLiteral("WAVE Ärger fi ffl"),
+                             QStringLiteral("Datei_60.txt")};
+    for (TfrxHAlign Align : {haLeft, haRight, haCenter})
+        for (const QString &Text : Texts) {
+            SCOPED_TRACE(Text.toStdString() + " align " + std::to_string(int(Align)));
+            TfrxMemoView Memo;
+            Memo.Font.Size = 12;
+            Memo.SetText(Text);
+            Memo.WordWrap = false;
+            Memo.HAlign = Align;
+            const double Measured = Memo.CalcWidth();
+            // A wide box, so clipping cannot hide an overflow; the text box is placed where alignment puts it.
+            Memo.SetBounds(50, 10, Measured + 200, 30);
+            QImage Image(int(Memo.Width) + 100, 60, QImage::Format_RGB32);
+            Image.fill(Qt::white);
+            {
+                QPainter Painter(&Image);
+                Memo.Draw(&Painter, 1, 1, 0, 0);
+            }
+            const double Free = Memo.Width - Measured;
+            const double Start = Memo.Left + (Align == haLeft ? 0 : Align == haRight ? Free : Free / 2);
+            const auto [First, Last] = InkColumns(Image);
+            ASSERT_GE(First, 0);
+            EXPECT_GE(First, std::floor(Start + Memo.GapX) - 1);
+            EXPECT_LE(Last, std::ceil(Start + Measured - Memo.GapX));
+        }
+}
+
+TEST(ReportRenderTest, PreviewLooksTheSameAtTwiceTheScreenScale)
+{
+    auto Grab = [] {
+        TDemoReport Demo;
+        Demo.Report.PrepareReport();
+        TfrxPreview Preview;
+        Preview.resize(700, 500);
+        Preview.SetReport(&Demo.Report);
+        Preview.show();
+        const QPixmap Shot = Preview.viewport()->grab();
+        return Shot.toImage()
+            .scaled(Preview.viewport()->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    if (const char *Out = std::getenv("QUILLON_PREVIEW_GRAB_FILE")) {
+        Grab().save(QString::fromLocal8Bit(Out));
+        return;
+    }
+    QTemporaryDir Temp;
+    const QString File = Temp.filePath(QStringLiteral("grab.png"));
+    QProcess Child;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("QUILLON_PREVIEW_GRAB_FILE"), File);
+    Env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    Child.setProcessEnvironment(Env);
+    Child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ReportRenderTest.PreviewLooksTheSameAtTwiceTheScreenScale")});
+    ASSERT_TRUE(Child.waitForFinished(60000));
+    const QImage Scaled(File);
+    const QImage Here = Grab();
+    ASSERT_FALSE(Scaled.isNull());
+    EXPECT_EQ(Scaled.size(), Here.size());
+    EXPECT_LT(MeanDifference(Ink(Scaled), Ink(Here)), 6.0);
+}
+
+TEST(ReportRenderTest, PrintingToAPdfFileHonoursThePageRange)
+{
+    TDemoReport Demo;
+    ASSERT_TRUE(Demo.Report.PrepareReport());
+    QTemporaryDir Temp;
+    const struct {
+        QString Range;
+        int Pages;
+    } Cases[] = {{QString(), 2}, {QStringLiteral("2"), 1}, {QStringLiteral("1-2"), 2}, {QStringLiteral("2-9"), 1}};
+    int n = 0;
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Range.toStdString());
+        QPrinter Printer(QPrinter::HighResolution);
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString File = Temp.filePath(QStringLiteral("out%1.pdf").arg(++n));
+        Printer.setOutputFileName(File);
+        Demo.Report.PrintOptions.PageNumbers = C.Range;
+        ASSERT_TRUE(Demo.Report.PrintTo(&Printer));
+        QFile Pdf(File);
+        ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly));
+        const QString Content = QString::fromLatin1(Pdf.readAll());
+        EXPECT_EQ(Content.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), C.Pages);
+    }
+    for (const QString &Bad : {QStringLiteral("x"), QStringLiteral("3-1"), QStringLiteral("5")}) {
+        QPrinter Printer(QPrinter::HighResolution);
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Temp.filePath(QStringLiteral("bad.pdf")));
+        Demo.Report.PrintOptions.PageNumbers = Bad;
+        EXPECT_FALSE(Demo.Report.PrintTo(&Printer)) << Bad.toStdString();
+    }
+}
