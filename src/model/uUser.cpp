@@ -91,15 +91,12 @@ bool TOptions::Save(const QString &AFileName) const
     // The property access needs a writable object; writing reads the properties only.
     WritePublishedProperties(Root.AddChild(QStringLiteral("General")), TPublishedObject(const_cast<TOptions &>(*this)),
                              GeneralProperties);
-    // The old file is replaced only once the new one is completely written. Unbuffered, so a short
-    // write shows at once (a buffered one could fail only while closing, unnoticed by the commit).
-    QSaveFile File(AFileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    try {
+        Doc.SaveToFile(AFileName);
+        return true;
+    } catch (const TXmlError &) {
         return false;
-    const QByteArray Data = Doc.SaveToBytes();
-    if (File.write(Data) != Data.size())
-        return false;
-    return File.commit();
+    }
 }
 
 void CreateOptions()

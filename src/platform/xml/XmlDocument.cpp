@@ -252,8 +252,10 @@ QByteArray TXmlDocument::SaveToBytes(const TXmlSaveOptions &AOptions) const
 
 void TXmlDocument::SaveToFile(const QString &AFileName, const TXmlSaveOptions &AOptions) const
 {
+    // Unbuffered, so a short write shows at once (a buffered one could fail only while closing,
+    // unnoticed by the commit) and the old file is replaced only by a complete new one.
     QSaveFile File(AFileName);
-    if (!File.open(QIODevice::WriteOnly))
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw TXmlError(QStringLiteral("%1: %2").arg(AFileName, File.errorString()));
     const QByteArray Data = SaveToBytes(AOptions);
     if (File.write(Data) != Data.size() || !File.commit())
