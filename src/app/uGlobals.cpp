@@ -8,8 +8,10 @@
 #include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.Translation.h"
 #include "uActionHandler.h"
+#include "uDisplay.h"
 #include "uFilePropertyGroups.h"
 #include "uMessages.h"
+#include "uPeInfo.h"
 #include "uUser.h"
 
 namespace {
@@ -35,7 +37,8 @@ const TGlobalSlot GSlots[] = {
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", nullptr, nullptr},
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
-    {"DisplayFormatter", nullptr, nullptr},
+    {"DisplayFormatter", CreateDisplayFormatter, FreeDisplayFormatter},
+    {"PeInfo texts", RegisterPeInfoTexts, nullptr},
     {"ReportHelper", nullptr, nullptr},
     {"WidthCalculator", nullptr, nullptr},
     {"ColumnCatalog", nullptr, nullptr},
