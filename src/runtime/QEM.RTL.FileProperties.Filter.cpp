@@ -14,7 +14,7 @@ namespace {
 // Bounds on the regular-expression search: a pattern that backtracks catastrophically on a value
 // gives up after this much work and counts as no match, instead of freezing the filter run.
 constexpr uint32_t CRegexMatchLimit = 1000000;
-constexpr uint32_t CRegexDepthLimit = 10000;
+constexpr uint32_t CRegexDepthLimit = 100000;
 
 const char *const GSizeUnitNames[] = {"suByte", "suKiloByte", "suMegaByte", "suGigaByte", "suTeraByte", "suPetaByte"};
 constexpr int SizeUnitCount = 6;

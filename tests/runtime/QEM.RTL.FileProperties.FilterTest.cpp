@@ -305,6 +305,8 @@ TEST(FilterItem, RegularExpressions)
         {sokName, cmpDoesNotContainRegex, "(unclosed", "(unclosed", true},
         {sokName, cmpMatchesRegex, "[z-a]", "abc", false},
         {sokName, cmpMatchesRegex, "\\", "\\", false},
+        // the limits leave room for long values
+        {sokName, cmpMatchesRegex, "^(a|b)*c$", std::string(20000, 'a').append("c").c_str(), true},
         // numbers and dates are matched as their texts
         {sokSize, cmpMatchesRegex, "^10\\d\\d$", "1024", true},
     });
