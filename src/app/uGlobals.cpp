@@ -11,6 +11,7 @@
 #include "uDisplay.h"
 #include "uFilePropertyGroups.h"
 #include "uMessages.h"
+#include "uParamManager.h"
 #include "uPeInfo.h"
 #include "uUser.h"
 
@@ -53,7 +54,7 @@ const TGlobalSlot GSlots[] = {
     {"SourceInfoRoot", nullptr, nullptr},
     {"Planner", nullptr, nullptr},
     {"Profile", nullptr, nullptr},
-    {"ParamManager", nullptr, nullptr},
+    {"ParamManager", CreateParamManager, FreeParamManager},
     {"Serializer", nullptr, nullptr},
     {"ProfileHistory", nullptr, nullptr},
     {"Templates", nullptr, nullptr},

@@ -1,0 +1,61 @@
+#pragma once
+
+// The program's command line. Either a plain list (folders to scan, files, one profile to open) or the
+// switch form of command mode, which applies a profile to folders and exports the report without a
+// window:  <folder list> /profilefilename <profile> /exportfilename <file> [/exportfileexistsoption <opt>]
+//
+// A switch is an argument that is exactly "/" or "-" followed by one of the switch names (letter case
+// counts). The argument after a value switch is its value, as it stands, so absolute paths keep their
+// leading "/". Any other argument of the switch form is a folder list, split at "|"; each folder path is
+// cleaned, which lets the batch script put a "/" before the quoted list ("//a|/b" names /a and /b).
+
+#include <QString>
+#include <QStringList>
+
+enum TExportFileExistsOption { feNone, feOverwrite, feAddNumbering };
+enum TErrorCode { ecOk, ecInvalidParams, ecFolderListEmpty, ecHelp };
+enum TParamType { ptNone, ptFolderList, ptFileList, ptProfile, ptCmdMode };
+
+class TParamManager {
+public:
+    TParamManager();
+
+    // Classifies the command line, fills the fields below and keeps the result in ParamType. Every call
+    // starts afresh, so calling it again gives the same folders instead of adding them twice.
+    TParamType CheckParams();
+    // The first command-line argument, unchanged.
+    QString GetProfileFileName() const;
+
+    const QStringList &Folders() const { return FFolders; }
+    QString ProfilePath() const { return FProfilePath; }
+    // The export switch's value, or in feAddNumbering mode its first free numbered form.
+    QString ExportPath() const { return FExportPath; }
+    TExportFileExistsOption ExportFileExistsOption() const { return FExportFileExistsOption; }
+    TErrorCode ErrorCode() const { return FErrorCode; }
+    TParamType ParamType() const { return FParamType; }
+
+    // The arguments without the program itself; by default those of the running application.
+    QStringList Arguments() const;
+    void SetArguments(const QStringList &AArguments);
+
+    // "dir/name(n).ext" for n = 1, 2, ...: the first such path that does not exist.
+    static QString GetNumberedExportPath(const QString &AExportPath);
+
+private:
+    bool ParseSwitches(const QStringList &AArgs);
+    void Reset();
+
+    QStringList FFolders;
+    QString FProfilePath;
+    QString FExportPath;
+    TExportFileExistsOption FExportFileExistsOption = feOverwrite;
+    TErrorCode FErrorCode = ecOk;
+    TParamType FParamType = ptNone;
+    QStringList FArguments;
+    bool FArgumentsSet = false;
+};
+
+extern TParamManager *ParamManager;
+
+void CreateParamManager();
+void FreeParamManager();

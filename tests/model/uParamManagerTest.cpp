@@ -1,0 +1,175 @@
+#include "uParamManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A folder with two sub-folders a and b, a profile p.qnlp and an output folder out.
+class ParamManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Root = Dir.path();
+        ASSERT_TRUE(QDir(Root).mkpath("a"));
+        ASSERT_TRUE(QDir(Root).mkpath("b"));
+        ASSERT_TRUE(QDir(Root).mkpath("out"));
+        Touch(Root + "/p.qnlp");
+    }
+
+    static void Touch(const QString &APath)
+    {
+        QFile F(APath);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("x");
+    }
+
+    TParamType Check(const QStringList &AArgs)
+    {
+        Manager.SetArguments(AArgs);
+        return Manager.CheckParams();
+    }
+
+    QTemporaryDir Dir;
+    QString Root;
+    TParamManager Manager;
+};
+
+TEST_F(ParamManagerTest, SwitchFormWithAbsolutePaths)
+{
+    const QString Profile = Root + "/p.qnlp";
+    const QString Export = Root + "/out/list.csv";
+    EXPECT_EQ(Check({"/profilefilename", Profile, "/exportfilename", Export, Root + "/a"}), ptCmdMode);
+    EXPECT_EQ(Manager.ParamType(), ptCmdMode);
+    EXPECT_EQ(Manager.ErrorCode(), ecOk);
+    EXPECT_EQ(Manager.ProfilePath(), Profile);
+    EXPECT_EQ(Manager.ExportPath(), Export);
+    EXPECT_EQ(Manager.ExportFileExistsOption(), feOverwrite);
+    EXPECT_EQ(Manager.Folders(), QStringList{Root + "/a"});
+}
+
+TEST_F(ParamManagerTest, BatchScriptLineKeepsTheFoldersThatExist)
+{
+    // The script writes  "prog" /"<a>|<missing>|<b>" /profilefilename "<p>" /exportfilename "<o>",
+    // which the shell hands over with the quotes removed.
+    const QStringList Args = {"/" + Root + "/a|" + Root + "/missing|" + Root + "/b/", "/profilefilename",
+                              Root + "/p.qnlp", "/exportfilename", Root + "/out/list.pdf"};
+    EXPECT_EQ(Check(Args), ptCmdMode);
+    EXPECT_EQ(Manager.Folders(), (QStringList{Root + "/a", Root + "/b"}));
+    EXPECT_EQ(Manager.ProfilePath(), Root + "/p.qnlp");
+    EXPECT_EQ(Manager.ExportPath(), Root + "/out/list.pdf");
+
+    // Asking again gives the same result instead of listing the folders twice.
+    EXPECT_EQ(Manager.CheckParams(), ptCmdMode);
+    EXPECT_EQ(Manager.Folders().size(), 2);
+
+    // The dash form of the switches works the same way.
+    EXPECT_EQ(Check({Root + "/a", "-profilefilename", Root + "/p.qnlp", "-exportfilename", "/o.csv"}), ptCmdMode);
+}
+
+TEST_F(ParamManagerTest, AddNumberingTakesTheFirstFreeNumber)
+{
+    const QString Export = Root + "/out/list.pdf";
+    const QStringList Args = {Root + "/a", "/profilefilename",        Root + "/p.qnlp", "/exportfilename",
+                              Export,      "/exportfileexistsoption", "feAddNumbering"};
+    // The plain name is never used in this mode, whether it exists or not.
+    EXPECT_EQ(Check(Args), ptCmdMode);
+    EXPECT_EQ(Manager.ExportFileExistsOption(), feAddNumbering);
+    EXPECT_EQ(Manager.ExportPath(), Root + "/out/list(1).pdf");
+    Touch(Export);
+    Touch(Root + "/out/list(1).pdf");
+    EXPECT_EQ(Check(Args), ptCmdMode);
+    EXPECT_EQ(Manager.ExportPath(), Root + "/out/list(2).pdf");
+
+    EXPECT_EQ(TParamManager::GetNumberedExportPath(Root + "/out/noext"), Root + "/out/noext(1)");
+    EXPECT_EQ(TParamManager::GetNumberedExportPath(Root + "/out/a.b.csv"), Root + "/out/a.b(1).csv");
+
+    // Any other option value overwrites.
+    QStringList Overwrite = Args;
+    Overwrite.last() = "feOverwrite";
+    EXPECT_EQ(Check(Overwrite), ptCmdMode);
+    EXPECT_EQ(Manager.ExportFileExistsOption(), feOverwrite);
+    EXPECT_EQ(Manager.ExportPath(), Export);
+}
+
+TEST_F(ParamManagerTest, LinesThatAreNotCommandMode)
+{
+    const QString P = Root + "/p.qnlp";
+    const QString A = Root + "/a";
+    const QString O = Root + "/out/o.csv";
+    struct TCase {
+        const char *What;
+        QStringList Args;
+        TErrorCode Code;
+    };
+    const TCase Cases[] = {
+        {"profile that does not exist",
+         {A, "/profilefilename", Root + "/none.qnlp", "/exportfilename", O},
+         ecInvalidParams},
+        {"no folder of the list exists",
+         {Root + "/x|" + Root + "/y", "/profilefilename", P, "/exportfilename", O},
+         ecOk},
+        {"trailing help", {A, "/profilefilename", P, "/exportfilename", O, "/help"}, ecHelp},
+        {"trailing question mark", {A, "/profilefilename", P, "/exportfilename", O, "-?"}, ecHelp},
+        {"export switch missing", {A, "/profilefilename", P}, ecOk},
+        {"export switch without its value", {A, "/profilefilename", P, "/exportfilename"}, ecInvalidParams},
+        {"profile switch without its value", {A, "/exportfilename", O, "/profilefilename"}, ecInvalidParams},
+        {"a word that is no folder list", {A, "/profilefilename", P, "/exportfilename", O, "word"}, ecInvalidParams},
+        {"switch in capitals is a folder list", {A, "/profilefilename", P, "/EXPORTFILENAME", O}, ecOk},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.What);
+        EXPECT_EQ(Check(C.Args), ptNone);
+        EXPECT_EQ(Manager.ErrorCode(), C.Code);
+    }
+}
+
+TEST_F(ParamManagerTest, PlainForms)
+{
+    Touch(Root + "/file.txt");
+    struct TCase {
+        const char *What;
+        QStringList Args;
+        TParamType Expected;
+    };
+    const TCase Cases[] = {
+        {"no arguments", {}, ptNone},
+        {"one profile in capitals that does not exist", {"/lists/my.QNLP"}, ptProfile},
+        {"one relative profile", {"x.qnlp"}, ptProfile},
+        {"two profiles are files", {Root + "/p.qnlp", Root + "/p.qnlp"}, ptFileList},
+        {"one folder", {Root + "/a"}, ptFolderList},
+        {"a file and a folder", {Root + "/a", Root + "/file.txt"}, ptFileList},
+        {"a missing folder", {Root + "/a", Root + "/missing"}, ptNone},
+        {"profile switch in capitals", {"/PROFILEFILENAME", Root + "/p.qnlp", Root + "/a"}, ptFileList},
+        {"only empty arguments", {"", ""}, ptNone},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.What);
+        EXPECT_EQ(Check(C.Args), C.Expected);
+        EXPECT_EQ(Manager.ParamType(), C.Expected);
+    }
+
+    EXPECT_EQ(Check({"", Root + "/a", "", Root + "/b"}), ptFolderList);
+    EXPECT_EQ(Manager.Folders(), (QStringList{Root + "/a", Root + "/b"}));
+
+    EXPECT_EQ(Check({"x.qnlp"}), ptProfile);
+    EXPECT_EQ(Manager.GetProfileFileName(), "x.qnlp");
+    EXPECT_EQ(Manager.ProfilePath(), "");
+}
+
+TEST(ParamManager, GlobalInstanceReadsTheApplicationArguments)
+{
+    ASSERT_NE(ParamManager, nullptr);
+    TParamManager Fresh;
+    EXPECT_EQ(Fresh.ParamType(), ptNone);
+    EXPECT_EQ(Fresh.ExportFileExistsOption(), feOverwrite);
+    EXPECT_EQ(Fresh.ErrorCode(), ecOk);
+    EXPECT_EQ(Fresh.Arguments(), QCoreApplication::arguments().mid(1));
+}
+
+} // namespace
