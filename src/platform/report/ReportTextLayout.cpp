@@ -194,7 +194,18 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
                      double AOffsetY)
 {
     const TfrxFont &Font = AMemo.Highlight.Active ? AMemo.Highlight.Font : AMemo.Font;
-    const QStringList Lines = AMemo.WrapText();
+    const double BoxWidth = frxMemoTextRect(AMemo, false).width();
+    // Paragraph by paragraph, so each first line gets the paragraph's indent as the layout gives it.
+    QStringList Lines;
+    QVector<double> Indents;
+    for (const QString &Paragraph : AMemo.Memo) {
+        const QStringList Wrapped = frxLayout::Wrap(Font, {Paragraph}, BoxWidth, AMemo.WordWrap, AMemo.WordBreak,
+                                                    AMemo.CharSpacing, AMemo.ParagraphGap);
+        for (qsizetype i = 0; i < Wrapped.size(); ++i) {
+            Lines << Wrapped[i];
+            Indents << (i == 0 ? AMemo.ParagraphGap : 0.0);
+        }
+    }
     if (Lines.isEmpty())
         return;
     const TFontInstancePtr Instance = InstanceOf(Font);
@@ -214,11 +225,9 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
                                 AMemo.Width * AScaleX, AMemo.Height * AScaleY),
                          Qt::IntersectClip);
     ACanvas->setPen(Colour);
-    bool FirstOfParagraph = true;
     for (int i = 0; i < Lines.size(); ++i) {
         const QString &Line = Lines[i];
-        const double Indent = FirstOfParagraph ? AMemo.ParagraphGap : 0;
-        FirstOfParagraph = AMemo.WordWrap ? false : true;
+        const double Indent = Indents[i];
         if (Line.isEmpty())
             continue;
         const TShapedText Shaped = Instance->Shape(Line);
