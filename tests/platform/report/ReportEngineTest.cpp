@@ -459,6 +459,7 @@ TEST(ReportEngineTest, CallsDuringARunAreRefused)
         EXPECT_FALSE(F.Report.PrepareReport());
         EXPECT_FALSE(F.Report.Export(&Filter));
         EXPECT_FALSE(F.Report.Clear());
+        EXPECT_FALSE(F.Report.Print());
         EXPECT_TRUE(F.Report.IsRunning());
     };
     EXPECT_TRUE(F.Report.PrepareReport());
