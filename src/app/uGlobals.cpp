@@ -13,6 +13,8 @@
 #include "uMessages.h"
 #include "uParamManager.h"
 #include "uPeInfo.h"
+#include "uProfileHistory.h"
+#include "uTemplates.h"
 #include "uUser.h"
 
 namespace {
@@ -56,8 +58,8 @@ const TGlobalSlot GSlots[] = {
     {"Profile", nullptr, nullptr},
     {"ParamManager", CreateParamManager, FreeParamManager},
     {"Serializer", nullptr, nullptr},
-    {"ProfileHistory", nullptr, nullptr},
-    {"Templates", nullptr, nullptr},
+    {"ProfileHistory", CreateProfileHistory, FreeProfileHistory},
+    {"Templates", CreateTemplates, FreeTemplates},
 };
 
 bool GCreated = false;
