@@ -6,6 +6,7 @@
 #include "QEM.RTL.Filter.Utils.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Meta.Date.h"
+#include "QEM.RTL.Meta.Fifo.h"
 #include "QEM.RTL.Translation.h"
 #include "uActionHandler.h"
 #include "uDisplay.h"
@@ -35,6 +36,7 @@ const TGlobalSlot GSlots[] = {
     {"FileProperties texts", RegisterFilePropertiesTexts, nullptr},
     {"Filter.Utils texts", RegisterFilterUtilsTexts, nullptr},
     {"Meta.Date texts", RegisterDateTexts, nullptr},
+    {"Meta.Fifo texts", RegisterFifoTexts, nullptr},
     {"MessageDialog texts", RegisterMessageDialogTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},

@@ -1,0 +1,339 @@
+#include "QEM.RTL.Meta.Fifo.h"
+
+#include "QEM.RTL.Meta.Date.h"
+#include "QEM.RTL.Translation.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <limits>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const TextFolder = "Ordner";
+const char *const TextPathTooLong = "Der angegebene Pfad ist zu lang";
+const char *const TextInvalidPath = "Ungültige Zeichen im Pfad";
+
+QString Translated(const char *AGerman)
+{
+    const QString Text = QString::fromUtf8(AGerman);
+    return LanguageManager ? LanguageManager->Get(Text) : Text;
+}
+
+TDateTime StatxTime(const struct statx &AInfo, unsigned AMaskBit, const struct statx_timestamp &ATime)
+{
+    if (!(AInfo.stx_mask & AMaskBit))
+        return NoDateTime;
+    return FileTimeToLocalDateTime(TFileTime{ATime.tv_sec, ATime.tv_nsec});
+}
+
+// Holes of less than a block cannot exist, and small files whose data lives inside the inode have no
+// blocks at all: only a whole block missing marks a file as sparse.
+bool IsSparse(const struct statx &AInfo)
+{
+    if (!S_ISREG(AInfo.stx_mode) || !(AInfo.stx_mask & STATX_BLOCKS))
+        return false;
+    const uint64_t Allocated = AInfo.stx_blocks * 512;
+    const uint64_t Block = AInfo.stx_blksize > 0 ? AInfo.stx_blksize : 4096;
+    return Allocated + Block <= AInfo.stx_size;
+}
+
+int32_t ClampCount(int64_t ACount) { return int32_t(qMin<int64_t>(ACount, std::numeric_limits<int32_t>::max())); }
+
+bool IsDotOrDotDot(const char *AName)
+{
+    return AName[0] == '.' && (AName[1] == 0 || (AName[1] == '.' && AName[2] == 0));
+}
+
+} // namespace
+
+TFifo::TFifo() { Reset(); }
+
+TFifo::TFifo(const QString &AFullPath, TSubDirType ASubDirType, TFolderSizeOption AFolderSizeOption)
+{
+    Reset();
+    FExtendedPath = AFullPath;
+    FFullPath = RemoveLongPathPrefix(AFullPath);
+    FSubDirType = ASubDirType;
+    FFolderSizeOption = AFolderSizeOption;
+}
+
+TFifo::~TFifo() = default;
+
+void TFifo::Reset()
+{
+    FExtendedPath.clear();
+    FFullPath.clear();
+    FPath.clear();
+    FName.clear();
+    FFileType = ftUnknown;
+    FCreationTime = NoDateTime;
+    FLastWriteTime = NoDateTime;
+    FLastAccessTime = NoDateTime;
+    FSize = 0;
+    FFileCount = 0;
+    FFolderCount = 0;
+    FFileAttributes = TFileAttributes();
+    FFileAttributes.Include(faNormal);
+    FDomainName.clear();
+    FOwner.clear();
+    FSubDirType = sdtSubsIncluded;
+    FFolderSizeOption = fsoEmptyStr;
+}
+
+void TFifo::ReadValues(TFileType AListedType)
+{
+    FPath = ExtractParentFolder(FFullPath);
+    FName = ExtractLastPathPart(FFullPath);
+
+    if (FExtendedPath.isEmpty() || FExtendedPath.contains(QChar(0)))
+        throw EFifoPathError(Translated(TextInvalidPath));
+    const QByteArray Name = QFile::encodeName(FExtendedPath);
+
+    struct statx Own {};
+    const bool HasOwn = statx(AT_FDCWD, Name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                              STATX_TYPE | STATX_MODE, &Own) == 0;
+    if (!HasOwn && errno == ENAMETOOLONG)
+        throw EFifoPathError(Translated(TextPathTooLong));
+    const bool IsLink = HasOwn && (Own.stx_mask & STATX_TYPE) && S_ISLNK(Own.stx_mode);
+
+    struct statx Info {};
+    const bool HasTarget =
+        statx(AT_FDCWD, Name.constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &Info) == 0 &&
+        (Info.stx_mask & STATX_TYPE);
+
+    FFileAttributes = TFileAttributes();
+    if (FName.startsWith(QLatin1Char('.')) && FName != QLatin1String(".") && FName != QLatin1String(".."))
+        FFileAttributes.Include(faHidden);
+    if (IsLink)
+        FFileAttributes.Include(faReparsePoint);
+
+    if (!HasTarget) {
+        // Gone since it was listed (or a link whose target is gone): keep the kind it was listed as.
+        if (AListedType == ftFile || AListedType == ftFolder || AListedType == ftPartition)
+            FFileType = AListedType;
+        else
+            FFileType = FFullPath.endsWith(PathDelimiter) ? ftFolder : ftFile;
+        if (IsFolder())
+            FFileAttributes.Include(faDirectory);
+        if (FFileAttributes.IsEmpty())
+            FFileAttributes.Include(faNormal);
+        return;
+    }
+
+    const bool IsDir = S_ISDIR(Info.stx_mode);
+    if ((Info.stx_mask & STATX_MODE) && !(Info.stx_mode & S_IWUSR))
+        FFileAttributes.Include(faReadOnly);
+    if ((Info.stx_attributes_mask & STATX_ATTR_IMMUTABLE) && (Info.stx_attributes & STATX_ATTR_IMMUTABLE))
+        FFileAttributes.Include(faReadOnly);
+    if (IsDir)
+        FFileAttributes.Include(faDirectory);
+    if (IsSparse(Info))
+        FFileAttributes.Include(faSparseFile);
+    if ((Info.stx_attributes_mask & STATX_ATTR_COMPRESSED) && (Info.stx_attributes & STATX_ATTR_COMPRESSED))
+        FFileAttributes.Include(faCompressed);
+    if ((Info.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (Info.stx_attributes & STATX_ATTR_ENCRYPTED))
+        FFileAttributes.Include(faEncrypted);
+    if (FFileAttributes.IsEmpty())
+        FFileAttributes.Include(faNormal);
+
+    FLastWriteTime = StatxTime(Info, STATX_MTIME, Info.stx_mtime);
+    FLastAccessTime = StatxTime(Info, STATX_ATIME, Info.stx_atime);
+    FCreationTime = StatxTime(Info, STATX_BTIME, Info.stx_btime);
+
+    if (IsDir) {
+        FFileType = ftFolder;
+        RefreshFolderValues();
+    } else {
+        // FIFOs, sockets and devices have no content size to speak of, and are never opened.
+        FFileType = ftFile;
+        FSize = S_ISREG(Info.stx_mode) && (Info.stx_mask & STATX_SIZE) ? Info.stx_size : 0;
+    }
+}
+
+void TFifo::RefreshFolderValues()
+{
+    uint64_t Size = 0;
+    int64_t Files = 0;
+    int64_t Folders = 0;
+    // Folders still to list; one directory is open at a time, however deep the tree.
+    std::vector<QByteArray> Pending{QFile::encodeName(FExtendedPath)};
+    bool IsTop = true;
+    while (!Pending.empty()) {
+        QByteArray Folder = std::move(Pending.back());
+        Pending.pop_back();
+        // The folder itself may be reached through a link; linked folders below it are not entered.
+        const int Fd = open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (IsTop ? 0 : O_NOFOLLOW));
+        IsTop = false;
+        if (Fd < 0)
+            continue;
+        DIR *Dir = fdopendir(Fd);
+        if (!Dir) {
+            close(Fd);
+            continue;
+        }
+        if (!Folder.endsWith('/'))
+            Folder.append('/');
+        while (const dirent *Entry = readdir(Dir)) {
+            if (IsDotOrDotDot(Entry->d_name))
+                continue;
+            struct stat Target {};
+            if (fstatat(Fd, Entry->d_name, &Target, 0) != 0) {
+                // A link whose target is gone is still listed as a file; a name gone meanwhile is not.
+                struct stat Link {};
+                if (fstatat(Fd, Entry->d_name, &Link, AT_SYMLINK_NOFOLLOW) == 0)
+                    ++Files;
+                continue;
+            }
+            if (S_ISDIR(Target.st_mode)) {
+                ++Folders;
+                struct stat Link {};
+                if (FSubDirType == sdtSubsIncluded && fstatat(Fd, Entry->d_name, &Link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISDIR(Link.st_mode))
+                    Pending.push_back(Folder + Entry->d_name);
+                continue;
+            }
+            ++Files;
+            if (S_ISREG(Target.st_mode))
+                Size += uint64_t(Target.st_size);
+        }
+        closedir(Dir);
+    }
+    FSize = Size;
+    FFileCount = ClampCount(Files);
+    FFolderCount = ClampCount(Folders);
+}
+
+void TFifo::Assign(const TFifo &ASource)
+{
+    if (&ASource == this)
+        return;
+    FExtendedPath = ASource.FExtendedPath;
+    FFullPath = ASource.FFullPath;
+    FPath = ASource.FPath;
+    FName = ASource.FName;
+    FFileType = ASource.FFileType;
+    FCreationTime = ASource.FCreationTime;
+    FLastWriteTime = ASource.FLastWriteTime;
+    FLastAccessTime = ASource.FLastAccessTime;
+    FSize = ASource.FSize;
+    FFileCount = ASource.FFileCount;
+    FFolderCount = ASource.FFolderCount;
+    FFileAttributes = ASource.FFileAttributes;
+    FDomainName = ASource.FDomainName;
+    FOwner = ASource.FOwner;
+    FSubDirType = ASource.FSubDirType;
+    FFolderSizeOption = ASource.FFolderSizeOption;
+}
+
+std::unique_ptr<TFifo> TFifo::GetCopy() const
+{
+    auto Copy = std::make_unique<TFifo>();
+    Copy->Assign(*this);
+    return Copy;
+}
+
+QString TFifo::Extension() const
+{
+    if (IsFolder())
+        return Translated(TextFolder);
+    return ExtractExtension(FName);
+}
+
+QString TFifo::FileAttributesAsString() const
+{
+    static const struct {
+        TFileAttribute Attribute;
+        char Letter;
+    } Letters[] = {
+        {faReadOnly, 'R'},          {faHidden, 'H'},       {faSystem, 'S'},     {faDirectory, 'D'},
+        {faArchive, 'A'},           {faDevice, ' '},       {faNormal, 'N'},     {faTemporary, 'T'},
+        {faSparseFile, 'P'},        {faReparsePoint, 'L'}, {faCompressed, 'C'}, {faOffline, 'O'},
+        {faNotContentIndexed, 'I'}, {faEncrypted, 'E'},
+    };
+    QString Result;
+    for (const auto &L : Letters)
+        if (FFileAttributes.Contains(L.Attribute))
+            Result += QLatin1Char(L.Letter);
+    return Result;
+}
+
+QString TFifo::GetData(TFileProperty AKind) const
+{
+    switch (AKind) {
+    case sokName:
+        return FName;
+    case sokPath:
+        return FPath;
+    case sokFullPath:
+        return FFullPath;
+    case sokExtension:
+        return Extension();
+    case sokCreationDate:
+        return FileTimeToText(FCreationTime);
+    case sokModificationDate:
+        return FileTimeToText(FLastWriteTime);
+    case sokAccessDate:
+        return FileTimeToText(FLastAccessTime);
+    case sokSize:
+        if (IsFolder() && FFolderSizeOption == fsoEmptyStr)
+            return {};
+        if (IsFolder() && FFolderSizeOption == fsoZero)
+            return QStringLiteral("0");
+        return QString::number(FSize);
+    case sokFileCount:
+        return QString::number(FFileCount);
+    case sokFolderCount:
+        return QString::number(FFolderCount);
+    case sokFileAttributes:
+        return FileAttributesAsString();
+    case sokNameWithoutExt:
+        if (IsFolder())
+            return FName;
+        return FName.left(FName.size() - Extension().size());
+    case sokPathLength:
+        return QString::number(FFullPath.size());
+    case sokNameLength:
+        return QString::number(FName.size());
+    case sokDomainName:
+        return FDomainName;
+    case sokOwner:
+        return FOwner;
+    default:
+        return {};
+    }
+}
+
+QString TFifo::GetPathData(TFileProperty AKind, bool AInclTrailingDelimiter, bool AInclComputername) const
+{
+    QString Result = GetData(AKind);
+    // "/" is a path of its own, not a delimiter to drop.
+    if (!AInclTrailingDelimiter && Result.size() > 1 && Result.endsWith(PathDelimiter))
+        Result.chop(1);
+    // Only a Windows network path ("\\server\share") can take the computer name; POSIX paths never do.
+    if (AInclComputername && Result.startsWith(QLatin1String("\\\\")) && !Result.contains(QLatin1Char(':')))
+        Result = QLatin1String("\\\\") + QSysInfo::machineHostName() + Result;
+    return Result;
+}
+
+QString FileTimeToText(TDateTime ADateTime)
+{
+    if (IsNoDateTime(ADateTime))
+        return {};
+    return FormatDateTime(QStringLiteral("ddddd tt"), ADateTime);
+}
+
+void RegisterFifoTexts()
+{
+    if (!LanguageManager)
+        return;
+    for (const char *Text : {TextFolder, TextPathTooLong, TextInvalidPath})
+        LanguageManager->Add(QString::fromUtf8(Text));
+}
