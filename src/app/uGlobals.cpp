@@ -11,6 +11,7 @@
 #include "uActionHandler.h"
 #include "uDisplay.h"
 #include "uFilePropertyGroups.h"
+#include "uIOInfo.h"
 #include "uMessages.h"
 #include "uParamManager.h"
 #include "uPeInfo.h"
@@ -53,7 +54,7 @@ const TGlobalSlot GSlots[] = {
     {"FastReport.Page texts", RegisterFastReportPageTexts, nullptr},
     {"Options", CreateOptions, FreeOptions},
     {"Settings", nullptr, nullptr},
-    {"IOReader", nullptr, nullptr},
+    {"IOReader", CreateIOReader, FreeIOReader},
     {"BookingLock", nullptr, nullptr},
     {"SourceInfoRoot", nullptr, nullptr},
     {"Planner", nullptr, nullptr},

@@ -1,0 +1,158 @@
+#include "uIOInfo.h"
+
+#include "QEM.RTL.Translation.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+TIOReader *IOReader = nullptr;
+
+namespace {
+
+const char *const CReasons[] = {
+    "Der angegebene Pfad ist zu lang",           "Ungültige Zeichen im Pfad",
+    "Das Pfadformat wird nicht unterstützt",     "Der angegebene Pfad wurde nicht gefunden",
+    "Die angegebene Datei wurde nicht gefunden", "Unbekannter Fehler",
+};
+
+// The existence test: 0 when it completed (AIsFolder tells what is there), else the error number.
+// "Not there" is a completed test.
+int ExistenceTest(const QByteArray &ANative, bool &AExists, bool &AIsFolder)
+{
+    AExists = false;
+    AIsFolder = false;
+    struct statx Stx;
+    if (statx(AT_FDCWD, ANative.constData(), 0, STATX_TYPE, &Stx) == 0) {
+        AExists = true;
+        AIsFolder = S_ISDIR(Stx.stx_mode);
+        return 0;
+    }
+    const int Error = errno;
+    if (Error == ENOENT || Error == ENOTDIR)
+        return 0;
+    return Error;
+}
+
+} // namespace
+
+TExceptionInfo::TExceptionInfo(const QString &AName, const QString &AExceptionMsg)
+    : FName(AName), FExceptionMsg(AExceptionMsg)
+{
+}
+
+QString TExceptionInfo::ExceptionMsg() const
+{
+    return LanguageManager ? LanguageManager->Get(FExceptionMsg) : FExceptionMsg;
+}
+
+TIOReader::TIOReader() = default;
+
+TIOReader::~TIOReader() = default;
+
+QString TIOReader::ReasonText(TIOErrorKind AKind) { return QString::fromUtf8(CReasons[AKind]); }
+
+bool TIOReader::IsValidNativeName(const QByteArray &ANativeName)
+{
+    return QFile::encodeName(QFile::decodeName(ANativeName)) == ANativeName;
+}
+
+bool TIOReader::CheckText(const QString &APath, TIOErrorKind &AKind)
+{
+    if (APath.contains(QChar(0))) {
+        AKind = ioeInvalidChars;
+        return false;
+    }
+    // A lone surrogate has no UTF-8 form, so no file on disk can carry this name.
+    if (!APath.isValidUtf16()) {
+        AKind = ioeFormatNotSupported;
+        return false;
+    }
+    return true;
+}
+
+TIOErrorKind TIOReader::KindOfErrno(int AErrno)
+{
+    switch (AErrno) {
+    case ENAMETOOLONG:
+        return ioePathTooLong;
+    case EINVAL:
+        return ioeInvalidChars;
+    default:
+        return ioeUnknown;
+    }
+}
+
+bool TIOReader::IsValidFilePathParam(const QString &APath)
+{
+    TIOErrorKind Kind = ioeUnknown;
+    if (!CheckText(APath, Kind)) {
+        Add(APath, Kind);
+        return false;
+    }
+    bool Exists = false;
+    bool IsFolder = false;
+    if (const int Error = ExistenceTest(QFile::encodeName(APath), Exists, IsFolder)) {
+        Add(APath, KindOfErrno(Error));
+        return false;
+    }
+    return true;
+}
+
+bool TIOReader::IsValidFolderPathParam(const QString &APath)
+{
+    TIOErrorKind Kind = ioeUnknown;
+    if (!CheckText(APath, Kind)) {
+        Add(APath, Kind);
+        return false;
+    }
+    bool Exists = false;
+    bool IsFolder = false;
+    if (const int Error = ExistenceTest(QFile::encodeName(APath), Exists, IsFolder)) {
+        Add(APath, KindOfErrno(Error));
+        return false;
+    }
+    return Exists && IsFolder;
+}
+
+void TIOReader::Add(const QString &AName, TIOErrorKind AKind)
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    FList.push_back(std::make_unique<TExceptionInfo>(AName, ReasonText(AKind)));
+}
+
+int TIOReader::Count() const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    return int(FList.size());
+}
+
+const TExceptionInfo *TIOReader::Items(int AIndex) const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    return AIndex >= 0 && AIndex < int(FList.size()) ? FList[size_t(AIndex)].get() : nullptr;
+}
+
+void TIOReader::Clear()
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    FList.clear();
+}
+
+void CreateIOReader()
+{
+    if (LanguageManager)
+        for (TIOErrorKind Kind :
+             {ioePathTooLong, ioeFormatNotSupported, ioeInvalidChars, ioePathNotFound, ioeFileNotFound, ioeUnknown})
+            LanguageManager->Add(TIOReader::ReasonText(Kind));
+    if (!IOReader)
+        IOReader = new TIOReader;
+}
+
+void FreeIOReader()
+{
+    delete IOReader;
+    IOReader = nullptr;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The path checks the scan asks before it creates an entry, and the list of paths that could not be
+// read, each with its reason (shown by the read-error dialog after the scan).
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// One path that could not be read.
+class TExceptionInfo {
+public:
+    TExceptionInfo(const QString &AName, const QString &AExceptionMsg);
+
+    // The path as the scan passed it.
+    const QString &Name() const { return FName; }
+    // The reason in the language now chosen (stored in German, translated when read).
+    QString ExceptionMsg() const;
+    // The reason as stored.
+    const QString &GermanExceptionMsg() const { return FExceptionMsg; }
+
+private:
+    QString FName;
+    QString FExceptionMsg;
+};
+
+// The reasons, in the order the checks test them.
+enum TIOErrorKind {
+    ioePathTooLong,
+    ioeInvalidChars,
+    ioeFormatNotSupported,
+    ioePathNotFound,
+    ioeFileNotFound,
+    ioeUnknown,
+};
+
+class TIOReader {
+public:
+    TIOReader();
+    ~TIOReader();
+    TIOReader(const TIOReader &) = delete;
+    TIOReader &operator=(const TIOReader &) = delete;
+
+    // True when the existence test completes, whether the file exists or not; false (and the path
+    // recorded with its reason) when the test fails with an error.
+    bool IsValidFilePathParam(const QString &APath);
+    // True when the folder exists; false without a record when it does not; false with a record
+    // when the test fails with an error.
+    bool IsValidFolderPathParam(const QString &APath);
+
+    // Records a path that the scan cannot read (e.g. a listed name that is not valid UTF-8).
+    void Add(const QString &AName, TIOErrorKind AKind);
+
+    // The recorded paths in recording order. The scan thread appends while it runs; read them after.
+    int Count() const;
+    // Null for an index out of range. The entry lives until Clear.
+    const TExceptionInfo *Items(int AIndex) const;
+    // Only the read-error dialog's close button empties the list.
+    void Clear();
+
+    // The stored (German) reason text of a kind.
+    static QString ReasonText(TIOErrorKind AKind);
+    // Raw name bytes from a folder listing can be shown and opened again as text only when they are
+    // valid UTF-8; otherwise the text form would name another file.
+    static bool IsValidNativeName(const QByteArray &ANativeName);
+
+private:
+    // False (with the kind) when the path text cannot name a file at all.
+    static bool CheckText(const QString &APath, TIOErrorKind &AKind);
+    static TIOErrorKind KindOfErrno(int AErrno);
+
+    mutable std::mutex FLock;
+    std::vector<std::unique_ptr<TExceptionInfo>> FList;
+};
+
+extern TIOReader *IOReader;
+
+// Registers the reason texts, then creates IOReader.
+void CreateIOReader();
+void FreeIOReader();

@@ -1,0 +1,117 @@
+#include "uIOInfo.h"
+
+#include "QEM.RTL.Translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IOReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        QFile File(FDir.filePath(QStringLiteral("a.txt")));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        IOReader->Clear();
+    }
+    void TearDown() override
+    {
+        IOReader->Clear();
+        LanguageManager->SetLanguage(lngDe);
+    }
+
+    QTemporaryDir FDir;
+};
+
+TEST_F(IOReaderTest, ExistenceTestsThatCompleteRecordNothing)
+{
+    const QString Folder = FDir.path();
+    const QString File = FDir.filePath(QStringLiteral("a.txt"));
+    const QString Missing = FDir.filePath(QStringLiteral("missing"));
+    struct {
+        QString Path;
+        bool FileResult;
+        bool FolderResult;
+    } const Cases[] = {
+        {Folder, true, true},
+        {Folder + QLatin1Char('/'), true, true},
+        {File, true, false},
+        // A file that is gone is still accepted; a folder that is gone is skipped silently.
+        {Missing, true, false},
+        {Missing + QStringLiteral("/x"), true, false},
+        // A file used as a folder is "not there", not an error.
+        {File + QStringLiteral("/x"), true, false},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Path.toStdString());
+        EXPECT_EQ(IOReader->IsValidFilePathParam(Case.Path), Case.FileResult);
+        EXPECT_EQ(IOReader->IsValidFolderPathParam(Case.Path), Case.FolderResult);
+    }
+    EXPECT_EQ(IOReader->Count(), 0);
+}
+
+TEST_F(IOReaderTest, FailedTestsAreRecordedWithTheirReason)
+{
+    const QString TooLong = QStringLiteral("/") + QString(5000, QLatin1Char('x'));
+    const QString LongElement = FDir.path() + QLatin1Char('/') + QString(300, QLatin1Char('n'));
+    const QString WithNul = FDir.path() + QStringLiteral("/a") + QChar(0) + QStringLiteral("b");
+    const QString LoneSurrogate = FDir.path() + QLatin1Char('/') + QChar(0xD800);
+    struct {
+        QString Path;
+        const char *Reason;
+    } const Cases[] = {
+        {TooLong, "Der angegebene Pfad ist zu lang"},
+        {LongElement, "Der angegebene Pfad ist zu lang"},
+        {WithNul, "Ungültige Zeichen im Pfad"},
+        {LoneSurrogate, "Das Pfadformat wird nicht unterstützt"},
+    };
+    for (const auto &Case : Cases) {
+        IOReader->Clear();
+        EXPECT_FALSE(IOReader->IsValidFilePathParam(Case.Path));
+        EXPECT_FALSE(IOReader->IsValidFolderPathParam(Case.Path));
+        ASSERT_EQ(IOReader->Count(), 2);
+        for (int I = 0; I < 2; ++I) {
+            EXPECT_EQ(IOReader->Items(I)->Name(), Case.Path);
+            EXPECT_EQ(IOReader->Items(I)->ExceptionMsg(), QString::fromUtf8(Case.Reason));
+        }
+    }
+}
+
+TEST_F(IOReaderTest, ListGrowsUntilClearedAndFollowsTheLanguage)
+{
+    const QString TooLong = QString(5000, QLatin1Char('y'));
+    IOReader->IsValidFolderPathParam(TooLong);
+    IOReader->IsValidFolderPathParam(TooLong);
+    ASSERT_EQ(IOReader->Count(), 2);
+    EXPECT_EQ(IOReader->Items(2), nullptr);
+
+    LanguageManager->Load(QStringLiteral(QUILLON_BINARY_DIR "/languages.xml"));
+    LanguageManager->SetLanguage(lngEn);
+    EXPECT_EQ(IOReader->Items(0)->ExceptionMsg(), QStringLiteral("The specified path is too long"));
+    EXPECT_EQ(IOReader->Items(0)->GermanExceptionMsg(), QStringLiteral("Der angegebene Pfad ist zu lang"));
+
+    IOReader->Clear();
+    EXPECT_EQ(IOReader->Count(), 0);
+}
+
+TEST(IOReaderNames, OnlyNamesThatSurviveTheTextFormAreValid)
+{
+    EXPECT_TRUE(TIOReader::IsValidNativeName(QByteArray("plain.txt")));
+    EXPECT_TRUE(TIOReader::IsValidNativeName(QString::fromUtf8("Ärger.txt").toUtf8()));
+    EXPECT_FALSE(TIOReader::IsValidNativeName(QByteArray("\xff.txt")));
+    EXPECT_FALSE(TIOReader::IsValidNativeName(QByteArray("a\xc3")));
+}
+
+TEST(IOReaderTexts, ReasonsAreRegistered)
+{
+    const QStringList Texts = LanguageManager->Texts();
+    for (int Kind = ioePathTooLong; Kind <= ioeUnknown; ++Kind)
+        EXPECT_TRUE(Texts.contains(TIOReader::ReasonText(TIOErrorKind(Kind))));
+}
+
+} // namespace
