@@ -9,12 +9,14 @@
 #include "QEM.RTL.Meta.Fifo.h"
 #include "QEM.RTL.Translation.h"
 #include "uActionHandler.h"
+#include "uColumns.h"
 #include "uDisplay.h"
 #include "uFilePropertyGroups.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
 #include "uParamManager.h"
 #include "uPeInfo.h"
+#include "uProfile.h"
 #include "uProfileHistory.h"
 #include "uTemplates.h"
 #include "uUser.h"
@@ -47,7 +49,7 @@ const TGlobalSlot GSlots[] = {
     {"PeInfo texts", RegisterPeInfoTexts, nullptr},
     {"ReportHelper", nullptr, nullptr},
     {"WidthCalculator", nullptr, nullptr},
-    {"ColumnCatalog", nullptr, nullptr},
+    {"ColumnCatalog", CreateColumnCatalog, FreeColumnCatalog},
     {"ExtImages", nullptr, nullptr},
     {"FolderHistory", nullptr, nullptr},
     {"Metrics texts", RegisterMetricsTexts, nullptr},
@@ -58,7 +60,7 @@ const TGlobalSlot GSlots[] = {
     {"BookingLock", nullptr, nullptr},
     {"SourceInfoRoot", nullptr, nullptr},
     {"Planner", nullptr, nullptr},
-    {"Profile", nullptr, nullptr},
+    {"Profile", CreateProfile, FreeProfile},
     {"ParamManager", CreateParamManager, FreeParamManager},
     {"Serializer", nullptr, nullptr},
     {"ProfileHistory", CreateProfileHistory, FreeProfileHistory},
