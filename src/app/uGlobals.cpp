@@ -18,6 +18,7 @@
 #include "uPeInfo.h"
 #include "uProfile.h"
 #include "uProfileHistory.h"
+#include "uSerialization.h"
 #include "uTemplates.h"
 #include "uUser.h"
 
@@ -62,7 +63,7 @@ const TGlobalSlot GSlots[] = {
     {"Planner", nullptr, nullptr},
     {"Profile", CreateProfile, FreeProfile},
     {"ParamManager", CreateParamManager, FreeParamManager},
-    {"Serializer", nullptr, nullptr},
+    {"Serializer", CreateSerializer, FreeSerializer},
     {"ProfileHistory", CreateProfileHistory, FreeProfileHistory},
     {"Templates", CreateTemplates, FreeTemplates},
 };

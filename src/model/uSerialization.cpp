@@ -1,0 +1,507 @@
+#include "uSerialization.h"
+
+#include "QEM.RTL.IO.Utils.h"
+#include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.PublishedProperties.h"
+#include "QEM.RTL.Translation.h"
+#include "uMessages.h"
+#include "uProfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <mutex>
+#include <stdexcept>
+
+TSerializer *Serializer = nullptr;
+
+namespace {
+
+const char *const CLoadFailedText = "Das Profil konnte nicht geladen werden.";
+
+class ELoadError : public std::runtime_error {
+public:
+    explicit ELoadError(const char *AWhat) : std::runtime_error(AWhat) {}
+};
+
+// Element names in a profile file are matched without regard to case.
+TXmlNode Child(const TXmlNode &ANode, const QString &AName)
+{
+    return ANode.IsNull() ? TXmlNode() : ANode.Child(AName, xncIgnoreCase);
+}
+
+bool HasValue(const TXmlNode &ANode, const QString &AName)
+{
+    return !ANode.IsNull() && ANode.HasValue(AName, xncIgnoreCase);
+}
+
+// The value's text, or false when the file does not hold it.
+bool ReadText(const TXmlNode &ANode, const QString &AName, QString &AText)
+{
+    if (!HasValue(ANode, AName))
+        return false;
+    AText = ANode.ReadValue(AName, QString(), xncIgnoreCase);
+    return true;
+}
+
+// A value that cannot be converted keeps the property as it was.
+void ReadProps(const TXmlNode &ANode, const TPublishedObject &AObject, std::initializer_list<const char *> ANames)
+{
+    for (const char *Name : ANames) {
+        QString Text;
+        if (!ReadText(ANode, QLatin1String(Name), Text))
+            continue;
+        try {
+            AObject.SetText(QLatin1String(Name), Text);
+        } catch (const EPropertyConvertError &) {
+        }
+    }
+}
+
+void WriteProps(TXmlNode ANode, const TPublishedObject &AObject, std::initializer_list<const char *> ANames)
+{
+    for (const char *Name : ANames)
+        ANode.WriteChild(QLatin1String(Name), AObject.GetText(QLatin1String(Name)));
+}
+
+void ReadInt(const TXmlNode &ANode, const char *AName, int32_t &AValue)
+{
+    QString Text;
+    if (!ReadText(ANode, QLatin1String(AName), Text))
+        return;
+    bool Ok = false;
+    const int32_t Value = Text.trimmed().toInt(&Ok);
+    if (Ok)
+        AValue = Value;
+}
+
+template <class TGetter, class TSetter>
+void ReadIntProp(const TXmlNode &ANode, const char *AName, TGetter AGet, TSetter ASet)
+{
+    int32_t Value = AGet();
+    ReadInt(ANode, AName, Value);
+    ASet(Value);
+}
+
+const char *const CFilterItemNames[] = {"FileProperty", "CompareType", "SizeUnit", "Text", "CharType", "Active"};
+
+// ---------------------------------------------------------------------------------------------
+// Page elements
+
+struct TPeEntry {
+    TPageElement Element;
+    std::initializer_list<const char *> OwnValues;
+};
+
+const TPeEntry CPeEntries[] = {
+    {peTitle, {"HeadLine", "ShowDate", "ShowSummary", "Prefix"}},
+    {peColumnHeader, {}},
+    {peFolderSummary, {"InclFolderCount", "InclFileCount", "InclSize"}},
+    {peFolderInfo, {"ShowFileCount", "ShowEmptyLines", "ShowIcon", "IconSize"}},
+    {peFileInfo, {"ShowEmptyLines", "ShowIcon", "IconSize", "RemoveDuplicates"}},
+    {peHeader, {"HeaderText", "PrintOnFirstPage"}},
+    {peFooter, {"FooterText", "ShowPageCount"}},
+};
+
+// The element's published values, through its own class.
+TPublishedObject PeObject(TPeInfo *AInfo, TPageElement AElement)
+{
+    switch (AElement) {
+    case peTitle:
+        return TPublishedObject(*static_cast<TTitleInfo *>(AInfo));
+    case peColumnHeader:
+        return TPublishedObject(*static_cast<TColumnHeaderInfo *>(AInfo));
+    case peFolderSummary:
+        return TPublishedObject(*static_cast<TFolderSummaryInfo *>(AInfo));
+    case peFolderInfo:
+        return TPublishedObject(*static_cast<TFolderInfo *>(AInfo));
+    case peFileInfo:
+        return TPublishedObject(*static_cast<TFileInfo *>(AInfo));
+    case peHeader:
+        return TPublishedObject(*static_cast<THeaderInfo *>(AInfo));
+    case peFooter:
+        return TPublishedObject(*static_cast<TFooterInfo *>(AInfo));
+    default:
+        return TPublishedObject(*AInfo);
+    }
+}
+
+} // namespace
+
+TPeInfoSerializer::TPeInfoSerializer(TProfile *ASerProfile, TXmlNode AParentNode)
+    : FSerProfile(ASerProfile), FParentNode(AParentNode)
+{
+}
+
+void TPeInfoSerializer::Load()
+{
+    if (FParentNode.IsNull())
+        return;
+    for (const TPeEntry &Entry : CPeEntries) {
+        TPeInfo *Info = FSerProfile->PeInfoDict().Items(Entry.Element);
+        const TXmlNode Node = Child(FParentNode, Info->Name());
+        if (Node.IsNull())
+            continue;
+        TDisplay &Display = Info->Display();
+        ReadProps(Child(Node, QStringLiteral("Font")), TPublishedObject(Display.Font()),
+                  {"Name", "Size", "Style", "Color"});
+        ReadProps(Node, TPublishedObject(Display), {"Frame", "FrameColor", "BgColor", "AlternateBgColor"});
+        if (!HasValue(Node, QStringLiteral("AlternateBgColor")))
+            Display.SetAlternateBgColor(Display.BgColor());
+        if (Display.Font().Color() == clNone)
+            Display.Font().SetColor(clBlack);
+        if (Display.FrameColor() == clNone)
+            Display.SetFrameColor(clGray);
+        if (Display.BgColor() == clNone)
+            Display.SetBgColor(clWhite);
+        const TPublishedObject Object = PeObject(Info, Entry.Element);
+        ReadProps(Node, Object, {"Checked"});
+        ReadProps(Node, Object, Entry.OwnValues);
+    }
+}
+
+void TPeInfoSerializer::Save()
+{
+    if (FParentNode.IsNull())
+        return;
+    for (const TPeEntry &Entry : CPeEntries) {
+        TPeInfo *Info = FSerProfile->PeInfoDict().Items(Entry.Element);
+        TXmlNode Node = FParentNode.AddChild(Info->Name());
+        TDisplay &Display = Info->Display();
+        WriteProps(Node.AddChild(QStringLiteral("Font")), TPublishedObject(Display.Font()),
+                   {"Name", "Size", "Style", "Color"});
+        WriteProps(Node, TPublishedObject(Display), {"Frame", "FrameColor", "BgColor", "AlternateBgColor"});
+        const TPublishedObject Object = PeObject(Info, Entry.Element);
+        WriteProps(Node, Object, {"Checked"});
+        WriteProps(Node, Object, Entry.OwnValues);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TSerializer::TSerializer() : FSerProfile(std::make_unique<TProfile>()) {}
+
+TSerializer::~TSerializer() = default;
+
+bool TSerializer::Save(const QString &AFileName, QString *AError)
+{
+    FSerProfile->Assign(*Profile);
+    TProfile &P = *FSerProfile;
+
+    TXmlDocument Doc;
+    TXmlNode Root = Doc.CreateRoot(QStringLiteral("Quillon-Profile"));
+    Root.AddChild(QStringLiteral("Info")).WriteChild(QStringLiteral("Version"), QString::number(CurrentVersion));
+
+    TXmlNode Filter = Root.AddChild(QStringLiteral("Filter"));
+    WriteProps(Filter, TPublishedObject(P.Filter().FileFilter()), {"LimitLevel", "Level"});
+    const auto WriteRules = [&](const TFilterItemList &AList, const QString &APrefix) {
+        for (int I = 0; I < AList.Count(); ++I) {
+            TXmlNode Item = Filter.AddChild(APrefix + QString::number(I));
+            for (const char *Name : CFilterItemNames)
+                Item.WriteChild(QLatin1String(Name), AList.Items(I)->GetPublishedText(QLatin1String(Name)));
+        }
+    };
+    WriteRules(P.Filter().FileFilter().Items(), QStringLiteral("Item"));
+    WriteRules(P.Filter().FolderFilter().Items(), QStringLiteral("FolderItem"));
+
+    TXmlNode Sort = Root.AddChild(QStringLiteral("Sort"));
+    const auto WriteGroup = [&](TSortGroup &AGroup, const QString &AName) {
+        TXmlNode Group = Sort.AddChild(AName);
+        for (int I = 1; I <= 4; ++I)
+            WriteProps(Group.AddChild(QStringLiteral("Set") + QString::number(I)), TPublishedObject(AGroup.SortSet(I)),
+                       {"Kind", "Direction"});
+    };
+    WriteGroup(P.Sort().FolderSortGroup(), QStringLiteral("FolderSorting"));
+    WriteGroup(P.Sort().FileSortGroup(), QStringLiteral("FileSorting"));
+    WriteProps(Sort, TPublishedObject(P.Sort()), {"NumbersByValue", "IgnoreLeadingZeros", "IgnoreFolderDepth"});
+
+    TXmlNode Columns = Root.AddChild(QStringLiteral("Columns"));
+    for (int I = 0; I < P.Columns().Count(); ++I)
+        WriteProps(Columns.AddChild(QStringLiteral("Item") + QString::number(I)),
+                   TPublishedObject(*P.Columns().Items(I)),
+                   {"Kind", "Width", "Alignment", "CustomCaption", "AutoWidth"});
+
+    TPeInfoSerializer(&P, Root.AddChild(QStringLiteral("Displays"))).Save();
+
+    TOtherSettings &Other = P.OtherSettings();
+    TXmlNode OtherNode = Root.AddChild(QStringLiteral("OtherSettings"));
+    WriteProps(OtherNode, TPublishedObject(Other),
+               {"ShowTrailingPathDelim", "ShowPathInclComputername", "AudioTrackWithLeadingZero"});
+    WriteProps(OtherNode.AddChild(QStringLiteral("SizeSettings")), TPublishedObject(Other.SizeSettings()),
+               {"SizeUnit", "DecSepType", "ThousSepType", "Digits"});
+    WriteProps(OtherNode.AddChild(QStringLiteral("DateTimeSettings")), TPublishedObject(Other.DateTimeSettings()),
+               {"UseSystemsFormat", "CustomFormat"});
+    WriteProps(OtherNode.AddChild(QStringLiteral("DurationSettings")), TPublishedObject(Other.DurationSettings()),
+               {"AddLeadingZeros", "DurationFormat"});
+
+    const TPageInfo &Page = P.Page();
+    TXmlNode PageNode = Root.AddChild(QStringLiteral("Page"));
+    PageNode.WriteChild(QStringLiteral("Orientation"), GetPrinterOrientationName(Page.Orientation()));
+    PageNode.WriteChild(QStringLiteral("PaperSize"), QString::number(Page.PaperSize()));
+    PageNode.WriteChild(QStringLiteral("PaperWidth"), QString::number(Page.PaperWidth()));
+    PageNode.WriteChild(QStringLiteral("PaperHeight"), QString::number(Page.PaperHeight()));
+    TXmlNode Margins = PageNode.AddChild(QStringLiteral("Margins"));
+    Margins.WriteChild(QStringLiteral("Left"), QString::number(Page.Margins().Left()));
+    Margins.WriteChild(QStringLiteral("Right"), QString::number(Page.Margins().Right()));
+    Margins.WriteChild(QStringLiteral("Top"), QString::number(Page.Margins().Top()));
+    Margins.WriteChild(QStringLiteral("Bottom"), QString::number(Page.Margins().Bottom()));
+
+    const TPublishedObject ProfileObject(P);
+    WriteProps(Root.AddChild(QStringLiteral("Export")), ProfileObject, {"ExportType"});
+    for (const char *Name : {"VerticalPESpace", "Indent", "VSpaceBetweenFolders", "FileKind"})
+        WriteProps(Root.AddChild(QLatin1String(Name)), ProfileObject, {Name});
+
+    // A folder that cannot be made, or a write that fails, is reported: the caller must not record a
+    // profile file that does not exist.
+    const QString Folder = QFileInfo(AFileName).absolutePath();
+    if (!QDir().mkpath(Folder)) {
+        if (AError)
+            *AError = QStringLiteral("Cannot create the folder %1").arg(Folder);
+        return false;
+    }
+    try {
+        TXmlSaveOptions Options;
+        Options.Declaration = false;
+        Options.Indent = false;
+        Doc.SaveToFile(AFileName, Options);
+    } catch (const TXmlError &E) {
+        if (AError)
+            *AError = E.Message();
+        return false;
+    }
+    return true;
+}
+
+bool TSerializer::Load(const QString &AFileName)
+{
+    bool Loaded = false;
+    if (QFileInfo(AFileName).isFile()) {
+        try {
+            ReadFile(AFileName);
+            Loaded = true;
+        } catch (...) {
+            Loaded = false;
+        }
+        if (Loaded) {
+            std::lock_guard<std::recursive_mutex> Guard(Profile->Lock());
+            Profile->Assign(*FSerProfile);
+        } else {
+            ShowMessageDlg(LanguageManager->Get(QString::fromUtf8(CLoadFailedText)), mtWarning);
+        }
+    }
+    if (Messenger)
+        Messenger->InformReceivers(msgProfileLoaded);
+    return Loaded;
+}
+
+void TSerializer::ReadFile(const QString &AFileName)
+{
+    if (GetFileSize(AFileName) <= 0)
+        throw ELoadError("empty profile file");
+    TXmlDocument Doc;
+    Doc.LoadFromFile(AFileName);
+    const TXmlNode Root = Doc.Root();
+
+    const TXmlNode Info = Child(Root, QStringLiteral("Info"));
+    if (Info.IsNull()) {
+        FVersion = 0;
+    } else {
+        QString Text;
+        if (!ReadText(Info, QStringLiteral("Version"), Text)) {
+            FVersion = CurrentVersion;
+        } else {
+            bool Ok = false;
+            FVersion = Text.trimmed().toInt(&Ok);
+            if (!Ok)
+                throw ELoadError("version is no number");
+        }
+    }
+
+    ReadFilter(Root);
+    ReadSort(Root);
+    ReadColumns(Root);
+    TPeInfoSerializer(FSerProfile.get(), Child(Root, QStringLiteral("Displays"))).Load();
+    ReadOtherSettings(Root);
+    ReadPage(Root);
+    ReadExportAndSpaces(Root);
+    ReadFileKind(Root);
+}
+
+void TSerializer::ReadFilter(const TXmlNode &ARoot)
+{
+    const TXmlNode Filter = Child(ARoot, QStringLiteral("Filter"));
+    if (Filter.IsNull())
+        return;
+    TFilter &F = FSerProfile->Filter();
+    ReadProps(Filter, TPublishedObject(F.FileFilter()), {"LimitLevel", "Level"});
+    const int ChildCount = Filter.ChildCount();
+    const auto ReadRules = [&](TFilterItemList &AList, const QString &APrefix, bool AFileRules) {
+        AList.Clear();
+        for (int I = 0; I < ChildCount; ++I) {
+            const TXmlNode Node = Child(Filter, APrefix + QString::number(I));
+            if (Node.IsNull())
+                continue;
+            auto Item = std::make_unique<TFilterItem>();
+            for (const char *Name : CFilterItemNames) {
+                QString Text;
+                if (ReadText(Node, QLatin1String(Name), Text))
+                    Item->SetPublishedText(QLatin1String(Name), Text);
+            }
+            TFileProperty Property = Item->FileProperty();
+            if (Property == sokCurrentName)
+                Property = sokName;
+            else if (Property == sokCurrentPath)
+                Property = sokPath;
+            if (AFileRules && Property == sokName)
+                Property = sokNameWithoutExt;
+            else if (!AFileRules && Property == sokNameWithoutExt)
+                Property = sokName;
+            Item->SetFileProperty(Property);
+            AList.Add(std::move(Item));
+        }
+    };
+    ReadRules(F.FileFilter().Items(), QStringLiteral("Item"), true);
+    ReadRules(F.FolderFilter().Items(), QStringLiteral("FolderItem"), false);
+}
+
+void TSerializer::ReadSort(const TXmlNode &ARoot)
+{
+    TSortSettings &S = FSerProfile->Sort();
+    S.Reset();
+    const TXmlNode Sort = Child(ARoot, QStringLiteral("Sort"));
+    if (FVersion >= 2) {
+        if (Sort.IsNull())
+            throw ELoadError("no sort settings");
+        const auto ReadGroup = [&](TSortGroup &AGroup, const QString &AName) {
+            const TXmlNode Group = Child(Sort, AName);
+            for (int I = 1; I <= 4 && !Group.IsNull(); ++I)
+                ReadProps(Child(Group, QStringLiteral("Set") + QString::number(I)), TPublishedObject(AGroup.SortSet(I)),
+                          {"Kind", "Direction"});
+        };
+        ReadGroup(S.FolderSortGroup(), QStringLiteral("FolderSorting"));
+        ReadGroup(S.FileSortGroup(), QStringLiteral("FileSorting"));
+        ReadProps(Sort, TPublishedObject(S), {"NumbersByValue", "IgnoreLeadingZeros", "IgnoreFolderDepth"});
+    } else {
+        ReadProps(Sort, TPublishedObject(S), {"Kind", "Direction", "NumbersByValue", "IgnoreLeadingZeros"});
+    }
+    if (FVersion <= 2) {
+        TSortGroup &Folders = S.FolderSortGroup();
+        for (int I = 1; I <= 4; ++I)
+            if (Folders.SortSet(I).Kind() == sokName)
+                Folders.SortSet(I).SetKind(sokFullPath);
+        if (Folders.SortSet1().Kind() == sokNone)
+            Folders.SortSet1().SetKind(sokFullPath);
+    }
+}
+
+void TSerializer::ReadColumns(const TXmlNode &ARoot)
+{
+    const TXmlNode Columns = Child(ARoot, QStringLiteral("Columns"));
+    if (Columns.IsNull())
+        return;
+    TColumnInfoList &List = FSerProfile->Columns();
+    List.Clear();
+    const int ChildCount = Columns.ChildCount();
+    for (int I = 0; I < ChildCount; ++I) {
+        const TXmlNode Node = Child(Columns, QStringLiteral("Item") + QString::number(I));
+        if (Node.IsNull())
+            continue;
+        auto Column = std::make_unique<TColumnInfo>();
+        ReadProps(Node, TPublishedObject(*Column), {"Kind", "Width", "Alignment", "CustomCaption", "AutoWidth"});
+        if (FVersion <= 3 && Column->Kind() == sokNumbering)
+            Column->SetKind(sokFileNumbering);
+        List.Add(std::move(Column));
+    }
+}
+
+void TSerializer::ReadOtherSettings(const TXmlNode &ARoot)
+{
+    const TXmlNode Node = Child(ARoot, QStringLiteral("OtherSettings"));
+    if (Node.IsNull())
+        return;
+    TOtherSettings &Other = FSerProfile->OtherSettings();
+    ReadProps(Node, TPublishedObject(Other),
+              {"ShowTrailingPathDelim", "ShowPathInclComputername", "AudioTrackWithLeadingZero"});
+    ReadProps(Child(Node, QStringLiteral("SizeSettings")), TPublishedObject(Other.SizeSettings()),
+              {"SizeUnit", "DecSepType", "ThousSepType", "Digits"});
+    ReadProps(Child(Node, QStringLiteral("DateTimeSettings")), TPublishedObject(Other.DateTimeSettings()),
+              {"UseSystemsFormat", "CustomFormat"});
+    ReadProps(Child(Node, QStringLiteral("DurationSettings")), TPublishedObject(Other.DurationSettings()),
+              {"AddLeadingZeros", "DurationFormat"});
+}
+
+void TSerializer::ReadPage(const TXmlNode &ARoot)
+{
+    const TXmlNode Node = Child(ARoot, QStringLiteral("Page"));
+    if (Node.IsNull())
+        return;
+    TPageInfo &Page = FSerProfile->Page();
+    QString Text;
+    if (ReadText(Node, QStringLiteral("Orientation"), Text)) {
+        bool Ok = false;
+        const TPrinterOrientation Orientation = PrinterOrientationFromName(Text.trimmed(), &Ok);
+        if (Ok)
+            Page.SetOrientation(Orientation);
+    }
+    // The paper code's setter sets the code's size; stored sizes read afterwards win.
+    int32_t PaperSize = Page.PaperSize();
+    if (HasValue(Node, QStringLiteral("PaperSize"))) {
+        ReadInt(Node, "PaperSize", PaperSize);
+        Page.SetPaperSize(PaperSize);
+    }
+    ReadIntProp(
+        Node, "PaperWidth", [&] { return Page.PaperWidth(); }, [&](int32_t V) { Page.SetPaperWidth(V); });
+    ReadIntProp(
+        Node, "PaperHeight", [&] { return Page.PaperHeight(); }, [&](int32_t V) { Page.SetPaperHeight(V); });
+    const TXmlNode Margins = Child(Node, QStringLiteral("Margins"));
+    if (Margins.IsNull())
+        return;
+    TPageMargins &M = Page.Margins();
+    ReadIntProp(
+        Margins, "Left", [&] { return M.Left(); }, [&](int32_t V) { M.SetLeft(V); });
+    ReadIntProp(
+        Margins, "Right", [&] { return M.Right(); }, [&](int32_t V) { M.SetRight(V); });
+    ReadIntProp(
+        Margins, "Top", [&] { return M.Top(); }, [&](int32_t V) { M.SetTop(V); });
+    ReadIntProp(
+        Margins, "Bottom", [&] { return M.Bottom(); }, [&](int32_t V) { M.SetBottom(V); });
+}
+
+void TSerializer::ReadExportAndSpaces(const TXmlNode &ARoot)
+{
+    const TXmlNode Export = Child(ARoot, QStringLiteral("Export"));
+    QString Type;
+    if (Export.IsNull() || !ReadText(Export, QStringLiteral("ExportType"), Type))
+        throw ELoadError("no export type");
+    // An output format that the program no longer offers.
+    if (Type.trimmed().compare(QLatin1String("expRtf"), Qt::CaseInsensitive) == 0)
+        throw ELoadError("unsupported export type");
+    const TPublishedObject Object(*FSerProfile);
+    ReadProps(Export, Object, {"ExportType"});
+    for (const char *Name : {"VerticalPESpace", "Indent", "VSpaceBetweenFolders"})
+        ReadProps(Child(ARoot, QLatin1String(Name)), Object, {Name});
+}
+
+void TSerializer::ReadFileKind(const TXmlNode &ARoot)
+{
+    if (FVersion >= 5) {
+        ReadProps(Child(ARoot, QStringLiteral("FileKind")), TPublishedObject(*FSerProfile), {"FileKind"});
+        return;
+    }
+    QString Text;
+    if (ReadText(Child(ARoot, QStringLiteral("ReadFoldersOnly")), QStringLiteral("ReadFoldersOnly"), Text) &&
+        Text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        FSerProfile->SetFileKind(flkNoFiles);
+}
+
+void CreateSerializer()
+{
+    LanguageManager->Add(QString::fromUtf8(CLoadFailedText));
+    Serializer = new TSerializer();
+}
+
+void FreeSerializer()
+{
+    delete Serializer;
+    Serializer = nullptr;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// Profile files ("*.qnlp"): XML with the root "Quillon-Profile", written as version 5 in UTF-8 without
+// declaration or indentation; files of versions 0 to 4 are read with their conversions. The serializer
+// keeps a private working profile that is never reset as a whole: a value a file lacks keeps the value of
+// the profile loaded or saved last in this run.
+
+#include "XmlDocument.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TProfile;
+
+// The "Displays" part: one element per page element with its font, frame, colours and own values.
+class TPeInfoSerializer {
+public:
+    TPeInfoSerializer(TProfile *ASerProfile, TXmlNode AParentNode);
+    // Both do nothing when the parent element is missing.
+    void Load();
+    void Save();
+
+private:
+    TProfile *FSerProfile;
+    TXmlNode FParentNode;
+};
+
+class TSerializer {
+public:
+    static constexpr int32_t CurrentVersion = 5;
+
+    TSerializer();
+    ~TSerializer();
+    TSerializer(const TSerializer &) = delete;
+    TSerializer &operator=(const TSerializer &) = delete;
+
+    // Reads the file into the current profile and announces msgProfileLoaded in every case. A file
+    // that cannot be read leaves the current profile as it was and shows "Das Profil konnte nicht
+    // geladen werden."; a missing file changes nothing and shows nothing. True when the file was applied.
+    bool Load(const QString &AFileName);
+    // Writes the current profile, creating the file's folder when needed. The old file is replaced only
+    // once the new one is completely written. False, with the reason in AError, when it could not be
+    // written; the caller reports it.
+    [[nodiscard]] bool Save(const QString &AFileName, QString *AError = nullptr);
+
+    // The working profile (what the last load or save left in it).
+    const TProfile &SerProfile() const { return *FSerProfile; }
+
+private:
+    // Fills the working profile from the file; throws on any failure.
+    void ReadFile(const QString &AFileName);
+    void ReadFilter(const TXmlNode &ARoot);
+    void ReadSort(const TXmlNode &ARoot);
+    void ReadColumns(const TXmlNode &ARoot);
+    void ReadOtherSettings(const TXmlNode &ARoot);
+    void ReadPage(const TXmlNode &ARoot);
+    void ReadExportAndSpaces(const TXmlNode &ARoot);
+    void ReadFileKind(const TXmlNode &ARoot);
+
+    std::unique_ptr<TProfile> FSerProfile;
+    int32_t FVersion = 0;
+};
+
+extern TSerializer *Serializer;
+
+void CreateSerializer();
+void FreeSerializer();
