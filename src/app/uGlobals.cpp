@@ -7,6 +7,7 @@
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.Meta.Fifo.h"
+#include "QEM.RTL.Meta.Utils.h"
 #include "QEM.RTL.Translation.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
@@ -44,7 +45,7 @@ const TGlobalSlot GSlots[] = {
     {"MessageDialog texts", RegisterMessageDialogTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
-    {"MetaReaders", nullptr, nullptr},
+    {"MetaReaders", CreateMetaReaders, FreeMetaReaders},
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
     {"DisplayFormatter", CreateDisplayFormatter, FreeDisplayFormatter},
     {"PeInfo texts", RegisterPeInfoTexts, nullptr},

@@ -1,0 +1,15 @@
+#pragma once
+
+// File kinds by extension: each test takes a file name or a full path and answers whether its name
+// ends with one of the kind's extensions, case ignored. Names such as "a.tar.gz" or a file called
+// ".mp3" are judged by their ending alone.
+
+#include <QString>
+
+bool IsImageFile(const QString &AFileName); // pictures, then camera raw formats
+bool IsAudioFile(const QString &AFileName);
+bool IsVideoFile(const QString &AFileName);
+bool IsDocumentFile(const QString &AFileName);  // binary Office documents
+bool IsDocumentXFile(const QString &AFileName); // zip-package documents (Office Open XML, XPS, OpenDocument)
+bool IsEmailFile(const QString &AFileName);
+bool IsPdfFile(const QString &AFileName);

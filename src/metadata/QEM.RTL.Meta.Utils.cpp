@@ -1,0 +1,297 @@
+#include "QEM.RTL.Meta.Utils.h"
+
+#include "MediaInfoLibrary.h"
+#include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.Meta.AudioMediaInfo.h"
+#include "QEM.RTL.Meta.FileKinds.h"
+#include "QEM.RTL.Translation.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Texts the unit registers for translation.
+constexpr const char *CTexts[] = {"Vom",
+                                  "Hersteller",
+                                  "Modell",
+                                  "Breite/Höhe",
+                                  "Bittiefe",
+                                  "Bilderanzahl",
+                                  "Dpi H/V",
+                                  "Blitz",
+                                  "verwendet",
+                                  "nicht verwendet",
+                                  "Blitz verwendet",
+                                  "Blitz nicht verwendet",
+                                  "Fehler beim Laden der MediaInfo.dll",
+                                  "Zuletzt gespeichert",
+                                  "Minuten"};
+
+constexpr const char *CLoadErrorText = "Fehler beim Laden der MediaInfo.dll";
+
+// Written during start-up only, before any scan.
+void *GVideoDLLHandle = nullptr;
+
+// The readers that stand in for absent ones: reset once, never written.
+struct TEmptyReaders {
+    TImageInfo Image;
+    TExifInfo Exif;
+    TIptcInfo Iptc;
+    TAudioInfo Audio;
+    TPDFInfo Pdf;
+    TDocumentInfo Document;
+    TVideoInfo Video;
+    TEmailInfo Email;
+};
+
+std::unique_ptr<TEmptyReaders> GEmpty;
+
+template <typename T> const T &ReaderOrEmpty(const std::unique_ptr<T> &AReader, const T &AEmpty)
+{
+    return AReader ? *AReader : AEmpty;
+}
+
+// A copy of the source reader, or none when the source has none.
+template <typename T> void CopyReader(const std::unique_ptr<T> &ASource, std::unique_ptr<T> &ATarget)
+{
+    if (!ASource) {
+        ATarget.reset();
+        return;
+    }
+    if (!ATarget)
+        ATarget = std::make_unique<T>();
+    ASource->CopyValuesTo(*ATarget);
+}
+
+void ShowLoadError(const QString &ADetail)
+{
+    qWarning("MediaInfo library: %s", qPrintable(ADetail));
+    ShowMessageDlg(MetaText(CLoadErrorText), mtError);
+}
+
+} // namespace
+
+TMetaInfo::TMetaInfo() = default;
+
+TMetaInfo::~TMetaInfo() = default;
+
+void TMetaInfo::FreeReaders()
+{
+    FImage.reset();
+    FExif.reset();
+    FIptc.reset();
+    FAudio.reset();
+    FPdf.reset();
+    FDocument.reset();
+    FVideo.reset();
+    FEmail.reset();
+}
+
+void TMetaInfo::LoadFromFile(const QString &AFileName)
+{
+    // An absent reader is a reset one, so resetting everything is dropping the readers.
+    FreeReaders();
+    FPhotoDate = NoDateTime;
+    if (!QFileInfo(AFileName).isFile())
+        return;
+    if (IsAudioFile(AFileName)) {
+        FAudio = std::make_unique<TAudioInfo>();
+        FAudio->LoadFromFile(GVideoDLLHandle, AFileName);
+    } else if (IsPdfFile(AFileName)) {
+        FPdf = std::make_unique<TPDFInfo>();
+        FPdf->LoadFromFile(AFileName);
+    } else if (IsDocumentFile(AFileName)) {
+        FDocument = std::make_unique<TDocumentInfo>();
+        FDocument->LoadFromFile(AFileName);
+    } else if (IsDocumentXFile(AFileName)) {
+        FDocument = std::make_unique<TDocumentInfo>();
+        FDocument->LoadFromFileX(AFileName);
+    } else if (IsVideoFile(AFileName)) {
+        FVideo = std::make_unique<TVideoInfo>();
+        FVideo->LoadFromFile(GVideoDLLHandle, AFileName);
+    } else if (IsEmailFile(AFileName)) {
+        FEmail = std::make_unique<TEmailInfo>();
+        FEmail->LoadFromFile(AFileName);
+    } else if (IsImageFile(AFileName)) {
+        FImage = std::make_unique<TImageInfo>();
+        FExif = std::make_unique<TExifInfo>();
+        FIptc = std::make_unique<TIptcInfo>();
+        FImage->LoadFromFile(AFileName);
+        FExif->LoadFromFile(AFileName);
+        FIptc->LoadFromFile(AFileName);
+        FPhotoDate = PhotoDateOf(*FExif, *FIptc);
+        ApplyExifSize(*FImage, *FExif);
+    }
+}
+
+TDateTime TMetaInfo::PhotoDateOf(const TExifInfo &AExif, const TIptcInfo &AIptc)
+{
+    if (AExif.HasDateInfo())
+        return AExif.DateInfo().Value();
+    if (AIptc.HasDateInfo())
+        return AIptc.DateInfo().Value();
+    return NoDateTime;
+}
+
+void TMetaInfo::ApplyExifSize(TImageInfo &AImage, const TExifInfo &AExif)
+{
+    if (!AExif.HasTagInfo())
+        return;
+    auto InRange = [](int32_t AValue) { return AValue >= 1 && AValue <= 100000; };
+    if (AImage.Width() == QLatin1String("0") && InRange(AExif.Width()))
+        AImage.SetWidth(QString::number(AExif.Width()));
+    if (AImage.Height() == QLatin1String("0") && InRange(AExif.Height()))
+        AImage.SetHeight(QString::number(AExif.Height()));
+}
+
+void TMetaInfo::CopyValuesTo(TMetaInfo &AInfo) const
+{
+    CopyReader(FImage, AInfo.FImage);
+    CopyReader(FExif, AInfo.FExif);
+    CopyReader(FIptc, AInfo.FIptc);
+    CopyReader(FAudio, AInfo.FAudio);
+    CopyReader(FPdf, AInfo.FPdf);
+    CopyReader(FDocument, AInfo.FDocument);
+    CopyReader(FVideo, AInfo.FVideo);
+    CopyReader(FEmail, AInfo.FEmail);
+    AInfo.FPhotoDate = FPhotoDate;
+}
+
+const TMetaBase *TMetaInfo::Reader(TMetaDataType AType) const
+{
+    switch (AType) {
+    case mdtExifDate:
+    case mdtExif:
+        return FExif.get();
+    case mdtImage:
+        return FImage.get();
+    case mdtAudio:
+        return FAudio.get();
+    case mdtIptc:
+        return FIptc.get();
+    case mdtPdf:
+        return FPdf.get();
+    case mdtDocument:
+        return FDocument.get();
+    case mdtVideo:
+        return FVideo.get();
+    case mdtEmail:
+        return FEmail.get();
+    }
+    return nullptr;
+}
+
+bool TMetaInfo::HasReader(TMetaDataType AType) const { return Reader(AType) != nullptr; }
+
+bool TMetaInfo::AreMetaDataAvailable(TMetaDataType AType) const
+{
+    switch (AType) {
+    case mdtExifDate:
+        return FPhotoDate != NoDateTime;
+    case mdtExif:
+    case mdtImage:
+    case mdtAudio:
+    case mdtIptc:
+    case mdtPdf:
+    case mdtDocument:
+    case mdtVideo:
+    case mdtEmail: {
+        const TMetaBase *Info = Reader(AType);
+        return Info && Info->HasTagInfo();
+    }
+    }
+    return true;
+}
+
+QString TMetaInfo::GetTaggedStr(TMetaDataType AType, const QString &ATemplate, bool AEnsureValidChars) const
+{
+    switch (AType) {
+    case mdtExifDate:
+        return FormatDateParts(FPhotoDate, ATemplate);
+    case mdtExif:
+        return Exif().GetTaggedStr(ATemplate, AEnsureValidChars);
+    case mdtImage:
+        return Image().GetTaggedStr(ATemplate, AEnsureValidChars);
+    case mdtAudio:
+        return Audio().GetTaggedStr(ATemplate, AEnsureValidChars);
+    case mdtIptc:
+        return Iptc().GetTaggedStr(ATemplate, AEnsureValidChars);
+    case mdtPdf:
+        return Pdf().GetTaggedStr(ATemplate, AEnsureValidChars);
+    case mdtDocument:
+        return Document().GetTaggedStr(ATemplate, AEnsureValidChars);
+    case mdtVideo:
+        return Video().GetTaggedStr(ATemplate, AEnsureValidChars);
+    case mdtEmail:
+        return Email().GetTaggedStr(ATemplate, AEnsureValidChars);
+    }
+    return QString();
+}
+
+const TImageInfo &TMetaInfo::Image() const { return ReaderOrEmpty(FImage, GEmpty->Image); }
+
+const TExifInfo &TMetaInfo::Exif() const { return ReaderOrEmpty(FExif, GEmpty->Exif); }
+
+const TIptcInfo &TMetaInfo::Iptc() const { return ReaderOrEmpty(FIptc, GEmpty->Iptc); }
+
+const TAudioInfo &TMetaInfo::Audio() const { return ReaderOrEmpty(FAudio, GEmpty->Audio); }
+
+const TPDFInfo &TMetaInfo::Pdf() const { return ReaderOrEmpty(FPdf, GEmpty->Pdf); }
+
+const TDocumentInfo &TMetaInfo::Document() const { return ReaderOrEmpty(FDocument, GEmpty->Document); }
+
+const TVideoInfo &TMetaInfo::Video() const { return ReaderOrEmpty(FVideo, GEmpty->Video); }
+
+const TEmailInfo &TMetaInfo::Email() const { return ReaderOrEmpty(FEmail, GEmpty->Email); }
+
+bool TMetaInfo::LoadVideoDLL(const QString &AFileName)
+{
+    UnLoadVideoDLL();
+    QString Error;
+    MediaInfoDll::TLoadResult Result = MediaInfoDll::LoadLibrary(AFileName, &Error);
+    if (Result == MediaInfoDll::lrNotFound)
+        Result = MediaInfoDll::LoadLibrary(QString::fromLatin1(MediaInfoDll::CLibraryName), &Error);
+    if (Result == MediaInfoDll::lrNotFound)
+        return false; // no library: stream values stay empty, which is no error
+    if (Result == MediaInfoDll::lrLoaded) {
+        GVideoDLLHandle = MediaInfoDll::MediaInfo_New();
+        if (GVideoDLLHandle)
+            return true;
+        Error = QStringLiteral("MediaInfo_New gave no handle");
+    }
+    ShowLoadError(Error);
+    return false;
+}
+
+void TMetaInfo::UnLoadVideoDLL() { GVideoDLLHandle = nullptr; }
+
+void *TMetaInfo::VideoDLLHandle() { return GVideoDLLHandle; }
+
+void CreateMetaReaders()
+{
+    for (const char *Text : CTexts)
+        LanguageManager->Add(QString::fromUtf8(Text));
+    CreateImageInfoUnit();
+    CreateExifInfoUnit();
+    CreateIptcInfoUnit();
+    CreatePDFInfoUnit();
+    CreateVideoInfoUnit();
+    CreateDocumentInfoUnit();
+    CreateEmailInfoUnit();
+    CreateAudioMediaInfoUnit();
+    CreateAudioInfoUnit();
+    GEmpty = std::make_unique<TEmptyReaders>();
+}
+
+void FreeMetaReaders()
+{
+    GEmpty.reset();
+    FreeAudioMediaInfoUnit();
+    FreeEmailInfoUnit();
+    FreeDocumentInfoUnit();
+    FreeVideoInfoUnit();
+    FreePDFInfoUnit();
+    FreeIptcInfoUnit();
+    FreeExifInfoUnit();
+    FreeImageInfoUnit();
+}

@@ -1,0 +1,351 @@
+#include "QEM.RTL.Meta.Utils.h"
+
+#include "QEM.RTL.MessageDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TMetaDataType CAllTypes[] = {mdtExifDate, mdtExif,     mdtImage, mdtAudio, mdtIptc,
+                                       mdtPdf,      mdtDocument, mdtVideo, mdtEmail};
+
+// Readers filled as their reading would leave them.
+class TFakeExif : public TExifInfo {
+public:
+    TFakeExif(bool AHasTags, TDateTime ADate, int32_t AWidth = 0, int32_t AHeight = 0)
+    {
+        FHasTagInfo = AHasTags;
+        FDateInfo = ADate;
+        FHasDateInfo = ADate != NoDateTime;
+        FWidth = AWidth;
+        FHeight = AHeight;
+        FCameraMake = QStringLiteral("X");
+        FMeteringMode = QStringLiteral("Mehrfeld");
+    }
+};
+
+class TFakeIptc : public TIptcInfo {
+public:
+    explicit TFakeIptc(TDateTime ADate)
+    {
+        FDateInfo = ADate;
+        FHasDateInfo = ADate != NoDateTime;
+        FHasIptcInfo = FHasTagInfo = true;
+        FValuesDict[iptCity] = QStringLiteral("Berlin");
+    }
+};
+
+class TFakeImage : public TImageInfo {
+public:
+    TFakeImage(const QString &AWidth, const QString &AHeight)
+    {
+        FWidth = AWidth;
+        FHeight = AHeight;
+        FHasTagInfo = true;
+    }
+};
+
+class TFakeAudio : public TAudioInfo {
+public:
+    TFakeAudio(const QString &ATitle, const QString &ATrack, const QString &ABitrate)
+    {
+        FTitle = ATitle;
+        FTrack = ATrack;
+        FBitrate = ABitrate;
+        FHasTagInfo = !ATitle.isEmpty();
+    }
+};
+
+class MetaUtilsTest : public ::testing::Test {
+protected:
+    QString MakeFile(const QString &AName)
+    {
+        const QString FileName = Dir.filePath(AName);
+        QFile File(FileName);
+        EXPECT_TRUE(File.open(QIODevice::WriteOnly)) << AName.toStdString();
+        File.write("not really a file of that kind");
+        return FileName;
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(MetaUtilsTest, LoadFromFileMakesOnlyTheReadersTheNameCanUse)
+{
+    struct TCase {
+        const char *Name;
+        QList<TMetaDataType> Readers;
+    };
+    const QList<TMetaDataType> ImageReaders = {mdtExifDate, mdtExif, mdtImage, mdtIptc};
+    const TCase Cases[] = {
+        {"photo.JPG", ImageReaders},    {"raw.cs16", ImageReaders},
+        {"song.Mp3", {mdtAudio}},       {".wav", {mdtAudio}},
+        {"paper.PDF", {mdtPdf}},        {"letter.doc", {mdtDocument}},
+        {"letter.docx", {mdtDocument}}, {"clip.m2ts", {mdtVideo}},
+        {"mail.eml", {mdtEmail}},       {"notes.txt", {}},
+        {"archive.tar.gz", {}},         {"song.mp3.gz", {}},
+    };
+    for (const TCase &Case : Cases) {
+        TMetaInfo Info;
+        Info.LoadFromFile(MakeFile(QString::fromUtf8(Case.Name)));
+        for (TMetaDataType Type : CAllTypes) {
+            EXPECT_EQ(Info.HasReader(Type), Case.Readers.contains(Type)) << Case.Name << " type " << Type;
+            // Nothing is read yet, so no kind has values.
+            EXPECT_FALSE(Info.AreMetaDataAvailable(Type)) << Case.Name << " type " << Type;
+        }
+    }
+}
+
+TEST_F(MetaUtilsTest, LoadFromFileStartsAfreshAndIgnoresMissingFiles)
+{
+    TMetaInfo Info;
+    Info.LoadFromFile(MakeFile("photo.jpg"));
+    ASSERT_TRUE(Info.HasReader(mdtImage));
+    Info.LoadFromFile(MakeFile("notes.txt"));
+    for (TMetaDataType Type : CAllTypes)
+        EXPECT_FALSE(Info.HasReader(Type)) << Type;
+
+    Info.LoadFromFile(Dir.filePath("missing.jpg"));
+    EXPECT_FALSE(Info.HasReader(mdtImage));
+    // A folder named like a picture is no picture file.
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.jpg"));
+    Info.LoadFromFile(Dir.filePath("folder.jpg"));
+    EXPECT_FALSE(Info.HasReader(mdtImage));
+}
+
+TEST_F(MetaUtilsTest, AbsentReadersReadAsEmptyOnes)
+{
+    const TMetaInfo Info;
+    EXPECT_TRUE(Info.Image().Width().isEmpty());
+    EXPECT_TRUE(Info.Exif().CameraMake().isEmpty());
+    EXPECT_EQ(Info.Exif().MeteringMode(), "Unbekannt");
+    EXPECT_EQ(Info.Exif().XPRating(), "0");
+    EXPECT_EQ(Info.Exif().FlashFiredAsString(), "Blitz nicht verwendet");
+    EXPECT_TRUE(Info.Iptc().City().isEmpty());
+    EXPECT_TRUE(Info.Audio().Track().isEmpty());
+    EXPECT_TRUE(Info.Pdf().PageCount().isEmpty());
+    EXPECT_EQ(Info.Pdf().CreatedDate(), NoDateTime);
+    EXPECT_EQ(Info.Document().Revision(), "1");
+    EXPECT_TRUE(Info.Video().EncodedEndTime().isEmpty());
+    EXPECT_EQ(Info.Email().MessageDate(), NoDateTime);
+    EXPECT_EQ(Info.PhotoDate().Value(), NoDateTime);
+    EXPECT_EQ(Info.GetTaggedStr(mdtExif, "epCameraMake", false), "###IncompleteMetaData###");
+    EXPECT_EQ(Info.GetTaggedStr(mdtExif, "epNone:x", false), "x");
+}
+
+TEST_F(MetaUtilsTest, AreMetaDataAvailableIsTrueForAnUnknownType)
+{
+    const TMetaInfo Info;
+    EXPECT_TRUE(Info.AreMetaDataAvailable(static_cast<TMetaDataType>(42)));
+}
+
+TEST_F(MetaUtilsTest, CopyValuesToMirrorsWhichReadersExist)
+{
+    TMetaInfo Picture;
+    Picture.LoadFromFile(MakeFile("photo.jpg"));
+    TMetaInfo Song;
+    Song.LoadFromFile(MakeFile("song.mp3"));
+
+    // A picture copied over a song entry: the song's reader goes, the picture's come.
+    Picture.CopyValuesTo(Song);
+    for (TMetaDataType Type : CAllTypes)
+        EXPECT_EQ(Song.HasReader(Type), Picture.HasReader(Type)) << Type;
+
+    // An entry without readers empties the target.
+    const TMetaInfo Plain;
+    Plain.CopyValuesTo(Song);
+    for (TMetaDataType Type : CAllTypes) {
+        EXPECT_FALSE(Song.HasReader(Type)) << Type;
+        EXPECT_FALSE(Song.AreMetaDataAvailable(Type)) << Type;
+    }
+    EXPECT_EQ(Song.Exif().MeteringMode(), "Unbekannt");
+}
+
+TEST(MetaUtilsPhotoTest, PhotoDatePrefersExifOverIptc)
+{
+    const TDateTime ExifDate = 45031.4375; // 15.04.2023 10:30
+    const TDateTime IptcDate = 43831.0;    // 01.01.2020
+    struct TCase {
+        TDateTime Exif;
+        TDateTime Iptc;
+        TDateTime Expected;
+    };
+    const TCase Cases[] = {
+        {ExifDate, IptcDate, ExifDate},
+        {NoDateTime, IptcDate, IptcDate},
+        {ExifDate, NoDateTime, ExifDate},
+        {NoDateTime, NoDateTime, NoDateTime},
+    };
+    for (const TCase &Case : Cases) {
+        EXPECT_EQ(TMetaInfo::PhotoDateOf(TFakeExif(true, Case.Exif), TFakeIptc(Case.Iptc)), Case.Expected)
+            << Case.Exif << " " << Case.Iptc;
+    }
+}
+
+TEST(MetaUtilsPhotoTest, ExifSizeStandsInOnlyForAZeroHeaderSize)
+{
+    struct TCase {
+        bool ExifHasTags;
+        QString Width;
+        QString Height;
+        int32_t ExifWidth;
+        int32_t ExifHeight;
+        QString ExpectedWidth;
+        QString ExpectedHeight;
+    };
+    const TCase Cases[] = {
+        {true, "0", "0", 4000, 3000, "4000", "3000"},
+        {true, "0", "2000", 4000, 3000, "4000", "2000"},
+        {true, "0", "0", 100000, 1, "100000", "1"},
+        {true, "0", "0", 100001, 0, "0", "0"},
+        {true, "0", "0", -5, 3000, "0", "3000"},
+        // An empty header size means the header reader found nothing; it stays empty.
+        {true, "", "", 4000, 3000, "", ""},
+        {true, "00", "0", 4000, 3000, "00", "3000"},
+        {false, "0", "0", 4000, 3000, "0", "0"},
+    };
+    for (const TCase &Case : Cases) {
+        TFakeImage Image(Case.Width, Case.Height);
+        TMetaInfo::ApplyExifSize(Image, TFakeExif(Case.ExifHasTags, NoDateTime, Case.ExifWidth, Case.ExifHeight));
+        EXPECT_EQ(Image.Width(), Case.ExpectedWidth) << Case.ExifWidth;
+        EXPECT_EQ(Image.Height(), Case.ExpectedHeight) << Case.ExifHeight;
+    }
+}
+
+TEST(MetaReadersTest, CopyValuesToCopiesValuesAndFlags)
+{
+    const TFakeExif Exif(true, 45031.5, 4000, 3000);
+    TExifInfo ExifCopy;
+    Exif.CopyValuesTo(ExifCopy);
+    EXPECT_TRUE(ExifCopy.HasTagInfo());
+    EXPECT_TRUE(ExifCopy.HasDateInfo());
+    EXPECT_EQ(ExifCopy.DateInfo().Value(), 45031.5);
+    EXPECT_EQ(ExifCopy.Width(), 4000);
+    EXPECT_EQ(ExifCopy.Height(), 3000);
+    EXPECT_EQ(ExifCopy.CameraMake(), "X");
+    EXPECT_EQ(ExifCopy.MeteringMode(), "Mehrfeld");
+
+    const TFakeIptc Iptc(43831.0);
+    TIptcInfo IptcCopy;
+    Iptc.CopyValuesTo(IptcCopy);
+    EXPECT_TRUE(IptcCopy.HasTagInfo());
+    EXPECT_TRUE(IptcCopy.HasIptcInfo());
+    EXPECT_EQ(IptcCopy.City(), "Berlin");
+    EXPECT_EQ(IptcCopy.DateInfo().Value(), 43831.0);
+    IptcCopy.Reset();
+    EXPECT_TRUE(IptcCopy.City().isEmpty());
+    EXPECT_FALSE(IptcCopy.HasIptcInfo());
+    EXPECT_FALSE(IptcCopy.HasDateInfo());
+}
+
+TEST(MetaReadersTest, AudioTrackReadsWithTwoDigits)
+{
+    struct TCase {
+        QString Stored;
+        QString Read;
+    };
+    const TCase Cases[] = {{"7", "07"}, {"12", "12"}, {"", ""}, {"3/12", "3/12"}};
+    for (const TCase &Case : Cases) {
+        const TFakeAudio Audio("T", Case.Stored, "");
+        EXPECT_EQ(Audio.Track(), Case.Read);
+        EXPECT_EQ(Audio.GetTaggedStr("aipTrack", true), Case.Read.isEmpty() ? "###IncompleteMetaData###" : Case.Read);
+        TAudioInfo Copy;
+        Audio.CopyValuesTo(Copy);
+        EXPECT_EQ(Copy.Track(), Case.Read);
+    }
+}
+
+TEST(MetaReadersTest, CopyMissingValuesFillsGapsAndTakesTheBitRate)
+{
+    // The library's values (source) fill what the tag reader (target) left blank.
+    const TFakeAudio Library("Library title", "5", "191");
+    TFakeAudio Tags("Tag title", "", "192");
+    Library.CopyMissingValuesTo(Tags);
+    EXPECT_EQ(Tags.Title(), "Tag title");
+    EXPECT_EQ(Tags.Track(), "05");
+    EXPECT_EQ(Tags.Bitrate(), "191");
+    EXPECT_TRUE(Tags.HasTagInfo());
+
+    TFakeAudio Blank(" \t", "", "192");
+    const TFakeAudio NoBitrate("", "", "");
+    NoBitrate.CopyMissingValuesTo(Blank);
+    EXPECT_EQ(Blank.Bitrate(), "192");
+    EXPECT_EQ(Blank.Title(), "");
+    EXPECT_TRUE(Blank.HasTagInfo());
+}
+
+TEST(MetaReadersTest, PartNamesAreFoundIgnoringCaseWithADefault)
+{
+    EXPECT_EQ(TExifInfo::GetEnumName(epCopyright), "epCopyright");
+    EXPECT_EQ(TExifInfo::GetEnumValue("EPCAMERAMODEL", epNone), epCameraModel);
+    EXPECT_EQ(TVideoInfo::GetEnumValue("vidDuration", vidNone), vidDuration);
+    EXPECT_EQ(TVideoInfo::GetEnumValue("vidNope", vidTitle), vidTitle);
+    EXPECT_TRUE(TDocumentInfo::IsEnumName("docRevision"));
+    EXPECT_FALSE(TDocumentInfo::IsEnumName("docRevisions"));
+    EXPECT_EQ(TAudioBaseInfo::GetEnumName(aipBPM), "aipBPM");
+    EXPECT_EQ(TIptcInfo::GetEnumValue("iptsource", iptNone), iptSource);
+    EXPECT_EQ(TEmailInfo::GetEnumName(emaRecipientDomain), "emaRecipientDomain");
+    EXPECT_EQ(TPDFInfo::GetEnumValue("pdfPageCount", pdfNone), pdfPageCount);
+    EXPECT_EQ(TImageInfo::GetEnumName(ipNumberOfImages), "ipNumberOfImages");
+}
+
+TEST(MetaReadersTest, ExifCodeTables)
+{
+    EXPECT_EQ(ExifFlashModeText(16), "Kein Blitz, obligatorisch");
+    EXPECT_EQ(ExifFlashModeText(25), "Blitz, automatisch");
+    EXPECT_EQ(ExifFlashModeText(20), "");
+    EXPECT_FALSE(ExifFlashFired(16));
+    EXPECT_TRUE(ExifFlashFired(25));
+    EXPECT_TRUE(ExifFlashFired(20));
+    EXPECT_EQ(ExifMeteringModeText(5), "Mehrfeld");
+    EXPECT_EQ(ExifMeteringModeText(7), "Unbekannt");
+    EXPECT_EQ(ExifMeteringModeText(255), "Sonstig");
+    EXPECT_EQ(IptcDatasetPart(90), iptCity);
+    EXPECT_EQ(IptcDatasetPart(55), iptDateCreated);
+    EXPECT_EQ(IptcDatasetPart(91), iptNone);
+}
+
+} // namespace
+
+// Records the boxes instead of showing them.
+class TBoxRecorder : public IMessageBoxService {
+public:
+    TBoxRecorder() { FPrevious = SetMessageBoxService(this); }
+    ~TBoxRecorder() override { SetMessageBoxService(FPrevious); }
+    int ShowMessageBox(const TMessageBoxRequest &ARequest) override
+    {
+        Boxes.append(ARequest);
+        return ARequest.DefaultButton;
+    }
+
+    QList<TMessageBoxRequest> Boxes;
+
+private:
+    IMessageBoxService *FPrevious = nullptr;
+};
+
+TEST_F(MetaUtilsTest, LoadVideoDllTakesTheProgramFolderFileOrTheSystemLibrary)
+{
+    TBoxRecorder Recorder;
+    // A file that is no library: an error box, and no handle.
+    const QString Broken = MakeFile("libmediainfo.so.0");
+    EXPECT_FALSE(TMetaInfo::LoadVideoDLL(Broken));
+    EXPECT_EQ(TMetaInfo::VideoDLLHandle(), nullptr);
+    ASSERT_EQ(Recorder.Boxes.size(), 1);
+    EXPECT_EQ(Recorder.Boxes[0].Text, "Fehler beim Laden der MediaInfo.dll");
+    EXPECT_EQ(Recorder.Boxes[0].DlgType, mtError);
+    EXPECT_EQ(Recorder.Boxes[0].Buttons, QList<int>{idOk});
+
+    // Nothing in the program folder: the system's library, when there is one; its absence is no error.
+    const bool Bound = TMetaInfo::LoadVideoDLL(Dir.filePath("missing/libmediainfo.so.0"));
+    EXPECT_EQ(Recorder.Boxes.size(), 1);
+    EXPECT_EQ(Bound, TMetaInfo::VideoDLLHandle() != nullptr);
+    TMetaInfo::UnLoadVideoDLL();
+    EXPECT_EQ(TMetaInfo::VideoDLLHandle(), nullptr);
+    if (!Bound)
+        GTEST_SKIP() << "no media-information library on this system";
+}
