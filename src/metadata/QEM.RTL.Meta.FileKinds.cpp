@@ -1,6 +1,6 @@
 #include "QEM.RTL.Meta.FileKinds.h"
 
-#include <iterator>
+#include <cstddef>
 
 namespace {
 

@@ -1,5 +1,10 @@
+#include "QEM.RTL.Meta.Audio.h"
 #include "QEM.RTL.Meta.Date.h"
+#include "QEM.RTL.Meta.Document.h"
+#include "QEM.RTL.Meta.Email.h"
 #include "QEM.RTL.Meta.Exif.h"
+#include "QEM.RTL.Meta.PDF.h"
+#include "QEM.RTL.Meta.Video.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,88 @@ TEST(MetaBaseTest, GetTaggedStrCleansExifValuesOnlyWhenAsked)
     // The aperture loses its slash instead of getting a hyphen.
     EXPECT_EQ(Exif.GetTaggedStr("epApertureValue", false), "F/2.8");
     EXPECT_EQ(Exif.GetTaggedStr("epApertureValue", true), "F2.8");
+}
+
+} // namespace
+
+namespace {
+
+const TDateTime CMoment = 45031.437558; // 15.04.2023 10:30:05
+
+class TFilledDocument : public TDocumentInfo {
+public:
+    TFilledDocument()
+    {
+        FTitle = QStringLiteral("a:b");
+        FCreatedTime = FormatDateTime("ddddd tt", CMoment);
+    }
+};
+
+class TFilledPdf : public TPDFInfo {
+public:
+    TFilledPdf()
+    {
+        FTitle = QStringLiteral("a:b");
+        FCreatedTime = FormatDateTime("ddddd tt", CMoment);
+    }
+};
+
+class TFilledVideo : public TVideoInfo {
+public:
+    TFilledVideo()
+    {
+        FTitle = QStringLiteral("a:b");
+        FEncodedEndTime = FormatDateTime("ddddd tt", CMoment);
+    }
+};
+
+class TFilledAudio : public TAudioInfo {
+public:
+    TFilledAudio() { FTitle = QStringLiteral("a:b"); }
+};
+
+class TFilledEmail : public TEmailInfo {
+public:
+    TFilledEmail() { FSubject = QStringLiteral("a:b"); }
+};
+
+TEST(MetaBaseTest, EachReaderCleansItsOwnTemplateValues)
+{
+    const TFilledDocument Document;
+    const TFilledPdf Pdf;
+    const TFilledVideo Video;
+    const TFilledAudio Audio;
+    const TFilledEmail Email;
+    struct TCase {
+        const TMetaBase *Reader;
+        const char *Template;
+        QString Raw;
+        QString Cleaned;
+    };
+    const QString Date = FormatDateTime("ddddd tt", CMoment);
+    const TCase Cases[] = {
+        {&Document, "docTitle", "a:b", "a-b"},
+        {&Document, "docCreatedTime", Date, "2023-04-15 10-30-05"},
+        // Other texts are not taken for dates.
+        {&Document, "docRevision", "", ""},
+        {&Pdf, "pdfCreatedTime", Date, "2023-04-15 10-30-05"},
+        // PDF and video texts other than dates are given as read.
+        {&Pdf, "pdfTitle", "a:b", "a:b"},
+        {&Video, "vidEncodedTime", Date, "2023-04-15 10-30-05"},
+        {&Video, "vidTitle", "a:b", "a:b"},
+        {&Audio, "aipTitle", "a:b", "a:b"},
+        {&Email, "emaSubject", "a:b", "a:b"},
+    };
+    for (const TCase &Case : Cases) {
+        QString Value;
+        ASSERT_TRUE(Case.Reader->GetTagValue(Case.Template, Value, false)) << Case.Template;
+        EXPECT_EQ(Value, Case.Raw) << Case.Template;
+        ASSERT_TRUE(Case.Reader->GetTagValue(Case.Template, Value, true)) << Case.Template;
+        EXPECT_EQ(Value, Case.Cleaned) << Case.Template;
+    }
+    QString Value = "x";
+    EXPECT_FALSE(Document.GetTagValue("docNope", Value, true));
+    EXPECT_TRUE(Value.isEmpty());
 }
 
 } // namespace
