@@ -22,6 +22,8 @@ public:
         return AIndex >= 0 && AIndex < Count() ? FPages[size_t(AIndex)].get() : nullptr;
     }
     void Clear() { FPages.clear(); }
+    // Appends a page built by hand, for callers that assemble prepared pages without a prepare run.
+    void Add(std::unique_ptr<TfrxReportPage> APage) { FPages.push_back(std::move(APage)); }
 
 private:
     friend class TfrxReport;
