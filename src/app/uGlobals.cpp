@@ -9,6 +9,7 @@
 #include "QEM.RTL.Meta.Fifo.h"
 #include "QEM.RTL.Meta.Utils.h"
 #include "QEM.RTL.Translation.h"
+#include "frxExportFile.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDisplay.h"
@@ -46,6 +47,7 @@ const TGlobalSlot GSlots[] = {
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", CreateMetaReaders, FreeMetaReaders},
+    {"ExportFile texts", RegisterExportFileTexts, nullptr},
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
     {"DisplayFormatter", CreateDisplayFormatter, FreeDisplayFormatter},
     {"PeInfo texts", RegisterPeInfoTexts, nullptr},
