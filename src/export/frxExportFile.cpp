@@ -28,6 +28,7 @@ bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath,
 {
     FFile.reset();
     FDevice = nullptr;
+    FFailed = false;
     if (AStream) {
         FDevice = AStream;
         FFileName = AFileName;
@@ -50,6 +51,7 @@ bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath,
 void TfrxExportFile::WriteFailed()
 {
     const QString Reason = FDevice ? FDevice->errorString() : QString();
+    FFailed = true;
     throw std::runtime_error(Translated(CCannotWrite, QDir::toNativeSeparators(FFileName), Reason).toStdString());
 }
 
@@ -68,7 +70,7 @@ void TfrxExportFile::Close()
     QFile *File = FFile.get();
     const bool Flushed = File->flush();
     const bool Ok = Flushed && File->error() == QFileDevice::NoError;
-    if (!Ok) {
+    if (!Ok && !FFailed) {
         const QString Reason = File->errorString();
         File->close();
         FFile.reset();

@@ -26,6 +26,7 @@ private:
     std::unique_ptr<QFile> FFile;
     QIODevice *FDevice = nullptr;
     QString FFileName;
+    bool FFailed = false; // a write error was reported already
 };
 
 // The list separator of the locale: ";" where the decimal separator is ",", else ",".

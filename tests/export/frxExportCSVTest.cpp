@@ -2,6 +2,7 @@
 #include "QEM.RTL.System.h"
 #include "export/ExportTestPages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -181,8 +182,22 @@ TEST(CsvExportTest, AFullDiskIsAnError)
     Run.Filter->FileName = QStringLiteral("/dev/full");
     Run.Run(Page);
     EXPECT_FALSE(Run.Ok);
-    ASSERT_FALSE(Run.Errors.isEmpty());
-    EXPECT_TRUE(Run.Errors.last().contains(QStringLiteral("konnte nicht geschrieben werden")));
+    ASSERT_EQ(Run.Errors.size(), 1) << Run.Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(Run.Errors[0].contains(QStringLiteral("konnte nicht geschrieben werden")));
+}
+
+TEST(CsvExportTest, WritesIntoAGivenStream)
+{
+    TTestPage Page;
+    Page.AddRow(40, 20, Row3(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")));
+    QBuffer Target;
+    Target.open(QIODevice::WriteOnly);
+    auto Filter = CreateCsvExportFilter(QStringLiteral(";"), false, false);
+    Filter->Stream = &Target;
+    std::vector<TTestPage> Pages;
+    Pages.push_back(std::move(Page));
+    EXPECT_TRUE(RunExport(*Filter, Pages));
+    EXPECT_EQ(Target.data(), QByteArray("a;b;c\r\n"));
 }
 
 struct TRecordingOpener : IShellOpener {

@@ -79,6 +79,45 @@ TEST(ExportMatrixTest, APictureIsDrawnOnePixelLarger)
     EXPECT_TRUE(NoImages.Matrix.GetObjectById(0)->Image.isNull());
 }
 
+TEST(ExportMatrixTest, TheTextOfTextAndRichViews)
+{
+    TGrid G;
+    TfrxMemoView *Tagged = G.Memo(0, 0, 100, 20, QStringLiteral("<b>fett</b> und <font color=\"red\">rot</font>"));
+    Tagged->AllowHTMLTags = true;
+    auto *Rich = new TfrxRichView;
+    G.Owned.emplace_back(Rich);
+    Rich->SetBounds(0, 20, 100, 20);
+    Rich->RichText = QStringLiteral("{\\rtf1 eins}");
+    Rich->PlainText = QStringLiteral("eins\nzwei");
+    struct TCase {
+        bool DeleteHTMLTags, RichText, PlainRich;
+        QStringList TaggedMemo;
+        bool TaggedHTML;
+        QStringList RichMemo;
+        bool RichIsRich;
+    };
+    const QStringList Raw{Tagged->Memo};
+    const QStringList Plain{QStringLiteral("fett und rot")};
+    for (const TCase &C :
+         {TCase{true, true, true, Plain, false, {QStringLiteral("eins"), QStringLiteral("zwei")}, false},
+          TCase{false, true, false, Raw, true, {Rich->RichText}, true},
+          TCase{false, false, true, Raw, true, {}, false}}) {
+        TfrxIEMatrix Matrix;
+        Matrix.DeleteHTMLTags = C.DeleteHTMLTags;
+        Matrix.RichText = C.RichText;
+        Matrix.PlainRich = C.PlainRich;
+        Matrix.Images = false;
+        Matrix.AddObject(Tagged);
+        Matrix.AddObject(Rich);
+        ASSERT_EQ(Matrix.GetObjectsCount(), 2);
+        EXPECT_EQ(Matrix.GetObjectById(0)->Memo, C.TaggedMemo);
+        EXPECT_EQ(Matrix.GetObjectById(0)->HTMLTags, C.TaggedHTML);
+        EXPECT_EQ(Matrix.GetObjectById(1)->Memo, C.RichMemo);
+        EXPECT_EQ(Matrix.GetObjectById(1)->IsRichText, C.RichIsRich);
+        EXPECT_EQ(Matrix.GetObjectById(1)->Top, 20);
+    }
+}
+
 TEST(ExportMatrixTest, PositionsAndPagesStack)
 {
     TGrid G;
