@@ -74,6 +74,7 @@ void TFifo::Reset()
     FPath.clear();
     FName.clear();
     FFileType = ftUnknown;
+    FIsSpecialFile = false;
     FCreationTime = NoDateTime;
     FLastWriteTime = NoDateTime;
     FLastAccessTime = NoDateTime;
@@ -110,6 +111,7 @@ void TFifo::ReadValues(TFileType AListedType)
         (Info.stx_mask & STATX_TYPE);
 
     FFileAttributes = TFileAttributes();
+    FIsSpecialFile = false;
     if (FName.startsWith(QLatin1Char('.')) && FName != QLatin1String(".") && FName != QLatin1String(".."))
         FFileAttributes.Include(faHidden);
     if (IsLink)
@@ -154,6 +156,7 @@ void TFifo::ReadValues(TFileType AListedType)
     } else {
         // FIFOs, sockets and devices have no content size to speak of, and are never opened.
         FFileType = ftFile;
+        FIsSpecialFile = !S_ISREG(Info.stx_mode);
         FSize = S_ISREG(Info.stx_mode) && (Info.stx_mask & STATX_SIZE) ? Info.stx_size : 0;
     }
 }
@@ -220,6 +223,7 @@ void TFifo::Assign(const TFifo &ASource)
     FPath = ASource.FPath;
     FName = ASource.FName;
     FFileType = ASource.FFileType;
+    FIsSpecialFile = ASource.FIsSpecialFile;
     FCreationTime = ASource.FCreationTime;
     FLastWriteTime = ASource.FLastWriteTime;
     FLastAccessTime = ASource.FLastAccessTime;

@@ -87,6 +87,8 @@ public:
     TFileType FileType() const { return FFileType; }
     bool IsFile() const { return FFileType == ftFile; }
     bool IsFolder() const { return FFileType == ftFolder || FFileType == ftPartition; }
+    // A FIFO, socket or device: a file whose content must never be opened.
+    bool IsSpecialFile() const { return FIsSpecialFile; }
     // A folder: "Ordner" in the current language; a file: the extension of its name with the dot.
     QString Extension() const;
     uint64_t Size() const { return FSize; }
@@ -110,6 +112,7 @@ private:
     QString FPath;
     QString FName;
     TFileType FFileType = ftUnknown;
+    bool FIsSpecialFile = false;
     TDateTime FCreationTime = NoDateTime;
     TDateTime FLastWriteTime = NoDateTime;
     TDateTime FLastAccessTime = NoDateTime;

@@ -126,6 +126,17 @@ private:
     mutable std::recursive_mutex FLock;
 };
 
+// The text an entry sorts by for a property: dates as 17 digits (yyyymmddhhnnsszzz) so that the texts
+// sort like the dates, the extension from the file-system values, everything else its cell text.
+QString GetSortText(const TFMInfo &AEntry, TFileProperty AKind);
+
+// Fills AIndexDict (row number -> index into AList) with the order of the folder rows: each folder
+// followed by its listed sub-folders, depth first, siblings in the order of the folder keys; with
+// IgnoreFolderDepth one flat list in the order of the folder keys.
+void SortFolderList(const TSortSettings &ASortSettings, const QList<TFMInfo *> &AList, QHash<int, int> &AIndexDict);
+// Sorts file entries in place by the file keys; entries equal by every key go by name.
+void SortFileList(const TSortSettings &ASortSettings, QList<TFMInfo *> &AList);
+
 // The value names stored in profiles ("sodUp", "sodDown").
 QString GetSortDirectionName(TSortDirection ADirection);
 // Lets the published-property store write TFileProperty and TSortDirection values by name.

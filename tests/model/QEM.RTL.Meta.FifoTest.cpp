@@ -136,6 +136,8 @@ TEST_F(FifoFolder, FileNamesExtensionsAndLetters)
         EXPECT_EQ(File->GetData(sokOwner), "");
         EXPECT_EQ(File->GetData(sokDomainName), "");
     }
+    EXPECT_TRUE(Read(Root + "pipe", ftFile)->IsSpecialFile());
+    EXPECT_FALSE(Read(Root + "l.txt", ftFile)->IsSpecialFile());
     // A linked folder is a folder with its target's values.
     auto Linked = Read(Root + "ldir", ftFolder);
     EXPECT_TRUE(Linked->IsFolder());
