@@ -1,6 +1,8 @@
 #include "uGlobals.h"
 
 #include "QEM.RTL.AppState.h"
+#include "QEM.RTL.CSV.h"
+#include "QEM.RTL.FastReport.Export.h"
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FileProperties.h"
 #include "QEM.RTL.Filter.Utils.h"
@@ -48,6 +50,8 @@ const TGlobalSlot GSlots[] = {
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", CreateMetaReaders, FreeMetaReaders},
     {"ExportFile texts", RegisterExportFileTexts, nullptr},
+    {"CSV texts", RegisterCsvTexts, nullptr},
+    {"FastReport.Export texts", RegisterFastReportExportTexts, nullptr},
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
     {"DisplayFormatter", CreateDisplayFormatter, FreeDisplayFormatter},
     {"PeInfo texts", RegisterPeInfoTexts, nullptr},
@@ -59,7 +63,7 @@ const TGlobalSlot GSlots[] = {
     {"Metrics texts", RegisterMetricsTexts, nullptr},
     {"FastReport.Page texts", RegisterFastReportPageTexts, nullptr},
     {"Options", CreateOptions, FreeOptions},
-    {"Settings", nullptr, nullptr},
+    {"Settings", CreateSettings, FreeSettings},
     {"IOReader", CreateIOReader, FreeIOReader},
     {"BookingLock", nullptr, nullptr},
     {"SourceInfoRoot", nullptr, nullptr},

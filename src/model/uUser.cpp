@@ -1,11 +1,13 @@
 #include "uUser.h"
 
 #include "QEM.RTL.PublishedProperties.h"
+#include "uMessages.h"
 #include "uPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <mutex>
 
@@ -109,4 +111,228 @@ void FreeOptions()
 {
     delete Options;
     Options = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+TSettings *Settings = nullptr;
+
+namespace {
+
+const char *const WindowStateNames[] = {"wsNormal", "wsMinimized", "wsMaximized"};
+
+const QString FolderSelectionColPrefix = QStringLiteral("FolderSelectionLv_Col");
+
+std::optional<int> ReadInt(const TXmlNode &AElement, const QString &AName)
+{
+    bool Ok = false;
+    const int Value = AElement.ReadValue(AName).trimmed().toInt(&Ok);
+    return Ok ? std::optional<int>(Value) : std::nullopt;
+}
+
+void WriteInt(TXmlNode AElement, const QString &AName, const std::optional<int> &AValue)
+{
+    if (AValue)
+        AElement.WriteChild(AName, QString::number(*AValue));
+}
+
+} // namespace
+
+TSettings::TSettings()
+    : FLastFolderSelPath(GetProgramDataFolder() + QStringLiteral("Folder selection")),
+      FLastProfilePath(GetProgramDataFolder() + QStringLiteral("Profiles")),
+      FFrExport(
+          std::make_unique<TFRExport>(Options ? Options->LanguageType() : TLanguageManager::GetSystemLanguageType()))
+{
+    FFrExport->PdfInfo().Description().Producer = QStringLiteral("Quillon");
+    QDir().mkpath(FLastFolderSelPath);
+    QDir().mkpath(FLastProfilePath);
+}
+
+TSettings::~TSettings() = default;
+
+QString TSettings::FileName() { return GetProgramDataFolder() + QStringLiteral("Settings.xml"); }
+
+bool TSettings::Load() { return Load(FileName()); }
+
+bool TSettings::Load(const QString &AFileName)
+{
+    if (!QFileInfo::exists(AFileName))
+        return false;
+    TXmlDocument Doc;
+    // A damaged file counts as a missing one.
+    if (!Doc.TryLoadFromFile(AFileName))
+        return false;
+    const TXmlNode Root = Doc.Root();
+
+    MainWindow.Position = wpDefault;
+    ReadPositionsAndDimensions(Root.Child(QStringLiteral("PositionsAndDimensions")));
+
+    TPublishedObject Self(*this);
+    ReadPublishedProperty(Root.Child(QStringLiteral("General")), Self, QStringLiteral("RealtimePreview"));
+    ReadPublishedProperties(
+        Root.Child(QStringLiteral("History")), Self,
+        {QStringLiteral("LastFolderSelPath"), QStringLiteral("LastProfilePath"), QStringLiteral("LastExportPath")});
+
+    const TXmlNode Export = Root.Child(QStringLiteral("Export"));
+    if (Export) {
+        ReadPublishedProperties(
+            Export.Child(QStringLiteral("CSV")), TPublishedObject(FFrExport->CSVInfo()),
+            {QStringLiteral("DelimType"), QStringLiteral("Delimiter"), QStringLiteral("ForcedQuotes")});
+        const TXmlNode Pdf = Export.Child(QStringLiteral("PDF"));
+        if (Pdf) {
+            TPdfInfo &PdfInfo = FFrExport->PdfInfo();
+            ReadPublishedProperties(Pdf.Child(QStringLiteral("Description")), TPublishedObject(PdfInfo.Description()),
+                                    {QStringLiteral("Creator"), QStringLiteral("Keywords"), QStringLiteral("Subject"),
+                                     QStringLiteral("Title"), QStringLiteral("Producer")});
+            ReadPublishedProperties(Pdf.Child(QStringLiteral("Display")), TPublishedObject(PdfInfo.Display()),
+                                    {QStringLiteral("FitWindow"), QStringLiteral("CenterWindow"),
+                                     QStringLiteral("HideMenubar"), QStringLiteral("HideToolbar"),
+                                     QStringLiteral("HideWindowUI")});
+            ReadPublishedProperty(Pdf.Child(QStringLiteral("OtherSettings")), TPublishedObject(PdfInfo.OtherSettings()),
+                                  QStringLiteral("Compressed"));
+        }
+        ReadPublishedProperties(
+            Export.Child(QStringLiteral("XLS")), TPublishedObject(FFrExport->XLSInfo()),
+            {QStringLiteral("ExportStyles"), QStringLiteral("GridLines"), QStringLiteral("PageBreaks")});
+        ReadPublishedProperties(Export.Child(QStringLiteral("HTML")), TPublishedObject(FFrExport->HTMLInfo()),
+                                {QStringLiteral("Centered"), QStringLiteral("ExportStyles")});
+        ReadPublishedProperty(Export.Child(QStringLiteral("XML")), TPublishedObject(FFrExport->XMLInfo()),
+                              QStringLiteral("ExportStyles"));
+    }
+
+    if (Messenger)
+        Messenger->InformReceivers(msgSettingsLoaded);
+    return true;
+}
+
+void TSettings::ReadPositionsAndDimensions(const TXmlNode &AElement)
+{
+    if (AElement.IsNull())
+        return;
+    const TXmlNode Main = AElement.Child(QStringLiteral("MainWindow"));
+    if (Main) {
+        const QString StateText = Main.ReadValue(QStringLiteral("WindowState"), CNoDataMarker);
+        const int State = IndexOfValueName(StateText.trimmed(), WindowStateNames, 3);
+        // A window must never come back minimized.
+        if (State >= 0)
+            MainWindow.WindowState = State == wsMaximized ? wsMaximized : wsNormal;
+        if (State != wsMaximized) {
+            for (auto [Name, Field] : {std::pair{QStringLiteral("Left"), &TMainWindowValues::Left},
+                                       std::pair{QStringLiteral("Top"), &TMainWindowValues::Top},
+                                       std::pair{QStringLiteral("Width"), &TMainWindowValues::Width},
+                                       std::pair{QStringLiteral("Height"), &TMainWindowValues::Height}})
+                if (const std::optional<int> Value = ReadInt(Main, Name))
+                    MainWindow.*Field = Value;
+            // Keep the window on the screen.
+            const QScreen *Screen = QGuiApplication::primaryScreen();
+            if (Screen) {
+                const QSize Size = Screen->geometry().size();
+                if (MainWindow.Left && *MainWindow.Left < 0)
+                    MainWindow.Left = 0;
+                if (MainWindow.Width && *MainWindow.Width > Size.width())
+                    MainWindow.Width = Size.width() - 50;
+                if (MainWindow.Top && *MainWindow.Top < 0)
+                    MainWindow.Top = 0;
+                if (MainWindow.Height && *MainWindow.Height > Size.height())
+                    MainWindow.Height = Size.height() - 100;
+            }
+        }
+    }
+
+    if (const std::optional<int> Width =
+            ReadInt(AElement.Child(QStringLiteral("FolderSelectionFilter")), QStringLiteral("Width")))
+        FolderSelection.FilterWidth = Width;
+    // Every stored column is held, whatever the page's list has; the page applies those it has.
+    for (const TXmlNode &Column : AElement.Child(QStringLiteral("FolderSelectionLv")).Children()) {
+        const QString Name = Column.Name();
+        if (!Name.startsWith(FolderSelectionColPrefix))
+            continue;
+        bool Ok = false;
+        const int Index = Name.mid(FolderSelectionColPrefix.size()).toInt(&Ok);
+        if (!Ok || Index < 0)
+            continue;
+        if (const std::optional<int> Width = ReadInt(Column, QStringLiteral("Width")))
+            FolderSelection.ColumnWidths.insert(Index, *Width);
+    }
+}
+
+bool TSettings::Save() const { return Save(FileName()); }
+
+bool TSettings::Save(const QString &AFileName) const
+{
+    if (!QDir().mkpath(QFileInfo(AFileName).absolutePath()))
+        return false;
+    TXmlDocument Doc;
+    TXmlNode Root = Doc.CreateRoot(QStringLiteral("Settings"));
+
+    TXmlNode Positions = Root.AddChild(QStringLiteral("PositionsAndDimensions"));
+    if (MainWindow.HasBounds() || MainWindow.WindowState != wsNormal) {
+        TXmlNode Main = Positions.AddChild(QStringLiteral("MainWindow"));
+        WriteInt(Main, QStringLiteral("Left"), MainWindow.Left);
+        WriteInt(Main, QStringLiteral("Top"), MainWindow.Top);
+        WriteInt(Main, QStringLiteral("Width"), MainWindow.Width);
+        WriteInt(Main, QStringLiteral("Height"), MainWindow.Height);
+        Main.WriteChild(QStringLiteral("WindowState"), QString::fromLatin1(WindowStateNames[MainWindow.WindowState]));
+    }
+    if (FolderSelection.FilterWidth)
+        WriteInt(Positions.AddChild(QStringLiteral("FolderSelectionFilter")), QStringLiteral("Width"),
+                 FolderSelection.FilterWidth);
+    if (!FolderSelection.ColumnWidths.isEmpty()) {
+        TXmlNode Columns = Positions.AddChild(QStringLiteral("FolderSelectionLv"));
+        for (auto It = FolderSelection.ColumnWidths.cbegin(); It != FolderSelection.ColumnWidths.cend(); ++It)
+            Columns.AddChild(FolderSelectionColPrefix + QString::number(It.key()))
+                .WriteChild(QStringLiteral("Width"), QString::number(It.value()));
+    }
+
+    // The property access needs writable objects; writing reads the properties only.
+    TSettings &Self = const_cast<TSettings &>(*this);
+    WritePublishedProperty(Root.AddChild(QStringLiteral("General")), TPublishedObject(Self),
+                           QStringLiteral("RealtimePreview"));
+    WritePublishedProperties(
+        Root.AddChild(QStringLiteral("History")), TPublishedObject(Self),
+        {QStringLiteral("LastFolderSelPath"), QStringLiteral("LastProfilePath"), QStringLiteral("LastExportPath")});
+
+    TFRExport &FrExport = *Self.FFrExport;
+    TXmlNode Export = Root.AddChild(QStringLiteral("Export"));
+    WritePublishedProperties(
+        Export.AddChild(QStringLiteral("CSV")), TPublishedObject(FrExport.CSVInfo()),
+        {QStringLiteral("DelimType"), QStringLiteral("Delimiter"), QStringLiteral("ForcedQuotes")});
+    TXmlNode Pdf = Export.AddChild(QStringLiteral("PDF"));
+    WritePublishedProperties(Pdf.AddChild(QStringLiteral("Description")),
+                             TPublishedObject(FrExport.PdfInfo().Description()),
+                             {QStringLiteral("Creator"), QStringLiteral("Keywords"), QStringLiteral("Subject"),
+                              QStringLiteral("Title"), QStringLiteral("Producer")});
+    WritePublishedProperties(Pdf.AddChild(QStringLiteral("Display")), TPublishedObject(FrExport.PdfInfo().Display()),
+                             {QStringLiteral("FitWindow"), QStringLiteral("CenterWindow"),
+                              QStringLiteral("HideMenubar"), QStringLiteral("HideToolbar"),
+                              QStringLiteral("HideWindowUI")});
+    WritePublishedProperty(Pdf.AddChild(QStringLiteral("OtherSettings")),
+                           TPublishedObject(FrExport.PdfInfo().OtherSettings()), QStringLiteral("Compressed"));
+    WritePublishedProperties(
+        Export.AddChild(QStringLiteral("XLS")), TPublishedObject(FrExport.XLSInfo()),
+        {QStringLiteral("ExportStyles"), QStringLiteral("GridLines"), QStringLiteral("PageBreaks")});
+    WritePublishedProperties(Export.AddChild(QStringLiteral("HTML")), TPublishedObject(FrExport.HTMLInfo()),
+                             {QStringLiteral("Centered"), QStringLiteral("ExportStyles")});
+    WritePublishedProperty(Export.AddChild(QStringLiteral("XML")), TPublishedObject(FrExport.XMLInfo()),
+                           QStringLiteral("ExportStyles"));
+    try {
+        Doc.SaveToFile(AFileName);
+        return true;
+    } catch (const TXmlError &) {
+        return false;
+    }
+}
+
+void CreateSettings()
+{
+    if (!Settings)
+        Settings = new TSettings();
+}
+
+void FreeSettings()
+{
+    delete Settings;
+    Settings = nullptr;
 }

@@ -4,9 +4,11 @@
 // folder): language, exclusions, length unit, update check, opening exported files, reading
 // metadata and Office owner files.
 
+#include "QEM.RTL.FastReport.Export.h"
 #include "QEM.RTL.Metrics.h"
 #include "QEM.RTL.Translation.h"
 
+#include <QMap>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -14,6 +16,10 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <optional>
+
+class TXmlNode;
 
 enum TActiveExcl : int { aexPaths, aexNames, aexExts };
 
@@ -114,3 +120,86 @@ extern TOptions *Options;
 
 void CreateOptions();
 void FreeOptions();
+
+// ---------------------------------------------------------------------------------------------
+// What the program remembers between runs (global Settings, file Settings.xml in the program
+// data folder).
+
+enum TWindowState : int { wsNormal, wsMinimized, wsMaximized };
+
+// How the main window is placed when no bounds are held: centred on the screen (no Settings.xml was
+// read) or where the platform puts new windows.
+enum TWindowPosition : int { wpScreenCenter, wpDefault };
+
+// The main window's placement as read from Settings.xml or handed in by the window before saving.
+struct TMainWindowValues {
+    TWindowPosition Position = wpScreenCenter;
+    TWindowState WindowState = wsNormal;
+    // Held only when stored; a maximized window's bounds are not read.
+    std::optional<int> Left, Top, Width, Height;
+
+    bool HasBounds() const { return Left || Top || Width || Height; }
+};
+
+// The folder selection page's filter-panel width and list-column widths (column index -> width).
+struct TFolderSelectionValues {
+    std::optional<int> FilterWidth;
+    QMap<int, int> ColumnWidths;
+};
+
+class TSettings {
+    Q_GADGET
+    Q_PROPERTY(QString LastFolderSelPath READ LastFolderSelPath WRITE SetLastFolderSelPath)
+    Q_PROPERTY(QString LastProfilePath READ LastProfilePath WRITE SetLastProfilePath)
+    Q_PROPERTY(QString LastExportPath READ LastExportPath WRITE SetLastExportPath)
+    Q_PROPERTY(bool RealtimePreview READ RealtimePreview WRITE SetRealtimePreview)
+
+public:
+    // Creates the default folders "Folder selection" and "Profiles" in the program data folder. The export
+    // driver's CSV preset follows the options' language as it stands now.
+    TSettings();
+    ~TSettings();
+    TSettings(const TSettings &) = delete;
+    TSettings &operator=(const TSettings &) = delete;
+
+    // Reads Settings.xml when it exists and sends msgSettingsLoaded; a missing or unreadable file leaves the
+    // defaults (the main window then opens centred) and sends nothing. Answers whether a file was read.
+    bool Load();
+    bool Load(const QString &AFileName);
+    // Writes Settings.xml, creating its folder. A failed write leaves the previous file as it was; nothing is
+    // reported to the user, the result only tells the caller.
+    bool Save() const;
+    bool Save(const QString &AFileName) const;
+
+    static QString FileName();
+
+    QString LastFolderSelPath() const { return FLastFolderSelPath; }
+    void SetLastFolderSelPath(const QString &AValue) { FLastFolderSelPath = AValue; }
+    QString LastProfilePath() const { return FLastProfilePath; }
+    void SetLastProfilePath(const QString &AValue) { FLastProfilePath = AValue; }
+    QString LastExportPath() const { return FLastExportPath; }
+    void SetLastExportPath(const QString &AValue) { FLastExportPath = AValue; }
+    TFRExport &FrExport() { return *FFrExport; }
+    const TFRExport &FrExport() const { return *FFrExport; }
+    bool RealtimePreview() const { return FRealtimePreview; }
+    void SetRealtimePreview(bool AValue) { FRealtimePreview = AValue; }
+
+    // Read by the main window and the folder selection page (on msgSettingsLoaded or when they are made);
+    // they hand their current values back before the settings are saved.
+    TMainWindowValues MainWindow;
+    TFolderSelectionValues FolderSelection;
+
+private:
+    void ReadPositionsAndDimensions(const TXmlNode &AElement);
+
+    QString FLastFolderSelPath;
+    QString FLastProfilePath;
+    QString FLastExportPath;
+    std::unique_ptr<TFRExport> FFrExport;
+    bool FRealtimePreview = true;
+};
+
+extern TSettings *Settings;
+
+void CreateSettings();
+void FreeSettings();

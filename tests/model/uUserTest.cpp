@@ -2,10 +2,13 @@
 
 #include "QEM.RTL.Strings.EncdDecd.h"
 #include "XmlDocument.h"
+#include "uMessages.h"
 #include "uPaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -198,4 +201,251 @@ TEST_F(OptionsFile, GlobalOptionsSaveIntoTheProgramDataFolder)
     Copy.Load();
     EXPECT_EQ(Copy.LanguageType(), Options->LanguageType());
     QFile::remove(GetProgramDataFolder() + "Options.xml");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+namespace {
+
+class TSettingsLoadedCounter : public IReceiveMessages {
+public:
+    TSettingsLoadedCounter() { Messenger->AddReceiver(this); }
+    ~TSettingsLoadedCounter() { Messenger->RemoveReceiver(this); }
+    void OnMessage(const TMsgInfo &AMsg) override
+    {
+        if (AMsg.Msg == msgSettingsLoaded)
+            ++Count;
+    }
+    int Count = 0;
+};
+
+class SettingsFile : public ::testing::Test {
+protected:
+    QString FileName() const { return Dir.filePath(QStringLiteral("Quillon/Settings.xml")); }
+    void WriteSettings(const QByteArray &ABody) { WriteAll(FileName(), "<Settings>" + ABody + "</Settings>"); }
+    QTemporaryDir Dir;
+};
+
+QSize ScreenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+} // namespace
+
+TEST_F(SettingsFile, NewSettingsHoldTheDefaultsAndMakeTheDefaultFolders)
+{
+    const TSettings S;
+    EXPECT_EQ(S.LastFolderSelPath(), GetProgramDataFolder() + "Folder selection");
+    EXPECT_EQ(S.LastProfilePath(), GetProgramDataFolder() + "Profiles");
+    EXPECT_TRUE(QFileInfo(S.LastFolderSelPath()).isDir());
+    EXPECT_TRUE(QFileInfo(S.LastProfilePath()).isDir());
+    EXPECT_EQ(S.LastExportPath(), "");
+    EXPECT_TRUE(S.RealtimePreview());
+    EXPECT_EQ(S.FrExport().PdfInfo().Description().Producer, "Quillon");
+    EXPECT_EQ(TSettings::FileName(), GetProgramDataFolder() + "Settings.xml");
+}
+
+TEST_F(SettingsFile, MissingOrDamagedFileKeepsTheDefaultsAndSendsNothing)
+{
+    for (const QByteArray &Content : {QByteArray(), QByteArray("<Settings><General>")}) {
+        SCOPED_TRACE(Content.toStdString());
+        if (!Content.isEmpty())
+            WriteAll(FileName(), Content);
+        TSettingsLoadedCounter Loaded;
+        TSettings S;
+        EXPECT_FALSE(S.Load(FileName()));
+        EXPECT_EQ(Loaded.Count, 0);
+        EXPECT_EQ(S.MainWindow.Position, wpScreenCenter);
+        EXPECT_FALSE(S.MainWindow.HasBounds());
+        EXPECT_TRUE(S.RealtimePreview());
+    }
+}
+
+TEST_F(SettingsFile, SaveAndLoadRoundTripEveryValue)
+{
+    TSettings S;
+    S.MainWindow.Left = 12;
+    S.MainWindow.Top = 34;
+    S.MainWindow.Width = 500;
+    S.MainWindow.Height = 400;
+    S.FolderSelection.FilterWidth = 222;
+    // The page is not there: its column widths still survive, gaps included.
+    S.FolderSelection.ColumnWidths = {{0, 150}, {1, 80}, {3, 44}};
+    S.SetRealtimePreview(false);
+    S.SetLastFolderSelPath("/data/Ä b");
+    S.SetLastProfilePath("/p");
+    S.SetLastExportPath("/e x");
+    TFRExport &E = S.FrExport();
+    E.CSVInfo().SetDelimType(cdtOther);
+    E.CSVInfo().SetDelimiter("\t");
+    E.CSVInfo().SetForcedQuotes(true);
+    E.PdfInfo().Description() = {"T", "S", "Ann <&>", "k1, k2", "Prod"};
+    E.PdfInfo().Display() = {true, false, true, false, true};
+    E.PdfInfo().OtherSettings().Compressed = false;
+    E.XLSInfo() = {false, true, false};
+    E.HTMLInfo() = {true, false};
+    E.XMLInfo().ExportStyles = false;
+    ASSERT_TRUE(S.Save(FileName()));
+
+    TSettingsLoadedCounter Loaded;
+    TSettings R;
+    ASSERT_TRUE(R.Load(FileName()));
+    EXPECT_EQ(Loaded.Count, 1);
+    EXPECT_EQ(R.MainWindow.Position, wpDefault);
+    EXPECT_EQ(R.MainWindow.WindowState, wsNormal);
+    EXPECT_EQ(R.MainWindow.Left, 12);
+    EXPECT_EQ(R.MainWindow.Top, 34);
+    EXPECT_EQ(R.MainWindow.Width, 500);
+    EXPECT_EQ(R.MainWindow.Height, 400);
+    EXPECT_EQ(R.FolderSelection.FilterWidth, 222);
+    EXPECT_EQ(R.FolderSelection.ColumnWidths, S.FolderSelection.ColumnWidths);
+    EXPECT_FALSE(R.RealtimePreview());
+    EXPECT_EQ(R.LastFolderSelPath(), "/data/Ä b");
+    EXPECT_EQ(R.LastProfilePath(), "/p");
+    EXPECT_EQ(R.LastExportPath(), "/e x");
+    const TFRExport &L = R.FrExport();
+    EXPECT_EQ(L.CSVInfo().DelimType(), cdtOther);
+    EXPECT_EQ(L.CSVInfo().Delimiter(), "\t");
+    EXPECT_TRUE(L.CSVInfo().ForcedQuotes());
+    const TPdfDescription &D = L.PdfInfo().Description();
+    EXPECT_EQ(QStringList({D.Title, D.Subject, D.Creator, D.Keywords, D.Producer}),
+              QStringList({"T", "S", "Ann <&>", "k1, k2", "Prod"}));
+    const TPdfDisplay &V = L.PdfInfo().Display();
+    EXPECT_EQ(QList<bool>({V.HideWindowUI, V.HideToolbar, V.FitWindow, V.HideMenubar, V.CenterWindow}),
+              QList<bool>({true, false, true, false, true}));
+    EXPECT_FALSE(L.PdfInfo().OtherSettings().Compressed);
+    EXPECT_EQ(QList<bool>({L.XLSInfo().ExportStyles, L.XLSInfo().PageBreaks, L.XLSInfo().GridLines}),
+              QList<bool>({false, true, false}));
+    EXPECT_TRUE(L.HTMLInfo().Centered);
+    EXPECT_FALSE(L.HTMLInfo().ExportStyles);
+    EXPECT_FALSE(L.XMLInfo().ExportStyles);
+}
+
+TEST_F(SettingsFile, FileHasTheDocumentedShape)
+{
+    TSettings S;
+    S.MainWindow.Left = 1;
+    S.MainWindow.Top = 2;
+    S.MainWindow.Width = 3;
+    S.MainWindow.Height = 4;
+    S.FolderSelection.FilterWidth = 5;
+    S.FolderSelection.ColumnWidths = {{0, 6}};
+    ASSERT_TRUE(S.Save(FileName()));
+    TXmlDocument Doc;
+    Doc.LoadFromFile(FileName());
+    const TXmlNode Root = Doc.Root();
+    EXPECT_EQ(Root.Name(), "Settings");
+    auto Names = [](const TXmlNode &ANode) {
+        QStringList List;
+        for (const TXmlNode &Child : ANode.Children())
+            List << Child.Name();
+        return List;
+    };
+    EXPECT_EQ(Names(Root), QStringList({"PositionsAndDimensions", "General", "History", "Export"}));
+    const TXmlNode Pos = Root.Child("PositionsAndDimensions");
+    EXPECT_EQ(Names(Pos), QStringList({"MainWindow", "FolderSelectionFilter", "FolderSelectionLv"}));
+    EXPECT_EQ(Names(Pos.Child("MainWindow")), QStringList({"Left", "Top", "Width", "Height", "WindowState"}));
+    EXPECT_EQ(Pos.Child("MainWindow").ReadValue("WindowState"), "wsNormal");
+    EXPECT_EQ(Pos.Child("FolderSelectionLv").Child("FolderSelectionLv_Col0").ReadValue("Width"), "6");
+    EXPECT_EQ(Names(Root.Child("History")), QStringList({"LastFolderSelPath", "LastProfilePath", "LastExportPath"}));
+    const TXmlNode Export = Root.Child("Export");
+    EXPECT_EQ(Names(Export), QStringList({"CSV", "PDF", "XLS", "HTML", "XML"}));
+    EXPECT_EQ(Names(Export.Child("CSV")), QStringList({"DelimType", "Delimiter", "ForcedQuotes"}));
+    EXPECT_EQ(Names(Export.Child("PDF").Child("Description")),
+              QStringList({"Creator", "Keywords", "Subject", "Title", "Producer"}));
+    EXPECT_EQ(Names(Export.Child("PDF").Child("Display")),
+              QStringList({"FitWindow", "CenterWindow", "HideMenubar", "HideToolbar", "HideWindowUI"}));
+    EXPECT_EQ(Export.Child("PDF").Child("OtherSettings").ReadValue("Compressed"), "True");
+    EXPECT_EQ(Names(Export.Child("XLS")), QStringList({"ExportStyles", "GridLines", "PageBreaks"}));
+    EXPECT_EQ(Names(Export.Child("HTML")), QStringList({"Centered", "ExportStyles"}));
+    EXPECT_EQ(Export.Child("XML").ReadValue("ExportStyles"), "True");
+}
+
+TEST_F(SettingsFile, MainWindowPlacementIsHeldOnTheScreen)
+{
+    const QSize Screen = ScreenSize();
+    struct TCase {
+        const char *Name;
+        QByteArray MainWindow;
+        TWindowState State;
+        std::optional<int> Left, Top, Width, Height;
+    };
+    const QByteArray Wide = QByteArray::number(Screen.width() + 300);
+    const QByteArray High = QByteArray::number(Screen.height() + 10);
+    const TCase Cases[] = {
+        {"maximized ignores the bounds",
+         "<Left>5</Left><Top>6</Top><Width>70</Width><Height>80</Height><WindowState>wsMaximized</WindowState>",
+         wsMaximized,
+         {},
+         {},
+         {},
+         {}},
+        {"too large and off the screen",
+         "<Left>-20</Left><Top>-3</Top><Width>" + Wide + "</Width><Height>" + High +
+             "</Height><WindowState>wsNormal</WindowState>",
+         wsNormal, 0, 0, Screen.width() - 50, Screen.height() - 100},
+        {"minimized comes back normal",
+         "<Left>5</Left><Top>6</Top><Width>70</Width><Height>80</Height><WindowState>wsMinimized</WindowState>",
+         wsNormal, 5, 6, 70, 80},
+        {"unreadable values are skipped",
+         "<Left>x</Left><Top>6</Top><Width></Width><Height>80</Height><WindowState>wsHuge</WindowState>",
+         wsNormal,
+         {},
+         6,
+         {},
+         80},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        WriteSettings("<PositionsAndDimensions><MainWindow>" + C.MainWindow + "</MainWindow></PositionsAndDimensions>");
+        TSettings S;
+        ASSERT_TRUE(S.Load(FileName()));
+        EXPECT_EQ(S.MainWindow.Position, wpDefault);
+        EXPECT_EQ(S.MainWindow.WindowState, C.State);
+        EXPECT_EQ(S.MainWindow.Left, C.Left);
+        EXPECT_EQ(S.MainWindow.Top, C.Top);
+        EXPECT_EQ(S.MainWindow.Width, C.Width);
+        EXPECT_EQ(S.MainWindow.Height, C.Height);
+    }
+}
+
+TEST_F(SettingsFile, LoadSkipsWhatCannotBeAppliedAndKeepsTheRest)
+{
+    WriteSettings("<General><RealtimePreview>perhaps</RealtimePreview></General>"
+                  "<History><LastExportPath>/x</LastExportPath></History>"
+                  "<Export><CSV><DelimType>cdtPipe</DelimType><ForcedQuotes>True</ForcedQuotes></CSV>"
+                  "<PDF><Display><FitWindow>True</FitWindow></Display></PDF></Export>");
+    TSettings S;
+    const TCsvDelimType Preset = S.FrExport().CSVInfo().DelimType();
+    ASSERT_TRUE(S.Load(FileName()));
+    EXPECT_TRUE(S.RealtimePreview());
+    EXPECT_EQ(S.LastExportPath(), "/x");
+    EXPECT_EQ(S.LastProfilePath(), GetProgramDataFolder() + "Profiles");
+    EXPECT_EQ(S.FrExport().CSVInfo().DelimType(), Preset);
+    EXPECT_TRUE(S.FrExport().CSVInfo().ForcedQuotes());
+    EXPECT_TRUE(S.FrExport().PdfInfo().Display().FitWindow);
+    EXPECT_TRUE(S.FrExport().PdfInfo().OtherSettings().Compressed);
+}
+
+TEST_F(SettingsFile, CsvPresetFollowsTheOptionsLanguageUntilAFileSaysOtherwise)
+{
+    const TLanguageType Before = Options->LanguageType();
+    Options->SetLanguageType(lngEn);
+    const TSettings English;
+    Options->SetLanguageType(lngDe);
+    TSettings German;
+    Options->SetLanguageType(Before);
+    EXPECT_EQ(English.FrExport().CSVInfo().Delimiter(), ",");
+    EXPECT_EQ(German.FrExport().CSVInfo().Delimiter(), ";");
+
+    WriteSettings("<Export><CSV><DelimType>cdtColon</DelimType></CSV></Export>");
+    ASSERT_TRUE(German.Load(FileName()));
+    EXPECT_EQ(German.FrExport().CSVInfo().Delimiter(), ":");
+}
+
+TEST_F(SettingsFile, GlobalSettingsExistAndSaveIntoTheProgramDataFolder)
+{
+    ASSERT_NE(Settings, nullptr);
+    ASSERT_TRUE(Settings->Save());
+    EXPECT_TRUE(QFileInfo::exists(GetProgramDataFolder() + "Settings.xml"));
+    QFile::remove(GetProgramDataFolder() + "Settings.xml");
 }
