@@ -2,6 +2,8 @@
 
 #include "QEM.RTL.PublishedProperties.h"
 #include "ReportEngine.h"
+#include "frxExportCSV.h"
+#include "frxExportText.h"
 
 #include <mutex>
 
@@ -156,13 +158,14 @@ QStringList TFRExport::HtmlHeadLines()
 
 std::unique_ptr<TfrxCustomExportFilter> TFRExport::CreateWriter(TExportType AType, bool AOpen) const
 {
-    (void)AOpen;
     switch (AType) {
-    case expNone:
     case expCsv:
+        return CreateCsvExportFilter(FCSVInfo->Delimiter(), FCSVInfo->ForcedQuotes(), AOpen);
+    case expTxt:
+        return CreateTextExportFilter(AOpen);
+    case expNone:
     case expPdf:
     case expXls:
-    case expTxt:
     case expHtml:
     case expXml:
         break;

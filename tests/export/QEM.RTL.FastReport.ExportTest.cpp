@@ -2,6 +2,7 @@
 
 #include "ReportEngine.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -26,6 +27,9 @@ struct TPreparedReport {
         auto *Memo = new TfrxMemoView(Title);
         Memo->SetBounds(0, 0, 100, 20);
         Memo->SetText(QStringLiteral("x"));
+        auto *Second = new TfrxMemoView(Title);
+        Second->SetBounds(100, 0, 100, 20);
+        Second->SetText(QStringLiteral("y"));
         EXPECT_TRUE(Report.PrepareReport());
     }
     TfrxReport Report;
@@ -251,21 +255,52 @@ TEST(FRExportDriver, ExportTypeNoneDoesNothing)
 
 TEST(FRExportDriver, TypeWithoutWriterFailsWithItsName)
 {
-    // The stand-in driver only knows PDF; every other type must fail loudly, naming the format.
-    const TExportType Types[] = {expCsv, expXls, expTxt, expHtml, expXml};
+    const TExportType Types[] = {expPdf, expXls, expHtml, expXml};
     for (TExportType Type : Types) {
         SCOPED_TRACE(GetExportTypeName(Type).toStdString());
         TPreparedReport R;
-        TWriterLog Log;
-        const TRecordingDriver Driver(Log, false);
         QTemporaryDir Dir;
         const QString Target = Dir.filePath("out");
-        const bool Done = Driver.ExportReport(&R.Report, Target, Type, false);
-        if (Done)
-            continue; // a real writer exists for this type
+        EXPECT_FALSE(TFRExport(lngDe).ExportReport(&R.Report, Target, Type, false));
         ASSERT_EQ(R.Report.Errors.size(), 1);
         EXPECT_TRUE(R.Report.Errors[0].contains("nicht verfügbar"));
         EXPECT_FALSE(QFileInfo::exists(Target));
+    }
+}
+
+TEST(FRExportDriver, CsvAndTextWritersTakeTheSettings)
+{
+    struct TCase {
+        const char *Name;
+        TExportType Type;
+        TCsvDelimType Delim;
+        QString Own;
+        bool Forced;
+        QByteArray Expected;
+    };
+    const TCase Cases[] = {
+        {"csv own delimiter, quotes", expCsv, cdtOther, "|", true, "\"x\"|\"y\"\r\n"},
+        {"csv tab", expCsv, cdtTab, "|", false, "x\ty\r\n"},
+        {"csv colon", expCsv, cdtColon, "", false, "x:y\r\n"},
+        {"text", expTxt, cdtComma, "", false, ""},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPreparedReport R;
+        QTemporaryDir Dir;
+        const QString Target = Dir.filePath("out");
+        TFRExport Driver(lngDe);
+        Driver.CSVInfo().SetDelimiter(C.Own);
+        Driver.CSVInfo().SetDelimType(C.Delim);
+        Driver.CSVInfo().SetForcedQuotes(C.Forced);
+        EXPECT_TRUE(Driver.ExportReport(&R.Report, Target, C.Type, false)) << R.Report.Errors.join("; ").toStdString();
+        QFile File(Target);
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+        const QByteArray Data = File.readAll();
+        if (C.Type == expCsv)
+            EXPECT_EQ(Data, C.Expected);
+        else
+            EXPECT_TRUE(Data.contains('x') && Data.contains('y')) << Data.toStdString();
     }
 }
 
