@@ -293,6 +293,8 @@ QString GetSortText(const TFMInfo &AEntry, TFileProperty AKind)
         return SortableDate(AEntry.FifoInfo().LastWriteTime());
     case sokAccessDate:
         return SortableDate(AEntry.FifoInfo().LastAccessTime());
+    case sokExifDate:
+        return SortableDate(AEntry.MetaInfo().PhotoDate().Value());
     default:
         return AEntry.GetData(AKind);
     }

@@ -5,6 +5,7 @@
 
 #include "QEM.RTL.FileProperties.Filter.h"
 #include "QEM.RTL.Meta.Fifo.h"
+#include "QEM.RTL.Meta.Utils.h"
 
 #include <QHash>
 #include <QList>
@@ -45,9 +46,10 @@ private:
 
 class TFMInfo : public IAmFilterable {
 public:
-    // Reads the values of APath (in the scan thread). AListedType is the kind the scan listed it as;
-    // a path that vanishes before it is read keeps that kind. Raises EFifoPathError for a path that
-    // cannot name anything.
+    // Reads the values of APath (in the scan thread), and a file's metadata when the option
+    // ReadMetadata is on (never for FIFOs, sockets or devices). AListedType is the kind the scan listed
+    // it as; a path that vanishes before it is read keeps that kind. Raises EFifoPathError for a path
+    // that cannot name anything.
     explicit TFMInfo(const QString &APath, TFileType AListedType = ftUnknown);
     // An empty entry, for copies.
     TFMInfo();
@@ -60,7 +62,8 @@ public:
     // A new entry with this one's values and no children; the caller owns it.
     std::unique_ptr<TFMInfo> GetCopy() const;
 
-    // The text of any property, the paths shown with the current profile's path switches.
+    // The text of any property, the paths shown with the current profile's path switches. Metadata
+    // properties have values for files only.
     QString GetData(TFileProperty AKind) override;
     QString GetData(TFileProperty AKind) const;
     // The same with the two path display switches given.
@@ -68,11 +71,16 @@ public:
 
     TFifo &FifoInfo() { return FFifoInfo; }
     const TFifo &FifoInfo() const { return FFifoInfo; }
+    TMetaInfo &MetaInfo() { return FMetaInfo; }
+    const TMetaInfo &MetaInfo() const { return FMetaInfo; }
     TFMInfoDict &ChildDict() { return FChildDict; }
     const TFMInfoDict &ChildDict() const { return FChildDict; }
     bool HasChilds() const { return !FChildDict.IsEmpty(); }
 
 private:
+    QString GetMetaData(TFileProperty AKind) const;
+
     TFifo FFifoInfo;
+    TMetaInfo FMetaInfo;
     TFMInfoDict FChildDict;
 };

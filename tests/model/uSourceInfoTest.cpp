@@ -1,10 +1,15 @@
 #include "uSourceInfo.h"
 
+#include "uProfile.h"
+#include "uUser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,4 +81,65 @@ TEST_F(SourceInfo, EntriesAreFilterable)
     EXPECT_EQ(Filterable.GetData(sokFileAttributes), "N");
     for (TFileProperty Kind : {sokNumbering, sokWhiteSpace, sokData1, sokGeneralData, sokIsFile, sokNone})
         EXPECT_EQ(Filterable.GetData(Kind), "") << GetPropertyName(Kind).toStdString();
+}
+
+TEST_F(SourceInfo, MetadataPropertiesOfFilesOnly)
+{
+    const TFMInfo File(Root + "a.txt", ftFile);
+    const TFMInfo Folder(Root, ftFolder);
+    struct Case {
+        TFileProperty Kind;
+        const char *FileText;
+    };
+    const Case Cases[] = {
+        {sokHasExifData, "False"},   {sokHasNoExifData, "True"},     {sokHasExifDate, "False"},
+        {sokHasNoVideoData, "True"}, {sokHasEmailData, ""},          {sokHasNoEmailData, ""},
+        {sokExifDate, ""},           {sokExifCameraMake, ""},        {sokExifCopyright, ""},
+        {sokAudioBitrate, ""},       {sokVideoEncodedStartTime, ""}, {sokEMailSubject, ""},
+    };
+    for (const Case &C : Cases) {
+        SCOPED_TRACE(GetPropertyName(C.Kind).toStdString());
+        EXPECT_EQ(File.GetData(C.Kind), C.FileText);
+        EXPECT_EQ(Folder.GetData(C.Kind), ""); // folder entries never get metadata values
+    }
+}
+
+TEST_F(SourceInfo, MetadataSwitchedOffReadsNothing)
+{
+    const bool Before = Options->ReadMetadata();
+    Options->SetReadMetadata(false);
+    QFile Picture(Root + "photo.jpg");
+    ASSERT_TRUE(Picture.open(QIODevice::WriteOnly));
+    Picture.write(QByteArray("\xFF\xD8\xFF\xD9", 4));
+    Picture.close();
+    const TFMInfo Entry(Root + "photo.jpg", ftFile);
+    Options->SetReadMetadata(Before);
+    EXPECT_EQ(Entry.GetData(sokHasExifData), "False");
+    EXPECT_EQ(Entry.GetData(sokHasImageData), "False");
+    EXPECT_EQ(Entry.GetData(sokImageWidth), "");
+}
+
+// A FIFO that looks like a song would block any reader that opened it.
+TEST_F(SourceInfo, SpecialFilesAreNeverOpened)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(Root + "song.mp3").constData(), 0644), 0);
+    const TFMInfo Entry(Root + "song.mp3", ftFile);
+    EXPECT_TRUE(Entry.FifoInfo().IsFile());
+    EXPECT_EQ(Entry.GetData(sokExtension), ".mp3");
+    EXPECT_EQ(Entry.GetData(sokHasAudioData), "False");
+}
+
+TEST_F(SourceInfo, PathsFollowTheProfileSwitches)
+{
+    ASSERT_NE(Profile, nullptr);
+    TOtherSettings &Settings = Profile->OtherSettings();
+    const bool Before = Settings.ShowTrailingPathDelim();
+    const TFMInfo Folder(Root, ftFolder);
+    Settings.SetShowTrailingPathDelim(true);
+    const QString With = Folder.GetData(sokFullPath);
+    Settings.SetShowTrailingPathDelim(false);
+    const QString Without = Folder.GetData(sokFullPath);
+    Settings.SetShowTrailingPathDelim(Before);
+    EXPECT_EQ(With, Root);
+    EXPECT_EQ(Without, Dir.path() + "/d");
 }
