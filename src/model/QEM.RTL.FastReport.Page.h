@@ -1,12 +1,12 @@
 #pragma once
 
 #include "QEM.RTL.Metrics.h"
+#include "ReportTypes.h"
 
 #include <QString>
 
 #include <cstdint>
 
-enum TPrinterOrientation : int { poPortrait, poLandscape };
 
 QString GetPrinterOrientationName(TPrinterOrientation AOrientation);
 TPrinterOrientation PrinterOrientationFromName(const QString &AName, bool *AOk = nullptr);

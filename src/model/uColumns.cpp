@@ -8,14 +8,12 @@
 #include "uFilePropertyGroups.h"
 #include "uProfile.h"
 #include "uUser.h"
+#include "ReportTypes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
-// The report engine's paper table (its header cannot share a unit with the page settings, which
-// declare the printer orientation of their own).
-bool frxPaperSizeOf(int APaperSize, double &AWidth, double &AHeight);
 
 TColumnInfoList *ColumnCatalog = nullptr;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportTypes.h"
+
 // The report model: the report's pages, their bands and the views on them. The same classes make up the
 // prepared pages that the preview, the printer and the export filters read. Geometry is in report units
 // (1/96 inch, millimetres × frUnitsPerMM) with positions relative to the parent; paper sizes and margins are
@@ -101,7 +103,6 @@ enum TfrxAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient 
 enum TfrxHAlign { haLeft, haRight, haCenter, haBlock };
 enum TfrxVAlign { vaTop, vaBottom, vaCenter };
 enum TfrxBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
-enum TPrinterOrientation { poPortrait, poLandscape };
 
 // ---- components ----------------------------------------------------------------------------------------------
 
@@ -392,7 +393,6 @@ protected:
 
 // Paper codes with a size of their own (millimetres, portrait); 256 is a custom size.
 constexpr int DMPAPER_USER = 256;
-bool frxPaperSizeOf(int APaperSize, double &AWidth, double &AHeight);
 
 // A page template, and also the form of a prepared page: then Width and Height are the page's size in report
 // units (already turned for landscape; with endless height the height of its content), its bands lie at
