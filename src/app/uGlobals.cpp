@@ -23,6 +23,7 @@
 #include "uProfile.h"
 #include "uProfileHistory.h"
 #include "uSerialization.h"
+#include "uSources.h"
 #include "uTemplates.h"
 #include "uUser.h"
 
@@ -65,9 +66,9 @@ const TGlobalSlot GSlots[] = {
     {"Options", CreateOptions, FreeOptions},
     {"Settings", CreateSettings, FreeSettings},
     {"IOReader", CreateIOReader, FreeIOReader},
-    {"BookingLock", nullptr, nullptr},
-    {"SourceInfoRoot", nullptr, nullptr},
-    {"Planner", nullptr, nullptr},
+    {"BookingLock", CreateBookingLock, FreeBookingLock},
+    {"SourceInfoRoot", CreateSourceInfoRoot, FreeSourceInfoRoot},
+    {"Planner", CreatePlanner, FreePlanner},
     {"Profile", CreateProfile, FreeProfile},
     {"ParamManager", CreateParamManager, FreeParamManager},
     {"Serializer", CreateSerializer, FreeSerializer},

@@ -11,20 +11,20 @@ void TContentInfo::Reset()
     FSize = 0;
 }
 
-void TContentInfo::AddFolder() { ++FFolderCount; }
+void TContentInfo::AddFolder() { FFolderCount.fetch_add(1, std::memory_order_relaxed); }
 
 void TContentInfo::AddFile(int64_t ASize)
 {
-    ++FFileCount;
-    FSize += ASize;
+    FFileCount.fetch_add(1, std::memory_order_relaxed);
+    FSize.fetch_add(ASize, std::memory_order_relaxed);
 }
 
 TContentInfo *TContentInfo::Decrease(const TContentInfo &AInfo)
 {
     if (!FInfo)
         FInfo = std::make_unique<TContentInfo>();
-    FInfo->FFileCount = FFileCount - AInfo.FFileCount;
-    FInfo->FFolderCount = FFolderCount - AInfo.FFolderCount;
-    FInfo->FSize = FSize - AInfo.FSize;
+    FInfo->FFileCount = FileCount() - AInfo.FileCount();
+    FInfo->FFolderCount = FolderCount() - AInfo.FolderCount();
+    FInfo->FSize = Size() - AInfo.Size();
     return FInfo.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -14,10 +15,11 @@ public:
     TContentInfo(const TContentInfo &) = delete;
     TContentInfo &operator=(const TContentInfo &) = delete;
 
-    int32_t FileCount() const { return FFileCount; }
-    int32_t FolderCount() const { return FFolderCount; }
-    int64_t Size() const { return FSize; }
-    int32_t Count() const { return FFolderCount + FFileCount; }
+    // The scan thread counts while the status bar reads: each value is read and written whole.
+    int32_t FileCount() const { return FFileCount.load(std::memory_order_relaxed); }
+    int32_t FolderCount() const { return FFolderCount.load(std::memory_order_relaxed); }
+    int64_t Size() const { return FSize.load(std::memory_order_relaxed); }
+    int32_t Count() const { return FolderCount() + FileCount(); }
 
     void Reset();
     void AddFolder();
@@ -27,8 +29,8 @@ public:
     TContentInfo *Decrease(const TContentInfo &AInfo);
 
 private:
-    int32_t FFileCount = 0;
-    int32_t FFolderCount = 0;
-    int64_t FSize = 0;
+    std::atomic<int32_t> FFileCount{0};
+    std::atomic<int32_t> FFolderCount{0};
+    std::atomic<int64_t> FSize{0};
     std::unique_ptr<TContentInfo> FInfo;
 };

@@ -1,0 +1,574 @@
+#include "uSources.h"
+
+#include "uIOInfo.h"
+#include "uMessages.h"
+#include "uProfile.h"
+#include "uSourceInfo.h"
+#include "uUser.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+std::mutex *BookingLock = nullptr;
+TSourceInfoRoot *SourceInfoRoot = nullptr;
+TPlanner *Planner = nullptr;
+
+namespace {
+
+const QString COwnerFilePrefix = QStringLiteral("~$");
+constexpr int CKind10 = 10;
+
+// Absolute and cleaned; symbolic links are not resolved, so a linked folder keeps its own path.
+QString ExpandPath(const QString &APath)
+{
+    if (APath.isEmpty())
+        return APath;
+    return QDir::cleanPath(QDir::isAbsolutePath(APath) ? APath : QDir::current().absoluteFilePath(APath));
+}
+
+bool IsAscii(const QByteArray &AName)
+{
+    for (char C : AName)
+        if (uchar(C) >= 0x80)
+            return false;
+    return true;
+}
+
+// What a path names now (symbolic links followed): 0 nothing, 1 a file (anything but a folder), 2 a folder.
+int PathKind(const QString &APath)
+{
+    struct stat St;
+    if (APath.isEmpty() || ::stat(QFile::encodeName(APath).constData(), &St) != 0)
+        return 0;
+    return S_ISDIR(St.st_mode) ? 2 : 1;
+}
+
+struct TNtfsKey {
+    QString Upper;
+    size_t Index;
+};
+
+} // namespace
+
+bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries)
+{
+    AEntries.clear();
+    DIR *Dir = ::opendir(QFile::encodeName(AFolder).constData());
+    if (!Dir)
+        return false;
+    const int DirFd = ::dirfd(Dir);
+    while (const dirent *Ent = ::readdir(Dir)) {
+        const char *Raw = Ent->d_name;
+        if (Raw[0] == '.' && (Raw[1] == 0 || (Raw[1] == '.' && Raw[2] == 0)))
+            continue;
+        TListedEntry Entry;
+        const QByteArray Native = QByteArray::fromRawData(Raw, qsizetype(strlen(Raw)));
+        Entry.Name = QFile::decodeName(Native);
+        Entry.ValidName = IsAscii(Native) || TIOReader::IsValidNativeName(Native);
+        unsigned char Type = Ent->d_type;
+        if (Type == DT_UNKNOWN) {
+            struct stat St;
+            if (::fstatat(DirFd, Raw, &St, AT_SYMLINK_NOFOLLOW) == 0)
+                Type = S_ISDIR(St.st_mode) ? DT_DIR : S_ISLNK(St.st_mode) ? DT_LNK : DT_REG;
+        }
+        if (Type == DT_DIR)
+            Entry.Kind = TListedEntry::lekFolder;
+        else if (Type == DT_LNK) {
+            struct stat St;
+            const bool ToFolder = ::fstatat(DirFd, Raw, &St, 0) == 0 && S_ISDIR(St.st_mode);
+            Entry.Kind = ToFolder ? TListedEntry::lekLinkedFolder : TListedEntry::lekFile;
+        }
+        AEntries.push_back(std::move(Entry));
+    }
+    ::closedir(Dir);
+    return true;
+}
+
+void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries)
+{
+    std::vector<TNtfsKey> Keys;
+    Keys.reserve(AEntries.size());
+    for (size_t I = 0; I < AEntries.size(); ++I) {
+        QString Upper = AEntries[I].Name;
+        for (QChar &C : Upper)
+            C = C.toUpper();
+        Keys.push_back({std::move(Upper), I});
+    }
+    std::sort(Keys.begin(), Keys.end(), [&AEntries](const TNtfsKey &A, const TNtfsKey &B) {
+        if (const int Order = QString::compare(A.Upper, B.Upper, Qt::CaseSensitive))
+            return Order < 0;
+        return QString::compare(AEntries[A.Index].Name, AEntries[B.Index].Name, Qt::CaseSensitive) < 0;
+    });
+    std::vector<TListedEntry> Sorted;
+    Sorted.reserve(AEntries.size());
+    for (const TNtfsKey &Key : Keys)
+        Sorted.push_back(std::move(AEntries[Key.Index]));
+    AEntries.swap(Sorted);
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+TSourceInfoRoot::TSourceInfoRoot() = default;
+
+TSourceInfoRoot::~TSourceInfoRoot() = default;
+
+int TSourceInfoRoot::Count() const
+{
+    std::shared_lock Guard(FLock);
+    return int(FList.size());
+}
+
+TFMInfo *TSourceInfoRoot::Items(int AIndex) const
+{
+    std::shared_lock Guard(FLock);
+    return AIndex >= 0 && AIndex < int(FList.size()) ? FList[size_t(AIndex)].get() : nullptr;
+}
+
+QString TSourceInfoRoot::FolderKey(const QString &APath)
+{
+    QString Result = ExpandPath(APath);
+    if (!Result.endsWith(PathDelimiter))
+        Result += PathDelimiter;
+    return Result;
+}
+
+TFMInfo *TSourceInfoRoot::FindFolder(const QString &AKey) const
+{
+    std::shared_lock Guard(FLock);
+    return FFolders.value(AKey, nullptr);
+}
+
+void TSourceInfoRoot::AddFolder(const QString &APath, TFileType AListedType)
+{
+    const QString Key = FolderKey(APath);
+    if (FindFolder(Key))
+        return;
+    if (!IOReader || !IOReader->IsValidFolderPathParam(Key))
+        return;
+    std::unique_ptr<TFMInfo> Entry;
+    try {
+        Entry = std::make_unique<TFMInfo>(Key, AListedType);
+    } catch (...) {
+        return;
+    }
+    {
+        std::unique_lock Guard(FLock);
+        FFolders.insert(Key, Entry.get());
+        FList.push_back(std::move(Entry));
+    }
+    FContentInfo.AddFolder();
+}
+
+void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
+{
+    const QString Path = ExpandPath(APath);
+    if (Path.isEmpty() || Path.endsWith(PathDelimiter))
+        return;
+    if (!(Options && Options->ReadOwnerFiles()) && ExtractLastPathPart(Path).startsWith(COwnerFilePrefix))
+        return;
+    const QString ParentKey = ExtractParentFolder(Path);
+    TFMInfo *Folder = FindFolder(ParentKey);
+    if (!Folder) {
+        AddFolder(ParentKey);
+        Folder = FindFolder(ParentKey);
+        if (!Folder)
+            return;
+    }
+    {
+        std::shared_lock Guard(FLock);
+        if (Folder->ChildDict().ContainsKey(Path))
+            return;
+    }
+    if (!IOReader || !IOReader->IsValidFilePathParam(Path))
+        return;
+    std::unique_ptr<TFMInfo> Entry;
+    try {
+        Entry = std::make_unique<TFMInfo>(Path, AListedType);
+    } catch (...) {
+        return;
+    }
+    const int64_t Size = int64_t(Entry->FifoInfo().Size());
+    {
+        std::unique_lock Guard(FLock);
+        Folder->ChildDict().Add(Path, std::move(Entry));
+    }
+    FContentInfo.AddFile(Size);
+}
+
+void TSourceInfoRoot::Clear()
+{
+    std::vector<std::unique_ptr<TFMInfo>> Old;
+    {
+        std::unique_lock Guard(FLock);
+        Old.swap(FList);
+        FFolders.clear();
+        FContentInfo.Reset();
+    }
+}
+
+void TSourceInfoRoot::FillList(std::vector<TFMInfo *> &AList) const
+{
+    std::shared_lock Guard(FLock);
+    AList.clear();
+    AList.reserve(FList.size());
+    for (const auto &Entry : FList)
+        AList.push_back(Entry.get());
+}
+
+int TSourceInfoRoot::CountLevels(const QString &AStart) const
+{
+    std::shared_lock Guard(FLock);
+    int Level = 0;
+    QString Current = AStart;
+    for (;;) {
+        const QString Parent = ExtractParentFolder(Current);
+        if (Parent == Current)
+            break;
+        if (!FFolders.contains(Parent) && !FFolders.contains(FolderKey(Parent)))
+            break;
+        ++Level;
+        Current = Parent;
+    }
+    return Level;
+}
+
+int TSourceInfoRoot::GetFolderLevel(const QString &APath) const { return CountLevels(APath); }
+
+int TSourceInfoRoot::GetMaxFolderLevel(const std::vector<TFMInfo *> &AItems) const
+{
+    int Result = 0;
+    for (const TFMInfo *Item : AItems)
+        Result = std::max(Result, GetFolderLevel(Item->FifoInfo().FullPath()));
+    return Result;
+}
+
+bool TSourceInfoRoot::IsValidLevel(const TFMInfo &AFmInfo, bool ALimitLevel, int ALevel) const
+{
+    if (!ALimitLevel)
+        return true;
+    const TFifo &Fifo = AFmInfo.FifoInfo();
+    QString Start = Fifo.IsFile() ? Fifo.Path() : Fifo.FullPath();
+    if (!Start.endsWith(PathDelimiter))
+        Start += PathDelimiter;
+    return CountLevels(Start) <= ALevel;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+TUpdater::TUpdater(TPlanner &APlanner, TSourceInfoRoot &ATree) : FPlanner(APlanner), FTree(ATree) {}
+
+bool TUpdater::Cancelled() const { return ActionStates->Cancel(); }
+
+void TUpdater::run()
+{
+    try {
+        Scan();
+    } catch (...) {
+        // A scan that fails ends like a completed one with what it found so far.
+    }
+    TActionStates &States = *ActionStates;
+    if (States.Cancel()) {
+        States.ClearList.MarkAsPlanned();
+        States.AddItems.MarkAsCanceled();
+        return;
+    }
+    // Planned before the end is marked, so no tick can find the scan over and nothing to do.
+    States.UpdateFilter.MarkAsPlanned();
+    States.AddItems.MarkAsExecuted();
+    if (!States.AddItems.NeedsUpdate() && Messenger)
+        Messenger->InformReceiversUsingPost(msgAddingFinished);
+}
+
+void TUpdater::Scan()
+{
+    FFileKind = FPlanner.ReadFileKind();
+    const QStringList Folders = FPlanner.CurrentFoldersToAdd();
+    for (const QString &Folder : Folders) {
+        if (Cancelled())
+            return;
+        if (PathKind(Folder) == 2) {
+            FTree.AddFolder(Folder);
+            WalkFolder(Folder);
+        }
+    }
+    if (FFileKind == flkNoFiles)
+        return;
+    const QStringList Files = FPlanner.CurrentFilesToAdd();
+    for (const QString &File : Files) {
+        if (PathKind(File) == 1) {
+            try {
+                FTree.AddFile(File);
+            } catch (...) {
+            }
+        }
+        if (Cancelled())
+            return;
+    }
+}
+
+// Folders are walked depth first, each followed at once by its own sub-folders, siblings in NTFS name
+// order; the booked folder's own files come last. A folder that cannot be listed is kept without
+// files and sub-folders while its siblings go on; a linked folder is kept but not entered.
+void TUpdater::WalkFolder(const QString &AFolder)
+{
+    const TFolderLister &Lister = FPlanner.FolderLister();
+    const QString Top = TSourceInfoRoot::FolderKey(AFolder);
+    const bool NoFiles = FFileKind == flkNoFiles;
+
+    struct TPending {
+        QString Path;
+        bool Linked;
+    };
+    std::vector<TPending> Stack;
+    std::vector<TListedEntry> Entries;
+    std::vector<TListedEntry> TopFiles;
+    std::vector<TListedEntry> Files;
+
+    // Splits a listing into files (kept in AFiles) and sub-folders (pushed so the first comes off first).
+    const auto Split = [&](const QString &AParent, std::vector<TListedEntry> &AFiles) {
+        SortByNtfsNameOrder(Entries);
+        AFiles.clear();
+        const size_t Mark = Stack.size();
+        for (TListedEntry &Entry : Entries) {
+            if (Entry.Kind == TListedEntry::lekFile) {
+                AFiles.push_back(std::move(Entry));
+                continue;
+            }
+            if (!Entry.ValidName) {
+                if (IOReader)
+                    IOReader->Add(AParent + Entry.Name, ioeFormatNotSupported);
+                continue;
+            }
+            Stack.push_back({AParent + Entry.Name + PathDelimiter, Entry.Kind == TListedEntry::lekLinkedFolder});
+        }
+        std::reverse(Stack.begin() + qsizetype(Mark), Stack.end());
+    };
+
+    if (Lister(Top, Entries))
+        Split(Top, TopFiles);
+    while (!Stack.empty()) {
+        if (Cancelled())
+            return;
+        const TPending Folder = std::move(Stack.back());
+        Stack.pop_back();
+        FTree.AddFolder(Folder.Path);
+        if (Cancelled())
+            return;
+        if (Folder.Linked || !Lister(Folder.Path, Entries))
+            continue;
+        Split(Folder.Path, Files);
+        AddFiles(Folder.Path, Files, NoFiles);
+    }
+    FTree.AddFolder(Top);
+    if (Cancelled())
+        return;
+    AddFiles(Top, TopFiles, NoFiles);
+}
+
+void TUpdater::AddFiles(const QString &AFolder, std::vector<TListedEntry> &AFiles, bool ANoFiles)
+{
+    if (ANoFiles)
+        return;
+    const size_t Count = AFiles.size();
+    if (FFileKind == flkFirst10 && Count > CKind10)
+        AFiles.resize(CKind10);
+    else if (FFileKind == flkLast10) {
+        if (Count > CKind10)
+            AFiles.erase(AFiles.begin(), AFiles.end() - CKind10);
+        std::reverse(AFiles.begin(), AFiles.end());
+    }
+    for (const TListedEntry &File : AFiles) {
+        if (!File.ValidName) {
+            // Recorded rather than added under a name that is not its own.
+            if (IOReader)
+                IOReader->Add(AFolder + File.Name, ioeFormatNotSupported);
+        } else {
+            try {
+                FTree.AddFile(AFolder + File.Name, ftFile);
+            } catch (...) {
+            }
+        }
+        if (Cancelled())
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+TPlanner::TPlanner() : FFolderLister(ListFolderEntries)
+{
+    if (ActionHandler)
+        ActionHandler->AddReceiver(this);
+}
+
+TPlanner::~TPlanner()
+{
+    if (ActionHandler)
+        ActionHandler->RemoveReceiver(this);
+    if (FUpdater && FUpdater->isRunning()) {
+        if (ActionStates)
+            ActionStates->SetCancel(true);
+        FUpdater->wait();
+    }
+}
+
+void TPlanner::BookAddItems(const QStringList &ANameList)
+{
+    const QStringList Names = ANameList;
+    std::lock_guard<std::mutex> Guard(*BookingLock);
+    for (const QString &Name : Names)
+        FBookedList.append(AddLongPathPrefix(Name));
+    ActionStates->AddItems.MarkAsPlanned();
+}
+
+void TPlanner::OnStateChanged()
+{
+    const QString &Action = ActionStates->ActionToExecute();
+    if (Action == ActionStates->CancelAddItems.Description())
+        DoCancelAddItems();
+    else if (Action == ActionStates->AddItems.Description())
+        DoAddItems();
+    else if (Action == ActionStates->ClearList.Description())
+        DoClearList();
+}
+
+void TPlanner::DoCancelAddItems()
+{
+    ActionStates->CancelAddItems.MarkAsStarted();
+    {
+        std::lock_guard<std::mutex> Guard(*BookingLock);
+        FBookedList.clear();
+    }
+    {
+        std::lock_guard<std::mutex> Guard(FLock);
+        FCurrentFoldersToAdd.clear();
+        FCurrentFilesToAdd.clear();
+    }
+    ActionStates->ClearList.MarkAsPlanned();
+    ActionStates->UpdateFilter.MarkAsPlanned();
+    ActionStates->CancelAddItems.MarkAsExecuted();
+}
+
+void TPlanner::DoAddItems()
+{
+    ActionStates->AddItems.MarkAsStarted();
+    QStringList Booked;
+    {
+        std::lock_guard<std::mutex> Guard(*BookingLock);
+        Booked.swap(FBookedList);
+    }
+    // The previous scan has marked its end already; let its thread finish before the next starts.
+    if (FUpdater) {
+        FUpdater->wait();
+        FUpdater.reset();
+    }
+    {
+        std::lock_guard<std::mutex> Guard(FLock);
+        FCurrentFoldersToAdd.clear();
+        FCurrentFilesToAdd.clear();
+        for (const QString &Name : Booked) {
+            const QString Path = ExpandPath(RemoveLongPathPrefix(Name));
+            switch (PathKind(Path)) {
+            case 2:
+                FCurrentFoldersToAdd.append(Path);
+                break;
+            case 1:
+                FCurrentFilesToAdd.append(Path);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    SourceInfoRoot->Clear();
+    FUpdater = std::make_unique<TUpdater>(*this, *SourceInfoRoot);
+    FUpdater->start(QThread::HighPriority);
+}
+
+void TPlanner::DoClearList()
+{
+    ActionStates->ClearList.MarkAsStarted();
+    SourceInfoRoot->Clear();
+    ActionStates->UpdateFilter.MarkAsPlanned();
+    ActionStates->ClearList.MarkAsExecuted();
+}
+
+QStringList TPlanner::CurrentFoldersToAdd() const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    return FCurrentFoldersToAdd;
+}
+
+QStringList TPlanner::CurrentFilesToAdd() const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    return FCurrentFilesToAdd;
+}
+
+QStringList TPlanner::BookedList() const
+{
+    std::lock_guard<std::mutex> Guard(*BookingLock);
+    return FBookedList;
+}
+
+void TPlanner::SetFileKindSource(std::function<TFileKind()> ASource) { FFileKindSource = std::move(ASource); }
+
+void TPlanner::SetFolderLister(TFolderLister ALister)
+{
+    FFolderLister = ALister ? std::move(ALister) : TFolderLister(ListFolderEntries);
+}
+
+TFileKind TPlanner::ReadFileKind() const
+{
+    if (FFileKindSource)
+        return FFileKindSource();
+    return Profile ? Profile->FileKind() : flkAllFiles;
+}
+
+bool TPlanner::IsScanning() const { return FUpdater && FUpdater->isRunning(); }
+
+bool TPlanner::WaitForScan(unsigned long AMsecs) const { return !FUpdater || FUpdater->wait(QDeadlineTimer(AMsecs)); }
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+void CreateBookingLock()
+{
+    if (!BookingLock)
+        BookingLock = new std::mutex;
+}
+
+void FreeBookingLock()
+{
+    delete BookingLock;
+    BookingLock = nullptr;
+}
+
+void CreateSourceInfoRoot()
+{
+    if (!SourceInfoRoot)
+        SourceInfoRoot = new TSourceInfoRoot;
+}
+
+void FreeSourceInfoRoot()
+{
+    delete SourceInfoRoot;
+    SourceInfoRoot = nullptr;
+}
+
+void CreatePlanner()
+{
+    if (!Planner)
+        Planner = new TPlanner;
+}
+
+void FreePlanner()
+{
+    delete Planner;
+    Planner = nullptr;
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+// The scanned tree, the planner that takes the bookings and serves the scan actions, and the scan
+// thread that walks the booked folders.
+
+#include "QEM.RTL.IO.Utils.h"
+#include "uActionHandler.h"
+#include "uTypes.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+class TFMInfo;
+
+// One name of a folder listing.
+struct TListedEntry {
+    enum TKind { lekFile, lekFolder, lekLinkedFolder };
+    QString Name;
+    TKind Kind = lekFile;
+    // False when the name on disk is not valid UTF-8: its text form would name another file.
+    bool ValidName = true;
+};
+
+// Lists the entries directly in a folder (without "." and ".."), in any order. False when the folder
+// cannot be listed.
+using TFolderLister = std::function<bool(const QString &AFolder, std::vector<TListedEntry> &AEntries)>;
+
+// The listing the scan uses: every entry, dot-entries included. A symbolic link to a folder is a
+// linked folder; everything else that is not a folder (links to files, dangling links, FIFOs,
+// sockets, devices) is a file.
+bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries);
+// Puts a listing into the order the names have on NTFS: code units compared after upper-casing each
+// character; names that differ only in case follow in binary order.
+void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries);
+
+// The scanned tree. Only the scan thread adds; the main thread reads after the scan. The tree's lock
+// keeps a reader on the main thread (report building during a scan) off the half-written index.
+class TSourceInfoRoot {
+public:
+    TSourceInfoRoot();
+    ~TSourceInfoRoot();
+    TSourceInfoRoot(const TSourceInfoRoot &) = delete;
+    TSourceInfoRoot &operator=(const TSourceInfoRoot &) = delete;
+
+    // The folder entries in the order they were added.
+    int Count() const;
+    TFMInfo *Items(int AIndex) const;
+    // Folders and files added, and the added files' sizes. Safe to read while the scan runs.
+    TContentInfo &ContentInfo() { return FContentInfo; }
+    const TContentInfo &ContentInfo() const { return FContentInfo; }
+
+    // AListedType: the kind the walk listed the path as (kept when it vanishes before it is read).
+    void AddFolder(const QString &APath, TFileType AListedType = ftFolder);
+    void AddFile(const QString &APath, TFileType AListedType = ftFile);
+    void Clear();
+    // Replaces the list's contents with the folder entries, in order (not owned by the list).
+    void FillList(std::vector<TFMInfo *> &AList) const;
+    // The folder entry under its key, or null.
+    TFMInfo *FindFolder(const QString &AKey) const;
+
+    // The number of consecutive ancestors of APath that are folder entries of the tree.
+    int GetFolderLevel(const QString &APath) const;
+    // The greatest GetFolderLevel of the given entries' full paths (the filter result); 0 for none.
+    int GetMaxFolderLevel(const std::vector<TFMInfo *> &AItems) const;
+    // The level rule of the file filter: true without a limit, else whether the entry's folder lies
+    // at most ALevel steps below a booked top folder.
+    bool IsValidLevel(const TFMInfo &AFmInfo, bool ALimitLevel, int ALevel) const;
+
+    // The key of a folder: absolute, cleaned, with a trailing delimiter.
+    static QString FolderKey(const QString &APath);
+
+private:
+    int CountLevels(const QString &AStart) const;
+
+    mutable std::shared_mutex FLock;
+    std::vector<std::unique_ptr<TFMInfo>> FList;
+    QHash<QString, TFMInfo *> FFolders;
+    TContentInfo FContentInfo;
+};
+
+class TPlanner;
+
+// The scan of one AddItems run. Owned by the planner; ends itself when the walk is done or Cancel is set.
+class TUpdater : public QThread {
+public:
+    TUpdater(TPlanner &APlanner, TSourceInfoRoot &ATree);
+
+protected:
+    void run() override;
+
+private:
+    void Scan();
+    void WalkFolder(const QString &AFolder);
+    void AddFiles(const QString &AFolder, std::vector<TListedEntry> &AFiles, bool ANoFiles);
+    bool Cancelled() const;
+
+    TPlanner &FPlanner;
+    TSourceInfoRoot &FTree;
+    TFileKind FFileKind = flkAllFiles;
+};
+
+class TPlanner final : public IReadStateInfo {
+public:
+    TPlanner();
+    ~TPlanner();
+    TPlanner(const TPlanner &) = delete;
+    TPlanner &operator=(const TPlanner &) = delete;
+
+    // Books folder and file names for the next scan (they accumulate until AddItems takes them) and
+    // plans AddItems.
+    void BookAddItems(const QStringList &ANameList);
+    void OnStateChanged() override;
+
+    QStringList CurrentFoldersToAdd() const;
+    QStringList CurrentFilesToAdd() const;
+    QStringList BookedList() const;
+
+    // Where the scan reads the file kind (the current profile's) and how it lists a folder. Tests
+    // replace them; the defaults serve the program.
+    void SetFileKindSource(std::function<TFileKind()> ASource);
+    void SetFolderLister(TFolderLister ALister);
+    TFileKind ReadFileKind() const;
+    const TFolderLister &FolderLister() const { return FFolderLister; }
+
+    // True while a scan thread has not ended.
+    bool IsScanning() const;
+    // Waits for the running scan thread to end; false when it still runs after AMsecs.
+    bool WaitForScan(unsigned long AMsecs) const;
+
+private:
+    void DoAddItems();
+    void DoCancelAddItems();
+    void DoClearList();
+
+    mutable std::mutex FLock;
+    QStringList FBookedList;
+    QStringList FCurrentFoldersToAdd;
+    QStringList FCurrentFilesToAdd;
+    std::function<TFileKind()> FFileKindSource;
+    TFolderLister FFolderLister;
+    std::unique_ptr<TUpdater> FUpdater;
+};
+
+extern std::mutex *BookingLock;
+extern TSourceInfoRoot *SourceInfoRoot;
+extern TPlanner *Planner;
+
+void CreateBookingLock();
+void FreeBookingLock();
+void CreateSourceInfoRoot();
+void FreeSourceInfoRoot();
+void CreatePlanner();
+void FreePlanner();

@@ -1,0 +1,469 @@
+#include "uSources.h"
+
+#include "uActionHandler.h"
+#include "uIOInfo.h"
+#include "uMessages.h"
+#include "uProfile.h"
+#include "uSourceInfo.h"
+#include "uUser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Counts the posted scan-finished messages.
+class TFinishedCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    void customEvent(QEvent *AEvent) override
+    {
+        if (AEvent->type() == TPostedMessageEvent::EventType() &&
+            static_cast<TPostedMessageEvent *>(AEvent)->Msg == msgAddingFinished)
+            ++Count;
+    }
+};
+
+// Logs every action offered and serves the actions no unit in this test serves.
+class TActionLog final : public IReadStateInfo {
+public:
+    QStringList Log;
+    bool ServeUpdateFilter = true;
+
+    void OnStateChanged() override
+    {
+        const QString Action = ActionStates->ActionToExecute();
+        if (!Action.isEmpty())
+            Log.append(Action);
+        for (TActionState *State : {&ActionStates->GenerateReport, &ActionStates->UpdateFilter}) {
+            if (Action != State->Description() || (State == &ActionStates->UpdateFilter && !ServeUpdateFilter))
+                continue;
+            State->MarkAsStarted();
+            State->MarkAsExecuted();
+        }
+    }
+};
+
+// Lets a test hold the scan inside its listing until the test has acted.
+class TGate {
+public:
+    void Arrive()
+    {
+        std::unique_lock Guard(FLock);
+        FArrived = true;
+        FChanged.notify_all();
+        FChanged.wait_for(Guard, std::chrono::seconds(10), [this] { return FOpen; });
+    }
+    bool WaitArrived()
+    {
+        std::unique_lock Guard(FLock);
+        return FChanged.wait_for(Guard, std::chrono::seconds(10), [this] { return FArrived; });
+    }
+    void Open()
+    {
+        std::lock_guard Guard(FLock);
+        FOpen = true;
+        FChanged.notify_all();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    bool FArrived = false;
+    bool FOpen = false;
+};
+
+class ScanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        FRoot = FDir.path() + QLatin1Char('/');
+        ActionHandler->AddReceiver(&FLog);
+        Messenger->AddReceiverForPostedMsg(&FFinished, msgAddingFinished);
+        IOReader->Clear();
+        // Start from a scheduler with nothing to do.
+        RunUntilIdle();
+        FLog.Log.clear();
+        FFinished.Count = 0;
+    }
+    void TearDown() override
+    {
+        ActionHandler->RemoveReceiver(&FLog);
+        Planner->SetFolderLister(nullptr);
+        Profile->SetFileKind(flkAllFiles);
+        Options->SetReadOwnerFiles(false);
+        IOReader->Clear();
+        SourceInfoRoot->Clear();
+    }
+
+    // Drives the real scheduler until it is idle: nothing offered, running or due.
+    bool RunUntilIdle()
+    {
+        for (int I = 0; I < 2000; ++I) {
+            ActionHandler->TimerTick();
+            QCoreApplication::processEvents();
+            if (Planner->IsScanning())
+                Planner->WaitForScan(20);
+            if (ActionStates->ActionToExecute().isEmpty() && !ActionHandler->GetRunningAction() &&
+                !ActionHandler->GetNextAction()) {
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    // Ticks until the scan thread has been started.
+    bool RunUntilScanning()
+    {
+        for (int I = 0; I < 100; ++I) {
+            ActionHandler->TimerTick();
+            if (Planner->IsScanning())
+                return true;
+        }
+        return false;
+    }
+
+    void Scan(const QStringList &ANames)
+    {
+        Planner->BookAddItems(ANames);
+        ASSERT_TRUE(RunUntilIdle());
+    }
+
+    QString MakeFolder(const QString &ARelative)
+    {
+        EXPECT_TRUE(QDir().mkpath(FRoot + ARelative));
+        return FRoot + ARelative + QLatin1Char('/');
+    }
+    void MakeFile(const QString &ARelative, int ASize = 1)
+    {
+        QFile File(FRoot + ARelative);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(QByteArray(ASize, 'x'));
+    }
+
+    // The folder entries' paths relative to the root.
+    QStringList Folders() const
+    {
+        QStringList Result;
+        for (int I = 0; I < SourceInfoRoot->Count(); ++I)
+            Result.append(SourceInfoRoot->Items(I)->FifoInfo().FullPath().mid(FRoot.size()));
+        return Result;
+    }
+    // The names of a folder entry's files, in the order they were added.
+    QStringList Files(const QString &ARelativeFolder) const
+    {
+        QStringList Result;
+        const TFMInfo *Folder = SourceInfoRoot->FindFolder(FRoot + ARelativeFolder);
+        if (!Folder)
+            return {QStringLiteral("<no folder>")};
+        for (int I = 0; I < Folder->ChildDict().Count(); ++I)
+            Result.append(Folder->ChildDict().At(I)->FifoInfo().Name());
+        return Result;
+    }
+
+    QTemporaryDir FDir;
+    QString FRoot;
+    TActionLog FLog;
+    TFinishedCounter FFinished;
+};
+
+QStringList Numbered(int AFrom, int ATo)
+{
+    QStringList Result;
+    for (int I = AFrom; AFrom <= ATo ? I <= ATo : I >= ATo; I += AFrom <= ATo ? 1 : -1)
+        Result.append(QStringLiteral("f%1").arg(I, 2, 10, QLatin1Char('0')));
+    return Result;
+}
+
+TEST_F(ScanTest, FileKindsChooseWhichFilesOfEachFolderAreAdded)
+{
+    MakeFolder(QStringLiteral("big"));
+    MakeFolder(QStringLiteral("small"));
+    for (const QString &Name : Numbered(1, 25))
+        MakeFile(QStringLiteral("big/") + Name);
+    for (const QString &Name : Numbered(1, 4))
+        MakeFile(QStringLiteral("small/") + Name);
+
+    struct {
+        TFileKind Kind;
+        QStringList Big;
+        QStringList Small;
+    } const Cases[] = {
+        {flkAllFiles, Numbered(1, 25), Numbered(1, 4)},
+        {flkFirst10, Numbered(1, 10), Numbered(1, 4)},
+        {flkLast10, Numbered(25, 16), Numbered(4, 1)},
+        {flkNoFiles, {}, {}},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(int(Case.Kind));
+        Profile->SetFileKind(Case.Kind);
+        Scan({FRoot + QStringLiteral("big"), FRoot + QStringLiteral("small")});
+        EXPECT_EQ(Folders(), QStringList({QStringLiteral("big/"), QStringLiteral("small/")}));
+        EXPECT_EQ(Files(QStringLiteral("big/")), Case.Big);
+        EXPECT_EQ(Files(QStringLiteral("small/")), Case.Small);
+        EXPECT_EQ(SourceInfoRoot->ContentInfo().FolderCount(), 2);
+        EXPECT_EQ(SourceInfoRoot->ContentInfo().FileCount(), Case.Big.size() + Case.Small.size());
+        // The folder's own values count what is on disk.
+        EXPECT_EQ(SourceInfoRoot->FindFolder(FRoot + QStringLiteral("big/"))->FifoInfo().FileCount(), 25);
+    }
+}
+
+TEST_F(ScanTest, WalkOrderDuplicatesAndSpecialEntries)
+{
+    MakeFolder(QStringLiteral("t/a/b/c"));
+    MakeFolder(QStringLiteral("t/a/B2"));
+    MakeFolder(QStringLiteral("t/a/.hidden"));
+    MakeFile(QStringLiteral("t/a/zeta.txt"), 3);
+    MakeFile(QStringLiteral("t/a/Alpha.txt"), 4);
+    MakeFile(QStringLiteral("t/a/.dot"));
+    MakeFile(QStringLiteral("t/a/b/inner.txt"));
+    ASSERT_EQ(::symlink(QFile::encodeName(FRoot + QStringLiteral("t")).constData(),
+                        QFile::encodeName(FRoot + QStringLiteral("t/a/loop")).constData()),
+              0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(FRoot + QStringLiteral("t/a/pipe")).constData(), 0600), 0);
+
+    Scan({FRoot + QStringLiteral("t/a"), FRoot + QStringLiteral("t/a/b")});
+
+    // Depth first in NTFS name order; the linked folder is listed but not entered.
+    EXPECT_EQ(Folders(), QStringList({"t/a/", "t/a/.hidden/", "t/a/b/", "t/a/b/c/", "t/a/B2/", "t/a/loop/"}));
+    EXPECT_EQ(Files(QStringLiteral("t/a/")), QStringList({".dot", "Alpha.txt", "pipe", "zeta.txt"}));
+    EXPECT_EQ(Files(QStringLiteral("t/a/b/")), QStringList({"inner.txt"}));
+    EXPECT_EQ(Files(QStringLiteral("t/a/loop/")), QStringList());
+    EXPECT_EQ(SourceInfoRoot->ContentInfo().FolderCount(), 6);
+    EXPECT_EQ(SourceInfoRoot->ContentInfo().FileCount(), 5);
+    EXPECT_EQ(SourceInfoRoot->ContentInfo().Size(), 3 + 4 + 1 + 0 + 1);
+    EXPECT_EQ(FFinished.Count, 1);
+
+    EXPECT_EQ(SourceInfoRoot->GetFolderLevel(FRoot + QStringLiteral("t/a/")), 0);
+    EXPECT_EQ(SourceInfoRoot->GetFolderLevel(FRoot + QStringLiteral("t/a/b/c/")), 2);
+    const TFMInfo *Inner = SourceInfoRoot->FindFolder(FRoot + QStringLiteral("t/a/b/"))->ChildDict().At(0);
+    EXPECT_TRUE(SourceInfoRoot->IsValidLevel(*Inner, true, 1));
+    EXPECT_FALSE(SourceInfoRoot->IsValidLevel(*Inner, true, 0));
+    EXPECT_TRUE(SourceInfoRoot->IsValidLevel(*Inner, false, 0));
+    std::vector<TFMInfo *> All;
+    SourceInfoRoot->FillList(All);
+    EXPECT_EQ(SourceInfoRoot->GetMaxFolderLevel(All), 2);
+    EXPECT_EQ(SourceInfoRoot->GetMaxFolderLevel({}), 0);
+}
+
+TEST_F(ScanTest, BookedSingleFileGetsItsFolderWithOnlyThatFile)
+{
+    MakeFolder(QStringLiteral("x"));
+    for (const char *Name : {"one.txt", "two.txt", "three.txt"})
+        MakeFile(QStringLiteral("x/") + QLatin1String(Name));
+
+    Scan({FRoot + QStringLiteral("x/one.txt"), FRoot + QStringLiteral("missing.txt")});
+    EXPECT_EQ(Folders(), QStringList({"x/"}));
+    EXPECT_EQ(Files(QStringLiteral("x/")), QStringList({"one.txt"}));
+    EXPECT_EQ(SourceInfoRoot->FindFolder(FRoot + QStringLiteral("x/"))->FifoInfo().FileCount(), 3);
+
+    Profile->SetFileKind(flkNoFiles);
+    Scan({FRoot + QStringLiteral("x/one.txt")});
+    EXPECT_EQ(SourceInfoRoot->Count(), 0);
+}
+
+TEST_F(ScanTest, OwnerFilesAreSkippedUnlessTheOptionIsOn)
+{
+    MakeFolder(QStringLiteral("o"));
+    MakeFile(QStringLiteral("o/report.docx"));
+    MakeFile(QStringLiteral("o/~$report.docx"));
+    MakeFile(QStringLiteral("o/a~$b.txt"));
+
+    for (bool Read : {false, true}) {
+        Options->SetReadOwnerFiles(Read);
+        Scan({FRoot + QStringLiteral("o")});
+        const QStringList Expected =
+            Read ? QStringList({"a~$b.txt", "report.docx", "~$report.docx"}) : QStringList({"a~$b.txt", "report.docx"});
+        EXPECT_EQ(Files(QStringLiteral("o/")), Expected);
+    }
+}
+
+TEST_F(ScanTest, UnreadableSubFolderIsListedWhileItsSiblingsGoOn)
+{
+    for (const char *Sub : {"u/a/a1", "u/b/b1", "u/c/c1"})
+        MakeFolder(QLatin1String(Sub));
+    for (const char *File : {"u/a/fa", "u/b/fb", "u/c/fc", "u/top"})
+        MakeFile(QLatin1String(File));
+    const QString Unreadable = FRoot + QStringLiteral("u/b/");
+    Planner->SetFolderLister([Unreadable](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
+        if (AFolder == Unreadable) {
+            AEntries.clear();
+            return false;
+        }
+        return ListFolderEntries(AFolder, AEntries);
+    });
+
+    Scan({FRoot + QStringLiteral("u")});
+    EXPECT_EQ(Folders(), QStringList({"u/", "u/a/", "u/a/a1/", "u/b/", "u/c/", "u/c/c1/"}));
+    EXPECT_EQ(Files(QStringLiteral("u/b/")), QStringList());
+    EXPECT_EQ(Files(QStringLiteral("u/c/")), QStringList({"fc"}));
+    EXPECT_EQ(Files(QStringLiteral("u/")), QStringList({"top"}));
+    EXPECT_EQ(IOReader->Count(), 0);
+}
+
+TEST_F(ScanTest, NameThatIsNotUtf8IsRecordedNotAdded)
+{
+    MakeFolder(QStringLiteral("n/sub"));
+    MakeFile(QStringLiteral("n/good.txt"));
+    const QByteArray Folder = QFile::encodeName(FRoot + QStringLiteral("n/"));
+    const int Fd = ::open((Folder + "bad\xff.txt").constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(Fd, 0);
+    ::close(Fd);
+    ASSERT_EQ(::mkdir((Folder + "dir\xfe").constData(), 0700), 0);
+
+    Scan({FRoot + QStringLiteral("n")});
+    EXPECT_EQ(Folders(), QStringList({"n/", "n/sub/"}));
+    EXPECT_EQ(Files(QStringLiteral("n/")), QStringList({"good.txt"}));
+    ASSERT_EQ(IOReader->Count(), 2);
+    for (int I = 0; I < 2; ++I) {
+        EXPECT_TRUE(IOReader->Items(I)->Name().startsWith(FRoot + QStringLiteral("n/")));
+        EXPECT_EQ(IOReader->Items(I)->ExceptionMsg(), QStringLiteral("Das Pfadformat wird nicht unterstützt"));
+    }
+
+    // Records pile up across scans until the dialog empties the list.
+    Scan({FRoot + QStringLiteral("n")});
+    EXPECT_EQ(IOReader->Count(), 4);
+
+    ::unlink((Folder + "bad\xff.txt").constData());
+    ::rmdir((Folder + "dir\xfe").constData());
+}
+
+// Removes a tree whose paths are too long to name whole.
+void RemoveTree(int AParentFd, const char *AName)
+{
+    const int Fd = ::openat(AParentFd, AName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (Fd >= 0) {
+        if (DIR *Dir = ::fdopendir(Fd)) {
+            std::vector<std::string> Names;
+            while (const dirent *Ent = ::readdir(Dir))
+                if (strcmp(Ent->d_name, ".") && strcmp(Ent->d_name, ".."))
+                    Names.emplace_back(Ent->d_name);
+            for (const std::string &Name : Names)
+                if (::unlinkat(::dirfd(Dir), Name.c_str(), 0) != 0)
+                    RemoveTree(::dirfd(Dir), Name.c_str());
+            ::closedir(Dir);
+        }
+    }
+    ::unlinkat(AParentFd, AName, AT_REMOVEDIR);
+}
+
+TEST_F(ScanTest, FolderBeyondThePathLimitIsRecordedAsTooLong)
+{
+    MakeFolder(QStringLiteral("deep"));
+    const QByteArray Part(200, 'd');
+    int Fd = ::open(QFile::encodeName(FRoot + QStringLiteral("deep")).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(Fd, 0);
+    for (int Level = 0; Level < 22; ++Level) {
+        ASSERT_EQ(::mkdirat(Fd, Part.constData(), 0700), 0);
+        const int Next = ::openat(Fd, Part.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(Fd);
+        ASSERT_GE(Next, 0);
+        Fd = Next;
+    }
+    ::close(Fd);
+
+    Scan({FRoot + QStringLiteral("deep")});
+    ASSERT_GE(IOReader->Count(), 1);
+    EXPECT_EQ(IOReader->Items(0)->ExceptionMsg(), QStringLiteral("Der angegebene Pfad ist zu lang"));
+    EXPECT_GT(IOReader->Items(0)->Name().size(), PATH_MAX);
+    EXPECT_GT(SourceInfoRoot->Count(), 1);
+    EXPECT_EQ(FFinished.Count, 1);
+
+    const int RootFd = ::open(QFile::encodeName(FRoot).constData(), O_RDONLY | O_DIRECTORY);
+    RemoveTree(RootFd, "deep");
+    ::close(RootFd);
+}
+
+TEST_F(ScanTest, CancellingARunningScanClearsTheListWithoutFinishedMessage)
+{
+    MakeFolder(QStringLiteral("c/a"));
+    MakeFolder(QStringLiteral("c/b"));
+    MakeFile(QStringLiteral("c/a/f"));
+    TGate Gate;
+    const QString Held = FRoot + QStringLiteral("c/b/");
+    Planner->SetFolderLister([&Gate, Held](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
+        if (AFolder == Held)
+            Gate.Arrive();
+        return ListFolderEntries(AFolder, AEntries);
+    });
+
+    Planner->BookAddItems({FRoot + QStringLiteral("c")});
+    ASSERT_TRUE(RunUntilScanning());
+    ASSERT_TRUE(Gate.WaitArrived());
+    EXPECT_GE(SourceInfoRoot->ContentInfo().FolderCount(), 2);
+    // The status bar's Cancel button.
+    ActionStates->CancelAddItems.MarkAsPlanned();
+    ActionHandler->TimerTick();
+    EXPECT_TRUE(ActionStates->Cancel());
+    Gate.Open();
+    ASSERT_TRUE(RunUntilIdle());
+
+    EXPECT_EQ(SourceInfoRoot->Count(), 0);
+    EXPECT_EQ(SourceInfoRoot->ContentInfo().Count(), 0);
+    EXPECT_TRUE(Planner->BookedList().isEmpty());
+    EXPECT_EQ(FFinished.Count, 0);
+    const QStringList Expected = {"AddItems", "CancelAddItems", "ClearList", "UpdateFilter", "GenerateReport"};
+    EXPECT_EQ(FLog.Log, Expected);
+}
+
+TEST_F(ScanTest, BookingAgainDuringAScanRestartsItWithOneFinishedMessage)
+{
+    MakeFolder(QStringLiteral("r1/sub"));
+    MakeFolder(QStringLiteral("r2"));
+    MakeFile(QStringLiteral("r2/only.txt"));
+    TGate Gate;
+    const QString Held = FRoot + QStringLiteral("r1/sub/");
+    Planner->SetFolderLister([&Gate, Held](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
+        if (AFolder == Held)
+            Gate.Arrive();
+        return ListFolderEntries(AFolder, AEntries);
+    });
+
+    Planner->BookAddItems({FRoot + QStringLiteral("r1")});
+    ASSERT_TRUE(RunUntilScanning());
+    ASSERT_TRUE(Gate.WaitArrived());
+    Planner->BookAddItems({FRoot + QStringLiteral("r2")});
+    ActionHandler->TimerTick();
+    EXPECT_TRUE(ActionStates->Cancel());
+    Gate.Open();
+    ASSERT_TRUE(RunUntilIdle());
+
+    EXPECT_EQ(Folders(), QStringList({"r2/"}));
+    EXPECT_EQ(Files(QStringLiteral("r2/")), QStringList({"only.txt"}));
+    EXPECT_EQ(FFinished.Count, 1);
+    const QStringList Expected = {"AddItems", "ClearList",    "UpdateFilter",
+                                  "AddItems", "UpdateFilter", "GenerateReport"};
+    EXPECT_EQ(FLog.Log, Expected);
+}
+
+TEST(NtfsNameOrder, UpperCasedCodeUnitsThenBinary)
+{
+    std::vector<TListedEntry> Entries;
+    for (const char *Name : {"b", "_x", "A", "a", "Z", "ä", "10", "9"})
+        Entries.push_back({QString::fromUtf8(Name), TListedEntry::lekFile, true});
+    SortByNtfsNameOrder(Entries);
+    QStringList Names;
+    for (const TListedEntry &Entry : Entries)
+        Names.append(Entry.Name);
+    // "_" (0x5F) sorts after the upper-case letters, as NTFS has it.
+    EXPECT_EQ(Names, QStringList({"10", "9", "A", "a", "b", "Z", "_x", QString::fromUtf8("ä")}));
+}
+
+} // namespace
