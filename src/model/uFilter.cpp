@@ -1,5 +1,16 @@
 #include "uFilter.h"
 
+#include "QEM.RTL.Strings.EncdDecd.h"
+#include "QEM.RTL.Strings.Utils.h"
+#include "uColumns.h"
+#include "uPeInfo.h"
+#include "uProfile.h"
+#include "uSourceInfo.h"
+#include "uSources.h"
+#include "uUser.h"
+
+#include <QRegularExpression>
+
 TDisplayFilter::TDisplayFilter() : FItems(std::make_unique<TFilterItemList>()) {}
 
 TDisplayFilter::~TDisplayFilter() = default;
@@ -26,11 +37,204 @@ TFilter::TFilter()
 {
 }
 
-TFilter::~TFilter() = default;
+TFilter::~TFilter() { Detach(); }
 
 void TFilter::Assign(const TFilter &ASource)
 {
     FFileFilter->Assign(*ASource.FFileFilter);
     FFolderFilter->Assign(*ASource.FFolderFilter);
     FExclusionFilter->Assign(*ASource.FExclusionFilter);
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The lines of an option text; line ends of any system, empty lines dropped.
+QStringList PartsOf(const QString &AEncoded)
+{
+    QStringList Result;
+    const QString Text = DecodeBase64(AEncoded);
+    for (const QString &Line : Text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+        if (!Line.isEmpty())
+            Result.append(Line);
+    return Result;
+}
+
+bool ContainsAny(const QString &AText, const QStringList &AParts)
+{
+    if (AParts.isEmpty())
+        return false;
+    const QString Upper = UpperCaseText(AText);
+    for (const QString &Part : AParts)
+        if (!Part.isEmpty() && Upper.contains(UpperCaseText(Part)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TExclusionFilter::LoadFromOptions()
+{
+    FExcludedPaths.clear();
+    FExcludedNames.clear();
+    FExcludedExtensions.clear();
+    if (!Options)
+        return;
+    const TActiveExcls Active = Options->ActiveExcls();
+    if (Active.Contains(aexPaths))
+        FExcludedPaths = PartsOf(Options->ExclPaths());
+    if (Active.Contains(aexNames))
+        FExcludedNames = PartsOf(Options->ExclNames());
+    if (Active.Contains(aexExts))
+        FExcludedExtensions = PartsOf(Options->ExclExts());
+}
+
+bool TExclusionFilter::IsValid(const TFifo &AFifo) const
+{
+    if (ContainsAny(AFifo.Path(), FExcludedPaths) || ContainsAny(AFifo.Name(), FExcludedNames))
+        return false;
+    // A folder's extension is the word "Ordner": an extension part found in it removes every folder.
+    const QString Extension = AFifo.Extension();
+    return Extension.isEmpty() || !ContainsAny(Extension, FExcludedExtensions);
+}
+
+TFilterInfo::TFilterInfo() = default;
+
+TFilterInfo::~TFilterInfo() = default;
+
+void TFilterInfo::Clear()
+{
+    FValidItems.clear();
+    FContentInfo.Reset();
+}
+
+void TFilterInfo::AddRemovedFolder(const TFMInfo &AFolder)
+{
+    FContentInfo.AddFolder();
+    const TFMInfoDict &Files = AFolder.ChildDict();
+    for (int I = 0; I < Files.Count(); ++I)
+        FContentInfo.AddFile(int64_t(Files.At(I)->FifoInfo().Size()));
+}
+
+void TFilter::Attach()
+{
+    if (FAttached)
+        return;
+    FAttached = true;
+    if (ActionHandler)
+        ActionHandler->AddReceiver(this);
+    if (Messenger)
+        Messenger->AddReceiver(this);
+}
+
+void TFilter::Detach()
+{
+    if (!FAttached)
+        return;
+    FAttached = false;
+    if (ActionHandler)
+        ActionHandler->RemoveReceiver(this);
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+}
+
+void TFilter::OnStateChanged()
+{
+    if (ActionStates->ActionToExecute() != ActionStates->UpdateFilter.Description())
+        return;
+    ActionStates->UpdateFilter.MarkAsStarted();
+    Update();
+    ActionStates->UpdateFilter.MarkAsExecuted();
+    ActionStates->GenerateReport.MarkAsPlanned();
+}
+
+void TFilter::OnMessage(const TMsgInfo &AMsg)
+{
+    if (AMsg.Msg == msgOptionsChanged)
+        FExclusionFilter->LoadFromOptions();
+}
+
+bool TFilter::RulesAccept(IAmFilterable &AFilterable, const TFifo &AFifo) const
+{
+    const TDisplayFilter &Rules = AFifo.IsFolder() ? *FFolderFilter : *FFileFilter;
+    return !Rules.FilterListEnabled() || Rules.Items().IsValid(AFilterable, true);
+}
+
+bool TFilter::IsValid(IAmFilterable &AFilterable, const TFifo &AFifo) const
+{
+    return FExclusionFilter->IsValid(AFifo) && RulesAccept(AFilterable, AFifo);
+}
+
+void TFilter::Update()
+{
+    TFilterInfo &Result = *FFilterInfo;
+    TExclusionFilter &Exclusions = *FExclusionFilter;
+    Result.Clear();
+    Exclusions.Reset();
+    int32_t Excluded = 0;
+
+    std::vector<TFMInfo *> Folders;
+    if (SourceInfoRoot)
+        SourceInfoRoot->FillList(Folders);
+
+    bool KeepEmptyFolders = true;
+    bool KeepEmptyFiles = true;
+    std::vector<TFileProperty> Columns;
+    if (Profile) {
+        const TPeInfo *FolderInfo = Profile->GetPeInfo(peFolderInfo);
+        const auto *FolderRows = dynamic_cast<const TFolderInfo *>(FolderInfo);
+        KeepEmptyFolders = !FolderInfo || !FolderInfo->Checked() || !FolderRows || FolderRows->ShowEmptyLines();
+        const TPeInfo *FileInfo = Profile->GetPeInfo(peFileInfo);
+        const auto *FileRows = dynamic_cast<const TFileInfo *>(FileInfo);
+        KeepEmptyFiles = !FileInfo || (FileInfo->Checked() && (!FileRows || FileRows->ShowEmptyLines()));
+        const TColumnInfoList &List = Profile->Columns();
+        for (int I = 0; I < List.Count(); ++I)
+            Columns.push_back(List.Items(I)->Kind());
+    }
+    const auto AllColumnsEmpty = [&Columns](TFMInfo &AFile) {
+        for (TFileProperty Kind : Columns)
+            if (!AFile.GetData(Kind).isEmpty())
+                return false;
+        return true;
+    };
+
+    const bool LimitLevel = FFileFilter->LimitLevel();
+    const int32_t Level = FFileFilter->Level();
+    for (TFMInfo *Folder : Folders) {
+        if (!Exclusions.IsValid(Folder->FifoInfo())) {
+            // Its files go with it, uncounted by their own tests.
+            Result.AddRemovedFolder(*Folder);
+            Excluded += 1 + Folder->ChildDict().Count();
+            continue;
+        }
+        const bool LevelOk = !SourceInfoRoot || SourceInfoRoot->IsValidLevel(*Folder, LimitLevel, Level);
+        if (!LevelOk || !RulesAccept(*Folder, Folder->FifoInfo())) {
+            Result.AddRemovedFolder(*Folder);
+            continue;
+        }
+        std::unique_ptr<TFMInfo> Copy = Folder->GetCopy();
+        const TFMInfoDict &Files = Folder->ChildDict();
+        for (int I = 0; I < Files.Count(); ++I) {
+            TFMInfo &File = *Files.At(I);
+            const TFifo &Fifo = File.FifoInfo();
+            bool Keep = true;
+            if (!Exclusions.IsValid(Fifo)) {
+                ++Excluded;
+                Keep = false;
+            } else if (!RulesAccept(File, Fifo) || (!KeepEmptyFiles && AllColumnsEmpty(File)))
+                Keep = false;
+            if (Keep)
+                Copy->ChildDict().Add(Files.KeyAt(I), File.GetCopy());
+            else
+                Result.ContentInfo().AddFile(int64_t(Fifo.Size()));
+        }
+        if (KeepEmptyFolders || Copy->HasChilds())
+            Result.ValidItems().push_back(std::move(Copy));
+        else
+            Result.ContentInfo().AddFolder();
+    }
+    Exclusions.SetFilteredOutCount(Excluded);
+    if (Messenger)
+        Messenger->InformReceivers(msgFilterApplied);
 }

@@ -4,6 +4,8 @@
 // of the options, and the result of the last filter run.
 
 #include "QEM.RTL.FileProperties.Filter.h"
+#include "uActionHandler.h"
+#include "uMessages.h"
 #include "uTypes.h"
 
 #include <QObject>
@@ -11,6 +13,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class TFifo;
+class TFMInfo;
 
 // The criteria of the file rows or of the folder rows. The folder filter's level fields are unused.
 class TDisplayFilter {
@@ -51,6 +57,12 @@ public:
     // Copies the three lists.
     void Assign(const TExclusionFilter &ASource);
     void Reset() { FFilteredOutCount = 0; }
+    // Fills the three lists from the options: each active kind's text, one part a line.
+    void LoadFromOptions();
+    // False when a path part is contained in the entry's parent path, a name part in its name or an
+    // extension part in its extension (letter case ignored; empty parts never match). Counts nothing:
+    // the filter run counts what it removes.
+    bool IsValid(const TFifo &AFifo) const;
 
     QStringList &ExcludedPaths() { return FExcludedPaths; }
     const QStringList &ExcludedPaths() const { return FExcludedPaths; }
@@ -58,7 +70,8 @@ public:
     const QStringList &ExcludedNames() const { return FExcludedNames; }
     QStringList &ExcludedExtensions() { return FExcludedExtensions; }
     const QStringList &ExcludedExtensions() const { return FExcludedExtensions; }
-    // Entries the exclusions removed in the last filter run.
+    // Scanned entries the exclusions removed in the last filter run (a share of the filter result's
+    // ContentInfo count, not an addition to it).
     int32_t FilteredOutCount() const { return FFilteredOutCount; }
     void SetFilteredOutCount(int32_t AValue) { FFilteredOutCount = AValue; }
 
@@ -69,18 +82,37 @@ private:
     int32_t FFilteredOutCount = 0;
 };
 
-// The result of the last filter run: what the level limit and the rules removed. Empty until the
-// filter runs.
+// The result of the last filter run: copies of the listed folder entries, each holding copies of its
+// listed files, and what the run removed. Empty until the filter runs.
 class TFilterInfo {
 public:
+    TFilterInfo();
+    ~TFilterInfo();
+    TFilterInfo(const TFilterInfo &) = delete;
+    TFilterInfo &operator=(const TFilterInfo &) = delete;
+
+    // The listed folders in tree order (sorting reorders them in place).
+    std::vector<std::unique_ptr<TFMInfo>> &ValidItems() { return FValidItems; }
+    const std::vector<std::unique_ptr<TFMInfo>> &ValidItems() const { return FValidItems; }
+    // Every scanned folder and file the run removed, whatever removed it (exclusions, level limit,
+    // rules, empty rows), with the removed files' sizes: the scanned totals minus these are exactly
+    // what ValidItems holds. The "Filter" count of the status bar is its Count.
     TContentInfo &ContentInfo() { return FContentInfo; }
     const TContentInfo &ContentInfo() const { return FContentInfo; }
 
+    // Empties the result and the counters.
+    void Clear();
+    // Counts a removed folder together with each of its scanned files and their sizes.
+    void AddRemovedFolder(const TFMInfo &AFolder);
+
 private:
+    std::vector<std::unique_ptr<TFMInfo>> FValidItems;
     TContentInfo FContentInfo;
 };
 
-class TFilter {
+// A profile's filter. Only the current profile's filter (the global Profile) is attached: it then
+// serves UpdateFilter and reloads the exclusions on msgOptionsChanged.
+class TFilter final : public IReadStateInfo, public IReceiveMessages {
 public:
     TFilter();
     ~TFilter();
@@ -96,9 +128,26 @@ public:
     const TDisplayFilter &FolderFilter() const { return *FFolderFilter; }
     TExclusionFilter &ExclusionFilter() { return *FExclusionFilter; }
     const TExclusionFilter &ExclusionFilter() const { return *FExclusionFilter; }
+    TFilterInfo &FilterInfo() { return *FFilterInfo; }
     const TFilterInfo &FilterInfo() const { return *FFilterInfo; }
 
+    // Joins (or leaves) the scheduler and the message bus.
+    void Attach();
+    void Detach();
+
+    void OnStateChanged() override;
+    void OnMessage(const TMsgInfo &AMsg) override;
+
+    // False when the exclusions refuse the entry; otherwise the folder rules (for a folder) or the
+    // file rules (for a file) decide while they are switched on.
+    bool IsValid(IAmFilterable &AFilterable, const TFifo &AFifo) const;
+    // One filter run over the scanned tree; then msgFilterApplied is sent.
+    void Update();
+
 private:
+    bool RulesAccept(IAmFilterable &AFilterable, const TFifo &AFifo) const;
+
+    bool FAttached = false;
     std::unique_ptr<TDisplayFilter> FFileFilter;
     std::unique_ptr<TDisplayFilter> FFolderFilter;
     std::unique_ptr<TExclusionFilter> FExclusionFilter;

@@ -101,10 +101,17 @@ bool TProfile::GetIsFileListWithIgnoredFolderDepth() const
 
 TPeInfo *TProfile::GetPeInfo(TPageElement APageElement) const { return FPeInfoDict->Items(APageElement); }
 
-void CreateProfile() { Profile = new TProfile; }
+void CreateProfile()
+{
+    Profile = new TProfile;
+    // Only the current profile's filter serves UpdateFilter and follows the options.
+    Profile->Filter().Attach();
+}
 
 void FreeProfile()
 {
+    if (Profile)
+        Profile->Filter().Detach();
     delete Profile;
     Profile = nullptr;
 }

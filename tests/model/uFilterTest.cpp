@@ -1,6 +1,10 @@
 #include "uFilter.h"
 
 #include "QEM.RTL.PublishedProperties.h"
+#include "QEM.RTL.Strings.EncdDecd.h"
+#include "model/ScanFixture.h"
+#include "uColumns.h"
+#include "uPeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,250 @@ TEST(DisplayFilter, LevelValuesArePublished)
     EXPECT_TRUE(F.LimitLevel());
     EXPECT_EQ(Published.GetText("Level"), "4");
     EXPECT_FALSE(Published.HasProperty("FilterListEnabled")); // never stored
+}
+
+// Counts msgFilterApplied.
+class TAppliedCounter final : public IReceiveMessages {
+public:
+    int Count = 0;
+    void OnMessage(const TMsgInfo &AMsg) override { Count += AMsg.Msg == msgFilterApplied ? 1 : 0; }
+};
+
+// A scanned tree:
+//   x/ keep.txt (1 byte), MyTemp.txt (2), README (4)
+//   x/other/ o.dat (8)
+//   x/temp/ t1.txt (16), t2.txt (32)
+//   x/temp/sub/ s.txt (64)
+class FilterRunTest : public TScanFixture {
+protected:
+    void SetUp() override
+    {
+        TScanFixture::SetUp();
+        MakeFolder(QStringLiteral("x/other"));
+        MakeFolder(QStringLiteral("x/temp/sub"));
+        MakeFile(QStringLiteral("x/keep.txt"), 1);
+        MakeFile(QStringLiteral("x/MyTemp.txt"), 2);
+        MakeFile(QStringLiteral("x/README"), 4);
+        MakeFile(QStringLiteral("x/other/o.dat"), 8);
+        MakeFile(QStringLiteral("x/temp/t1.txt"), 16);
+        MakeFile(QStringLiteral("x/temp/t2.txt"), 32);
+        MakeFile(QStringLiteral("x/temp/sub/s.txt"), 64);
+        Messenger->AddReceiver(&FApplied);
+        Scan({FRoot + QStringLiteral("x")});
+        ASSERT_EQ(SourceInfoRoot->ContentInfo().FileCount(), 7);
+        FApplied.Count = 0;
+    }
+    void TearDown() override
+    {
+        Messenger->RemoveReceiver(&FApplied);
+        Options->SetActiveExcls({});
+        Messenger->InformReceivers(msgOptionsChanged);
+        TFilter &Filter = Profile->Filter();
+        for (TDisplayFilter *Rules : {&Filter.FileFilter(), &Filter.FolderFilter()}) {
+            Rules->Items().Clear();
+            Rules->SetFilterListEnabled(false);
+            Rules->SetLimitLevel(false);
+            Rules->SetLevel(0);
+        }
+        Profile->GetPeInfo(peFolderInfo)->SetChecked(true);
+        Profile->GetPeInfo(peFileInfo)->SetChecked(true);
+        static_cast<TFolderInfo *>(Profile->GetPeInfo(peFolderInfo))->SetShowEmptyLines(true);
+        static_cast<TFileInfo *>(Profile->GetPeInfo(peFileInfo))->SetShowEmptyLines(true);
+        TScanFixture::TearDown();
+    }
+
+    void SetExclusions(TActiveExcl AKind, const QString &ALines)
+    {
+        Options->SetActiveExcls({AKind});
+        Options->SetExclPaths(EncodeBase64(AKind == aexPaths ? ALines : QString()));
+        Options->SetExclNames(EncodeBase64(AKind == aexNames ? ALines : QString()));
+        Options->SetExclExts(EncodeBase64(AKind == aexExts ? ALines : QString()));
+        Messenger->InformReceivers(msgOptionsChanged);
+    }
+
+    void RunFilter()
+    {
+        FLog.Log.clear();
+        ActionStates->UpdateFilter.MarkAsPlanned();
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(FLog.Log, QStringList({"UpdateFilter", "GenerateReport"}));
+        EXPECT_EQ(FApplied.Count, 1);
+        FApplied.Count = 0;
+    }
+
+    // "folder/: file, file" for every listed folder, relative to the root.
+    QStringList Listed() const
+    {
+        QStringList Result;
+        for (const auto &Folder : Profile->Filter().FilterInfo().ValidItems()) {
+            QStringList Names;
+            for (int I = 0; I < Folder->ChildDict().Count(); ++I)
+                Names.append(Folder->ChildDict().At(I)->FifoInfo().Name());
+            Result.append(Folder->FifoInfo().FullPath().mid(FRoot.size()) + QStringLiteral(": ") +
+                          Names.join(QStringLiteral(", ")));
+        }
+        return Result;
+    }
+
+    // Scanned minus removed is exactly what is listed, in folders, files and bytes.
+    void ExpectCountsAddUp() const
+    {
+        const TContentInfo &Scanned = SourceInfoRoot->ContentInfo();
+        const TContentInfo &Removed = Profile->Filter().FilterInfo().ContentInfo();
+        int Folders = 0;
+        int Files = 0;
+        int64_t Size = 0;
+        for (const auto &Folder : Profile->Filter().FilterInfo().ValidItems()) {
+            ++Folders;
+            for (int I = 0; I < Folder->ChildDict().Count(); ++I) {
+                ++Files;
+                Size += int64_t(Folder->ChildDict().At(I)->FifoInfo().Size());
+            }
+        }
+        EXPECT_EQ(Scanned.FolderCount() - Removed.FolderCount(), Folders);
+        EXPECT_EQ(Scanned.FileCount() - Removed.FileCount(), Files);
+        EXPECT_EQ(Scanned.Size() - Removed.Size(), Size);
+    }
+
+    TAppliedCounter FApplied;
+};
+
+TEST_F(FilterRunTest, ExclusionsOfTheOptions)
+{
+    struct {
+        TActiveExcl Kind;
+        QString Lines;
+        QStringList Listed;
+        int Excluded;
+    } const Cases[] = {
+        // The folder itself stays (its parent path holds no "temp"); its files and sub-folders go.
+        {aexPaths, QStringLiteral("temp\n"), {"x/: keep.txt, MyTemp.txt, README", "x/other/: o.dat", "x/temp/: "}, 4},
+        // Names in any letter case; a trailing empty line and Windows line ends change nothing.
+        {aexNames,
+         QStringLiteral("TEMP\r\n\r\n"),
+         {"x/: keep.txt, README", "x/other/: o.dat", "x/temp/sub/: s.txt"},
+         4},
+        {aexExts,
+         QStringLiteral(".DAT"),
+         {"x/: keep.txt, MyTemp.txt, README", "x/other/: ", "x/temp/: t1.txt, t2.txt", "x/temp/sub/: s.txt"},
+         1},
+        // Contained in the word "Ordner": every folder goes, with its files.
+        {aexExts, QStringLiteral("dn"), {}, 11},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Lines.toStdString());
+        SetExclusions(Case.Kind, Case.Lines);
+        RunFilter();
+        EXPECT_EQ(Listed(), Case.Listed);
+        EXPECT_EQ(Profile->Filter().ExclusionFilter().FilteredOutCount(), Case.Excluded);
+        ExpectCountsAddUp();
+    }
+
+    // A kind that is not ticked excludes nothing.
+    SetExclusions(aexNames, QStringLiteral("temp"));
+    Options->SetActiveExcls({aexPaths});
+    Messenger->InformReceivers(msgOptionsChanged);
+    RunFilter();
+    EXPECT_EQ(Listed().size(), 4);
+    EXPECT_EQ(Profile->Filter().FilterInfo().ContentInfo().Count(), 0);
+}
+
+TEST_F(FilterRunTest, LevelLimitAndRules)
+{
+    TFilter &Filter = Profile->Filter();
+    Filter.FileFilter().SetLimitLevel(true);
+    for (int Level : {0, 1}) {
+        Filter.FileFilter().SetLevel(Level);
+        RunFilter();
+        EXPECT_EQ(Listed().size(), Level == 0 ? 1 : 3);
+        ExpectCountsAddUp();
+    }
+    Filter.FileFilter().SetLimitLevel(false);
+
+    // A folder rule refusing "temp" takes its three scanned files along, and only the folder itself.
+    TFilterItem *FolderRule = Filter.FolderFilter().Items().Add();
+    FolderRule->SetFileProperty(sokName);
+    FolderRule->SetCompareType(cmpContainsNotStr);
+    FolderRule->SetText(QStringLiteral("temp"));
+    // File rule: only ".txt".
+    TFilterItem *FileRule = Filter.FileFilter().Items().Add();
+    FileRule->SetFileProperty(sokExtension);
+    FileRule->SetCompareType(cmpIsEqualToStr);
+    FileRule->SetText(QStringLiteral(".txt"));
+
+    RunFilter();
+    EXPECT_EQ(Listed().size(), 4); // rules are off until the filter pages switch them on
+    Filter.FolderFilter().SetFilterListEnabled(true);
+    RunFilter();
+    EXPECT_EQ(Listed(), QStringList({"x/: keep.txt, MyTemp.txt, README", "x/other/: o.dat", "x/temp/sub/: s.txt"}));
+    EXPECT_EQ(Filter.FilterInfo().ContentInfo().Count(), 3);
+    ExpectCountsAddUp();
+    Filter.FileFilter().SetFilterListEnabled(true);
+    RunFilter();
+    EXPECT_EQ(Listed(), QStringList({"x/: keep.txt, MyTemp.txt", "x/other/: ", "x/temp/sub/: s.txt"}));
+    EXPECT_EQ(Filter.FilterInfo().ContentInfo().Count(), 5);
+    EXPECT_EQ(Filter.ExclusionFilter().FilteredOutCount(), 0);
+    ExpectCountsAddUp();
+}
+
+TEST_F(FilterRunTest, EmptyRowsAndEmptyFolders)
+{
+    TColumnInfoList &Columns = Profile->Columns();
+    TColumnInfoList Saved;
+    Saved.Assign(Columns);
+    Columns.Clear();
+    Columns.Add(sokExtension);
+    TFolderInfo *FolderRows = static_cast<TFolderInfo *>(Profile->GetPeInfo(peFolderInfo));
+    TFileInfo *FileRows = static_cast<TFileInfo *>(Profile->GetPeInfo(peFileInfo));
+    TFilterItem *FileRule = Profile->Filter().FileFilter().Items().Add();
+    FileRule->SetFileProperty(sokExtension);
+    FileRule->SetCompareType(cmpContainsNotStr);
+    FileRule->SetText(QStringLiteral(".dat"));
+    Profile->Filter().FileFilter().SetFilterListEnabled(true);
+
+    struct {
+        bool FolderShown, FolderEmptyLines, FileShown, FileEmptyLines;
+        QStringList Listed;
+    } const Cases[] = {
+        // Defaults: empty rows and empty folders are kept.
+        {true,
+         true,
+         true,
+         true,
+         {"x/: keep.txt, MyTemp.txt, README", "x/other/: ", "x/temp/: t1.txt, t2.txt", "x/temp/sub/: s.txt"}},
+        // A file whose every column is empty goes when file rows are hidden or hide empty lines.
+        {true,
+         true,
+         false,
+         true,
+         {"x/: keep.txt, MyTemp.txt", "x/other/: ", "x/temp/: t1.txt, t2.txt", "x/temp/sub/: s.txt"}},
+        {true,
+         true,
+         true,
+         false,
+         {"x/: keep.txt, MyTemp.txt", "x/other/: ", "x/temp/: t1.txt, t2.txt", "x/temp/sub/: s.txt"}},
+        // A folder left without files goes only when folder rows are shown without empty lines.
+        {true,
+         false,
+         true,
+         true,
+         {"x/: keep.txt, MyTemp.txt, README", "x/temp/: t1.txt, t2.txt", "x/temp/sub/: s.txt"}},
+        {false,
+         false,
+         true,
+         true,
+         {"x/: keep.txt, MyTemp.txt, README", "x/other/: ", "x/temp/: t1.txt, t2.txt", "x/temp/sub/: s.txt"}},
+    };
+    for (const auto &Case : Cases) {
+        FolderRows->SetChecked(Case.FolderShown);
+        FolderRows->SetShowEmptyLines(Case.FolderEmptyLines);
+        FileRows->SetChecked(Case.FileShown);
+        FileRows->SetShowEmptyLines(Case.FileEmptyLines);
+        RunFilter();
+        EXPECT_EQ(Listed(), Case.Listed);
+        ExpectCountsAddUp();
+    }
+    Columns.Assign(Saved);
 }
 
 } // namespace
