@@ -1,5 +1,6 @@
 // The test runner's main: a pinned, headless environment and one QApplication before any test.
 
+#include "GuardedApplication.h"
 #include "QEM.RTL.AppState.h"
 #include "uGlobals.h"
 
@@ -41,8 +42,8 @@ void PinHomeFolders()
     setenv("XDG_CONFIG_HOME", (Base + "/home/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (Base + "/home/.local/share").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (Base + "/runtime").c_str(), 1);
-    QFile::setPermissions(QString::fromStdString(Base + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromStdString(Base + "/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
     PinHomeFolders();
 
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication App(argc, argv);
+    // The program's own application object, so exceptions leaving an event reach the crash reporter here too.
+    TGuardedApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     CreateGlobalInstances();
     const int Result = RUN_ALL_TESTS();

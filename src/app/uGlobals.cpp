@@ -17,6 +17,7 @@
 #include "uDisplay.h"
 #include "uFilePropertyGroups.h"
 #include "uIOInfo.h"
+#include "uFormAccess.h"
 #include "uMessages.h"
 #include "uParamManager.h"
 #include "uPeInfo.h"
@@ -74,6 +75,7 @@ const TGlobalSlot GSlots[] = {
     {"Serializer", CreateSerializer, FreeSerializer},
     {"ProfileHistory", CreateProfileHistory, FreeProfileHistory},
     {"Templates", CreateTemplates, FreeTemplates},
+    {"FormAccess texts", RegisterColumnCaptionTexts, nullptr},
 };
 
 bool GCreated = false;

@@ -1,15 +1,24 @@
 #include "uQuillonMain.h"
 
+#include "CrashReporter.h"
+#include "GuardedApplication.h"
 #include "QEM.RTL.AppState.h"
+#include "frmMain.h"
+#include "frmPreviewFR.h"
+#include "modData.h"
+#include "uActionHandler.h"
+#include "uFormAccess.h"
 #include "uGlobals.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QPointer>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <vector>
 
 namespace {
 
@@ -33,24 +42,111 @@ void ChooseOffscreenWithoutDisplay()
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
+struct TFormSlot {
+    const char *Name;
+    QObject *(*Create)();
+};
+
+// The forms in creation order; a host is always made before its guests. Rows without a maker are
+// forms whose page does not exist yet: their hosts stay empty.
+const TFormSlot GFormSlots[] = {
+    {"FormMain", [] { return static_cast<QObject *>(new TFormMain()); }},
+    {"FormPreviewFR", [] { return static_cast<QObject *>(new TFormPreviewFR()); }},
+    {"FormHeader", nullptr},
+    {"FormStatusBar", nullptr},
+    {"FormOutput", nullptr},
+    {"FormOptions", nullptr},
+    {"FormFolderSelection", nullptr},
+    {"FormFolderFilter", nullptr},
+    {"FormLayoutColumns", nullptr},
+    {"FormFormat", nullptr},
+    {"FormLayoutPageElements", nullptr},
+    {"FormOutputType", nullptr},
+    {"FormExport", nullptr},
+    {"FormSortSettings", nullptr},
+    {"FormExportCsv", nullptr},
+    {"FormExportPdf", nullptr},
+    {"FormExportXls", nullptr},
+    {"FormExportHtml", nullptr},
+    {"FormExportXml", nullptr},
+    {"FormAvailableColumns", nullptr},
+    {"FormDesign", nullptr},
+    {"FormExceptionInfo", nullptr},
+    {"FormAbout", nullptr},
+    {"FormExplorerFavorites", nullptr},
+    {"FormFileFilter", nullptr},
+    {"FormBatchScriptGenerator", nullptr},
+};
+
+std::vector<QPointer<QObject>> GCreated;
+
 } // namespace
+
+void CreateApplicationForms()
+{
+    if (ActionHandler)
+        ActionHandler->SetExceptionHook([](std::exception_ptr AError) { TCrashReporter::HandleException(AError); });
+    for (const TFormSlot &Slot : GFormSlots) {
+        if (!Slot.Create)
+            continue;
+        GCreated.emplace_back(Slot.Create());
+        // Ending at once (command mode whose old export file stays): nothing else is started.
+        if (FormMain && FormMain->TerminateRequested())
+            return;
+    }
+    GCreated.emplace_back(new TdmData());
+}
+
+void FreeApplicationForms()
+{
+    while (!GCreated.empty()) {
+        QPointer<QObject> Last = GCreated.back();
+        GCreated.pop_back();
+        delete Last.data();
+    }
+    if (ActionHandler)
+        ActionHandler->SetExceptionHook(nullptr);
+}
+
+QStringList CreatedFormNames()
+{
+    QStringList Names;
+    for (const QPointer<QObject> &Form : GCreated)
+        if (Form)
+            Names << Form->objectName();
+    return Names;
+}
+
+int RunApplication()
+{
+    if (!FormMain)
+        return 1;
+    if (FormMain->TerminateRequested())
+        return FormMain->ExitCode();
+    if (!FormMain->CommandMode())
+        FormMain->ShowMainWindow();
+    const int LoopCode = QApplication::exec();
+    return FormMain ? std::max(LoopCode, FormMain->ExitCode()) : LoopCode;
+}
 
 int QuillonMain(int argc, char *argv[])
 {
     EnsureUtf8CType();
     ChooseOffscreenWithoutDisplay();
 
-    QApplication App(argc, argv);
+    TGuardedApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
+    TCrashReporter::InstallFatalHandlers();
 
     CreateGlobalInstances();
-
-    // Until the main window exists the program starts its units, runs the event loop briefly and ends.
-    QTimer::singleShot(0, &App, &QCoreApplication::quit);
-    const int ExitCode = QApplication::exec();
+    CreateApplicationForms();
+    const int ExitCode = RunApplication();
 
     SetApplicationDestroying(true);
+    FreeApplicationForms();
     FreeGlobalInstances();
+    // Returning from here is the explicit exit, also when the loop never ran.
     return ExitCode;
 }

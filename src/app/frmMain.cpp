@@ -1,0 +1,372 @@
+#include "frmMain.h"
+
+#include "CrashReporter.h"
+#include "QEM.RTL.AppState.h"
+#include "QEM.RTL.IO.Utils.h"
+#include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.System.h"
+#include "QEM.RTL.Translation.h"
+#include "ReportPreview.h"
+#include "frmPreviewFR.h"
+#include "uActionHandler.h"
+#include "uFormAccess.h"
+#include "uParamManager.h"
+#include "uProfileHistory.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+TFormMain *FormMain = nullptr;
+
+namespace {
+
+const char *const CFilesRefused = "Dateien dürfen nicht als Startparameter übergeben werden.";
+
+constexpr int ClientWidth = 1132;
+constexpr int ClientHeight = 746;
+// The outer frame's minimum (1104 × 785) without the frame a desktop usually adds.
+constexpr int MinClientWidth = 1088;
+constexpr int MinClientHeight = 746;
+
+// A host: a plain panel whose guest fills it.
+QWidget *MakeHost(QWidget *AParent, const char *AName)
+{
+    auto *Panel = new QWidget(AParent);
+    Panel->setObjectName(QString::fromLatin1(AName));
+    auto *Layout = new QVBoxLayout(Panel);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    return Panel;
+}
+
+bool HasDisplay()
+{
+    const QString Platform = QGuiApplication::platformName();
+    return Platform != QLatin1String("offscreen") && Platform != QLatin1String("minimal");
+}
+
+void WaitUntilNoActionOffered()
+{
+    while (ActionStates && !ActionStates->ActionToExecute().isEmpty()) {
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+    }
+}
+
+void PrintError(const QString &AText)
+{
+    std::fprintf(stderr, "Quillon: %s\n", qUtf8Printable(AText));
+    std::fflush(stderr);
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Quillon"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto *Root = new QVBoxLayout(this);
+    Root->setContentsMargins(0, 0, 0, 0);
+    Root->setSpacing(0);
+    pnlLine1 = MakeHost(this, "pnlLine1");
+    pnlLine1->setFixedHeight(1);
+    pnlHeader = MakeHost(this, "pnlHeader");
+    pnlMain = MakeHost(this, "pnlMain");
+    pnlStatusBar = MakeHost(this, "pnlStatusBar");
+    Root->addWidget(pnlLine1);
+    Root->addWidget(pnlHeader);
+    Root->addWidget(pnlMain, 1);
+    Root->addWidget(pnlStatusBar);
+
+    splOutputSettings = new QSplitter(Qt::Vertical, pnlMain);
+    splOutputSettings->setObjectName(QStringLiteral("splOutputSettings"));
+    splOutputSettings->setChildrenCollapsible(false);
+    pnlMain->layout()->addWidget(splOutputSettings);
+    pnlClient = MakeHost(splOutputSettings, "pnlClient");
+    pnlTopLine = MakeHost(pnlClient, "pnlTopLine");
+    pnlTopLine->setFixedHeight(1);
+    pnlPreview = MakeHost(pnlClient, "pnlPreview");
+    pnlClient->layout()->addWidget(pnlTopLine);
+    pnlClient->layout()->addWidget(pnlPreview);
+    pnlOutputSettings = MakeHost(splOutputSettings, "pnlOutputSettings");
+    splOutputSettings->addWidget(pnlClient);
+    splOutputSettings->addWidget(pnlOutputSettings);
+    splOutputSettings->setStretchFactor(0, 1);
+    splOutputSettings->setStretchFactor(1, 0);
+
+    resize(ClientWidth, ClientHeight);
+    setMinimumSize(MinClientWidth, MinClientHeight);
+    tmrParams.setSingleShot(true);
+    tmrParams.setInterval(100);
+    connect(&tmrParams, &QTimer::timeout, this, &TFormMain::tmrParamsTimer);
+    FScanWatch.setInterval(100);
+    connect(&FScanWatch, &QTimer::timeout, this, &TFormMain::CheckScanCancelled);
+    RegisterForm(this);
+    FormMain = this;
+
+    // 1. the window's text
+    LanguageManager->Add(QString::fromUtf8(CFilesRefused));
+    // 2. the bus, and the posted scan-finished message
+    Messenger->AddReceiver(this);
+    Messenger->AddReceiverForPostedMsg(this, msgAddingFinished);
+    // 3. dropped folders
+    setAcceptDrops(true);
+    // The wheel rule looks at every wheel event of the application.
+    qApp->installEventFilter(this);
+    // 4. the system font
+    QFont Font = font();
+    AssignSystemFont(Font);
+    setFont(Font);
+
+    // 5. the command line
+    if (ParamManager->CheckParams() != ptCmdMode)
+        return;
+    // 6. command mode: never shown; nothing may wait for an answer when nobody can give one.
+    FCommandMode = true;
+    if (!HasDisplay()) {
+        SetNoDisplayMode(true);
+        TCrashReporter::SetInteractive(false);
+    }
+    const QString ExportPath = ParamManager->ExportPath();
+    if (QFileInfo::exists(ExportPath) || QFileInfo(ExportPath).isSymLink()) {
+        DeleteToRecycleBin(ExportPath);
+        if (QFileInfo::exists(ExportPath) || QFileInfo(ExportPath).isSymLink()) {
+            PrintError(QStringLiteral("the existing export file could not be moved to the trash: ") + ExportPath);
+            FExitCode = 1;
+            FTerminateRequested = true;
+            return;
+        }
+    }
+    // 7.
+    tmrParams.start();
+}
+
+TFormMain::~TFormMain()
+{
+    qApp->removeEventFilter(this);
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+    UnregisterForm(this);
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::OnMessage(const TMsgInfo &AMsg)
+{
+    if (AMsg.Msg == msgLanguageChanged)
+        UpdateColors();
+}
+
+void TFormMain::ShowMainWindow()
+{
+    if (const QScreen *Screen = QGuiApplication::primaryScreen()) {
+        QRect Frame = frameGeometry();
+        Frame.moveCenter(Screen->availableGeometry().center());
+        move(Frame.topLeft());
+    }
+    show();
+}
+
+void TFormMain::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    if (FShownOnce || FCommandMode)
+        return;
+    FShownOnce = true;
+    UpdateColors();
+    // The command line is acted on once the window is up, so a box it may show has its owner.
+    QTimer::singleShot(0, this, &TFormMain::ActOnCommandLine);
+}
+
+void TFormMain::ActOnCommandLine()
+{
+    switch (ParamManager->ParamType()) {
+    case ptFolderList:
+        LoadFoldersFromParams(ParamManager->Folders());
+        break;
+    case ptFileList:
+        ShowMessageDlg(LanguageManager->Get(QString::fromUtf8(CFilesRefused)), mtInformation);
+        break;
+    case ptProfile: {
+        const QString Path = ParamManager->GetProfileFileName();
+        ProfileHistory->SetLastProfileName(Path);
+        LoadProfileFile(Path);
+        ProfileHistory->Add(Path);
+        break;
+    }
+    case ptNone:
+    case ptCmdMode:
+        break;
+    }
+}
+
+void TFormMain::tmrParamsTimer()
+{
+    tmrParams.stop();
+    SetRealtimePreview(false);
+    const QString Path = ParamManager->ProfilePath();
+    ProfileHistory->SetLastProfileName(Path);
+    // Exporting the previous profile's layout under the named file would report a failure as success.
+    if (!LoadProfileFile(Path)) {
+        PrintError(QStringLiteral("the profile could not be loaded: ") + Path);
+        EndCommandMode(1);
+        return;
+    }
+    ProfileHistory->Add(Path);
+    LoadFoldersFromParams(ParamManager->Folders());
+    FScanWatch.start();
+}
+
+void TFormMain::customEvent(QEvent *AEvent)
+{
+    if (AEvent->type() == TPostedMessageEvent::EventType()) {
+        if (static_cast<TPostedMessageEvent *>(AEvent)->Msg == msgAddingFinished)
+            OnAddingFinishedMessage();
+        return;
+    }
+    QWidget::customEvent(AEvent);
+}
+
+void TFormMain::OnAddingFinishedMessage()
+{
+    if (!FCommandMode || FExportStarted || FClosing)
+        return;
+    FExportStarted = true;
+    FScanWatch.stop();
+    // The other receivers of this message (the read-error dialog) get it after this handler returns, so
+    // the wait runs from the event loop, where that dialog can open first.
+    QTimer::singleShot(0, this, &TFormMain::ExportAfterScan);
+}
+
+void TFormMain::ExportAfterScan()
+{
+    // Waiting inside a scheduler tick would never end: come back once the tick is over.
+    if (ActionHandler && ActionHandler->InTick()) {
+        QTimer::singleShot(50, this, &TFormMain::ExportAfterScan);
+        return;
+    }
+    while ((ActionStates && !ActionStates->ActionToExecute().isEmpty()) || ReadErrorDialogOpen()) {
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+    }
+    const bool Exported = ExportCurrentReport(ParamManager->ExportPath(), otgFile);
+    if (!Exported)
+        PrintError(QStringLiteral("the report could not be exported to ") + ParamManager->ExportPath());
+    EndCommandMode(Exported ? 0 : 1);
+}
+
+void TFormMain::CheckScanCancelled()
+{
+    if (FExportStarted || !ActionStates) {
+        FScanWatch.stop();
+        return;
+    }
+    const TActionState &Add = ActionStates->AddItems;
+    // A scan that ended cancelled leaves its Executed stamp at its Started stamp and posts nothing.
+    if (Add.Started() > 0 && !Add.IsRunning() && !Add.NeedsUpdate() && Add.Executed() == Add.Started() &&
+        ActionStates->ActionToExecute().isEmpty()) {
+        FScanWatch.stop();
+        PrintError(QStringLiteral("the scan was cancelled; nothing was exported"));
+        EndCommandMode(1);
+    }
+}
+
+void TFormMain::EndCommandMode(int AExitCode)
+{
+    FExitCode = std::max(FExitCode, AExitCode);
+    close();
+}
+
+void TFormMain::closeEvent(QCloseEvent *AEvent)
+{
+    if (FClosing) {
+        AEvent->ignore();
+        return;
+    }
+    // A close inside a scheduler tick (the report engine lets events through while it prepares) must not
+    // wait there for the tick to end: stop the report and come back.
+    if (ActionHandler && ActionHandler->InTick()) {
+        AEvent->ignore();
+        Messenger->InformReceivers(msgAbortReport);
+        QTimer::singleShot(20, this, &QWidget::close);
+        return;
+    }
+    FClosing = true;
+    FScanWatch.stop();
+    if (ActionHandler)
+        ActionHandler->StopTimer();
+    QCoreApplication::processEvents();
+    WaitUntilNoActionOffered();
+    if (ParamManager->CheckParams() != ptCmdMode) {
+        StoreWindowPlacement();
+        SaveSettingsAndOptions();
+    }
+    AEvent->accept();
+    FClosing = false;
+    // A window that was never shown does not end the event loop when it closes.
+    if (FCommandMode)
+        QCoreApplication::exit(FExitCode);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent *AEvent)
+{
+    if (AEvent->mimeData()->hasUrls())
+        AEvent->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent *AEvent)
+{
+    QStringList Folders;
+    const QList<QUrl> Urls = AEvent->mimeData()->urls();
+    for (const QUrl &Url : Urls) {
+        if (!Url.isLocalFile())
+            continue;
+        const QString Path = Url.toLocalFile();
+        if (QFileInfo(Path).isDir())
+            Folders << Path;
+    }
+    AEvent->acceptProposedAction();
+    if (!Folders.isEmpty())
+        AddFoldersToSelection(Folders);
+}
+
+bool TFormMain::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::Wheel && !IsPreviewFocused())
+        ForwardWheelToPreview(AWatched);
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TFormMain::UpdateColors()
+{
+    // The window takes its colours from the colour styler once there is one.
+}
+
+void TFormMain::StoreWindowPlacement() { StoreMainWindowPlacement(this); }
+
+bool ForwardWheelToPreview(QObject *AReceiver)
+{
+    auto *Widget = qobject_cast<QWidget *>(AReceiver);
+    if (!Widget || !FormPreviewFR || !FormPreviewFR->frxPreview1)
+        return false;
+    QWidget *PageArea = FormPreviewFR->frxPreview1->viewport();
+    if (Widget != PageArea && !PageArea->isAncestorOf(Widget))
+        return false;
+    // Qt already delivers the wheel to the widget under the cursor; the focus makes the preview take it.
+    FormPreviewFR->frxPreview1->setFocus(Qt::MouseFocusReason);
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The main window: the hosts of the header, preview, output and status bar pages; the command line at
+// start; dropped folders; the mouse wheel over the preview; closing. In command mode it stays hidden,
+// exports the report when the scan has finished and closes itself.
+
+#include "uMessages.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QSplitter;
+
+class TFormMain : public QWidget, public IReceiveMessages {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget *AParent = nullptr);
+    ~TFormMain() override;
+
+    void OnMessage(const TMsgInfo &AMsg) override;
+
+    // True when the command line asked for command mode at creation.
+    bool CommandMode() const { return FCommandMode; }
+    // The command line asked to end before the event loop (the old export file could not be removed).
+    bool TerminateRequested() const { return FTerminateRequested; }
+    // The program's exit code as it stands.
+    int ExitCode() const { return FExitCode; }
+
+    // Places the window as the settings hold it (or centred) and shows it; the event loop's first step
+    // in an interactive run.
+    void ShowMainWindow();
+
+    // The window's hosts (docking looks them up by name).
+    QWidget *pnlLine1 = nullptr;
+    QWidget *pnlHeader = nullptr;
+    QWidget *pnlMain = nullptr;
+    QWidget *pnlClient = nullptr;
+    QWidget *pnlTopLine = nullptr;
+    QWidget *pnlPreview = nullptr;
+    QWidget *pnlOutputSettings = nullptr;
+    QWidget *pnlStatusBar = nullptr;
+    QSplitter *splOutputSettings = nullptr;
+    QTimer tmrParams;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+    void closeEvent(QCloseEvent *AEvent) override;
+    void customEvent(QEvent *AEvent) override;
+    void dragEnterEvent(QDragEnterEvent *AEvent) override;
+    void dropEvent(QDropEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    void tmrParamsTimer();
+    void OnAddingFinishedMessage();
+    void ExportAfterScan();
+    void ActOnCommandLine();
+    void CheckScanCancelled();
+    void UpdateColors();
+    void StoreWindowPlacement();
+    void EndCommandMode(int AExitCode);
+
+    bool FCommandMode = false;
+    bool FTerminateRequested = false;
+    bool FShownOnce = false;
+    bool FExportStarted = false;
+    bool FClosing = false;
+    int FExitCode = 0;
+    QTimer FScanWatch;
+};
+
+extern TFormMain *FormMain;
+
+// Wheel turns over the preview's page area while another control has the focus go to the preview.
+// Answers true when the event was over the page area (the preview has the focus then).
+bool ForwardWheelToPreview(QObject *AReceiver);

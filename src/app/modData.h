@@ -1,0 +1,40 @@
+#pragma once
+
+// The data module: completes start-up (crash-report texts, settings, default profile, options, language,
+// media library, first messages, scheduler start), answers the out-of-memory case of the exception
+// handling, and keeps the help file in step with the language.
+
+#include "uMessages.h"
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+
+class TdmData : public QObject, public IReceiveMessages {
+    Q_OBJECT
+public:
+    explicit TdmData(QObject *AParent = nullptr);
+    ~TdmData() override;
+
+    void OnMessage(const TMsgInfo &AMsg) override;
+    void InitializeHelp();
+    // The exception event of the crash reporter: answers the out-of-memory case with its box and marks
+    // it handled; every other exception is left to the crash reporter.
+    bool MadExceptionHandler1Exception(std::exception_ptr AError);
+
+    static void RegisterCrashReportTexts();
+    // Desktop + "Quillon Fehlerbericht.txt" (the word translated now, i.e. German at start-up).
+    static QString CrashReportFileName();
+
+    // The application's help file (language folder + "help-de.chm" or "help-en.chm").
+    QString HelpFile() const { return FHelpFile; }
+
+private:
+    QString FHelpFile;
+};
+
+extern TdmData *dmData;
+
+// The out-of-memory text of the exception handling.
+extern const char *const COutOfMemoryText;

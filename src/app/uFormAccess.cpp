@@ -1,0 +1,242 @@
+#include "uFormAccess.h"
+
+#include "QEM.RTL.System.h"
+#include "QEM.RTL.Translation.h"
+#include "ReportPreview.h"
+#include "frmPreviewFR.h"
+#include "uActionHandler.h"
+#include "uMessages.h"
+#include "uParamManager.h"
+#include "uPaths.h"
+#include "uProfileHistory.h"
+#include "uUser.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct THostEntry {
+    const char *Form;
+    const char *Host;
+    const char *Owner;
+};
+
+// Which host each page docks into, and the form that owns the host (two owners have a host of the same
+// name, so the owner is part of the lookup).
+const THostEntry GHosts[] = {
+    {"FormPreviewFR", "pnlPreview", "FormMain"},
+    {"FormStatusBar", "pnlStatusBar", "FormMain"},
+    {"FormOutput", "pnlOutputSettings", "FormMain"},
+    {"FormHeader", "pnlHeader", "FormMain"},
+    {"FormFileFilter", "tbsFiles", "FormFolderSelection"},
+    {"FormFolderFilter", "tbsFolders", "FormFolderSelection"},
+    {"FormLayoutPageElements", "tbsPageElements", "FormOutput"},
+    {"FormFormat", "tbsFormat", "FormOutput"},
+    {"FormLayoutColumns", "tbsColumns", "FormOutput"},
+    {"FormFolderSelection", "tbsFolders", "FormOutput"},
+    {"FormAvailableColumns", "pnlAvailable", "FormLayoutColumns"},
+    {"FormSortSettings", "tbsSorting", "FormOutput"},
+    {"FormDesign", "tbsDesign", "FormOutput"},
+    {"FormOutputType", "tbsOutPut", "FormOutput"},
+    {"FormExport", "pnlOutputSettings", "FormOutputType"},
+    {"FormExportCsv", "tbsCsv", "FormExport"},
+    {"FormExportPdf", "tbsPdf", "FormExport"},
+    {"FormExportXls", "tbsXls", "FormExport"},
+    {"FormExportHtml", "tbsHtml", "FormExport"},
+    {"FormExportXml", "tbsXml", "FormExport"},
+};
+
+QHash<QString, QPointer<QWidget>> &Forms()
+{
+    static QHash<QString, QPointer<QWidget>> Registry;
+    return Registry;
+}
+
+// The rows of the folder selection until its page exists.
+QStringList &SelectionRows()
+{
+    static QStringList Rows;
+    return Rows;
+}
+
+} // namespace
+
+QWidget *GetFormHost(const QString &AFormName)
+{
+    for (const THostEntry &Entry : GHosts) {
+        if (AFormName != QLatin1String(Entry.Form))
+            continue;
+        QWidget *Owner = FindForm(QString::fromLatin1(Entry.Owner));
+        if (!Owner)
+            return nullptr;
+        const QString HostName = QString::fromLatin1(Entry.Host);
+        if (Owner->objectName() == HostName)
+            return Owner;
+        return Owner->findChild<QWidget *>(HostName);
+    }
+    return nullptr;
+}
+
+void DockForm(QWidget *AForm)
+{
+    QFont Font = AForm->font();
+    AssignSystemFont(Font);
+    AForm->setFont(Font);
+    // Docked pages are keyed like forms by the translation walk although they live inside another form.
+    AForm->setProperty(CFormProperty, true);
+    QWidget *Host = GetFormHost(AForm->objectName());
+    if (!Host) {
+        AForm->hide();
+        return;
+    }
+    AForm->setParent(Host);
+    if (!Host->layout()) {
+        auto *Layout = new QVBoxLayout(Host);
+        Layout->setContentsMargins(0, 0, 0, 0);
+    }
+    Host->layout()->addWidget(AForm);
+    AForm->show();
+}
+
+void RegisterForm(QWidget *AForm) { Forms().insert(AForm->objectName(), AForm); }
+
+void UnregisterForm(QWidget *AForm)
+{
+    auto It = Forms().find(AForm->objectName());
+    if (It != Forms().end() && (It.value() == AForm || It.value().isNull()))
+        Forms().erase(It);
+}
+
+QWidget *FindForm(const QString &AFormName) { return Forms().value(AFormName).data(); }
+
+void ShowOptions(int APageIndex)
+{
+    auto *Dialog = qobject_cast<QDialog *>(FindForm(QStringLiteral("FormOptions")));
+    if (!Dialog)
+        return;
+    if (APageIndex != -1)
+        if (auto *Pages = Dialog->findChild<QTabWidget *>(QStringLiteral("pcOptions")))
+            Pages->setCurrentIndex(APageIndex);
+    Dialog->exec();
+}
+
+void ShowBatchScriptGenerator()
+{
+    if (auto *Dialog = qobject_cast<QDialog *>(FindForm(QStringLiteral("FormBatchScriptGenerator"))))
+        Dialog->exec();
+}
+
+void ShowAbout()
+{
+    if (auto *Dialog = qobject_cast<QDialog *>(FindForm(QStringLiteral("FormAbout"))))
+        Dialog->exec();
+}
+
+void InitStyler()
+{
+    // Nothing to style until the colour styler exists.
+}
+
+void LoadSettingsAndDefaultProfile()
+{
+    TPathes Pathes;
+    GetPathes(Pathes);
+    ProfileHistory->SetLastProfileName(Pathes.OfFile.DefaultProfile);
+    LoadProfileFile(Pathes.OfFile.DefaultProfile);
+}
+
+void SaveSettingsAndOptions()
+{
+    if (ParamManager->CheckParams() == ptCmdMode)
+        return;
+    Options->Save();
+}
+
+void InitApplication()
+{
+    Options->Load();
+    LanguageManager->Load(GetExeFolder() + QStringLiteral("languages.xml"));
+    LanguageManager->SetLanguage(Options->LanguageType());
+    LanguageManager->AddControlProperties();
+    Messenger->InformReceivers(msgLanguageChanged);
+    Messenger->InformReceivers(msgOptionsChanged);
+    Messenger->InformReceivers(msgAdjustLayout);
+    ActionHandler->StartTimer();
+}
+
+void ShowStatusHint(const QString &)
+{
+    // The status bar shows hints once it exists.
+}
+
+void RequestReportUpdate()
+{
+    Messenger->InformReceivers(msgAbortReport);
+    ActionStates->GenerateReport.MarkAsPlanned();
+}
+
+bool IsPreviewFocused()
+{
+    if (!FormPreviewFR || !FormPreviewFR->frxPreview1)
+        return false;
+    const QWidget *Focus = QApplication::focusWidget();
+    return Focus && (Focus == FormPreviewFR->frxPreview1 || FormPreviewFR->frxPreview1->isAncestorOf(Focus));
+}
+
+void LoadFoldersFromParams(const QStringList &AFolders)
+{
+    // The command line's folders replace the rows as they stand: no sorting, no history.
+    SelectionRows() = AFolders;
+    BookFolders(SelectionRows());
+}
+
+void AddFoldersToSelection(const QStringList &AFolders)
+{
+    QStringList &Rows = SelectionRows();
+    for (const QString &Folder : AFolders)
+        if (!Rows.contains(Folder))
+            Rows << Folder;
+    BookFolders(Rows);
+}
+
+QStringList SelectedFolders() { return SelectionRows(); }
+
+void RegisterColumnCaptionTexts()
+{
+    LanguageManager->Add(QStringLiteral("Größe"));
+    LanguageManager->Add(QStringLiteral("Typ"));
+    LanguageManager->Add(QStringLiteral("Name ohne Endung"));
+}
+
+void ShowExportPage(TExportType)
+{
+    // The export settings pages come with the output pages.
+}
+
+bool ExportCurrentReport(const QString &, TOutputTarget)
+{
+    // Nothing can be exported before the report generator exists.
+    return false;
+}
+
+bool LoadProfileFile(const QString &)
+{
+    // Profiles are read once the profile file format exists.
+    return false;
+}
+
+void BookFolders(const QStringList &)
+{
+    // Booking needs the planner.
+}
+
+void SetRealtimePreview(bool) {}
+
+bool ReadErrorDialogOpen() { return false; }
+
+void StoreMainWindowPlacement(QWidget *) {}

@@ -1,0 +1,218 @@
+#include "frmMain.h"
+
+#include "AppTestFixture.h"
+#include "QEM.RTL.Translation.h"
+#include "ReportPreview.h"
+#include "frmPreviewFR.h"
+#include "uFormAccess.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace {
+
+class MainWindowTest : public AppTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+    QString MakeFolder(const QString &AName)
+    {
+        QDir().mkpath(Dir.filePath(AName));
+        return Dir.filePath(AName);
+    }
+    QString MakeFile(const QString &AName, const QByteArray &AContent = "x")
+    {
+        QFile File(Dir.filePath(AName));
+        EXPECT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(AContent);
+        return File.fileName();
+    }
+    static void ProcessFor(int AMsecs)
+    {
+        QElapsedTimer Clock;
+        Clock.start();
+        while (Clock.elapsed() < AMsecs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    static void SendWheel(QWidget *ATarget, int ADelta)
+    {
+        const QPointF Pos(5, 5);
+        QWheelEvent Event(Pos, ATarget->mapToGlobal(Pos), QPoint(), QPoint(0, ADelta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // As from the window system, so it travels up from the widget under the cursor (sendEvent would
+        // make it a synthetic event, which stays with its receiver).
+        QSpontaneKeyEvent::setSpontaneous(&Event);
+        qApp->notify(ATarget, &Event);
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(MainWindowTest, DroppedFoldersAreAddedAndFilesIgnored)
+{
+    Start();
+    const QString A = MakeFolder(QStringLiteral("a")), B = MakeFolder(QStringLiteral("b b"));
+    const QString File = MakeFile(QStringLiteral("c.txt"));
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(B), QUrl::fromLocalFile(File), QUrl::fromLocalFile(A),
+                  QUrl(QStringLiteral("https://example.invalid/x"))});
+    QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(FormMain, &Enter);
+    ASSERT_TRUE(Enter.isAccepted());
+    QApplication::sendEvent(FormMain, &Drop);
+    EXPECT_TRUE(Drop.isAccepted());
+    EXPECT_EQ(SelectedFolders(), (QStringList{B, A}));
+}
+
+TEST_F(MainWindowTest, WheelOverThePagesGivesThePreviewTheFocus)
+{
+    Start();
+    FormMain->ShowMainWindow();
+    auto *Other = new QLineEdit(FormMain->pnlHeader);
+    FormMain->pnlHeader->layout()->addWidget(Other);
+    Other->show();
+    Other->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(Other->hasFocus());
+    ASSERT_FALSE(IsPreviewFocused());
+
+    TfrxPreview *Preview = FormPreviewFR->frxPreview1;
+    Preview->widget()->resize(Preview->viewport()->width(), 20000);
+    QScrollBar *Bar = Preview->verticalScrollBar();
+    ASSERT_GT(Bar->maximum(), 0);
+
+    // Over another control the wheel stays where it is.
+    SendWheel(Other, -120);
+    EXPECT_FALSE(IsPreviewFocused());
+
+    SendWheel(Preview->widget(), -120);
+    EXPECT_TRUE(IsPreviewFocused());
+    EXPECT_GT(Bar->value(), 0);
+
+    // Over the progress bar the pages scroll as well.
+    FormPreviewFR->frxReport1ProgressStart();
+    QApplication::processEvents();
+    Preview->widget()->resize(Preview->viewport()->width(), 20000);
+    const int Before = Bar->value();
+    SendWheel(FormPreviewFR->pbReport, -120);
+    EXPECT_GT(Bar->value(), Before);
+}
+
+TEST_F(MainWindowTest, ProgressBarFollowsTheReportRun)
+{
+    Start();
+    FormMain->ShowMainWindow();
+    QProgressBar *Bar = FormPreviewFR->pbReport;
+    EXPECT_FALSE(Bar->isVisible());
+    FormPreviewFR->frxReport1ProgressStart();
+    EXPECT_TRUE(Bar->isVisible());
+    EXPECT_EQ(Bar->value(), 0);
+    for (const auto &[Progress, Expected] : {std::pair{40, 40}, {150, 40}, {-1, 40}, {100, 100}}) {
+        FormPreviewFR->frxReport1Progress(Progress);
+        EXPECT_EQ(Bar->value(), Expected) << Progress;
+    }
+    FormPreviewFR->frxReport1ProgressStop();
+    EXPECT_FALSE(Bar->isVisible());
+    EXPECT_GE(Bar->height(), 10);
+}
+
+TEST_F(MainWindowTest, AFileOnTheCommandLineIsRefusedWithABox)
+{
+    Start({MakeFile(QStringLiteral("list.txt"))});
+    ASSERT_EQ(ParamManager->ParamType(), ptFileList);
+    FormMain->ShowMainWindow();
+    ProcessFor(50);
+    ASSERT_EQ(Boxes.Asked.size(), 1);
+    EXPECT_EQ(Boxes.Asked.first().Text, QStringLiteral("Dateien dürfen nicht als Startparameter übergeben werden."));
+    EXPECT_EQ(Boxes.Asked.first().DlgType, mtInformation);
+    EXPECT_TRUE(FormMain->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingStopsTheSchedulerAndSavesTheOptions)
+{
+    Start();
+    FormMain->ShowMainWindow();
+    QFile::remove(TOptions::FileName());
+    EXPECT_TRUE(FormMain->close());
+    EXPECT_FALSE(ActionHandler->Enabled());
+    EXPECT_TRUE(ActionStates->ActionToExecute().isEmpty());
+    EXPECT_TRUE(QFile::exists(TOptions::FileName()));
+}
+
+// Calls close from inside the scheduler's tick, as a close arriving while a report is prepared would.
+struct TClosingReceiver : IReadStateInfo {
+    bool Closed = false;
+    bool VisibleAfterClose = false;
+    void OnStateChanged() override
+    {
+        if (Closed || ActionStates->ActionToExecute() != ActionStates->UpdateFilter.Description())
+            return;
+        ActionStates->UpdateFilter.MarkAsStarted();
+        Closed = true;
+        FormMain->close();
+        VisibleAfterClose = FormMain->isVisible();
+        ActionStates->UpdateFilter.MarkAsExecuted();
+    }
+};
+
+TEST_F(MainWindowTest, ACloseDuringASchedulerTickIsDeferredNotWaitedFor)
+{
+    Start();
+    FormMain->ShowMainWindow();
+    TClosingReceiver Receiver;
+    ActionHandler->AddReceiver(&Receiver);
+    ActionStates->UpdateFilter.MarkAsPlanned();
+    QElapsedTimer Clock;
+    Clock.start();
+    while ((!Receiver.Closed || FormMain->isVisible()) && Clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ActionHandler->RemoveReceiver(&Receiver);
+    EXPECT_TRUE(Receiver.Closed);
+    EXPECT_TRUE(Receiver.VisibleAfterClose);
+    EXPECT_FALSE(FormMain->isVisible());
+    EXPECT_FALSE(ActionHandler->Enabled());
+}
+
+TEST_F(MainWindowTest, CommandModeHidesTheWindowAndADamagedProfileEndsWithoutExport)
+{
+    const QString Folder = MakeFolder(QStringLiteral("in"));
+    const QString Profile = MakeFile(QStringLiteral("p.qnlp"), "no profile");
+    const QString Export = Dir.filePath(QStringLiteral("out.csv"));
+    Start({Folder, QStringLiteral("/profilefilename"), Profile, QStringLiteral("/exportfilename"), Export});
+    ASSERT_TRUE(FormMain->CommandMode());
+    EXPECT_TRUE(NoDisplayMode());
+    EXPECT_FALSE(TCrashReporter::Interactive());
+    QFile::remove(TOptions::FileName());
+    ProcessFor(300);
+    EXPECT_FALSE(FormMain->isVisible());
+    EXPECT_EQ(FormMain->ExitCode(), 1);
+    EXPECT_FALSE(QFile::exists(Export));
+    EXPECT_FALSE(QFile::exists(TOptions::FileName()));
+}
+
+TEST_F(MainWindowTest, CommandModeMovesAnExistingExportFileToTheTrash)
+{
+    const QString Folder = MakeFolder(QStringLiteral("in"));
+    const QString Profile = MakeFile(QStringLiteral("p.qnlp"), "no profile");
+    const QString Export = MakeFile(QStringLiteral("old.csv"), "OLD");
+    Start({Folder, QStringLiteral("/profilefilename"), Profile, QStringLiteral("/exportfilename"), Export});
+    ASSERT_TRUE(FormMain->CommandMode());
+    EXPECT_FALSE(FormMain->TerminateRequested());
+    EXPECT_FALSE(QFile::exists(Export));
+    const QString Trashed = QDir::homePath() + QStringLiteral("/.local/share/Trash/files/old.csv");
+    QFile File(Trashed);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << Trashed.toStdString();
+    EXPECT_EQ(File.readAll(), QByteArray("OLD"));
+}
+
+} // namespace
