@@ -60,6 +60,7 @@ protected:
         Messenger->AddReceiver(&Bus);
         PreviousBoxes = SetMessageBoxService(&Boxes);
         TCrashReporter::SetDialogService(&CrashDialog);
+        ReceiversBeforeForms = Messenger->ReceiverCount();
         CreateApplicationForms();
         Started = true;
     }
@@ -87,4 +88,5 @@ protected:
     TCrashDialogRecorder CrashDialog;
     IMessageBoxService *PreviousBoxes = nullptr;
     bool Started = false;
+    int ReceiversBeforeForms = 0;
 };

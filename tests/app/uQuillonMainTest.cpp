@@ -70,9 +70,13 @@ TEST_F(StartUpTest, StartWithoutFilesSendsTheStartMessagesInOrder)
 {
     Start();
     EXPECT_FALSE(Bus.Messages.contains(msgSettingsLoaded));
-    const QList<int32_t> Tail = {msgLanguageChanged, msgOptionsChanged, msgAdjustLayout};
-    ASSERT_GE(Bus.Messages.size(), Tail.size());
-    EXPECT_EQ(Bus.Messages.mid(Bus.Messages.size() - Tail.size()), Tail);
+    // Receivers answer some of them with messages of their own, which arrive in between.
+    const QList<int32_t> Start = {msgLanguageChanged, msgOptionsChanged, msgAdjustLayout};
+    QList<int32_t> Seen;
+    for (int32_t Msg : Bus.Messages)
+        if (Start.contains(Msg))
+            Seen << Msg;
+    EXPECT_EQ(Seen, Start);
     EXPECT_EQ(LanguageManager->Language(), lngDe);
     EXPECT_TRUE(dmData->HelpFile().endsWith(QStringLiteral("/Languages/lngDe/help-de.chm")))
         << dmData->HelpFile().toStdString();
@@ -173,8 +177,7 @@ TEST_F(StartUpTest, EveryTextRegisteredAtStartHasAnEnglishEntry)
 TEST_F(StartUpTest, ShutDownFreesTheDataModuleAndTheFormsAndLeavesTheBus)
 {
     Start();
-    const int WithForms = Messenger->ReceiverCount();
-    EXPECT_GT(WithForms, 1);
+    EXPECT_GT(Messenger->ReceiverCount(), ReceiversBeforeForms);
     SetApplicationDestroying(true);
     FreeApplicationForms();
     SetApplicationDestroying(false);
@@ -182,8 +185,7 @@ TEST_F(StartUpTest, ShutDownFreesTheDataModuleAndTheFormsAndLeavesTheBus)
     EXPECT_EQ(FormPreviewFR, nullptr);
     EXPECT_EQ(dmData, nullptr);
     EXPECT_TRUE(CreatedFormNames().isEmpty());
-    // Only the test's own recorder is left.
-    EXPECT_EQ(Messenger->ReceiverCount(), 1);
+    EXPECT_EQ(Messenger->ReceiverCount(), ReceiversBeforeForms);
 }
 
 } // namespace
