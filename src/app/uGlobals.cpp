@@ -23,6 +23,7 @@
 #include "uPeInfo.h"
 #include "uProfile.h"
 #include "uProfileHistory.h"
+#include "uReportUtils.h"
 #include "uSerialization.h"
 #include "uSources.h"
 #include "uTemplates.h"
@@ -57,7 +58,7 @@ const TGlobalSlot GSlots[] = {
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
     {"DisplayFormatter", CreateDisplayFormatter, FreeDisplayFormatter},
     {"PeInfo texts", RegisterPeInfoTexts, nullptr},
-    {"ReportHelper", nullptr, nullptr},
+    {"ReportHelper", CreateReportHelper, FreeReportHelper},
     {"WidthCalculator", nullptr, nullptr},
     {"ColumnCatalog", CreateColumnCatalog, FreeColumnCatalog},
     {"ExtImages", nullptr, nullptr},
