@@ -10,6 +10,7 @@
 #include "uDisplay.h"
 #include "uPeInfo.h"
 #include "uProfile.h"
+#include "uSources.h"
 #include "uTypes.h"
 #include "uUser.h"
 
@@ -211,6 +212,14 @@ QString TReportHelper::GetFormattedReportTitle(const TContentInfo &ATreeContent)
     for (QString &Line : Lines)
         Line.prepend(Title->Prefix());
     return Lines.join(QStringLiteral("\r\n"));
+}
+
+QString TReportHelper::GetFormattedReportTitle() const
+{
+    if (SourceInfoRoot)
+        return GetFormattedReportTitle(SourceInfoRoot->ContentInfo());
+    const TContentInfo Empty;
+    return GetFormattedReportTitle(Empty);
 }
 
 QString TReportHelper::GetFolderSummary(const TFifo &AFifo, int32_t AFileCount, int64_t ATotalFileSize,

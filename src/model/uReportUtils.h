@@ -45,6 +45,8 @@ public:
     // The title lines (head line, creation date, summary), each with the title's prefix, joined by CR LF.
     // ATreeContent holds what the scan found; what the filter removed is taken off.
     QString GetFormattedReportTitle(const TContentInfo &ATreeContent) const;
+    // The same for the scanned tree.
+    QString GetFormattedReportTitle() const;
     // The summary line of one folder; AFifo gives its sub-folder count.
     QString GetFolderSummary(const TFifo &AFifo, int32_t AFileCount, int64_t ATotalFileSize,
                              int64_t ATotalSubFolderSize) const;

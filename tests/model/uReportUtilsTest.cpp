@@ -296,4 +296,8 @@ TEST_F(ReportHelperTest, ReportTitleLines)
 
     Title().SetShowDate(false);
     EXPECT_EQ(ReportHelper->GetFormattedReportTitle(Tree), "");
+
+    // Without arguments the scanned tree's counters are used (nothing scanned here).
+    Title().SetShowSummary(true);
+    EXPECT_EQ(ReportHelper->GetFormattedReportTitle(), "> Ordner: 0");
 }
