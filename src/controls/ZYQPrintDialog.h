@@ -1,0 +1,38 @@
+#pragma once
+
+// The system print dialog with an extra "Duplex" check box on a page of its own.
+
+#include "uPrintDialogIntf.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QCheckBox;
+class QPrintDialog;
+class QPrinter;
+class QWidget;
+
+class TZYQPrintDialog : public QObject, public IPrintDialog {
+    Q_OBJECT
+public:
+    explicit TZYQPrintDialog(QWidget *AParent = nullptr);
+    ~TZYQPrintDialog() override;
+
+    bool Execute(int AMinPage, int AMaxPage) override;
+    QString PrinterName() const override;
+    int Copies() const override;
+    bool Collate() const override;
+    bool PrintRange() const override;
+    int FromPage() const override;
+    int ToPage() const override;
+    bool Duplex() const override { return FDuplex; }
+    void SetDuplex(bool AValue) { FDuplex = AValue; }
+
+    QPrinter *Printer() const { return FPrinter.get(); }
+
+private:
+    std::unique_ptr<QPrinter> FPrinter;
+    QWidget *FParent = nullptr;
+    bool FDuplex = false;
+};
