@@ -15,6 +15,7 @@
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDisplay.h"
+#include "uExtensionImages.h"
 #include "uFilePropertyGroups.h"
 #include "uFormAccess.h"
 #include "uIOInfo.h"
@@ -61,7 +62,7 @@ const TGlobalSlot GSlots[] = {
     {"ReportHelper", CreateReportHelper, FreeReportHelper},
     {"WidthCalculator", nullptr, nullptr},
     {"ColumnCatalog", CreateColumnCatalog, FreeColumnCatalog},
-    {"ExtImages", nullptr, nullptr},
+    {"ExtImages", CreateExtImages, FreeExtImages},
     {"FolderHistory", nullptr, nullptr},
     {"Metrics texts", RegisterMetricsTexts, nullptr},
     {"FastReport.Page texts", RegisterFastReportPageTexts, nullptr},
