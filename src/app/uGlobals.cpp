@@ -29,6 +29,7 @@
 #include "uSources.h"
 #include "uTemplates.h"
 #include "uUser.h"
+#include "uWidthCalculator.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const TGlobalSlot GSlots[] = {
     {"DisplayFormatter", CreateDisplayFormatter, FreeDisplayFormatter},
     {"PeInfo texts", RegisterPeInfoTexts, nullptr},
     {"ReportHelper", CreateReportHelper, FreeReportHelper},
-    {"WidthCalculator", nullptr, nullptr},
+    {"WidthCalculator", CreateWidthCalculator, FreeWidthCalculator},
     {"ColumnCatalog", CreateColumnCatalog, FreeColumnCatalog},
     {"ExtImages", CreateExtImages, FreeExtImages},
     {"FolderHistory", nullptr, nullptr},

@@ -198,8 +198,8 @@ int TImageList::Add(const QImage &AImage)
 {
     QImage Image = AImage.convertToFormat(QImage::Format_ARGB32);
     if (Image.width() != FWidth || Image.height() != FHeight)
-        Image = Image.scaled(std::max(1, FWidth), std::max(1, FHeight), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+        Image =
+            Image.scaled(std::max(1, FWidth), std::max(1, FHeight), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     FImages.push_back(Image);
     return Count() - 1;
 }

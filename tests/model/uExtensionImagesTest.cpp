@@ -41,8 +41,12 @@ TEST_F(ExtImagesTest, IconKeysShareOneIconPerExtensionButNotPerProgram)
         const char *Name;
         const char *Key;
     } Cases[] = {
-        {"/x/a.PDF", ".pdf"},       {"/x/b.pdf", ".pdf"},         {"/x/README", ""},
-        {"/x/archive.tar.gz", ".gz"}, {"/x/Setup.EXE", "/x/Setup.EXE"}, {"/x/site.url", "/x/site.url"},
+        {"/x/a.PDF", ".pdf"},
+        {"/x/b.pdf", ".pdf"},
+        {"/x/README", ""},
+        {"/x/archive.tar.gz", ".gz"},
+        {"/x/Setup.EXE", "/x/Setup.EXE"},
+        {"/x/site.url", "/x/site.url"},
     };
     for (const TCase &C : Cases)
         EXPECT_EQ(TExtImages::GetIconKey(QString::fromUtf8(C.Name)), QString::fromUtf8(C.Key)) << C.Name;
@@ -96,8 +100,8 @@ TEST_F(ExtImagesTest, UpdateFileIconsSizesTheListsToTheFileFontAndEmptiesThem)
     ASSERT_EQ(Images.List().Count(), 1);
 
     RunUpdateFileIcons(Images);
-    const int Expected = int(std::nearbyint(
-        MeasureTextHeight(ToFrxFont(File.Display().Font()).ToQFont(), QStringLiteral("ßA9g\\")) * 0.75));
+    const int Expected = int(
+        std::nearbyint(MeasureTextHeight(ToFrxFont(File.Display().Font()).ToQFont(), QStringLiteral("ßA9g\\")) * 0.75));
     EXPECT_EQ(Images.List().Width(), Expected);
     EXPECT_EQ(Images.List().Height(), Expected);
     EXPECT_EQ(Images.AlternateList().Width(), Expected);

@@ -1,0 +1,580 @@
+#include "uReportGenerator.h"
+
+#include "QEM.RTL.FastReport.Export.h"
+#include "QEM.RTL.FastReport.Types.h"
+#include "QEM.RTL.Translation.h"
+#include "uExtensionImages.h"
+#include "uFilter.h"
+#include "uParamManager.h"
+#include "uPrintDialogIntf.h"
+#include "uProfile.h"
+#include "uReportNavigator.h"
+#include "uReportUtils.h"
+#include "uUser.h"
+
+#include "ReportEngine.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char *const PageAndTotalText = "Seite %s1 von %s2";
+const char *const TotalText = "%s1 Seiten";
+
+QString TrWithParam(const char *AText, const QString &AParam1, const QString &AParam2 = QString())
+{
+    const QString Text = QString::fromUtf8(AText);
+    if (LanguageManager)
+        return AParam2.isNull() ? LanguageManager->GetWithParam(Text, AParam1)
+                                : LanguageManager->GetWithParam(Text, AParam1, AParam2);
+    QString Result = Text;
+    return Result.replace(QLatin1String("%s1"), AParam1).replace(QLatin1String("%s2"), AParam2);
+}
+
+bool IsGridType(TExportType AType) { return AType == expCsv || AType == expTxt || AType == expHtml; }
+
+TfrxMemoView *NewMemo(TfrxComponent *ABand)
+{
+    auto *Memo = new TfrxMemoView(ABand);
+    Memo->CreateUniqueName();
+    return Memo;
+}
+
+QColor ToQColor(int32_t AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
+
+} // namespace
+
+TReportGenerator::TReportGenerator(TfrxReport *AReport, IPrintDialog *APrintDialog)
+    : FReport(AReport), FPrintDialog(APrintDialog), FMasterDs(std::make_unique<TfrxUserDataSet>()),
+      FDetailDs(std::make_unique<TfrxUserDataSet>()), FDeferred(std::make_unique<QObject>())
+{
+    if (LanguageManager) {
+        LanguageManager->Add(QString::fromUtf8(PageAndTotalText));
+        LanguageManager->Add(QString::fromUtf8(TotalText));
+    }
+    FReport->OnBeforePrint = [this](TfrxComponent *ASender) { BeforePrint(ASender); };
+    if (ActionHandler)
+        ActionHandler->AddReceiver(this);
+    if (Messenger)
+        Messenger->AddReceiver(this);
+    FMasterDs->Name = QStringLiteral("MasterDs");
+    FDetailDs->Name = QStringLiteral("DetailDs");
+    FReport->AddDataSet(FMasterDs.get());
+    FReport->AddDataSet(FDetailDs.get());
+    FMasterNavigator = std::make_unique<TMasterNavigator>(FMasterDs.get(), QList<TFMInfo *>());
+    if (Profile)
+        FMasterNavigator->UpdateList(Profile->Filter().FilterInfo().ValidItems());
+    FDetailsNavigator = std::make_unique<TDetailsNavigator>(FDetailDs.get(), FMasterNavigator.get());
+    FReport->PrepareReport(true);
+}
+
+TReportGenerator::~TReportGenerator()
+{
+    if (ActionHandler)
+        ActionHandler->RemoveReceiver(this);
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+    FDeferred.reset();
+    // The report outlives the generator: it must neither call back into it nor keep its data sets.
+    FReport->OnBeforePrint = nullptr;
+    Clear();
+    FReport->RemoveDataSet(FMasterDs.get());
+    FReport->RemoveDataSet(FDetailDs.get());
+    FDetailsNavigator.reset();
+    FMasterNavigator.reset();
+}
+
+void TReportGenerator::OnStateChanged()
+{
+    if (!ActionStates || ActionStates->ActionToExecute() != ActionStates->GenerateReport.Description())
+        return;
+    ActionStates->GenerateReport.MarkAsStarted();
+    FAborted = false;
+    if (Settings && Settings->RealtimePreview())
+        GenerateReport();
+    ActionStates->GenerateReport.MarkAsExecuted();
+}
+
+void TReportGenerator::OnMessage(const TMsgInfo &AMsg)
+{
+    switch (AMsg.Msg) {
+    case msgPrintReport:
+        Print();
+        break;
+    case msgAbortReport:
+        if (FReport->IsRunning()) {
+            FAborted = true;
+            FReport->Stop();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TReportGenerator::Clear()
+{
+    if (!FReport->Clear())
+        return;
+    FComplete = false;
+    FDataPage = nullptr;
+    FReportPage = nullptr;
+    FReportTitle = nullptr;
+    FColumnHeader = nullptr;
+    FMasterData = nullptr;
+    FDetailsData = nullptr;
+    FPageHeader = nullptr;
+    FPageFooter = nullptr;
+}
+
+void TReportGenerator::GenerateReport()
+{
+    if (FReport->IsRunning()) {
+        FAborted = true;
+        return;
+    }
+    Clear();
+    if (Messenger)
+        Messenger->InformReceivers(msgCalcColumnWidths);
+    FMasterNavigator->UpdateList(Profile->Filter().FilterInfo().ValidItems());
+
+    FDataPage = new TfrxDataPage(FReport);
+    FDataPage->Name = QStringLiteral("DataPage1");
+    CreateReportPage();
+    CreateReportTitle();
+    CreateColumnHeader();
+    CreateMasterData();
+    CreateFolderSummary();
+    CreateDetailData();
+    CreatePageHeader();
+    CreatePageFooter();
+
+    FFileRowIndex = 1;
+    FFolderRowIndex = 1;
+    // The preview takes the pages only when they are shown, so it never repaints a half-built report.
+    FComplete = FReport->PrepareReport(true);
+    if (!FAborted)
+        FReport->ShowPreparedReport();
+}
+
+bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget)
+{
+    if (FReport->IsRunning()) {
+        // Called from inside a running build: stop it, and export once it has unwound.
+        FAborted = true;
+        FReport->Stop();
+        if (ActionStates)
+            ActionStates->GenerateReport.MarkAsPlanned();
+        QTimer::singleShot(0, FDeferred.get(),
+                           [this, AFileName, AOutputTarget] { ExportReport(AFileName, AOutputTarget); });
+        return false;
+    }
+    if (!(Settings && Settings->RealtimePreview()) || !FComplete)
+        GenerateReport();
+    if (!FComplete)
+        return false;
+    bool Open = false;
+    if (AOutputTarget == otgFile)
+        Open = !(ParamManager && ParamManager->ParamType() == ptCmdMode) && Options && Options->OpenAfterExport();
+    const bool Result = Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open);
+    GenerateReport();
+    return Result;
+}
+
+void TReportGenerator::Print()
+{
+    if (FReport->IsRunning()) {
+        FAborted = true;
+        FReport->Stop();
+        if (ActionStates)
+            ActionStates->GenerateReport.MarkAsPlanned();
+        QTimer::singleShot(0, FDeferred.get(), [this] { Print(); });
+        return;
+    }
+    if (!(Settings && Settings->RealtimePreview()) || !FComplete)
+        GenerateReport();
+    if (!FComplete || !FPrintDialog)
+        return;
+    const int Pages = std::max(1, FReport->PreviewPages()->Count());
+    if (!FPrintDialog->Execute(1, Pages))
+        return;
+    TfrxPrintOptions &Options = FReport->PrintOptions;
+    Options.Printer = FPrintDialog->PrinterName();
+    Options.Copies = FPrintDialog->Copies();
+    if (!FPrintDialog->PrintRange())
+        Options.PageNumbers.clear();
+    else if (FPrintDialog->FromPage() == FPrintDialog->ToPage())
+        Options.PageNumbers = QString::number(FPrintDialog->FromPage());
+    else
+        Options.PageNumbers =
+            QString::number(FPrintDialog->FromPage()) + QLatin1Char('-') + QString::number(FPrintDialog->ToPage());
+    Options.Collate = FPrintDialog->Collate();
+    if (!FPrintDialog->Duplex())
+        Options.Duplex = dmSimplex;
+    else
+        Options.Duplex = Profile->Page().Orientation() == poLandscape ? dmHorizontal : dmVertical;
+    Options.ShowDialog = false;
+    FReport->Print();
+    GenerateReport();
+}
+
+// ---- the build -----------------------------------------------------------------------------------------------
+
+void TReportGenerator::CreateReportPage()
+{
+    const TExportType Type = Profile->ExportType();
+    const TPageInfo &PageInfo = Profile->Page();
+    double L = 0, T = 0, R = 0, B = 0;
+    if (HasExportTypeFeature(GetExportTypeFeatures(Type), efPageSettings)) {
+        L = PageInfo.Margins().Left();
+        T = PageInfo.Margins().Top();
+        R = PageInfo.Margins().Right();
+        B = PageInfo.Margins().Bottom();
+    } else if (Type == expCsv) {
+        L = T = R = B = 10;
+    } else if (Type == expTxt) {
+        R = B = 1;
+    } else if (Type == expHtml) {
+        L = T = R = B = 5;
+    }
+
+    auto *Page = new TfrxReportPage(FReport);
+    FReportPage = Page;
+    Page->Name = QStringLiteral("ReportPage1");
+    Page->SetDefaults();
+    Page->TitleBeforeHeader = false;
+    Page->SetOrientation(PageInfo.Orientation());
+    Page->PaperWidth = PageInfo.PaperWidth();
+    Page->PaperHeight = PageInfo.PaperHeight();
+    if (PageInfo.PaperSize() == PaperSizeFitToColumns || IsGridType(Type)) {
+        Page->SetPaperSize(DMPAPER_USER);
+        Page->EndlessWidth = false;
+        Page->EndlessHeight = IsGridType(Type);
+        const double Width = Profile->Columns().GetColumnsWidthAsMMExt() + L + R;
+        Page->PaperWidth = Width > 130 ? Width : 130;
+    } else {
+        Page->SetPaperSize(PageInfo.PaperSize());
+        Page->EndlessWidth = false;
+        Page->EndlessHeight = ReportHelper->IsEndlessPageHeight();
+    }
+    Page->LeftMargin = L;
+    Page->TopMargin = T;
+    Page->RightMargin = R;
+    Page->BottomMargin = B;
+}
+
+void TReportGenerator::CreateReportTitle()
+{
+    const TTitleInfo &Title = *Profile->PeInfoDict().PeInfoTitle();
+    const int Space = Profile->VerticalPESpace();
+    auto *Band = new TfrxReportTitle(FReportPage);
+    FReportTitle = Band;
+    Band->Name = QStringLiteral("ReportTitle1");
+    Band->Top = 0;
+    Band->Height = ReportHelper->GetRowHeight(Title.Display().Font()) * Title.GetRowCount() + Space;
+    Band->Visible = Title.Checked();
+    TfrxMemoView *Memo = NewMemo(Band);
+    Memo->Align = baWidth;
+    Memo->SetText(ReportHelper->GetFormattedReportTitle());
+    Memo->SetBounds(0, 0, FReportPage->PrintableWidth(), Band->Height - Space);
+    ReportHelper->FormatMemo(*Memo, Title.Display(), taLeftJustify);
+}
+
+void TReportGenerator::CreateColumnHeader()
+{
+    const TColumnHeaderInfo &Header = *Profile->PeInfoDict().PeInfoColumnHeader();
+    auto *Band = new TfrxColumnHeader(FReportPage);
+    FColumnHeader = Band;
+    Band->Name = QStringLiteral("ColumnHeader1");
+    Band->Top = 0;
+    Band->Height = ReportHelper->GetRowHeight(Header.Display().Font());
+    Band->Visible = Header.Checked() && !Profile->Filter().FilterInfo().ValidItems().empty();
+    double X = 0;
+    const TColumnInfoList &Columns = Profile->Columns();
+    for (int i = 0; i < Columns.Count(); ++i) {
+        const TColumnInfo &Column = *Columns.Items(i);
+        TfrxMemoView *Memo = NewMemo(Band);
+        Memo->SetText(Column.Kind() == sokWhiteSpace ? QStringLiteral(" ") : Column.Caption());
+        Memo->SetBounds(X, 0, Column.WidthAsExtended(), Band->Height);
+        ReportHelper->FormatMemo(*Memo, Header.Display(), Column.Alignment());
+        if (Column.Kind() == sokWhiteSpace)
+            Memo->Frame.SetSide(ftLeft, false);
+        X += Column.WidthAsExtended();
+    }
+}
+
+void TReportGenerator::CreateMasterData()
+{
+    const TFolderInfo &Folder = *Profile->PeInfoDict().PeInfoFolderInfo();
+    const TColumnInfoList &Columns = Profile->Columns();
+    const int VSpace = ReportHelper->GetVSpaceBetweenFolders();
+    auto *Band = new TfrxMasterData(FReportPage);
+    FMasterData = Band;
+    Band->Name = QStringLiteral("MasterData1");
+    Band->DataSet = FMasterDs.get();
+    Band->Height = ReportHelper->GetRowHeight(Folder.Display().Font()) + VSpace;
+    Band->PrintIfDetailEmpty = true;
+    Band->Visible = Folder.Checked();
+    FMasterDs->Fields.clear();
+    if (!Folder.Checked())
+        return;
+    if (Columns.Count() > 0)
+        FMasterDs->Fields << QStringLiteral("FolderLevel");
+
+    TfrxPictureView *Picture = nullptr;
+    double X = 0;
+    if (Columns.Count() > 0 && Folder.ShowIcon() && ReportHelper->CanShowIcon()) {
+        FMasterDs->Fields << QStringLiteral("PathForIcon") << QStringLiteral("IsFile");
+        Picture = new TfrxPictureView(Band);
+        Picture->CreateUniqueName();
+        Picture->DataSet = FMasterDs.get();
+        Picture->DataField = QStringLiteral("PathForIcon");
+        const double Side = Band->Height - VSpace;
+        Picture->SetBounds(0, VSpace, Side, Side);
+        Picture->TransparentColor = Folder.Display().BgColor();
+        X = Picture->Width;
+    }
+    for (int i = 0; i < Columns.Count(); ++i) {
+        const TColumnInfo &Column = *Columns.Items(i);
+        const QString Field = GetPropertyName(Column.Kind());
+        FMasterDs->Fields << Field;
+        auto *Memo = new TfrxMemoView(Band);
+        Memo->Name = QStringLiteral("memoMaster") + QString::number(i + 1);
+        Memo->DataSet = FMasterDs.get();
+        Memo->DataField = Field;
+        Memo->GapY = 0;
+        const double Width = std::max(0.0, Column.WidthAsExtended() - (i == 0 && Picture ? Picture->Width : 0));
+        Memo->SetBounds(X, VSpace, Width, Band->Height - VSpace);
+        X += Width;
+        if (i == 0 && Picture)
+            ReportHelper->FormatMemoWithIcon(*Memo, *Picture, Folder.Display(), Column.Alignment());
+        else
+            ReportHelper->FormatMemo(*Memo, Folder.Display(), Column.Alignment());
+        if (Column.Kind() == sokWhiteSpace)
+            Memo->Frame.SetSide(ftLeft, false);
+    }
+}
+
+void TReportGenerator::CreateFolderSummary()
+{
+    const TFolderSummaryInfo &Summary = *Profile->PeInfoDict().PeInfoFolderSummary();
+    if (!Summary.Checked())
+        return;
+    const TFolderInfo &Folder = *Profile->PeInfoDict().PeInfoFolderInfo();
+    const int VSpace = ReportHelper->GetVSpaceBetweenFolders();
+    const int SummaryHeight = ReportHelper->GetRowHeight(Summary.Display().Font());
+    FMasterData->Visible = true;
+    if (Folder.Checked())
+        FMasterData->Height += SummaryHeight;
+    else
+        FMasterData->Height = VSpace + SummaryHeight;
+    FMasterDs->Fields << QStringLiteral("Summary");
+    auto *Memo = new TfrxMemoView(FMasterData);
+    Memo->Name = QStringLiteral("memoSummary");
+    Memo->DataSet = FMasterDs.get();
+    Memo->DataField = QStringLiteral("Summary");
+    Memo->GapY = 0;
+    const double Top = Folder.Checked() ? ReportHelper->GetRowHeight(Folder.Display().Font()) + VSpace : 0;
+    Memo->SetBounds(0, Top, Profile->Columns().GetTotalColumnsWidth(), FMasterData->Height - Top);
+    ReportHelper->FormatMemo(*Memo, Summary.Display(), taLeftJustify);
+}
+
+void TReportGenerator::CreateDetailData()
+{
+    const TFileInfo &File = *Profile->PeInfoDict().PeInfoFileInfo();
+    const TColumnInfoList &Columns = Profile->Columns();
+    auto *Band = new TfrxDetailData(FReportPage);
+    FDetailsData = Band;
+    Band->Name = QStringLiteral("DetailData1");
+    Band->DataSet = FDetailDs.get();
+    Band->Height = ReportHelper->GetRowHeight(File.Display().Font());
+    Band->PrintIfDetailEmpty = true;
+    Band->Visible = File.Checked();
+    FDetailDs->Fields.clear();
+    if (Columns.Count() > 0)
+        FDetailDs->Fields << QStringLiteral("FolderLevel");
+
+    TfrxPictureView *Picture = nullptr;
+    double X = 0;
+    if (Columns.Count() > 0 && File.ShowIcon() && ReportHelper->CanShowIcon()) {
+        FDetailDs->Fields << QStringLiteral("PathForIcon") << QStringLiteral("IsFile");
+        Picture = new TfrxPictureView(Band);
+        Picture->CreateUniqueName();
+        Picture->DataSet = FDetailDs.get();
+        Picture->DataField = QStringLiteral("PathForIcon");
+        Picture->SetBounds(0, 0, Band->Height, Band->Height);
+        Picture->Stretched = false;
+        Picture->TransparentColor = File.Display().BgColor();
+        X = Picture->Width;
+    }
+    for (int i = 0; i < Columns.Count(); ++i) {
+        const TColumnInfo &Column = *Columns.Items(i);
+        const QString Field = GetPropertyName(Column.Kind());
+        FDetailDs->Fields << Field;
+        auto *Memo = new TfrxMemoView(Band);
+        Memo->Name = QStringLiteral("memoDetails") + QString::number(i + 1);
+        Memo->DataSet = FDetailDs.get();
+        Memo->DataField = Field;
+        Memo->GapY = 0;
+        const double Width = std::max(0.0, Column.WidthAsExtended() - (i == 0 && Picture ? Picture->Width : 0));
+        Memo->SetBounds(X, 0, Width, Band->Height);
+        X += Width;
+        if (i == 0 && Picture)
+            ReportHelper->FormatMemoWithIcon(*Memo, *Picture, File.Display(), Column.Alignment());
+        else
+            ReportHelper->FormatMemo(*Memo, File.Display(), Column.Alignment());
+        if (Column.Kind() == sokWhiteSpace)
+            Memo->Frame.SetSide(ftLeft, false);
+    }
+}
+
+void TReportGenerator::CreatePageHeader()
+{
+    const THeaderInfo &Header = *Profile->PeInfoDict().PeInfoHeader();
+    if (!Header.Checked() || !GetAllowedPageElements(Profile->ExportType()).Contains(peHeader))
+        return;
+    const int Space = Profile->VerticalPESpace();
+    auto *Band = new TfrxPageHeader(FReportPage);
+    FPageHeader = Band;
+    Band->Name = QStringLiteral("Header1");
+    Band->Top = 0;
+    Band->Height = ReportHelper->GetRowHeight(Header.Display().Font()) + Space;
+    Band->PrintOnFirstPage = Header.PrintOnFirstPage();
+    TfrxMemoView *Memo = NewMemo(Band);
+    Memo->SetText(Header.HeaderText());
+    Memo->Align = baWidth;
+    Memo->SetBounds(0, 0, FReportPage->PrintableWidth(), Band->Height - Space);
+    ReportHelper->FormatMemo(*Memo, Header.Display(), taCenter);
+}
+
+void TReportGenerator::CreatePageFooter()
+{
+    const TFooterInfo &Footer = *Profile->PeInfoDict().PeInfoFooter();
+    const TExportType Type = Profile->ExportType();
+    if (!Footer.Checked() || !GetAllowedPageElements(Type).Contains(peFooter))
+        return;
+    const int Space = Profile->VerticalPESpace();
+    const double PageWidth = FReportPage->PrintableWidth();
+    auto *Band = new TfrxPageFooter(FReportPage);
+    FPageFooter = Band;
+    Band->Name = QStringLiteral("Footer1");
+    Band->Top = 0;
+    Band->Height = ReportHelper->GetRowHeight(Footer.Display().Font()) + Space;
+
+    TfrxMemoView *Text = NewMemo(Band);
+    Text->SetText(Footer.FooterText());
+    Text->Align = baLeft;
+    Text->SetBounds(0, Space, PageWidth * 0.8, Band->Height - Space);
+    ReportHelper->FormatMemo(*Text, Footer.Display(), taLeftJustify);
+
+    const TFooterPageCountType Kind = TFRExport::GetFooterPageCountType(Type);
+    TfrxMemoView *Count = NewMemo(Band);
+    if (Kind == fpcPageAndTotal)
+        Count->SetText(TrWithParam(PageAndTotalText, QStringLiteral("[Page#]"), QStringLiteral("[TotalPages#]")));
+    else if (Kind == fpcTotal)
+        Count->SetText(TrWithParam(TotalText, QStringLiteral("[TotalPages#]")));
+    Count->Align = baRight;
+    Count->SetBounds(PageWidth, Space, PageWidth * 0.2, Band->Height - Space);
+    Count->Visible = Footer.ShowPageCount() && Kind != fpcNone;
+    ReportHelper->FormatMemo(*Count, Footer.Display(), taRightJustify);
+
+    if (!Count->Visible) {
+        Text->Align = baWidth;
+        ReportHelper->FormatMemo(*Text, Footer.Display(), taCenter);
+    } else {
+        Text->Frame.SetSide(ftRight, false);
+        Count->Frame.SetSide(ftLeft, false);
+    }
+}
+
+// ---- row decoration ------------------------------------------------------------------------------------------
+
+void TReportGenerator::BeforePrint(TfrxComponent *ASender)
+{
+    if (auto *Picture = dynamic_cast<TfrxPictureView *>(ASender)) {
+        if (Picture->IsDataField() && Picture->DataField == QLatin1String("PathForIcon"))
+            DecoratePicture(*Picture);
+        return;
+    }
+    const bool IsFolderBand = ASender == FMasterData;
+    if (!IsFolderBand && ASender != FDetailsData)
+        return;
+    auto &Band = static_cast<TfrxBand &>(*ASender);
+    const TPeInfoDict &Pe = Profile->PeInfoDict();
+    const TDisplay &Display = IsFolderBand ? Pe.PeInfoFolderInfo()->Display() : Pe.PeInfoFileInfo()->Display();
+    int32_t &RowIndex = IsFolderBand ? FFolderRowIndex : FFileRowIndex;
+    if (Display.BgColor() != Display.AlternateBgColor()) {
+        const int32_t Colour = RowIndex % 2 != 0 ? Display.BgColor() : Display.AlternateBgColor();
+        for (const auto &Object : Band.Objects())
+            if (auto *Memo = dynamic_cast<TfrxMemoView *>(Object.get()))
+                Memo->Color = Colour;
+    }
+    ++RowIndex;
+    if (ReportHelper->CanIndent())
+        IndentBand(Band, IsFolderBand);
+}
+
+void TReportGenerator::DecoratePicture(TfrxPictureView &APicture)
+{
+    const bool IsFile = APicture.DataSet->Value(QStringLiteral("IsFile")).toBool();
+    const TPeInfoDict &Pe = Profile->PeInfoDict();
+    QImage Icon;
+    int32_t Colour;
+    if (IsFile) {
+        const TDisplay &Display = Pe.PeInfoFileInfo()->Display();
+        const bool Odd = FFileRowIndex % 2 != 0;
+        Colour = Odd ? Display.AlternateBgColor() : Display.BgColor();
+        if (ExtImages) {
+            const int Index =
+                ExtImages->GetFileImageIndex(APicture.DataSet->Value(QStringLiteral("PathForIcon")).toString());
+            // No icon could be loaded at all: the square keeps only the row colour.
+            Icon = Odd ? ExtImages->AlternateList().Image(Index) : ExtImages->List().Image(Index);
+        }
+    } else {
+        const TDisplay &Display = Pe.PeInfoFolderInfo()->Display();
+        Colour = FFolderRowIndex % 2 != 0 ? Display.AlternateBgColor() : Display.BgColor();
+        if (ExtImages)
+            Icon = ExtImages->FolderBmp();
+    }
+    const int Side = std::max(1, int(std::nearbyint(APicture.Width)));
+    QImage Square(Side, Side, QImage::Format_ARGB32);
+    Square.fill(ToQColor(Colour));
+    if (!Icon.isNull()) {
+        QPainter Painter(&Square);
+        Painter.drawImage((Side - Icon.width()) / 2, (Side - Icon.height()) / 2, Icon);
+    }
+    APicture.Picture = Square;
+}
+
+void TReportGenerator::IndentBand(TfrxBand &ABand, bool AIsFolderBand)
+{
+    const TColumnInfoList &Columns = Profile->Columns();
+    if (Columns.Count() == 0 || !ABand.DataSet)
+        return;
+    const double Indent = ABand.DataSet->Value(QStringLiteral("FolderLevel")).toInt() * double(Profile->Indent());
+    const double FirstWidth = Columns.Items(0)->WidthAsExtended();
+    const TPeInfoDict &Pe = Profile->PeInfoDict();
+    const bool HasIcon = (AIsFolderBand ? Pe.PeInfoFolderInfo()->ShowIcon() : Pe.PeInfoFileInfo()->ShowIcon()) &&
+                         ReportHelper->CanShowIcon();
+    double X = ABand.Left + Indent;
+    for (int i = 0; i < ABand.ObjectCount(); ++i) {
+        TfrxComponent *Object = ABand.Object(i);
+        const bool IsPicture = dynamic_cast<TfrxPictureView *>(Object) != nullptr;
+        Object->Left = X;
+        if (i == 0 && !(HasIcon && IsPicture))
+            Object->Width = std::max(0.0, FirstWidth - Indent);
+        else if (i > 0)
+            Object->Width = std::max(0.0, FirstWidth - X);
+        X += Object->Width;
+        if (dynamic_cast<TfrxMemoView *>(Object))
+            break;
+    }
+    if (TfrxComponent *Summary = ABand.FindObject(QStringLiteral("memoSummary"))) {
+        Summary->Left = ABand.Left + Indent;
+        Summary->Width = std::max(0.0, Columns.GetTotalColumnsWidth() - Indent);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// Turns the current profile and the filtered folder list into a report: one data page, one report page and
+// up to seven bands with their text and picture objects, prepared by the engine and shown in the preview.
+// Also exports and prints the report, and colours, indents and decorates the rows while the engine prints
+// them. Serves the action GenerateReport; on the bus it prints (msgPrintReport) and stops a running build
+// (msgAbortReport).
+
+#include "uActionHandler.h"
+#include "uMessages.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class IPrintDialog;
+class TDetailsNavigator;
+class TMasterNavigator;
+class TfrxBand;
+class TfrxComponent;
+class TfrxDataPage;
+class TfrxPictureView;
+class TfrxReport;
+class TfrxReportPage;
+class TfrxUserDataSet;
+
+class TReportGenerator final : public IReceiveMessages, public IReadStateInfo {
+public:
+    enum TOutputTarget { otgFile, otgClipboard };
+
+    // AReport and APrintDialog are not owned. Joins the scheduler and the bus, hooks the report's
+    // before-print event and prepares the empty report once.
+    TReportGenerator(TfrxReport *AReport, IPrintDialog *APrintDialog);
+    ~TReportGenerator();
+    TReportGenerator(const TReportGenerator &) = delete;
+    TReportGenerator &operator=(const TReportGenerator &) = delete;
+
+    void OnStateChanged() override;
+    void OnMessage(const TMsgInfo &AMsg) override;
+
+    // Clears the report (pages and objects) and forgets the objects of the last build.
+    void Clear();
+    // Builds, prepares and shows the report. Refused (and marked aborted) while the engine runs.
+    void GenerateReport();
+    // Exports the report into AFileName as the profile's export type. The export always runs on a report
+    // prepared to its end: a stale, stopped or half-built report is built first. Called while a build runs,
+    // the build is stopped and the export runs once it has unwound. False when nothing was written (the
+    // reason is in the report's error list) or the export had to wait.
+    bool ExportReport(const QString &AFileName, TOutputTarget AOutputTarget);
+
+    bool Aborted() const { return FAborted; }
+    // Whether the report holds a build prepared to its end.
+    bool Complete() const { return FComplete; }
+
+private:
+    void Print();
+    void BeforePrint(TfrxComponent *ASender);
+    void CreateReportPage();
+    void CreateReportTitle();
+    void CreateColumnHeader();
+    void CreateMasterData();
+    void CreateFolderSummary();
+    void CreateDetailData();
+    void CreatePageHeader();
+    void CreatePageFooter();
+    void DecoratePicture(TfrxPictureView &APicture);
+    void IndentBand(TfrxBand &ABand, bool AIsFolderBand);
+
+    TfrxReport *FReport = nullptr;
+    IPrintDialog *FPrintDialog = nullptr;
+    std::unique_ptr<TfrxUserDataSet> FMasterDs;
+    std::unique_ptr<TfrxUserDataSet> FDetailDs;
+    TfrxDataPage *FDataPage = nullptr;
+    TfrxReportPage *FReportPage = nullptr;
+    TfrxBand *FReportTitle = nullptr;
+    TfrxBand *FColumnHeader = nullptr;
+    TfrxBand *FMasterData = nullptr;
+    TfrxBand *FDetailsData = nullptr;
+    TfrxBand *FPageHeader = nullptr;
+    TfrxBand *FPageFooter = nullptr;
+    std::unique_ptr<TMasterNavigator> FMasterNavigator;
+    std::unique_ptr<TDetailsNavigator> FDetailsNavigator;
+    bool FAborted = false;
+    bool FComplete = false;
+    int32_t FFileRowIndex = 1;
+    int32_t FFolderRowIndex = 1;
+    // Calls deferred until a running build has unwound go through this object, so they die with the
+    // generator.
+    std::unique_ptr<QObject> FDeferred;
+};

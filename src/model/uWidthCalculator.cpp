@@ -1,0 +1,179 @@
+#include "uWidthCalculator.h"
+
+#include "uFilter.h"
+#include "uProfile.h"
+#include "uReportNavigator.h"
+#include "uReportUtils.h"
+#include "uSourceInfo.h"
+#include "uSources.h"
+#include "uUser.h"
+
+#include "ReportDataSet.h"
+
+#include <cmath>
+#include <vector>
+
+TWidthCalculator *WidthCalculator = nullptr;
+
+namespace {
+
+double CalculatedWidth(TFileProperty AKind) { return WidthCalculator ? WidthCalculator->GetWidth(AKind) : 0; }
+
+// The widest printed text of each column property, per row kind.
+struct TRowWidths {
+    QHash<int, double> Folder;
+    QHash<int, double> File;
+};
+
+} // namespace
+
+TWidthCalculator::TWidthCalculator() : FTextWidthMemo(std::make_unique<TfrxMemoView>())
+{
+    FDefaultMemoFont = FTextWidthMemo->Font;
+    // The printed cells carry their display's frame; measuring with a full frame keeps its lines out of
+    // the text's room.
+    FTextWidthMemo->Frame.Typ = ftAll;
+    if (Messenger)
+        Messenger->AddReceiver(this);
+    SetCalculatedWidthSource(CalculatedWidth);
+}
+
+TWidthCalculator::~TWidthCalculator()
+{
+    SetCalculatedWidthSource(nullptr);
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+}
+
+void TWidthCalculator::OnMessage(const TMsgInfo &AMsg)
+{
+    if (AMsg.Msg != msgCalcColumnWidths)
+        return;
+    Calculate();
+    if (Messenger)
+        Messenger->InformReceivers(msgColumnWidthsCalculated);
+}
+
+double TWidthCalculator::GetWidth(TFileProperty AFileProperty) const
+{
+    return FColWidthInfoDict.value(int(AFileProperty), 0.0);
+}
+
+double TWidthCalculator::MeasureText(const TfrxFont &AFont, const QString &AText)
+{
+    if (AText.isEmpty())
+        return 0;
+    FTextWidthMemo->Font = AFont;
+    FTextWidthMemo->SetText(AText);
+    const double Width = FTextWidthMemo->CalcWidth();
+    // Whole millimetres, with a little room for the noise of the unit's conversion.
+    const double MM = std::max(0.0, std::ceil(Width / frUnitsPerMM - 1e-9));
+    return MM * frUnitsPerMM;
+}
+
+void TWidthCalculator::Calculate()
+{
+    FColWidthInfoDict.clear();
+    if (!Profile)
+        return;
+    const TProfile &P = *Profile;
+    const TColumnInfoList &Columns = P.Columns();
+    const TPeInfoDict &Pe = P.PeInfoDict();
+    const TExportType Type = P.ExportType();
+    const bool Styles = Settings && Settings->FrExport().ShowStyle(Type);
+    FDefaultMemoFont = TfrxMemoView().Font;
+    FFolderKindProp = Columns.GetFolderInfoPathKind();
+
+    auto &Items = Profile->Filter().FilterInfo().ValidItems();
+    std::vector<TFMInfo *> List;
+    List.reserve(Items.size());
+    for (const auto &Item : Items)
+        List.push_back(Item.get());
+    FMaxFolderLevel = SourceInfoRoot ? SourceInfoRoot->GetMaxFolderLevel(List) : 0;
+
+    // Which properties need a width, and whether as the first column.
+    QHash<int, bool> Wanted;
+    for (int i = 0; i < Columns.Count(); ++i) {
+        const TColumnInfo &Column = *Columns.Items(i);
+        if (Type == expCsv)
+            Wanted.insert(Column.Kind(), false);
+        else if (Column.AutoWidth())
+            Wanted.insert(Column.Kind(), i == 0);
+    }
+    if (Wanted.isEmpty())
+        return;
+
+    const TfrxFont HeaderFont = Styles ? ToFrxFont(Pe.PeInfoColumnHeader()->Display().Font()) : FDefaultMemoFont;
+    const TfrxFont FolderFont = Styles ? ToFrxFont(Pe.PeInfoFolderInfo()->Display().Font()) : FDefaultMemoFont;
+    const TfrxFont FileFont = Styles ? ToFrxFont(Pe.PeInfoFileInfo()->Display().Font()) : FDefaultMemoFont;
+    const bool FolderRows = Pe.PeInfoFolderInfo()->Checked();
+    const bool FileRows = Pe.PeInfoFileInfo()->Checked();
+
+    // The rows are walked through the report's own value texts, in the order the report prints them, so
+    // numbering, sizes, counts and formats are measured exactly as they appear.
+    TRowWidths Rows;
+    if (!List.empty() && (FolderRows || FileRows)) {
+        TfrxUserDataSet MasterDs, DetailDs;
+        QList<TFMInfo *> Folders(List.begin(), List.end());
+        TMasterNavigator Master(&MasterDs, Folders);
+        TDetailsNavigator Details(&DetailDs, &Master);
+        auto Measure = [&](TfrxUserDataSet &ADs, const TfrxFont &AFont, QHash<int, double> &AWidths) {
+            for (auto It = Wanted.constBegin(); It != Wanted.constEnd(); ++It) {
+                const double W = MeasureText(AFont, ADs.DisplayText(GetPropertyName(TFileProperty(It.key()))));
+                if (W > AWidths.value(It.key(), 0.0))
+                    AWidths.insert(It.key(), W);
+            }
+        };
+        MasterDs.First();
+        while (!MasterDs.Eof()) {
+            if (FolderRows)
+                Measure(MasterDs, FolderFont, Rows.Folder);
+            DetailDs.First();
+            while (!DetailDs.Eof()) {
+                if (FileRows)
+                    Measure(DetailDs, FileFont, Rows.File);
+                DetailDs.Next();
+            }
+            MasterDs.Next();
+        }
+    }
+
+    const bool FolderIcon = Pe.PeInfoFolderInfo()->ShowIcon() && ReportHelper && ReportHelper->CanShowIcon();
+    const bool FileIcon = Pe.PeInfoFileInfo()->ShowIcon() && ReportHelper && ReportHelper->CanShowIcon();
+    const double Html = Type == expHtml ? 10 : 0;
+    for (auto It = Wanted.constBegin(); It != Wanted.constEnd(); ++It) {
+        const TFileProperty Kind = TFileProperty(It.key());
+        double H = 0;
+        if (Pe.PeInfoColumnHeader()->Checked())
+            if (const TColumnInfo *Column = Columns.FindColumn(Kind))
+                H = MeasureText(HeaderFont, Kind == sokWhiteSpace ? QStringLiteral(" ") : Column->Caption());
+        double F = Rows.Folder.value(It.key(), 0.0);
+        double D = Rows.File.value(It.key(), 0.0);
+        if (It.value()) {
+            // The first column also holds the indentation and the row's picture, which is as wide as the
+            // row is high.
+            F += double(P.Indent()) * FMaxFolderLevel;
+            D += double(P.Indent()) * (FMaxFolderLevel + 1);
+            if (FolderIcon)
+                F += ReportHelper->GetRowHeight(Pe.PeInfoFolderInfo()->Display().Font()) + Html;
+            if (FileIcon)
+                D += ReportHelper->GetRowHeight(Pe.PeInfoFileInfo()->Display().Font()) + Html;
+        } else if (FolderIcon && Type == expHtml) {
+            F += 10;
+            D += 10;
+        }
+        FColWidthInfoDict.insert(It.key(), std::max({H, F, D}));
+    }
+}
+
+void CreateWidthCalculator()
+{
+    if (!WidthCalculator)
+        WidthCalculator = new TWidthCalculator();
+}
+
+void FreeWidthCalculator()
+{
+    delete WidthCalculator;
+    WidthCalculator = nullptr;
+}

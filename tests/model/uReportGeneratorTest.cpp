@@ -1,0 +1,463 @@
+#include "uReportGenerator.h"
+
+#include "uActionHandler.h"
+#include "uExtensionImages.h"
+#include "uFilter.h"
+#include "uMessages.h"
+#include "uPrintDialogIntf.h"
+#include "uProfile.h"
+#include "uReportUtils.h"
+#include "uSources.h"
+#include "uUser.h"
+#include "uWidthCalculator.h"
+
+#include "ReportEngine.h"
+#include "ReportRender.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class TFakePrintDialog : public IPrintDialog {
+public:
+    bool Execute(int, int) override
+    {
+        ++Shown;
+        return Answer;
+    }
+    QString PrinterName() const override { return QStringLiteral("nowhere"); }
+    int Copies() const override { return 2; }
+    bool Collate() const override { return true; }
+    bool PrintRange() const override { return true; }
+    int FromPage() const override { return 2; }
+    int ToPage() const override { return 2; }
+    bool Duplex() const override { return true; }
+    bool Answer = false;
+    int Shown = 0;
+};
+
+// Counts the builds (every build asks for the column widths first).
+class TBuildCounter : public IReceiveMessages {
+public:
+    TBuildCounter() { Messenger->AddReceiver(this); }
+    ~TBuildCounter() { Messenger->RemoveReceiver(this); }
+    void OnMessage(const TMsgInfo &AMsg) override { Builds += AMsg.Msg == msgCalcColumnWidths; }
+    int Builds = 0;
+};
+
+struct TCell {
+    QString Band, Name, Text;
+    double Left = 0, Width = 0;
+    int32_t Color = 0;
+    TfrxView *View = nullptr;
+};
+
+class ReportGeneratorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const TProfile Fresh;
+        Profile->Assign(Fresh);
+        Settings->SetRealtimePreview(true);
+        Report.EngineOptions.ProcessEventsInterval = 0;
+        // R holds a.txt and b.pdf, R/Sub holds a file with a long name.
+        Root = Dir.path() + "/R";
+        QDir().mkpath(Root + "/Sub");
+        Write(Root + "/a.txt", 10);
+        Write(Root + "/b.pdf", 2000);
+        Write(Root + "/Sub/a rather long file name for the widths.txt", 30);
+    }
+    void TearDown() override
+    {
+        Generator.reset();
+        SourceInfoRoot->Clear();
+        Profile->Filter().Update();
+        const TProfile Fresh;
+        Profile->Assign(Fresh);
+        Settings->SetRealtimePreview(true);
+    }
+
+    static void Write(const QString &APath, int ASize)
+    {
+        QFile File(APath);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(QByteArray(ASize, 'x'));
+    }
+
+    // Scans the tree (or nothing) and runs the filter, as the program does before a build.
+    void Scan(bool AEmpty = false)
+    {
+        SourceInfoRoot->Clear();
+        if (!AEmpty) {
+            SourceInfoRoot->AddFolder(Root);
+            SourceInfoRoot->AddFile(Root + "/a.txt");
+            SourceInfoRoot->AddFile(Root + "/b.pdf");
+            SourceInfoRoot->AddFolder(Root + "/Sub");
+            SourceInfoRoot->AddFile(Root + "/Sub/a rather long file name for the widths.txt");
+        }
+        Profile->Filter().Update();
+    }
+
+    void Build(TExportType AType, bool AEmpty = false)
+    {
+        Profile->SetExportType(AType);
+        Scan(AEmpty);
+        Generator = std::make_unique<TReportGenerator>(&Report, &Dialog);
+        Generator->GenerateReport();
+    }
+
+    TfrxReportPage *Template() const { return dynamic_cast<TfrxReportPage *>(Report.FindObject("ReportPage1")); }
+
+    std::vector<TCell> Cells(int APage = 0) const
+    {
+        std::vector<TCell> Result;
+        const TfrxReportPage *Page = Report.PreviewPages()->Page(APage);
+        if (!Page)
+            return Result;
+        for (TfrxBand *Band : Page->Bands())
+            for (const auto &Object : Band->Objects()) {
+                auto *View = dynamic_cast<TfrxView *>(Object.get());
+                TCell Cell{Band->Name, View->Name, QString(), View->Left, View->Width, View->Color, View};
+                if (auto *Memo = dynamic_cast<TfrxMemoView *>(View))
+                    Cell.Text = Memo->Text();
+                Result.push_back(Cell);
+            }
+        return Result;
+    }
+    QStringList BandNames(int APage = 0) const
+    {
+        QStringList Names;
+        if (const TfrxReportPage *Page = Report.PreviewPages()->Page(APage))
+            for (TfrxBand *Band : Page->Bands())
+                if (!Names.contains(Band->Name))
+                    Names << Band->Name;
+        return Names;
+    }
+
+    QTemporaryDir Dir;
+    QString Root;
+    TfrxReport Report;
+    TFakePrintDialog Dialog;
+    std::unique_ptr<TReportGenerator> Generator;
+};
+
+TEST_F(ReportGeneratorTest, PageGeometryFollowsTheExportType)
+{
+    struct TCase {
+        TExportType Type;
+        double L, T, R, B;
+        int Paper;
+        bool Endless, Header, Footer;
+    } Cases[] = {
+        {expPdf, 10, 10, 10, 10, 9, false, true, true}, {expCsv, 10, 10, 10, 10, 256, true, false, false},
+        {expTxt, 0, 0, 1, 1, 256, true, true, true},    {expHtml, 5, 5, 5, 5, 256, true, true, true},
+        {expXls, 10, 10, 10, 10, 9, true, true, true},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(int(C.Type));
+        Build(C.Type);
+        TfrxReportPage *Page = Template();
+        ASSERT_NE(Page, nullptr);
+        EXPECT_EQ(Page->LeftMargin, C.L);
+        EXPECT_EQ(Page->TopMargin, C.T);
+        EXPECT_EQ(Page->RightMargin, C.R);
+        EXPECT_EQ(Page->BottomMargin, C.B);
+        EXPECT_EQ(Page->PaperSize(), C.Paper);
+        EXPECT_EQ(Page->EndlessHeight, C.Endless);
+        EXPECT_FALSE(Page->TitleBeforeHeader);
+        if (C.Paper == 256)
+            EXPECT_NEAR(Page->PaperWidth, std::max(130.0, Profile->Columns().GetColumnsWidthAsMMExt() + C.L + C.R),
+                        1e-9);
+        else
+            EXPECT_EQ(Page->PaperWidth, 210);
+        EXPECT_EQ(BandNames().contains("Header1"), C.Header);
+        EXPECT_EQ(BandNames().contains("Footer1"), C.Footer);
+        EXPECT_TRUE(Generator->Complete());
+        Generator.reset();
+    }
+}
+
+TEST_F(ReportGeneratorTest, WideCsvPaperIsAsWideAsTheColumnsAndMargins)
+{
+    for (int i = 0; i < 6; ++i)
+        Profile->Columns().Add(sokFullPath);
+    Build(expCsv);
+    EXPECT_NEAR(Template()->PaperWidth, Profile->Columns().GetColumnsWidthAsMMExt() + 20, 1e-9);
+    EXPECT_GT(Template()->PaperWidth, 130);
+    // Every text object of a CSV report has a full light-grey frame.
+    for (const TCell &Cell : Cells())
+        if (auto *Memo = dynamic_cast<TfrxMemoView *>(Cell.View)) {
+            EXPECT_EQ(Memo->Frame.Typ, ftAll) << Cell.Name.toStdString();
+            EXPECT_EQ(Memo->Frame.Color(), 0xE0E0E0);
+        }
+}
+
+TEST_F(ReportGeneratorTest, PdfFooterCountsPagesInTheRightFifthOthersCentreTheFooterText)
+{
+    Build(expPdf);
+    const double Width = Template()->PrintableWidth();
+    const int Pages = Report.PreviewPages()->Count();
+    ASSERT_GE(Pages, 1);
+    bool Found = false;
+    for (const TCell &Cell : Cells())
+        if (Cell.Band == "Footer1" && Cell.Text.startsWith("Seite")) {
+            Found = true;
+            EXPECT_EQ(Cell.Text, QString("Seite 1 von %1").arg(Pages));
+            EXPECT_NEAR(Cell.Left, 0.8 * Width, 1e-6);
+            EXPECT_NEAR(Cell.Width, 0.2 * Width, 1e-6);
+        }
+    EXPECT_TRUE(Found);
+    Generator.reset();
+
+    Build(expTxt);
+    int FooterCells = 0;
+    for (const TCell &Cell : Cells())
+        if (Cell.Band == "Footer1") {
+            ++FooterCells;
+            EXPECT_EQ(Cell.Text, Profile->PeInfoDict().PeInfoFooter()->FooterText());
+            EXPECT_NEAR(Cell.Width, Template()->PrintableWidth(), 1e-6);
+            EXPECT_EQ(static_cast<TfrxMemoView *>(Cell.View)->HAlign, haCenter);
+        }
+    EXPECT_EQ(FooterCells, 1);
+}
+
+TEST_F(ReportGeneratorTest, EmptyListShowsNoColumnHeaderAndNoRows)
+{
+    Build(expPdf, true);
+    const QStringList Names = BandNames();
+    EXPECT_TRUE(Names.contains("ReportTitle1"));
+    EXPECT_TRUE(Names.contains("Header1"));
+    EXPECT_TRUE(Names.contains("Footer1"));
+    EXPECT_FALSE(Names.contains("ColumnHeader1"));
+    EXPECT_FALSE(Names.contains("MasterData1"));
+    EXPECT_FALSE(Names.contains("DetailData1"));
+}
+
+TEST_F(ReportGeneratorTest, FolderRowsOffWithSummaryOnLeaveOneSummaryLinePerFolder)
+{
+    Profile->PeInfoDict().PeInfoFolderInfo()->SetChecked(false);
+    Profile->PeInfoDict().PeInfoFolderSummary()->SetChecked(true);
+    Build(expTxt);
+    auto *Band = dynamic_cast<TfrxBand *>(Report.FindObject("MasterData1"));
+    ASSERT_NE(Band, nullptr);
+    EXPECT_TRUE(Band->Visible);
+    ASSERT_EQ(Band->ObjectCount(), 1);
+    EXPECT_EQ(Band->Object(0)->Name, "memoSummary");
+    EXPECT_EQ(Band->Height,
+              ReportHelper->GetVSpaceBetweenFolders() +
+                  ReportHelper->GetRowHeight(Profile->PeInfoDict().PeInfoFolderSummary()->Display().Font()));
+    QStringList Summaries;
+    for (const TCell &Cell : Cells())
+        if (Cell.Band == "MasterData1")
+            Summaries << Cell.Text;
+    ASSERT_EQ(Summaries.size(), 2);
+    for (const QString &Text : Summaries)
+        EXPECT_TRUE(Text.startsWith("Inhalt: ")) << Text.toStdString();
+}
+
+TEST_F(ReportGeneratorTest, RowsAlternateTheirColoursThroughTheWholeReport)
+{
+    TDisplay &File = Profile->PeInfoDict().PeInfoFileInfo()->Display();
+    File.SetBgColor(0xFFFFFF);
+    File.SetAlternateBgColor(0xEEEEEE);
+    TDisplay &Folder = Profile->PeInfoDict().PeInfoFolderInfo()->Display();
+    Folder.SetBgColor(0xDDDDDD);
+    Folder.SetAlternateBgColor(0xDDDDDD);
+    Build(expPdf);
+    std::vector<int32_t> FileColours, FolderColours;
+    for (const TCell &Cell : Cells()) {
+        if (Cell.Name == "memoDetails1")
+            FileColours.push_back(Cell.Color);
+        if (Cell.Name == "memoMaster1")
+            FolderColours.push_back(Cell.Color);
+    }
+    EXPECT_EQ(FileColours, (std::vector<int32_t>{0xFFFFFF, 0xEEEEEE, 0xFFFFFF}));
+    EXPECT_EQ(FolderColours, (std::vector<int32_t>{0xDDDDDD, 0xDDDDDD}));
+}
+
+TEST_F(ReportGeneratorTest, RowsAreIndentedByTheirLevelAndKeepTheFirstColumnsRightEdge)
+{
+    Profile->SetIndent(10);
+    Build(expPdf);
+    const double First = Profile->Columns().Items(0)->WidthAsExtended();
+    QStringList Seen;
+    for (const TCell &Cell : Cells()) {
+        if (Cell.Name != "memoDetails1" && Cell.Name != "memoMaster1")
+            continue;
+        const double Indent = Cell.Left;
+        Seen << QString("%1:%2").arg(Cell.Text).arg(std::lround(Indent));
+        EXPECT_NEAR(Indent + Cell.Width, First, 1e-6) << Cell.Text.toStdString();
+    }
+    EXPECT_EQ(Seen,
+              (QStringList{"R:0", "a.txt:10", "b.pdf:10", "Sub:10", "a rather long file name for the widths.txt:20"}));
+}
+
+TEST_F(ReportGeneratorTest, AutomaticWidthsFitTheLongestPrintedValue)
+{
+    Profile->SetIndent(10);
+    Profile->PeInfoDict().PeInfoFileInfo()->SetShowIcon(true);
+    Profile->PeInfoDict().PeInfoFolderInfo()->SetShowIcon(true);
+    Profile->PeInfoDict().PeInfoFolderInfo()->SetShowFileCount(true);
+    Profile->Columns().Clear();
+    for (TFileProperty Kind : {sokName, sokFullPath, sokSize, sokNumbering})
+        Profile->Columns().Add(Kind)->SetAutoWidth(true);
+    for (TExportType Type : {expPdf, expHtml, expCsv}) {
+        SCOPED_TRACE(int(Type));
+        Build(Type);
+        int Checked = 0;
+        for (const TCell &Cell : Cells()) {
+            auto *Memo = dynamic_cast<TfrxMemoView *>(Cell.View);
+            if (!Memo || !Memo->IsDataField() || Cell.Name == "memoSummary")
+                continue;
+            ++Checked;
+            EXPECT_LE(Memo->CalcWidth(), Memo->Width + 1e-6) << Cell.Text.toStdString();
+        }
+        EXPECT_GE(Checked, 20);
+        // A column's width is whole millimetres, apart from the first column's allowances and HTML's icon
+        // allowance.
+        const double Size = WidthCalculator->GetWidth(sokSize) / frUnitsPerMM;
+        if (Type != expHtml) {
+            EXPECT_NEAR(Size, std::round(Size), 1e-9);
+        }
+        EXPECT_GT(Size, 0);
+        Generator.reset();
+    }
+}
+
+TEST_F(ReportGeneratorTest, ExportWithThePreviewOffBuildsExportsAndBuildsAgain)
+{
+    Settings->SetRealtimePreview(false);
+    Build(expTxt);
+    TBuildCounter Counter;
+    const QString File = Dir.path() + "/out.txt";
+    EXPECT_TRUE(Generator->ExportReport(File, TReportGenerator::otgFile));
+    EXPECT_EQ(Counter.Builds, 2);
+    QFile Out(File);
+    ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(Out.readAll()).contains("b.pdf"));
+}
+
+TEST_F(ReportGeneratorTest, ExportAskedForDuringABuildWaitsForAWholeReport)
+{
+    Build(expTxt);
+    const QString File = Dir.path() + "/during.txt";
+    bool Asked = false, Answer = true;
+    Report.OnProgress = [&](int) {
+        if (!Asked) {
+            Asked = true;
+            Answer = Generator->ExportReport(File, TReportGenerator::otgClipboard);
+        }
+    };
+    Generator->GenerateReport();
+    Report.OnProgress = nullptr;
+    ASSERT_TRUE(Asked);
+    EXPECT_FALSE(Answer);
+    EXPECT_FALSE(QFile::exists(File));
+    EXPECT_FALSE(Generator->Complete());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(File));
+    QFile Out(File);
+    ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
+    const QString Text = QString::fromUtf8(Out.readAll());
+    EXPECT_TRUE(Text.contains("a rather long file name")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(Profile->PeInfoDict().PeInfoFooter()->FooterText()));
+    EXPECT_TRUE(Generator->Complete());
+}
+
+TEST_F(ReportGeneratorTest, AbortedReportIsBuiltAgainBeforeItIsExported)
+{
+    Build(expTxt);
+    Report.OnProgress = [&](int) { Generator->OnMessage(TMsgInfo{msgAbortReport, {}}); };
+    Generator->GenerateReport();
+    Report.OnProgress = nullptr;
+    EXPECT_TRUE(Generator->Aborted());
+    EXPECT_FALSE(Generator->Complete());
+    TBuildCounter Counter;
+    const QString File = Dir.path() + "/after.txt";
+    EXPECT_TRUE(Generator->ExportReport(File, TReportGenerator::otgFile));
+    EXPECT_EQ(Counter.Builds, 2);
+}
+
+TEST_F(ReportGeneratorTest, PrintDialogCancelledPrintsNothingAndDoesNotRebuild)
+{
+    Build(expPdf);
+    TBuildCounter Counter;
+    Dialog.Answer = false;
+    Messenger->InformReceivers(msgPrintReport);
+    EXPECT_EQ(Dialog.Shown, 1);
+    EXPECT_EQ(Counter.Builds, 0);
+    EXPECT_TRUE(Report.PrintOptions.PageNumbers.isEmpty());
+}
+
+TEST_F(ReportGeneratorTest, PrintTakesTheDialogsChoices)
+{
+    Profile->Page().SetOrientation(poLandscape);
+    Build(expPdf);
+    Dialog.Answer = true;
+    Messenger->InformReceivers(msgPrintReport);
+    EXPECT_EQ(Report.PrintOptions.Printer, "nowhere");
+    EXPECT_EQ(Report.PrintOptions.Copies, 2);
+    EXPECT_EQ(Report.PrintOptions.PageNumbers, "2");
+    EXPECT_EQ(Report.PrintOptions.Duplex, dmHorizontal);
+    EXPECT_FALSE(Report.PrintOptions.ShowDialog);
+}
+
+TEST_F(ReportGeneratorTest, SchedulerBuildsOnlyWithThePreviewOnAndMarksTheActionEitherWay)
+{
+    Build(expTxt);
+    for (bool Realtime : {false, true}) {
+        Settings->SetRealtimePreview(Realtime);
+        TBuildCounter Counter;
+        ActionStates->GenerateReport.MarkAsPlanned();
+        ActionStates->SetActionToExecute(ActionStates->GenerateReport.Description());
+        Generator->OnStateChanged();
+        ActionStates->SetActionToExecute(QString());
+        EXPECT_EQ(Counter.Builds, Realtime ? 1 : 0);
+        EXPECT_FALSE(ActionStates->GenerateReport.IsRunning());
+        EXPECT_FALSE(ActionStates->GenerateReport.NeedsUpdate());
+    }
+}
+
+// Renders the first page of a PDF report with icons and indentation for a person to look at.
+TEST_F(ReportGeneratorTest, RenderedPageShowsIconsAndIndentation)
+{
+    Profile->SetIndent(15);
+    Profile->PeInfoDict().PeInfoFileInfo()->SetShowIcon(true);
+    Profile->PeInfoDict().PeInfoFolderInfo()->SetShowIcon(true);
+    Profile->PeInfoDict().PeInfoFileInfo()->Display().SetAlternateBgColor(0xF0E0D0);
+    Messenger->InformReceivers(msgProfileLoaded);
+    ActionStates->SetActionToExecute(ActionStates->UpdateFileIcons.Description());
+    ExtImages->OnStateChanged();
+    ActionStates->SetActionToExecute(QString());
+    Build(expPdf);
+    const TfrxReportPage *Page = Report.PreviewPages()->Page(0);
+    ASSERT_NE(Page, nullptr);
+    int Pictures = 0;
+    for (const TCell &Cell : Cells())
+        if (auto *Picture = dynamic_cast<TfrxPictureView *>(Cell.View); Picture && Cell.Name != "_pagebackground") {
+            ++Pictures;
+            ASSERT_FALSE(Picture->Picture.isNull());
+            EXPECT_EQ(Picture->Picture.width(), std::lround(Picture->Width));
+            EXPECT_EQ(Picture->Picture.height(), Picture->Picture.width());
+        }
+    EXPECT_EQ(Pictures, 5);
+    const double Scale = 2;
+    QImage Image(int(Page->Width * Scale), int(Page->Height * Scale / 3), QImage::Format_ARGB32);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    frxDrawPage(&Painter, *Page, Scale);
+    Painter.end();
+    const QString Out = QDir(QUILLON_BINARY_DIR).filePath("report-icons-indent.png");
+    EXPECT_TRUE(Image.save(Out));
+}
+
+} // namespace
