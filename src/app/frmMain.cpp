@@ -12,6 +12,7 @@
 #include "uFormAccess.h"
 #include "uParamManager.h"
 #include "uProfileHistory.h"
+#include "uUser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -173,12 +174,25 @@ void TFormMain::OnMessage(const TMsgInfo &AMsg)
 
 void TFormMain::ShowMainWindow()
 {
-    if (const QScreen *Screen = QGuiApplication::primaryScreen()) {
-        QRect Frame = frameGeometry();
-        Frame.moveCenter(Screen->availableGeometry().center());
-        move(Frame.topLeft());
+    const TMainWindowValues Values = Settings ? Settings->MainWindow : TMainWindowValues();
+    if (Values.HasBounds()) {
+        // The stored bounds are the outer frame's; the frame adds nothing before the window is first shown.
+        const QRect Frame = frameGeometry();
+        const int FrameDx = Frame.width() - width(), FrameDy = Frame.height() - height();
+        move(Values.Left.value_or(x()), Values.Top.value_or(y()));
+        resize(std::max(minimumWidth(), Values.Width.value_or(Frame.width()) - FrameDx),
+               std::max(minimumHeight(), Values.Height.value_or(Frame.height()) - FrameDy));
+    } else if (Values.Position == wpScreenCenter) {
+        if (const QScreen *Screen = QGuiApplication::primaryScreen()) {
+            QRect Frame = frameGeometry();
+            Frame.moveCenter(Screen->availableGeometry().center());
+            move(Frame.topLeft());
+        }
     }
-    show();
+    if (Values.WindowState == wsMaximized)
+        showMaximized();
+    else
+        show();
 }
 
 void TFormMain::showEvent(QShowEvent *AEvent)

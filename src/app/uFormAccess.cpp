@@ -1,14 +1,18 @@
 #include "uFormAccess.h"
 
+#include "QEM.RTL.Meta.Utils.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
+#include "frmExceptionInfo.h"
 #include "frmPreviewFR.h"
 #include "uActionHandler.h"
 #include "uMessages.h"
 #include "uParamManager.h"
 #include "uPaths.h"
 #include "uProfileHistory.h"
+#include "uSerialization.h"
+#include "uSources.h"
 #include "uUser.h"
 
 #include <QApplication>
@@ -144,6 +148,8 @@ void InitStyler()
 
 void LoadSettingsAndDefaultProfile()
 {
+    // The colour styler restyles the dialogs here once it exists. Qt scales the forms to the screen.
+    Settings->Load();
     TPathes Pathes;
     GetPathes(Pathes);
     ProfileHistory->SetLastProfileName(Pathes.OfFile.DefaultProfile);
@@ -154,6 +160,7 @@ void SaveSettingsAndOptions()
 {
     if (ParamManager->CheckParams() == ptCmdMode)
         return;
+    Settings->Save();
     Options->Save();
 }
 
@@ -163,6 +170,7 @@ void InitApplication()
     LanguageManager->Load(GetExeFolder() + QStringLiteral("languages.xml"));
     LanguageManager->SetLanguage(Options->LanguageType());
     LanguageManager->AddControlProperties();
+    TMetaInfo::LoadVideoDLL(GetExeFolder() + QStringLiteral("libmediainfo.so.0"));
     Messenger->InformReceivers(msgLanguageChanged);
     Messenger->InformReceivers(msgOptionsChanged);
     Messenger->InformReceivers(msgAdjustLayout);
@@ -224,19 +232,33 @@ bool ExportCurrentReport(const QString &, TOutputTarget)
     return false;
 }
 
-bool LoadProfileFile(const QString &)
+bool LoadProfileFile(const QString &AFileName) { return Serializer && Serializer->Load(AFileName); }
+
+void BookFolders(const QStringList &AFolders)
 {
-    // Profiles are read once the profile file format exists.
-    return false;
+    if (Planner)
+        Planner->BookAddItems(AFolders);
 }
 
-void BookFolders(const QStringList &)
+void SetRealtimePreview(bool AValue)
 {
-    // Booking needs the planner.
+    if (Settings)
+        Settings->SetRealtimePreview(AValue);
 }
 
-void SetRealtimePreview(bool) {}
+bool ReadErrorDialogOpen() { return FormExceptionInfo && FormExceptionInfo->isVisible(); }
 
-bool ReadErrorDialogOpen() { return false; }
-
-void StoreMainWindowPlacement(QWidget *) {}
+void StoreMainWindowPlacement(QWidget *AWindow)
+{
+    if (!Settings || !AWindow)
+        return;
+    TMainWindowValues &Values = Settings->MainWindow;
+    Values.WindowState = AWindow->isMaximized() ? wsMaximized : AWindow->isMinimized() ? wsMinimized : wsNormal;
+    if (Values.WindowState == wsNormal) {
+        const QRect Frame = AWindow->frameGeometry();
+        Values.Left = Frame.left();
+        Values.Top = Frame.top();
+        Values.Width = Frame.width();
+        Values.Height = Frame.height();
+    }
+}

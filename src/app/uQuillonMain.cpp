@@ -3,6 +3,7 @@
 #include "CrashReporter.h"
 #include "GuardedApplication.h"
 #include "QEM.RTL.AppState.h"
+#include "frmExceptionInfo.h"
 #include "frmMain.h"
 #include "frmPreviewFR.h"
 #include "modData.h"
@@ -71,7 +72,7 @@ const TFormSlot GFormSlots[] = {
     {"FormExportXml", nullptr},
     {"FormAvailableColumns", nullptr},
     {"FormDesign", nullptr},
-    {"FormExceptionInfo", nullptr},
+    {"FormExceptionInfo", [] { return static_cast<QObject *>(new TFormExceptionInfo()); }},
     {"FormAbout", nullptr},
     {"FormExplorerFavorites", nullptr},
     {"FormFileFilter", nullptr},

@@ -79,6 +79,7 @@ protected:
         TCrashReporter::SetReportFileName(QString());
         SetNoDisplayMode(false);
         QFile::remove(TOptions::FileName());
+        QFile::remove(TSettings::FileName());
         FreeGlobalInstances();
         CreateGlobalInstances();
     }

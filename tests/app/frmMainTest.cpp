@@ -149,6 +149,29 @@ TEST_F(MainWindowTest, ClosingStopsTheSchedulerAndSavesTheOptions)
     EXPECT_TRUE(QFile::exists(TOptions::FileName()));
 }
 
+TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndGoesBackOnClose)
+{
+    Start();
+    Settings->MainWindow.Left = 40;
+    Settings->MainWindow.Top = 30;
+    Settings->MainWindow.Width = 1300;
+    Settings->MainWindow.Height = 900;
+    FormMain->ShowMainWindow();
+    EXPECT_EQ(FormMain->frameGeometry().topLeft(), QPoint(40, 30));
+    // The frame is known only once the window is shown, so its width may be added once.
+    EXPECT_NEAR(FormMain->frameGeometry().width(), 1300, 10);
+    EXPECT_NEAR(FormMain->frameGeometry().height(), 900, 40);
+    FormMain->move(60, 50);
+    ASSERT_TRUE(FormMain->close());
+    EXPECT_EQ(Settings->MainWindow.Left, 60);
+    EXPECT_EQ(Settings->MainWindow.Top, 50);
+    EXPECT_EQ(Settings->MainWindow.WindowState, wsNormal);
+    QFile File(TSettings::FileName());
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Xml = File.readAll();
+    EXPECT_TRUE(Xml.contains("MainWindow")) << Xml.constData();
+}
+
 // Calls close from inside the scheduler's tick, as a close arriving while a report is prepared would.
 struct TClosingReceiver : IReadStateInfo {
     bool Closed = false;

@@ -70,6 +70,9 @@ TEST_F(StartUpTest, StartWithoutFilesSendsTheStartMessagesInOrder)
 {
     Start();
     EXPECT_FALSE(Bus.Messages.contains(msgSettingsLoaded));
+    // The default profile is missing; the load is announced all the same, before the start messages.
+    ASSERT_TRUE(Bus.Messages.contains(msgProfileLoaded));
+    EXPECT_LT(Bus.Messages.indexOf(msgProfileLoaded), Bus.Messages.indexOf(msgLanguageChanged));
     // Receivers answer some of them with messages of their own, which arrive in between.
     const QList<int32_t> Start = {msgLanguageChanged, msgOptionsChanged, msgAdjustLayout};
     QList<int32_t> Seen;
