@@ -277,7 +277,7 @@ void TFormMain::ExportAfterScan()
         QThread::msleep(50);
         QCoreApplication::processEvents();
     }
-    const bool Exported = ExportCurrentReport(ParamManager->ExportPath(), otgFile);
+    const bool Exported = ExportCurrentReport(ParamManager->ExportPath(), TReportGenerator::otgFile);
     if (!Exported)
         PrintError(QStringLiteral("the report could not be exported to ") + ParamManager->ExportPath());
     EndCommandMode(Exported ? 0 : 1);

@@ -3,7 +3,9 @@
 #include "QEM.RTL.System.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
+#include "ZYQPrintDialog.h"
 #include "uFormAccess.h"
+#include "uReportGenerator.h"
 
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -46,12 +48,16 @@ TFormPreviewFR::TFormPreviewFR(QWidget *AParent) : QWidget(AParent)
     FormPreviewFR = this;
     DockForm(this);
     Messenger->AddReceiver(this);
+    dlgPrint = new TZYQPrintDialog(this);
+    dlgPrint->setObjectName(QStringLiteral("dlgPrint"));
+    FReportGenerator = std::make_unique<TReportGenerator>(FReport.get(), dlgPrint);
 }
 
 TFormPreviewFR::~TFormPreviewFR()
 {
     if (Messenger)
         Messenger->RemoveReceiver(this);
+    FReportGenerator.reset();
     frxPreview1->SetReport(nullptr);
     UnregisterForm(this);
     if (FormPreviewFR == this)

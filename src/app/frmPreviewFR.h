@@ -10,6 +10,8 @@
 #include <memory>
 
 class QProgressBar;
+class TReportGenerator;
+class TZYQPrintDialog;
 class TfrxPreview;
 class TfrxReport;
 
@@ -22,7 +24,9 @@ public:
     void OnMessage(const TMsgInfo &AMsg) override;
 
     TfrxReport *frxReport1() const { return FReport.get(); }
+    TReportGenerator *ReportGenerator() const { return FReportGenerator.get(); }
     TfrxPreview *frxPreview1 = nullptr;
+    TZYQPrintDialog *dlgPrint = nullptr;
     QProgressBar *pbReport = nullptr;
 
     void frxPreview1Click();
@@ -37,6 +41,8 @@ protected:
 
 private:
     std::unique_ptr<TfrxReport> FReport;
+    // Made on the report and the print dialog; goes before them.
+    std::unique_ptr<TReportGenerator> FReportGenerator;
 };
 
 extern TFormPreviewFR *FormPreviewFR;

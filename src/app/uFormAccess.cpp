@@ -226,10 +226,11 @@ void ShowExportPage(TExportType)
     // The export settings pages come with the output pages.
 }
 
-bool ExportCurrentReport(const QString &, TOutputTarget)
+bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget)
 {
-    // Nothing can be exported before the report generator exists.
-    return false;
+    if (!FormPreviewFR || !FormPreviewFR->ReportGenerator())
+        return false;
+    return FormPreviewFR->ReportGenerator()->ExportReport(AFileName, ATarget);
 }
 
 bool LoadProfileFile(const QString &AFileName) { return Serializer && Serializer->Load(AFileName); }

@@ -4,6 +4,7 @@
 // and the registry of the forms made at start-up.
 
 #include "QEM.RTL.FastReport.Types.h"
+#include "uReportGenerator.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,10 +44,8 @@ void ShowExportPage(TExportType AExportType);
 // The folders of the folder selection as they stand (rows in list order).
 QStringList SelectedFolders();
 
-// Where an export goes.
-enum TOutputTarget { otgFile, otgClipboard };
 // Exports the current report through the preview page's report generator; false when nothing was written.
-bool ExportCurrentReport(const QString &AFileName, TOutputTarget ATarget);
+bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget);
 
 // Loads a profile file into the current profile; false when it could not be read.
 bool LoadProfileFile(const QString &AFileName);

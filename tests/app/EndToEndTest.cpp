@@ -1,0 +1,154 @@
+// Runs the built program in command mode on a folder tree made here and checks what it writes.
+
+#include "uColumns.h"
+#include "uProfile.h"
+#include "uSerialization.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        for (const char *Sub : {"home", "cfg", "data", "in/a", "in/b b", "out", "stub"})
+            QDir().mkpath(Path(Sub));
+        for (const char *Name : {"in/a/x ä.txt", "in/a/y,z.txt", "in/a/q\"uote.txt", "in/b b/Über blank.txt"})
+            Write(Name, "content");
+        // Nothing may be opened after the export.
+        Write("stub/xdg-open", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/../xdg-open.log\"\n");
+        QFile::setPermissions(Path("stub/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString Path(const QString &ARelative) const { return Dir.filePath(ARelative); }
+    void Write(const QString &ARelative, const QByteArray &AContent)
+    {
+        QFile File(Path(ARelative));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << ARelative.toStdString();
+        File.write(AContent);
+    }
+    QByteArray Read(const QString &ARelative) const
+    {
+        QFile File(Path(ARelative));
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    }
+
+    // A profile listing the names, written by the program's own serializer.
+    QString WriteProfile(TExportType AType)
+    {
+        TProfile Saved;
+        Saved.Assign(*Profile);
+        Profile->SetExportType(AType);
+        Profile->Columns().Clear();
+        Profile->Columns().Add(sokName);
+        const QString File = Path(QStringLiteral("p.qnlp"));
+        EXPECT_TRUE(Serializer->Save(File));
+        Profile->Assign(Saved);
+        return File;
+    }
+
+    struct TRun {
+        int ExitCode = -1;
+        QByteArray StdErr;
+    };
+    TRun Run(const QStringList &AArguments)
+    {
+        QProcess Program;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LANGUAGE"})
+            Env.remove(QString::fromLatin1(Name));
+        Env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
+        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("cfg")));
+        Env.insert(QStringLiteral("XDG_DATA_HOME"), Path(QStringLiteral("data")));
+        Env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        Env.insert(QStringLiteral("PATH"), Path(QStringLiteral("stub")) + QLatin1Char(':') + Env.value("PATH"));
+        Program.setProcessEnvironment(Env);
+        Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), AArguments);
+        TRun Result;
+        if (!Program.waitForFinished(60000)) {
+            Program.kill();
+            Program.waitForFinished();
+            ADD_FAILURE() << "the program did not end by itself";
+            return Result;
+        }
+        Result.ExitCode = Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
+        Result.StdErr = Program.readAllStandardError();
+        return Result;
+    }
+    QStringList CommandLine(const QString &AProfile, const QString &AExport) const
+    {
+        return {Path(QStringLiteral("in/a")) + QLatin1Char('|') + Path(QStringLiteral("in/b b")),
+                QStringLiteral("/profilefilename"), AProfile, QStringLiteral("/exportfilename"), AExport};
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(EndToEndTest, CsvAndTextExportsListEveryName)
+{
+    for (const auto &[Type, Name] : {std::pair{expCsv, "list.csv"}, {expTxt, "list.txt"}}) {
+        const QString Export = Path(QStringLiteral("out/") + QString::fromLatin1(Name));
+        const TRun Result = Run(CommandLine(WriteProfile(Type), Export));
+        EXPECT_EQ(Result.ExitCode, 0) << Name << Result.StdErr.constData();
+        const QString Text = QString::fromUtf8(Read(QStringLiteral("out/") + QString::fromLatin1(Name)));
+        for (const char *Expected : {"x ä.txt", "Über blank.txt"})
+            EXPECT_TRUE(Text.contains(QString::fromUtf8(Expected))) << Name << "\n" << Text.toStdString();
+        if (Type == expCsv) {
+            // The German list separator is ";", so a comma needs no quotes; a quote is doubled.
+            EXPECT_TRUE(Text.contains(QStringLiteral("\r\ny,z.txt\r\n"))) << Text.toStdString();
+            EXPECT_TRUE(Text.contains(QStringLiteral("\"q\"\"uote.txt\""))) << Text.toStdString();
+        } else {
+            EXPECT_TRUE(Text.contains(QStringLiteral("y,z.txt")));
+            EXPECT_TRUE(Text.contains(QStringLiteral("q\"uote.txt")));
+        }
+        EXPECT_TRUE(Text.contains(QStringLiteral("\r\n")));
+        EXPECT_FALSE(Text.startsWith(QChar(0xFEFF)));
+    }
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cfg/Quillon/Settings.xml"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cfg/Quillon/Options.xml"))));
+    const QByteArray Recent = Read(QStringLiteral("cfg/Quillon/2.2.0/RecentlyUsedProfiles.txt"));
+    EXPECT_TRUE(Recent.startsWith(Path(QStringLiteral("p.qnlp")).toUtf8())) << Recent.constData();
+    EXPECT_TRUE(Read(QStringLiteral("xdg-open.log")).isEmpty());
+}
+
+TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)
+{
+    const QString Profile = WriteProfile(expCsv);
+    Write(QStringLiteral("out/list.csv"), "OLD");
+    TRun Result = Run(CommandLine(Profile, Path(QStringLiteral("out/list.csv"))));
+    EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("x ä.txt"));
+    EXPECT_EQ(Read(QStringLiteral("data/Trash/files/list.csv")), QByteArray("OLD"));
+
+    Write(QStringLiteral("out/list.csv"), "KEEP");
+    Result = Run(CommandLine(Profile, Path(QStringLiteral("out/list.csv"))) +
+                 QStringList{QStringLiteral("/exportfileexistsoption"), QStringLiteral("feAddNumbering")});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_EQ(Read(QStringLiteral("out/list.csv")), QByteArray("KEEP"));
+    EXPECT_TRUE(Read(QStringLiteral("out/list(1).csv")).contains("x ä.txt"));
+}
+
+TEST_F(EndToEndTest, FailuresEndWithExitCodeOneAndNoExport)
+{
+    // The export's folder is a regular file.
+    Write(QStringLiteral("blocker"), "file");
+    TRun Result = Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("blocker/list.csv"))));
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_FALSE(Result.StdErr.isEmpty());
+
+    // A damaged profile: nothing is exported with the previous layout.
+    Write(QStringLiteral("bad.qnlp"), "<Quillon-Profile><Info>");
+    Result = Run(CommandLine(Path(QStringLiteral("bad.qnlp")), Path(QStringLiteral("out/bad.csv"))));
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out/bad.csv"))));
+    EXPECT_FALSE(Result.StdErr.isEmpty());
+}
+
+} // namespace
