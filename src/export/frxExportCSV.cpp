@@ -1,6 +1,5 @@
 #include "frxExportCSV.h"
 
-#include "QEM.RTL.System.h"
 #include "QEM.RTL.TextEncoding.h"
 #include "ReportEngine.h"
 #include "frxExportFile.h"
@@ -35,21 +34,7 @@ bool TfrxCSVExport::Start()
     if (!File->Open(FileName, DefaultPath, Stream))
         return false;
     FFile = std::move(File);
-    FMatrix = std::make_unique<TfrxIEMatrix>();
-    FMatrix->Report = Report;
-    FMatrix->ShowProgress = false;
-    FMatrix->Background = false;
-    FMatrix->BackgroundImage = false;
-    FMatrix->Printable = ExportNotPrintable;
-    FMatrix->RichText = true;
-    FMatrix->PlainRich = true;
-    FMatrix->AreaFill = false;
-    FMatrix->CropAreaFill = true;
-    FMatrix->Inaccuracy = 0.5;
-    FMatrix->DeleteHTMLTags = true;
-    FMatrix->Images = false;
-    FMatrix->WrapText = true;
-    FMatrix->FramesOptimization = true;
+    FMatrix = CreateTextExportGrid(Report, ExportNotPrintable);
     return true;
 }
 
@@ -129,14 +114,7 @@ void TfrxCSVExport::ExportPage()
 void TfrxCSVExport::Finish()
 {
     FMatrix.reset();
-    if (!FFile)
-        return;
-    const bool Opened = FFile->OwnsFile();
-    const QString Name = FFile->FileName();
-    std::unique_ptr<TfrxExportFile> File = std::move(FFile);
-    File->Close();
-    if (OpenAfterExport && Opened)
-        ExecuteFile(Name);
+    FinishExportFile(FFile, OpenAfterExport);
 }
 
 std::unique_ptr<TfrxCustomExportFilter> CreateCsvExportFilter(const QString &ASeparator, bool AForcedQuotes,

@@ -1,7 +1,9 @@
 #include "frxExportFile.h"
 
 #include "QEM.RTL.FormatSettings.h"
+#include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
+#include "frxExportMatrix.h"
 
 #include <QDir>
 
@@ -80,6 +82,38 @@ void TfrxExportFile::Close()
     File->close();
     FFile.reset();
     FDevice = nullptr;
+}
+
+std::unique_ptr<TfrxIEMatrix> CreateTextExportGrid(TfrxReport *AReport, bool AExportNotPrintable)
+{
+    auto Grid = std::make_unique<TfrxIEMatrix>();
+    Grid->Report = AReport;
+    Grid->ShowProgress = false;
+    Grid->Background = false;
+    Grid->BackgroundImage = false;
+    Grid->Printable = AExportNotPrintable;
+    Grid->RichText = true;
+    Grid->PlainRich = true;
+    Grid->AreaFill = false;
+    Grid->CropAreaFill = true;
+    Grid->Inaccuracy = 0.5;
+    Grid->DeleteHTMLTags = true;
+    Grid->Images = false;
+    Grid->WrapText = true;
+    Grid->FramesOptimization = true;
+    return Grid;
+}
+
+void FinishExportFile(std::unique_ptr<TfrxExportFile> &AFile, bool AOpenAfterExport)
+{
+    if (!AFile)
+        return;
+    const bool Opened = AFile->OwnsFile();
+    const QString Name = AFile->FileName();
+    std::unique_ptr<TfrxExportFile> File = std::move(AFile);
+    File->Close();
+    if (AOpenAfterExport && Opened)
+        ExecuteFile(Name);
 }
 
 QChar frxLocaleListSeparator() { return FormatSettings().ListSeparator; }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The target file of the grid writers (CSV, plain text).
+// What the text writers (CSV, plain text) share: the target file, the export grid they lay pages onto, and the
+// end of a run.
 
 #include <QByteArray>
 #include <QChar>
@@ -28,6 +29,17 @@ private:
     QString FFileName;
     bool FFailed = false; // a write error was reported already
 };
+
+class TfrxIEMatrix;
+class TfrxReport;
+
+// The export grid the text writers lay each page onto: texts only (no pictures, fills or backgrounds), HTML tags
+// removed, long texts wrapped, frames joined.
+std::unique_ptr<TfrxIEMatrix> CreateTextExportGrid(TfrxReport *AReport, bool AExportNotPrintable);
+
+// Closes a writer's file and, when asked, opens a file the writer created itself (not a stream it was given) with
+// its default program. AFile is empty afterwards, also when closing throws.
+void FinishExportFile(std::unique_ptr<TfrxExportFile> &AFile, bool AOpenAfterExport);
 
 // The list separator of the locale: ";" where the decimal separator is ",", else ",".
 QChar frxLocaleListSeparator();

@@ -1,7 +1,6 @@
 #include "frxExportText.h"
 
 #include "QEM.RTL.Rounding.h"
-#include "QEM.RTL.System.h"
 #include "QEM.RTL.TextEncoding.h"
 #include "ReportEngine.h"
 #include "frxExportFile.h"
@@ -123,21 +122,7 @@ bool TfrxSimpleTextExport::Start()
     if (!File->Open(FileName, DefaultPath, Stream))
         return false;
     FFile = std::move(File);
-    FMatrix = std::make_unique<TfrxIEMatrix>();
-    FMatrix->Report = Report;
-    FMatrix->ShowProgress = false;
-    FMatrix->Background = false;
-    FMatrix->BackgroundImage = false;
-    FMatrix->Printable = ExportNotPrintable;
-    FMatrix->RichText = true;
-    FMatrix->PlainRich = true;
-    FMatrix->AreaFill = false;
-    FMatrix->CropAreaFill = true;
-    FMatrix->Inaccuracy = 0.5;
-    FMatrix->DeleteHTMLTags = true;
-    FMatrix->Images = false;
-    FMatrix->WrapText = true;
-    FMatrix->FramesOptimization = true;
+    FMatrix = CreateTextExportGrid(Report, ExportNotPrintable);
     return true;
 }
 
@@ -290,14 +275,7 @@ void TfrxSimpleTextExport::ExportPage(TfrxReportPage *APage)
 void TfrxSimpleTextExport::Finish()
 {
     FMatrix.reset();
-    if (!FFile)
-        return;
-    const bool Opened = FFile->OwnsFile();
-    const QString Name = FFile->FileName();
-    std::unique_ptr<TfrxExportFile> File = std::move(FFile);
-    File->Close();
-    if (OpenAfterExport && Opened)
-        ExecuteFile(Name);
+    FinishExportFile(FFile, OpenAfterExport);
 }
 
 std::unique_ptr<TfrxCustomExportFilter> CreateTextExportFilter(bool AOpenAfterExport)
