@@ -122,27 +122,26 @@ void Base64DecodeStream(QIODevice &AInput, QIODevice &AOutput)
     Decoder.Flush();
 }
 
-QString EncodeBase64(const QString &AText)
+namespace {
+
+// Runs one of the stream coders over bytes held in memory.
+QByteArray Coded(QByteArray ABytes, void (*ACoder)(QIODevice &, QIODevice &))
 {
-    QByteArray Bytes = AText.toUtf8();
-    QBuffer Input(&Bytes);
+    QBuffer Input(&ABytes);
     Input.open(QIODevice::ReadOnly);
-    QByteArray Encoded;
-    QBuffer Output(&Encoded);
+    QByteArray Result;
+    QBuffer Output(&Result);
     Output.open(QIODevice::WriteOnly);
-    Base64EncodeStream(Input, Output);
-    return QString::fromLatin1(Encoded);
+    ACoder(Input, Output);
+    return Result;
 }
+
+} // namespace
+
+QString EncodeBase64(const QString &AText) { return QString::fromLatin1(Coded(AText.toUtf8(), Base64EncodeStream)); }
 
 QString DecodeBase64(const QString &AText)
 {
     // Anything outside Latin-1 cannot be part of the alphabet; it becomes "?" and is skipped.
-    QByteArray Text = AText.toLatin1();
-    QBuffer Input(&Text);
-    Input.open(QIODevice::ReadOnly);
-    QByteArray Decoded;
-    QBuffer Output(&Decoded);
-    Output.open(QIODevice::WriteOnly);
-    Base64DecodeStream(Input, Output);
-    return QString::fromUtf8(Decoded);
+    return QString::fromUtf8(Coded(AText.toLatin1(), Base64DecodeStream));
 }

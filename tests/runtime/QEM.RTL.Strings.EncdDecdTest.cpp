@@ -6,27 +6,19 @@
 
 namespace {
 
-QByteArray EncodeBytes(QByteArray ABytes)
+QByteArray Coded(QByteArray ABytes, void (*ACoder)(QIODevice &, QIODevice &))
 {
     QBuffer Input(&ABytes);
     Input.open(QIODevice::ReadOnly);
-    QByteArray Encoded;
-    QBuffer Output(&Encoded);
+    QByteArray Result;
+    QBuffer Output(&Result);
     Output.open(QIODevice::WriteOnly);
-    Base64EncodeStream(Input, Output);
-    return Encoded;
+    ACoder(Input, Output);
+    return Result;
 }
 
-QByteArray DecodeBytes(QByteArray AText)
-{
-    QBuffer Input(&AText);
-    Input.open(QIODevice::ReadOnly);
-    QByteArray Decoded;
-    QBuffer Output(&Decoded);
-    Output.open(QIODevice::WriteOnly);
-    Base64DecodeStream(Input, Output);
-    return Decoded;
-}
+QByteArray EncodeBytes(const QByteArray &ABytes) { return Coded(ABytes, Base64EncodeStream); }
+QByteArray DecodeBytes(const QByteArray &AText) { return Coded(AText, Base64DecodeStream); }
 
 // Plain Base64 cut into lines of 76 characters, each ended by CR LF, a last full line included.
 QByteArray WithLineBreaks(const QByteArray &APlain)
