@@ -90,7 +90,7 @@ QString TMetaBase::GetValidDateTime(const QString &AText)
 
 QString TMetaBase::PartName(int APart, const char *const *ANames, int ACount)
 {
-    return APart >= 0 && APart < ACount ? QString::fromLatin1(ANames[APart]) : QString();
+    return EnumNameAt(APart, ANames, ACount);
 }
 
 int TMetaBase::PartIndex(const QString &AName, const char *const *ANames, int ACount)

@@ -30,3 +30,19 @@ inline int IndexOfEnumName(const QString &AText, const char *const *ANames, int 
             return I;
     return -1;
 }
+
+// The stored name of value AIndex; empty when AIndex is no value of the list.
+inline QString EnumNameAt(int AIndex, const char *const *ANames, int ACount)
+{
+    return AIndex >= 0 && AIndex < ACount ? QString::fromLatin1(ANames[AIndex]) : QString();
+}
+
+// Sets AValue to the value AText names (case ignored); false, with AValue untouched, when it names none.
+template <class E> bool EnumValueOfName(const QString &AText, const char *const *ANames, int ACount, E &AValue)
+{
+    const int Index = IndexOfEnumName(AText, ANames, ACount);
+    if (Index < 0)
+        return false;
+    AValue = static_cast<E>(Index);
+    return true;
+}

@@ -17,8 +17,7 @@ static_assert(std::size(GPageElementNames) == PageElementCount);
 
 template <typename TEnum, size_t N> QString NameOf(const char *const (&ANames)[N], TEnum AValue)
 {
-    const size_t Ordinal = size_t(AValue);
-    return Ordinal < N ? QString::fromLatin1(ANames[Ordinal]) : QString();
+    return EnumNameAt(int(AValue), ANames, int(N));
 }
 
 template <typename TEnum, size_t N> TEnum ValueOf(const char *const (&ANames)[N], const QString &AName, bool *AOk)

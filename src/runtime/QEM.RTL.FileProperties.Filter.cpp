@@ -523,15 +523,10 @@ void TFilterItemList::LoadFromStringList(const QStringList &AList)
 
 QString GetSizeUnitValueName(TSizeUnit AUnit)
 {
-    const int Index = static_cast<int>(AUnit);
-    return Index >= 0 && Index < SizeUnitCount ? QString::fromLatin1(GSizeUnitNames[Index]) : QString();
+    return EnumNameAt(static_cast<int>(AUnit), GSizeUnitNames, SizeUnitCount);
 }
 
 bool SizeUnitFromValueName(const QString &AName, TSizeUnit &AUnit)
 {
-    const int Index = IndexOfEnumName(AName, GSizeUnitNames, SizeUnitCount);
-    if (Index < 0)
-        return false;
-    AUnit = static_cast<TSizeUnit>(Index);
-    return true;
+    return EnumValueOfName(AName, GSizeUnitNames, SizeUnitCount, AUnit);
 }

@@ -55,17 +55,9 @@ bool EndsWithCharType(const QString &AText, TCharType AType)
     return !AText.isEmpty() && IsCharOfType(AText.back(), AType);
 }
 
-QString GetCharTypeName(TCharType AType)
-{
-    const int Index = static_cast<int>(AType);
-    return Index >= 0 && Index < CharTypeCount ? QString::fromLatin1(GCharTypeNames[Index]) : QString();
-}
+QString GetCharTypeName(TCharType AType) { return EnumNameAt(static_cast<int>(AType), GCharTypeNames, CharTypeCount); }
 
 bool CharTypeFromName(const QString &AName, TCharType &AType)
 {
-    const int Index = IndexOfEnumName(AName, GCharTypeNames, CharTypeCount);
-    if (Index < 0)
-        return false;
-    AType = static_cast<TCharType>(Index);
-    return true;
+    return EnumValueOfName(AName, GCharTypeNames, CharTypeCount, AType);
 }
