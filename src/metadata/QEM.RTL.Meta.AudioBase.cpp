@@ -80,8 +80,7 @@ QString TAudioBaseInfo::GetEnumName(TAudioInfoPart APart) { return PartName(APar
 
 TAudioInfoPart TAudioBaseInfo::GetEnumValue(const QString &AName, TAudioInfoPart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TAudioInfoPart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TAudioBaseInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }

@@ -44,6 +44,12 @@ protected:
     // looked up ignoring case there.
     static QString PartName(int APart, const char *const *ANames, int ACount);
     static int PartIndex(const QString &AName, const char *const *ANames, int ACount);
+    // The part AName names, ADefault when it names none.
+    template <class E> static E PartOfName(const QString &AName, E ADefault, const char *const *ANames, int ACount)
+    {
+        const int Part = PartIndex(AName, ANames, ACount);
+        return Part >= 0 ? static_cast<E>(Part) : ADefault;
+    }
 
     bool FHasTagInfo = false;
 };

@@ -98,8 +98,7 @@ QString TDocumentInfo::GetEnumName(TDocumentPart APart) { return PartName(APart,
 
 TDocumentPart TDocumentInfo::GetEnumValue(const QString &AName, TDocumentPart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TDocumentPart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TDocumentInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }

@@ -58,8 +58,7 @@ QString TEmailInfo::GetEnumName(TEmailPart APart) { return PartName(APart, CPart
 
 TEmailPart TEmailInfo::GetEnumValue(const QString &AName, TEmailPart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TEmailPart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TEmailInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }

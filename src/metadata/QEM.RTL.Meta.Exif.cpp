@@ -173,8 +173,7 @@ QString TExifInfo::GetEnumName(TExifPart APart) { return PartName(APart, CPartNa
 
 TExifPart TExifInfo::GetEnumValue(const QString &AName, TExifPart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TExifPart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TExifInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }

@@ -60,8 +60,7 @@ QString TIptcInfo::GetEnumName(TIptcPart APart) { return PartName(APart, CPartNa
 
 TIptcPart TIptcInfo::GetEnumValue(const QString &AName, TIptcPart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TIptcPart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TIptcInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }

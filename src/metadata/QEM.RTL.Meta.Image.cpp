@@ -46,8 +46,7 @@ QString TImageInfo::GetEnumName(TImagePart APart) { return PartName(APart, CPart
 
 TImagePart TImageInfo::GetEnumValue(const QString &AName, TImagePart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TImagePart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TImageInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }

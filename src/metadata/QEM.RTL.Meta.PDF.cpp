@@ -64,8 +64,7 @@ QString TPDFInfo::GetEnumName(TPDFPart APart) { return PartName(APart, CPartName
 
 TPDFPart TPDFInfo::GetEnumValue(const QString &AName, TPDFPart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TPDFPart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TPDFInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }

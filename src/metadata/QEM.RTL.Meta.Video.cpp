@@ -109,8 +109,7 @@ QString TVideoInfo::GetEnumName(TVideoPart APart) { return PartName(APart, CPart
 
 TVideoPart TVideoInfo::GetEnumValue(const QString &AName, TVideoPart ADefault)
 {
-    const int Part = PartIndex(AName, CPartNames, CPartCount);
-    return Part >= 0 ? static_cast<TVideoPart>(Part) : ADefault;
+    return PartOfName(AName, ADefault, CPartNames, CPartCount);
 }
 
 bool TVideoInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }
