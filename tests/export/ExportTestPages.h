@@ -73,3 +73,30 @@ inline QByteArray ReadBytes(const QString &AFileName)
     QFile File(AFileName);
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
 }
+
+// One writer run into a fresh temporary folder: the writer, the file it writes, and what the run reported.
+struct TWriterRun {
+    QTemporaryDir Dir;
+    QString FileName;
+    std::unique_ptr<TfrxCustomExportFilter> Filter;
+    QStringList Errors;
+    bool Ok = false;
+
+    TWriterRun(std::unique_ptr<TfrxCustomExportFilter> AFilter, const char *AFileName)
+        : FileName(Dir.filePath(QString::fromLatin1(AFileName))), Filter(std::move(AFilter))
+    {
+        Filter->FileName = FileName;
+    }
+    // The bytes of the written file.
+    QByteArray Run(std::vector<TTestPage> &APages)
+    {
+        Ok = RunExport(*Filter, APages, &Errors);
+        return ReadBytes(FileName);
+    }
+    QByteArray Run(TTestPage &APage)
+    {
+        std::vector<TTestPage> Pages;
+        Pages.push_back(std::move(APage));
+        return Run(Pages);
+    }
+};

@@ -19,30 +19,12 @@ std::vector<TTestCell> Row3(const QString &A, const QString &B, const QString &C
     return {{A, 40, 100}, {B, 140, 100}, {C, 240, 100}};
 }
 
-struct TCsvRun {
-    QTemporaryDir Dir;
-    QString FileName = Dir.filePath(QStringLiteral("out.csv"));
-    std::unique_ptr<TfrxCustomExportFilter> Filter;
-    QStringList Errors;
-    bool Ok = false;
-
+struct TCsvRun : TWriterRun {
     TCsvRun(const QString &ASeparator, bool AForcedQuotes = false)
-        : Filter(CreateCsvExportFilter(ASeparator, AForcedQuotes, false))
+        : TWriterRun(CreateCsvExportFilter(ASeparator, AForcedQuotes, false), "out.csv")
     {
-        Filter->FileName = FileName;
     }
     TfrxCSVExport &Csv() { return static_cast<TfrxCSVExport &>(*Filter); }
-    QByteArray Run(std::vector<TTestPage> &APages)
-    {
-        Ok = RunExport(*Filter, APages, &Errors);
-        return ReadBytes(FileName);
-    }
-    QByteArray Run(TTestPage &APage)
-    {
-        std::vector<TTestPage> Pages;
-        Pages.push_back(std::move(APage));
-        return Run(Pages);
-    }
 };
 
 struct TFieldCase {

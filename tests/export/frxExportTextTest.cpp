@@ -5,26 +5,9 @@
 
 namespace {
 
-struct TTextRun {
-    QTemporaryDir Dir;
-    QString FileName = Dir.filePath(QStringLiteral("out.txt"));
-    std::unique_ptr<TfrxCustomExportFilter> Filter = CreateTextExportFilter(false);
-    QStringList Errors;
-    bool Ok = false;
-
-    TTextRun() { Filter->FileName = FileName; }
+struct TTextRun : TWriterRun {
+    TTextRun() : TWriterRun(CreateTextExportFilter(false), "out.txt") {}
     TfrxSimpleTextExport &Text() { return static_cast<TfrxSimpleTextExport &>(*Filter); }
-    QByteArray Run(std::vector<TTestPage> &APages)
-    {
-        Ok = RunExport(*Filter, APages, &Errors);
-        return ReadBytes(FileName);
-    }
-    QByteArray Run(TTestPage &APage)
-    {
-        std::vector<TTestPage> Pages;
-        Pages.push_back(std::move(APage));
-        return Run(Pages);
-    }
 };
 
 // Name column 0..120 left-aligned, size column 120..170 right-aligned, rows 20 high at font size 10. The
