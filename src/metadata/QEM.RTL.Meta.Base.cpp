@@ -98,8 +98,4 @@ int TMetaBase::PartIndex(const QString &AName, const char *const *ANames, int AC
     return IndexOfEnumName(AName, ANames, ACount);
 }
 
-QString MetaText(const char *AGerman)
-{
-    const QString Text = QString::fromUtf8(AGerman);
-    return LanguageManager ? LanguageManager->Get(Text) : Text;
-}
+QString MetaText(const char *AGerman) { return TranslatedText(QString::fromUtf8(AGerman)); }

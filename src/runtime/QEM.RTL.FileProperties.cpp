@@ -212,17 +212,15 @@ const TPropertyInfo *Info(TFileProperty AProperty)
 
 const char *const GShortSizeCaption = "Größe";
 
-QString Translate(const QString &AText) { return LanguageManager ? LanguageManager->Get(AText) : AText; }
-
 } // namespace
 
 QString GetPropertyCaption(TFileProperty AProperty)
 {
-    QString Result = Translate(GetPropertyGermanCaption(AProperty));
+    QString Result = TranslatedText(GetPropertyGermanCaption(AProperty));
     if (Result.compare(QLatin1String("folders"), Qt::CaseInsensitive) == 0)
         Result = QStringLiteral("Folder");
     if (AProperty == sokSize && UseShortSizeCaption)
-        Result = Translate(QString::fromUtf8(GShortSizeCaption));
+        Result = TranslatedText(QString::fromUtf8(GShortSizeCaption));
     return Result;
 }
 

@@ -40,6 +40,8 @@ void FreeLanguageManager()
     LanguageManager = nullptr;
 }
 
+QString TranslatedText(const QString &AText) { return LanguageManager ? LanguageManager->Get(AText) : AText; }
+
 namespace {
 
 const char *const CPropNames[] = {"Caption", "Hint", "Description", "TextHint"};

@@ -94,5 +94,8 @@ private:
 
 extern TLanguageManager *LanguageManager;
 
+// LanguageManager->Get, or the text unchanged while there is no language manager (before start-up, in tools).
+QString TranslatedText(const QString &AText);
+
 void CreateLanguageManager();
 void FreeLanguageManager();
