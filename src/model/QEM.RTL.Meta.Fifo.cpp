@@ -3,10 +3,12 @@
 #include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.Translation.h"
 
+#include <QDate>
 #include <QFile>
 #include <QSysInfo>
 
 #include <cerrno>
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -31,7 +33,7 @@ TDateTime StatxTime(const struct statx &AInfo, unsigned AMaskBit, const struct s
 {
     if (!(AInfo.stx_mask & AMaskBit))
         return NoDateTime;
-    return FileTimeToLocalDateTime(TFileTime{ATime.tv_sec, ATime.tv_nsec});
+    return FileTimeToLocal(TFileTime{ATime.tv_sec, ATime.tv_nsec});
 }
 
 // Holes of less than a block cannot exist, and small files whose data lives inside the inode have no
@@ -53,6 +55,57 @@ bool IsDotOrDotDot(const char *AName)
 }
 
 } // namespace
+
+TDateTime FileTimeToLocal(const TFileTime &AFileTime)
+{
+    // Times from 1970 to 2037 are converted with the C library's local time as the general
+    // conversion does, only without looking up the zone again for every time: that lookup stats the
+    // zone file each time and would cost a scan three file-system calls per file.
+    constexpr int64_t CLastSecond = 2145916798;
+    if (AFileTime.Seconds < 0 || AFileTime.Seconds > CLastSecond || AFileTime.NanoSeconds >= 1000000000u)
+        return FileTimeToLocalDateTime(AFileTime);
+    const time_t Seconds = time_t(AFileTime.Seconds);
+    struct tm Local {};
+    if (!localtime_r(&Seconds, &Local) || Local.tm_sec > 59)
+        return FileTimeToLocalDateTime(AFileTime);
+    const QDate Date(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday);
+    const int32_t MSecs =
+        ((Local.tm_hour * 60 + Local.tm_min) * 60 + Local.tm_sec) * 1000 + int32_t(AFileTime.NanoSeconds / 1000000);
+    constexpr int64_t CJulianDayOfDayZero = 2415019; // 30 December 1899
+    return ComposeDateTime(Date.toJulianDay() - CJulianDayOfDayZero, MSecs);
+}
+
+TStatValues ReadStatValues(int ADirFd, const char *AName)
+{
+    TStatValues Result;
+    struct statx Info {};
+    if (statx(ADirFd, AName, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &Info) != 0) {
+        Result.Error = errno;
+        return Result;
+    }
+    if (!(Info.stx_mask & STATX_TYPE))
+        return Result;
+    Result.Exists = true;
+    Result.IsFolder = S_ISDIR(Info.stx_mode);
+    Result.IsRegular = S_ISREG(Info.stx_mode);
+    if ((Info.stx_mask & STATX_MODE) && !(Info.stx_mode & S_IWUSR))
+        Result.Attributes.Include(faReadOnly);
+    if ((Info.stx_attributes_mask & STATX_ATTR_IMMUTABLE) && (Info.stx_attributes & STATX_ATTR_IMMUTABLE))
+        Result.Attributes.Include(faReadOnly);
+    if (Result.IsFolder)
+        Result.Attributes.Include(faDirectory);
+    if (IsSparse(Info))
+        Result.Attributes.Include(faSparseFile);
+    if ((Info.stx_attributes_mask & STATX_ATTR_COMPRESSED) && (Info.stx_attributes & STATX_ATTR_COMPRESSED))
+        Result.Attributes.Include(faCompressed);
+    if ((Info.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (Info.stx_attributes & STATX_ATTR_ENCRYPTED))
+        Result.Attributes.Include(faEncrypted);
+    Result.LastWriteTime = StatxTime(Info, STATX_MTIME, Info.stx_mtime);
+    Result.LastAccessTime = StatxTime(Info, STATX_ATIME, Info.stx_atime);
+    Result.CreationTime = StatxTime(Info, STATX_BTIME, Info.stx_btime);
+    Result.Size = Result.IsRegular && (Info.stx_mask & STATX_SIZE) ? Info.stx_size : 0;
+    return Result;
+}
 
 TFifo::TFifo() { Reset(); }
 
@@ -83,13 +136,11 @@ void TFifo::Reset()
     FFolderCount = 0;
     FFileAttributes = TFileAttributes();
     FFileAttributes.Include(faNormal);
-    FDomainName.clear();
-    FOwner.clear();
     FSubDirType = sdtSubsIncluded;
     FFolderSizeOption = fsoEmptyStr;
 }
 
-void TFifo::ReadValues(TFileType AListedType)
+void TFifo::ReadValues(TFileType AListedType, const TFolderContent *AContent)
 {
     FPath = ExtractParentFolder(FFullPath);
     FName = ExtractLastPathPart(FFullPath);
@@ -103,21 +154,31 @@ void TFifo::ReadValues(TFileType AListedType)
                               STATX_TYPE | STATX_MODE, &Own) == 0;
     if (!HasOwn && errno == ENAMETOOLONG)
         throw EFifoPathError(Translated(TextPathTooLong));
-    const bool IsLink = HasOwn && (Own.stx_mask & STATX_TYPE) && S_ISLNK(Own.stx_mode);
 
-    struct statx Info {};
-    const bool HasTarget =
-        statx(AT_FDCWD, Name.constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &Info) == 0 &&
-        (Info.stx_mask & STATX_TYPE);
+    TStatValues Values = ReadStatValues(AT_FDCWD, Name.constData());
+    Values.IsLink = HasOwn && (Own.stx_mask & STATX_TYPE) && S_ISLNK(Own.stx_mode);
+    ApplyValues(Values, AListedType, AContent);
+}
 
+void TFifo::SetValues(const QString &APath, const QString &AName, const TStatValues &AValues, TFileType AListedType,
+                      const TFolderContent *AContent)
+{
+    FPath = APath;
+    FName = AName;
+    const TFolderContent Nothing;
+    ApplyValues(AValues, AListedType, AContent ? AContent : &Nothing);
+}
+
+void TFifo::ApplyValues(const TStatValues &AValues, TFileType AListedType, const TFolderContent *AContent)
+{
     FFileAttributes = TFileAttributes();
     FIsSpecialFile = false;
     if (FName.startsWith(QLatin1Char('.')) && FName != QLatin1String(".") && FName != QLatin1String(".."))
         FFileAttributes.Include(faHidden);
-    if (IsLink)
+    if (AValues.IsLink)
         FFileAttributes.Include(faReparsePoint);
 
-    if (!HasTarget) {
+    if (!AValues.Exists) {
         // Gone since it was listed (or a link whose target is gone): keep the kind it was listed as.
         if (AListedType == ftFile || AListedType == ftFolder || AListedType == ftPartition)
             FFileType = AListedType;
@@ -130,34 +191,29 @@ void TFifo::ReadValues(TFileType AListedType)
         return;
     }
 
-    const bool IsDir = S_ISDIR(Info.stx_mode);
-    if ((Info.stx_mask & STATX_MODE) && !(Info.stx_mode & S_IWUSR))
-        FFileAttributes.Include(faReadOnly);
-    if ((Info.stx_attributes_mask & STATX_ATTR_IMMUTABLE) && (Info.stx_attributes & STATX_ATTR_IMMUTABLE))
-        FFileAttributes.Include(faReadOnly);
-    if (IsDir)
-        FFileAttributes.Include(faDirectory);
-    if (IsSparse(Info))
-        FFileAttributes.Include(faSparseFile);
-    if ((Info.stx_attributes_mask & STATX_ATTR_COMPRESSED) && (Info.stx_attributes & STATX_ATTR_COMPRESSED))
-        FFileAttributes.Include(faCompressed);
-    if ((Info.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (Info.stx_attributes & STATX_ATTR_ENCRYPTED))
-        FFileAttributes.Include(faEncrypted);
+    for (TFileAttribute Attribute : {faReadOnly, faDirectory, faSparseFile, faCompressed, faEncrypted})
+        if (AValues.Attributes.Contains(Attribute))
+            FFileAttributes.Include(Attribute);
     if (FFileAttributes.IsEmpty())
         FFileAttributes.Include(faNormal);
 
-    FLastWriteTime = StatxTime(Info, STATX_MTIME, Info.stx_mtime);
-    FLastAccessTime = StatxTime(Info, STATX_ATIME, Info.stx_atime);
-    FCreationTime = StatxTime(Info, STATX_BTIME, Info.stx_btime);
+    FLastWriteTime = AValues.LastWriteTime;
+    FLastAccessTime = AValues.LastAccessTime;
+    FCreationTime = AValues.CreationTime;
 
-    if (IsDir) {
+    if (AValues.IsFolder) {
         FFileType = ftFolder;
-        RefreshFolderValues();
+        if (AContent) {
+            FSize = AContent->Size;
+            FFileCount = ClampCount(AContent->FileCount);
+            FFolderCount = ClampCount(AContent->FolderCount);
+        } else
+            RefreshFolderValues();
     } else {
         // FIFOs, sockets and devices have no content size to speak of, and are never opened.
         FFileType = ftFile;
-        FIsSpecialFile = !S_ISREG(Info.stx_mode);
-        FSize = S_ISREG(Info.stx_mode) && (Info.stx_mask & STATX_SIZE) ? Info.stx_size : 0;
+        FIsSpecialFile = !AValues.IsRegular;
+        FSize = AValues.Size;
     }
 }
 
@@ -231,8 +287,6 @@ void TFifo::Assign(const TFifo &ASource)
     FFileCount = ASource.FFileCount;
     FFolderCount = ASource.FFolderCount;
     FFileAttributes = ASource.FFileAttributes;
-    FDomainName = ASource.FDomainName;
-    FOwner = ASource.FOwner;
     FSubDirType = ASource.FSubDirType;
     FFolderSizeOption = ASource.FFolderSizeOption;
 }
@@ -307,9 +361,8 @@ QString TFifo::GetData(TFileProperty AKind) const
     case sokNameLength:
         return QString::number(FName.size());
     case sokDomainName:
-        return FDomainName;
     case sokOwner:
-        return FOwner;
+        return {};
     default:
         return {};
     }

@@ -48,6 +48,41 @@ private:
     uint16_t FBits = 0;
 };
 
+// What one stat of a path (symbolic links followed) tells an entry. The folder walk reads it for every
+// listed file while it lists the folder, so the entry and the folder's totals need no stat of their own.
+struct TStatValues {
+    // The stat succeeded (for a link: its target exists).
+    bool Exists = false;
+    // The name itself is a symbolic link.
+    bool IsLink = false;
+    bool IsFolder = false;
+    // Not a folder, FIFO, socket or device: the only kind with a content size.
+    bool IsRegular = false;
+    // The errno of the stat; 0 when it succeeded.
+    int Error = 0;
+    // The attributes the stat itself shows (read-only, directory, sparse, compressed, encrypted).
+    TFileAttributes Attributes;
+    TDateTime CreationTime = NoDateTime;
+    TDateTime LastWriteTime = NoDateTime;
+    TDateTime LastAccessTime = NoDateTime;
+    uint64_t Size = 0;
+};
+
+// FileTimeToLocalDateTime with the same result, fast enough to run three times for every scanned file.
+// It takes the zone as the C library last loaded it (tzset).
+TDateTime FileTimeToLocal(const TFileTime &AFileTime);
+
+// Stats AName relative to the folder ADirFd (AT_FDCWD: relative to the working folder), following
+// links. IsLink is left to the caller, who knows it from the listing.
+TStatValues ReadStatValues(int ADirFd, const char *AName);
+
+// Size and counts of a folder's own content, as a listing of it counted them.
+struct TFolderContent {
+    uint64_t Size = 0;
+    int64_t FileCount = 0;
+    int64_t FolderCount = 0;
+};
+
 // A path that cannot name anything: empty, holding a NUL character, or too long for the system.
 class EFifoPathError : public std::runtime_error {
 public:
@@ -67,8 +102,14 @@ public:
     // Reads every value. AListedType is the kind the path was listed as (ftFile or ftFolder): when the
     // path has vanished meanwhile the entry keeps that kind with empty values. Without a listed kind a
     // vanished path counts as a folder when it ends in a delimiter, else as a file.
-    // Raises EFifoPathError for a path that cannot name anything.
-    void ReadValues(TFileType AListedType = ftUnknown);
+    // Raises EFifoPathError for a path that cannot name anything. AContent, when given, holds what
+    // a listing of the folder just counted, so a folder is not listed a second time.
+    void ReadValues(TFileType AListedType = ftUnknown, const TFolderContent *AContent = nullptr);
+    // Takes values a caller has read already and reads nothing. APath and AName are the parent folder
+    // (with delimiter) and the last element of the full path; a walk passes strings it holds anyway,
+    // so siblings share one parent text. A folder gets the counts of AContent (none: all 0).
+    void SetValues(const QString &APath, const QString &AName, const TStatValues &AValues, TFileType AListedType,
+                   const TFolderContent *AContent = nullptr);
     // Size and counts of a folder: its own files and sub-folders, or all levels below with
     // sdtSubsIncluded. A folder that cannot be listed gives 0.
     void RefreshFolderValues();
@@ -99,31 +140,32 @@ public:
     TDateTime CreationTime() const { return FCreationTime; }
     TDateTime LastWriteTime() const { return FLastWriteTime; }
     TDateTime LastAccessTime() const { return FLastAccessTime; }
-    QString DomainName() const { return FDomainName; }
-    QString Owner() const { return FOwner; }
+    // Nothing reads a file's domain or owner: both stay empty.
+    QString DomainName() const { return {}; }
+    QString Owner() const { return {}; }
     TSubDirType SubDirType() const { return FSubDirType; }
     TFolderSizeOption FolderSizeOption() const { return FFolderSizeOption; }
 
 private:
     void Reset();
+    void ApplyValues(const TStatValues &AValues, TFileType AListedType, const TFolderContent *AContent);
 
     QString FExtendedPath;
     QString FFullPath;
     QString FPath;
     QString FName;
-    TFileType FFileType = ftUnknown;
-    bool FIsSpecialFile = false;
     TDateTime FCreationTime = NoDateTime;
     TDateTime FLastWriteTime = NoDateTime;
     TDateTime FLastAccessTime = NoDateTime;
     uint64_t FSize = 0;
     int32_t FFileCount = 0;
     int32_t FFolderCount = 0;
-    TFileAttributes FFileAttributes;
-    QString FDomainName;
-    QString FOwner;
+    // The small fields together: a scan holds one of these for every entry.
+    TFileType FFileType = ftUnknown;
     TSubDirType FSubDirType = sdtSubsIncluded;
     TFolderSizeOption FFolderSizeOption = fsoEmptyStr;
+    TFileAttributes FFileAttributes;
+    bool FIsSpecialFile = false;
 };
 
 // A file time as a cell text ("ddddd tt"); the empty text for an unknown time.

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,9 @@ const char *const CReasons[] = {
     "Das Pfadformat wird nicht unterstützt",     "Der angegebene Pfad wurde nicht gefunden",
     "Die angegebene Datei wurde nicht gefunden", "Unbekannter Fehler",
 };
+
+// The errors that only mean "not there": the test completed.
+bool IsMissing(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR; }
 
 // The existence test: 0 when it completed (AIsFolder tells what is there), else the error number.
 // "Not there" is a completed test.
@@ -31,9 +35,7 @@ int ExistenceTest(const QByteArray &ANative, bool &AExists, bool &AIsFolder)
         return 0;
     }
     const int Error = errno;
-    if (Error == ENOENT || Error == ENOTDIR)
-        return 0;
-    return Error;
+    return IsMissing(Error) ? 0 : Error;
 }
 
 } // namespace
@@ -96,6 +98,24 @@ bool TIOReader::IsValidFilePathParam(const QString &APath)
     bool IsFolder = false;
     if (const int Error = ExistenceTest(QFile::encodeName(APath), Exists, IsFolder)) {
         Add(APath, KindOfErrno(Error));
+        return false;
+    }
+    return true;
+}
+
+bool TIOReader::IsValidFilePathParam(const QString &APath, int AError)
+{
+    TIOErrorKind Kind = ioeUnknown;
+    if (!CheckText(APath, Kind)) {
+        Add(APath, Kind);
+        return false;
+    }
+    // A test relative to the listed folder succeeds where the whole path is too long to be opened.
+    // Every UTF-16 unit takes at most three bytes: only long texts need to be measured.
+    if (APath.size() * 3 >= PATH_MAX && QFile::encodeName(APath).size() >= PATH_MAX)
+        AError = ENAMETOOLONG;
+    if (AError && !IsMissing(AError)) {
+        Add(APath, KindOfErrno(AError));
         return false;
     }
     return true;

@@ -47,6 +47,9 @@ public:
     // True when the existence test completes, whether the file exists or not; false (and the path
     // recorded with its reason) when the test fails with an error.
     bool IsValidFilePathParam(const QString &APath);
+    // The same for a path whose existence test the caller has run already (the folder walk stats
+    // every file it lists): AError is that test's errno, 0 when it succeeded.
+    bool IsValidFilePathParam(const QString &APath, int AError);
     // True when the folder exists; false without a record when it does not; false with a record
     // when the test fails with an error.
     bool IsValidFolderPathParam(const QString &APath);

@@ -9,6 +9,24 @@ namespace {
 
 QString BoolText(bool AValue) { return AValue ? QStringLiteral("True") : QStringLiteral("False"); }
 
+const TMetaDataType CMetaDataTypes[] = {mdtExifDate, mdtExif,     mdtImage, mdtAudio, mdtIptc,
+                                        mdtPdf,      mdtDocument, mdtVideo, mdtEmail};
+
+bool HasAnyReader(const TMetaInfo &AMeta)
+{
+    for (TMetaDataType Type : CMetaDataTypes)
+        if (AMeta.HasReader(Type) || AMeta.AreMetaDataAvailable(Type))
+            return true;
+    return false;
+}
+
+// What an entry without metadata reads: every reader absent.
+const TMetaInfo &NoMetaInfo()
+{
+    static const TMetaInfo Empty;
+    return Empty;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -18,33 +36,60 @@ TFMInfoDict::TFMInfoDict() = default;
 
 TFMInfoDict::~TFMInfoDict() = default;
 
+namespace {
+
+// Below this many entries a search in order is as quick as the index and costs no memory.
+constexpr int CIndexFrom = 16;
+
+} // namespace
+
+int TFMInfoDict::IndexOf(const QString &AKey) const
+{
+    if (FEntries.size() < size_t(CIndexFrom)) {
+        for (size_t I = 0; I < FEntries.size(); ++I)
+            if (FEntries[I].first == AKey)
+                return int(I);
+        return -1;
+    }
+    return FIndex.value(AKey, -1);
+}
+
+void TFMInfoDict::RebuildIndex()
+{
+    FIndex.clear();
+    if (FEntries.size() < size_t(CIndexFrom))
+        return;
+    FIndex.reserve(qsizetype(FEntries.size()));
+    for (size_t I = 0; I < FEntries.size(); ++I)
+        FIndex.insert(FEntries[I].first, int(I));
+}
+
 void TFMInfoDict::Add(const QString &AKey, std::unique_ptr<TFMInfo> AEntry)
 {
-    if (const auto It = FIndex.constFind(AKey); It != FIndex.constEnd()) {
-        FEntries[size_t(*It)].second = std::move(AEntry);
+    if (const int At = IndexOf(AKey); At >= 0) {
+        FEntries[size_t(At)].second = std::move(AEntry);
         return;
     }
-    FIndex.insert(AKey, int(FEntries.size()));
     FEntries.emplace_back(AKey, std::move(AEntry));
+    if (FEntries.size() == size_t(CIndexFrom))
+        RebuildIndex();
+    else if (FEntries.size() > size_t(CIndexFrom))
+        FIndex.insert(AKey, int(FEntries.size() - 1));
 }
 
 TFMInfo *TFMInfoDict::Find(const QString &AKey) const
 {
-    const auto It = FIndex.constFind(AKey);
-    return It == FIndex.constEnd() ? nullptr : FEntries[size_t(*It)].second.get();
+    const int At = IndexOf(AKey);
+    return At < 0 ? nullptr : FEntries[size_t(At)].second.get();
 }
 
 bool TFMInfoDict::Remove(const QString &AKey)
 {
-    const auto It = FIndex.constFind(AKey);
-    if (It == FIndex.constEnd())
+    const int At = IndexOf(AKey);
+    if (At < 0)
         return false;
-    const int At = *It;
     FEntries.erase(FEntries.begin() + At);
-    FIndex.remove(AKey);
-    for (auto &Index : FIndex)
-        if (Index > At)
-            --Index;
+    RebuildIndex();
     return true;
 }
 
@@ -66,23 +111,68 @@ QList<TFMInfo *> TFMInfoDict::Values() const
 // ---------------------------------------------------------------------------------------------
 // TFMInfo
 
-TFMInfo::TFMInfo(const QString &APath, TFileType AListedType) : FFifoInfo(APath, sdtSubsExcluded, fsoSize)
+TFMInfo::TFMInfo(const QString &APath, TFileType AListedType, const TFolderContent *AContent)
+    : FFifoInfo(APath, sdtSubsExcluded, fsoSize)
 {
-    FFifoInfo.ReadValues(AListedType);
-    if (FFifoInfo.IsFile() && !FFifoInfo.IsSpecialFile() && (!Options || Options->ReadMetadata()))
-        FMetaInfo.LoadFromFile(APath);
+    FFifoInfo.ReadValues(AListedType, AContent);
+    // A folder's dictionary exists from the start, so that readers on another thread never create it.
+    if (FFifoInfo.IsFolder())
+        FChildDict = std::make_unique<TFMInfoDict>();
+    LoadMetaData(APath);
+}
+
+TFMInfo::TFMInfo(const QString &APath, const QString &AParent, const QString &AName, const TStatValues &AValues)
+    : FFifoInfo(APath, sdtSubsExcluded, fsoSize)
+{
+    FFifoInfo.SetValues(AParent, AName, AValues, ftFile);
+    LoadMetaData(APath);
 }
 
 TFMInfo::TFMInfo() = default;
 
 TFMInfo::~TFMInfo() = default;
 
+void TFMInfo::LoadMetaData(const QString &APath)
+{
+    if (!FFifoInfo.IsFile() || FFifoInfo.IsSpecialFile() || (Options && !Options->ReadMetadata()))
+        return;
+    auto Meta = std::make_unique<TMetaInfo>();
+    Meta->LoadFromFile(APath);
+    if (HasAnyReader(*Meta))
+        FMetaInfo = std::move(Meta);
+}
+
+TMetaInfo &TFMInfo::MetaInfo()
+{
+    if (!FMetaInfo)
+        FMetaInfo = std::make_unique<TMetaInfo>();
+    return *FMetaInfo;
+}
+
+const TMetaInfo &TFMInfo::MetaInfo() const { return FMetaInfo ? *FMetaInfo : NoMetaInfo(); }
+
+TFMInfoDict &TFMInfo::ChildDict()
+{
+    if (!FChildDict)
+        FChildDict = std::make_unique<TFMInfoDict>();
+    return *FChildDict;
+}
+
+const TFMInfoDict &TFMInfo::ChildDict() const
+{
+    static const TFMInfoDict NoChildren;
+    return FChildDict ? *FChildDict : NoChildren;
+}
+
 void TFMInfo::Assign(const TFMInfo &ASource)
 {
     if (&ASource == this)
         return;
     FFifoInfo.Assign(ASource.FFifoInfo);
-    ASource.FMetaInfo.CopyValuesTo(FMetaInfo);
+    if (ASource.FMetaInfo)
+        ASource.FMetaInfo->CopyValuesTo(MetaInfo());
+    else
+        FMetaInfo.reset();
 }
 
 std::unique_ptr<TFMInfo> TFMInfo::GetCopy() const
@@ -115,7 +205,7 @@ QString TFMInfo::GetData(TFileProperty AKind, bool AInclTrailingDelimiter, bool 
 
 QString TFMInfo::GetMetaData(TFileProperty AKind) const
 {
-    const TMetaInfo &M = FMetaInfo;
+    const TMetaInfo &M = MetaInfo();
     const TExifInfo &Exif = M.Exif();
     const TIptcInfo &Iptc = M.Iptc();
     const TImageInfo &Image = M.Image();

@@ -17,7 +17,8 @@
 class TFMInfo;
 
 // The file entries of a folder entry, keyed by path, kept in the order they were added so that every
-// walk over them (and so every tie in a sort) comes out the same on every run. Owns its entries.
+// walk over them (and so every tie in a sort) comes out the same on every run. Owns its entries. Few
+// entries are searched in order; the key index exists only for larger folders.
 class TFMInfoDict {
 public:
     TFMInfoDict();
@@ -28,7 +29,7 @@ public:
     // An entry under a key already present replaces (and frees) the old one in its place.
     void Add(const QString &AKey, std::unique_ptr<TFMInfo> AEntry);
     TFMInfo *Find(const QString &AKey) const;
-    bool ContainsKey(const QString &AKey) const { return FIndex.contains(AKey); }
+    bool ContainsKey(const QString &AKey) const { return IndexOf(AKey) >= 0; }
     bool Remove(const QString &AKey);
     void Clear();
 
@@ -40,6 +41,9 @@ public:
     QList<TFMInfo *> Values() const;
 
 private:
+    int IndexOf(const QString &AKey) const;
+    void RebuildIndex();
+
     std::vector<std::pair<QString, std::unique_ptr<TFMInfo>>> FEntries;
     QHash<QString, int> FIndex;
 };
@@ -48,9 +52,13 @@ class TFMInfo : public IAmFilterable {
 public:
     // Reads the values of APath (in the scan thread), and a file's metadata when the option
     // ReadMetadata is on (never for FIFOs, sockets or devices). AListedType is the kind the scan listed
-    // it as; a path that vanishes before it is read keeps that kind. Raises EFifoPathError for a path
-    // that cannot name anything.
-    explicit TFMInfo(const QString &APath, TFileType AListedType = ftUnknown);
+    // it as; a path that vanishes before it is read keeps that kind. AContent: a folder's content as
+    // the scan's listing of it counted it (none: the folder is listed here). Raises EFifoPathError for
+    // a path that cannot name anything.
+    explicit TFMInfo(const QString &APath, TFileType AListedType = ftUnknown, const TFolderContent *AContent = nullptr);
+    // A file the folder walk has listed and stat'ed: takes those values (APath's parent folder and
+    // name as the walk holds them) and reads only the metadata.
+    TFMInfo(const QString &APath, const QString &AParent, const QString &AName, const TStatValues &AValues);
     // An empty entry, for copies.
     TFMInfo();
     ~TFMInfo() override;
@@ -71,16 +79,19 @@ public:
 
     TFifo &FifoInfo() { return FFifoInfo; }
     const TFifo &FifoInfo() const { return FFifoInfo; }
-    TMetaInfo &MetaInfo() { return FMetaInfo; }
-    const TMetaInfo &MetaInfo() const { return FMetaInfo; }
-    TFMInfoDict &ChildDict() { return FChildDict; }
-    const TFMInfoDict &ChildDict() const { return FChildDict; }
-    bool HasChilds() const { return !FChildDict.IsEmpty(); }
+    // The metadata and the children exist only where there are some (a scan holds an entry for
+    // every file); reading them otherwise gives an empty aggregate and an empty dictionary.
+    TMetaInfo &MetaInfo();
+    const TMetaInfo &MetaInfo() const;
+    TFMInfoDict &ChildDict();
+    const TFMInfoDict &ChildDict() const;
+    bool HasChilds() const { return FChildDict && !FChildDict->IsEmpty(); }
 
 private:
     QString GetMetaData(TFileProperty AKind) const;
+    void LoadMetaData(const QString &APath);
 
     TFifo FFifoInfo;
-    TMetaInfo FMetaInfo;
-    TFMInfoDict FChildDict;
+    std::unique_ptr<TMetaInfo> FMetaInfo;
+    std::unique_ptr<TFMInfoDict> FChildDict;
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,14 +80,36 @@ bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntri
         }
         if (Type == DT_DIR)
             Entry.Kind = TListedEntry::lekFolder;
-        else if (Type == DT_LNK) {
-            struct stat St;
-            const bool ToFolder = ::fstatat(DirFd, Raw, &St, 0) == 0 && S_ISDIR(St.st_mode);
-            Entry.Kind = ToFolder ? TListedEntry::lekLinkedFolder : TListedEntry::lekFile;
+        else {
+            // The one stat of a file: its entry and the folder's totals both take their values from it.
+            Entry.Stat = ReadStatValues(DirFd, Raw);
+            Entry.Stat.IsLink = Type == DT_LNK;
+            if (Entry.Stat.IsLink && Entry.Stat.Exists && Entry.Stat.IsFolder)
+                Entry.Kind = TListedEntry::lekLinkedFolder;
+            else
+                Entry.HasStat = true;
         }
         AEntries.push_back(std::move(Entry));
     }
     ::closedir(Dir);
+    return true;
+}
+
+bool CountFolderContent(const std::vector<TListedEntry> &AEntries, TFolderContent &AContent)
+{
+    AContent = TFolderContent();
+    for (const TListedEntry &Entry : AEntries) {
+        if (Entry.Kind != TListedEntry::lekFile) {
+            ++AContent.FolderCount;
+            continue;
+        }
+        if (!Entry.HasStat)
+            return false;
+        // A link whose target is gone is still a file of the folder; a name gone meanwhile is not.
+        if (Entry.Stat.Exists || Entry.Stat.IsLink)
+            ++AContent.FileCount;
+        AContent.Size += Entry.Stat.Size;
+    }
     return true;
 }
 
@@ -144,25 +167,27 @@ TFMInfo *TSourceInfoRoot::FindFolder(const QString &AKey) const
     return FFolders.value(AKey, nullptr);
 }
 
-void TSourceInfoRoot::AddFolder(const QString &APath, TFileType AListedType)
+TFMInfo *TSourceInfoRoot::AddFolder(const QString &APath, TFileType AListedType, const TFolderContent *AContent)
 {
     const QString Key = FolderKey(APath);
-    if (FindFolder(Key))
-        return;
+    if (TFMInfo *Existing = FindFolder(Key))
+        return Existing;
     if (!IOReader || !IOReader->IsValidFolderPathParam(Key))
-        return;
+        return nullptr;
     std::unique_ptr<TFMInfo> Entry;
     try {
-        Entry = std::make_unique<TFMInfo>(Key, AListedType);
+        Entry = std::make_unique<TFMInfo>(Key, AListedType, AContent);
     } catch (...) {
-        return;
+        return nullptr;
     }
+    TFMInfo *Result = Entry.get();
     {
         std::unique_lock Guard(FLock);
-        FFolders.insert(Key, Entry.get());
+        FFolders.insert(Key, Result);
         FList.push_back(std::move(Entry));
     }
     FContentInfo.AddFolder();
+    return Result;
 }
 
 void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
@@ -182,7 +207,7 @@ void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
     }
     {
         std::shared_lock Guard(FLock);
-        if (Folder->ChildDict().ContainsKey(Path))
+        if (std::as_const(*Folder).ChildDict().ContainsKey(Path))
             return;
     }
     if (!IOReader || !IOReader->IsValidFilePathParam(Path))
@@ -193,10 +218,30 @@ void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
     } catch (...) {
         return;
     }
-    const int64_t Size = int64_t(Entry->FifoInfo().Size());
+    AddChild(*Folder, Path, std::move(Entry));
+}
+
+void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile)
+{
+    if (!(Options && Options->ReadOwnerFiles()) && AFile.Name.startsWith(COwnerFilePrefix))
+        return;
+    const QString Path = AFolderPath + AFile.Name;
+    {
+        std::shared_lock Guard(FLock);
+        if (std::as_const(AFolder).ChildDict().ContainsKey(Path))
+            return;
+    }
+    if (!IOReader || !IOReader->IsValidFilePathParam(Path, AFile.Stat.Error))
+        return;
+    AddChild(AFolder, Path, std::make_unique<TFMInfo>(Path, AFolderPath, AFile.Name, AFile.Stat));
+}
+
+void TSourceInfoRoot::AddChild(TFMInfo &AFolder, const QString &AKey, std::unique_ptr<TFMInfo> AEntry)
+{
+    const int64_t Size = int64_t(AEntry->FifoInfo().Size());
     {
         std::unique_lock Guard(FLock);
-        Folder->ChildDict().Add(Path, std::move(Entry));
+        AFolder.ChildDict().Add(AKey, std::move(AEntry));
     }
     FContentInfo.AddFile(Size);
 }
@@ -287,15 +332,15 @@ void TUpdater::run()
 
 void TUpdater::Scan()
 {
+    // The entries' times are converted in the zone in force when the scan starts.
+    tzset();
     FFileKind = FPlanner.ReadFileKind();
     const QStringList Folders = FPlanner.CurrentFoldersToAdd();
     for (const QString &Folder : Folders) {
         if (Cancelled())
             return;
-        if (PathKind(Folder) == 2) {
-            FTree.AddFolder(Folder);
+        if (PathKind(Folder) == 2)
             WalkFolder(Folder);
-        }
     }
     if (FFileKind == flkNoFiles)
         return;
@@ -313,8 +358,9 @@ void TUpdater::Scan()
 }
 
 // Folders are walked depth first, each followed at once by its own sub-folders, siblings in NTFS name
-// order; the booked folder's own files come last. A folder that cannot be listed is kept without
-// files and sub-folders while its siblings go on; a linked folder is kept but not entered.
+// order; the booked folder's entry comes first and its own files come last. A folder that cannot be
+// listed is kept without files and sub-folders while its siblings go on; a linked folder is kept but
+// not entered. Each folder is listed once: its entry takes its size and counts from that listing.
 void TUpdater::WalkFolder(const QString &AFolder)
 {
     const TFolderLister &Lister = FPlanner.FolderLister();
@@ -330,6 +376,16 @@ void TUpdater::WalkFolder(const QString &AFolder)
     std::vector<TListedEntry> TopFiles;
     std::vector<TListedEntry> Files;
 
+    // Lists a folder and adds its entry with what the listing counted (a folder that cannot be listed
+    // has size and counts 0).
+    const auto ListAndAdd = [&](const QString &APath, bool &AListed) {
+        AListed = Lister(APath, Entries);
+        TFolderContent Content;
+        if (!AListed)
+            Entries.clear();
+        const bool Counted = CountFolderContent(Entries, Content);
+        return FTree.AddFolder(APath, ftFolder, Counted ? &Content : nullptr);
+    };
     // Splits a listing into files (kept in AFiles) and sub-folders (pushed so the first comes off first).
     const auto Split = [&](const QString &AParent, std::vector<TListedEntry> &AFiles) {
         SortByNtfsNameOrder(Entries);
@@ -350,28 +406,36 @@ void TUpdater::WalkFolder(const QString &AFolder)
         std::reverse(Stack.begin() + qsizetype(Mark), Stack.end());
     };
 
-    if (Lister(Top, Entries))
+    bool Listed = false;
+    ListAndAdd(Top, Listed);
+    if (Cancelled())
+        return;
+    if (Listed)
         Split(Top, TopFiles);
     while (!Stack.empty()) {
         if (Cancelled())
             return;
         const TPending Folder = std::move(Stack.back());
         Stack.pop_back();
-        FTree.AddFolder(Folder.Path);
+        if (Folder.Linked) {
+            FTree.AddFolder(Folder.Path);
+            continue;
+        }
+        TFMInfo *Entry = ListAndAdd(Folder.Path, Listed);
         if (Cancelled())
             return;
-        if (Folder.Linked || !Lister(Folder.Path, Entries))
+        if (!Listed)
             continue;
         Split(Folder.Path, Files);
-        AddFiles(Folder.Path, Files, NoFiles);
+        AddFiles(Folder.Path, Entry, Files, NoFiles);
     }
-    FTree.AddFolder(Top);
+    TFMInfo *TopEntry = FTree.AddFolder(Top);
     if (Cancelled())
         return;
-    AddFiles(Top, TopFiles, NoFiles);
+    AddFiles(Top, TopEntry, TopFiles, NoFiles);
 }
 
-void TUpdater::AddFiles(const QString &AFolder, std::vector<TListedEntry> &AFiles, bool ANoFiles)
+void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles, bool ANoFiles)
 {
     if (ANoFiles)
         return;
@@ -390,7 +454,10 @@ void TUpdater::AddFiles(const QString &AFolder, std::vector<TListedEntry> &AFile
                 IOReader->Add(AFolder + File.Name, ioeFormatNotSupported);
         } else {
             try {
-                FTree.AddFile(AFolder + File.Name, ftFile);
+                if (AEntry && File.HasStat)
+                    FTree.AddListedFile(*AEntry, AFolder, File);
+                else
+                    FTree.AddFile(AFolder + File.Name, ftFile);
             } catch (...) {
             }
         }

@@ -4,6 +4,7 @@
 // thread that walks the booked folders.
 
 #include "QEM.RTL.IO.Utils.h"
+#include "QEM.RTL.Meta.Fifo.h"
 #include "uActionHandler.h"
 #include "uTypes.h"
 
@@ -27,16 +28,22 @@ struct TListedEntry {
     TKind Kind = lekFile;
     // False when the name on disk is not valid UTF-8: its text form would name another file.
     bool ValidName = true;
+    // For a file: the values of its stat, when the lister has read them (the scan's own lister
+    // always does); without them the entry and the folder's totals are read by path.
+    bool HasStat = false;
+    TStatValues Stat{};
 };
 
 // Lists the entries directly in a folder (without "." and ".."), in any order. False when the folder
 // cannot be listed.
 using TFolderLister = std::function<bool(const QString &AFolder, std::vector<TListedEntry> &AEntries)>;
 
-// The listing the scan uses: every entry, dot-entries included. A symbolic link to a folder is a
-// linked folder; everything else that is not a folder (links to files, dangling links, FIFOs,
-// sockets, devices) is a file.
+// The listing the scan uses: every entry, dot-entries included, each file with its stat. A symbolic
+// link to a folder is a linked folder; everything else that is not a folder (links to files, dangling
+// links, FIFOs, sockets, devices) is a file.
 bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries);
+// A folder's own size and counts from a listing of it; false when a listed file has no stat.
+bool CountFolderContent(const std::vector<TListedEntry> &AEntries, TFolderContent &AContent);
 // Puts a listing into the order the names have on NTFS: code units compared after upper-casing each
 // character; names that differ only in case follow in binary order.
 void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries);
@@ -58,8 +65,15 @@ public:
     const TContentInfo &ContentInfo() const { return FContentInfo; }
 
     // AListedType: the kind the walk listed the path as (kept when it vanishes before it is read).
-    void AddFolder(const QString &APath, TFileType AListedType = ftFolder);
+    // AContent: the folder's size and counts as the walk's listing of it found them (none: the entry
+    // lists the folder). The folder's entry, also when it was there already; null when refused.
+    TFMInfo *AddFolder(const QString &APath, TFileType AListedType = ftFolder,
+                       const TFolderContent *AContent = nullptr);
     void AddFile(const QString &APath, TFileType AListedType = ftFile);
+    // AddFile for a file the walk listed (with its stat) in the folder of the entry AFolder.
+    // AFolderPath: the folder's path as the walk holds it, absolute and clean with a trailing
+    // delimiter; the file's entry shares it as its parent path.
+    void AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile);
     void Clear();
     // Replaces the list's contents with the folder entries, in order (not owned by the list).
     void FillList(std::vector<TFMInfo *> &AList) const;
@@ -79,6 +93,7 @@ public:
 
 private:
     int CountLevels(const QString &AStart) const;
+    void AddChild(TFMInfo &AFolder, const QString &AKey, std::unique_ptr<TFMInfo> AEntry);
 
     mutable std::shared_mutex FLock;
     std::vector<std::unique_ptr<TFMInfo>> FList;
@@ -99,7 +114,7 @@ protected:
 private:
     void Scan();
     void WalkFolder(const QString &AFolder);
-    void AddFiles(const QString &AFolder, std::vector<TListedEntry> &AFiles, bool ANoFiles);
+    void AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles, bool ANoFiles);
     bool Cancelled() const;
 
     TPlanner &FPlanner;

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,4 +281,38 @@ TEST_F(FifoFolder, FolderExtensionFollowsTheLanguage)
     LanguageManager->SetLanguage(lngDe);
     EXPECT_EQ(English, "Folders");
     EXPECT_EQ(Read(Root, ftFolder)->GetData(sokExtension), "Ordner");
+}
+
+TEST(Fifo, FastTimeConversionGivesTheGeneralResultInEveryZone)
+{
+    const TFileTime Times[] = {
+        {0, 0},
+        {1, 500000000},
+        // Around the spring and autumn switches of 2023 in Europe.
+        {1679792399, 999999999},
+        {1679792400, 0},
+        {1698541199, 0},
+        {1698541200, 1000000},
+        {1700000000, 123456789},
+        // The last second the fast path takes, the first it leaves to the general conversion.
+        {2145916798, 0},
+        {2145916799, 0},
+        {4102444800, 0},
+        {-1, 0},
+        {-86400 * 365, 0},
+        // No valid time: no date.
+        {1700000000, 1000000000},
+    };
+    const std::string Saved = std::getenv("TZ") ? std::getenv("TZ") : "";
+    for (const char *Zone : {"Europe/Berlin", "America/St_Johns", "Asia/Kathmandu", "UTC"}) {
+        setenv("TZ", Zone, 1);
+        tzset();
+        for (const TFileTime &Time : Times) {
+            SCOPED_TRACE(std::string(Zone) + " " + std::to_string(Time.Seconds) + "." +
+                         std::to_string(Time.NanoSeconds));
+            EXPECT_EQ(FileTimeToLocal(Time), FileTimeToLocalDateTime(Time));
+        }
+    }
+    setenv("TZ", Saved.c_str(), 1);
+    tzset();
 }

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <string>
+
 namespace {
 
 class IOReaderTest : public ::testing::Test {
@@ -79,6 +84,56 @@ TEST_F(IOReaderTest, FailedTestsAreRecordedWithTheirReason)
             EXPECT_EQ(IOReader->Items(I)->Name(), Case.Path);
             EXPECT_EQ(IOReader->Items(I)->ExceptionMsg(), QString::fromUtf8(Case.Reason));
         }
+    }
+}
+
+// A path of ABytes bytes under "/" whose elements are all short enough to exist.
+QString PathOfLength(int ABytes)
+{
+    QString Result;
+    while (Result.size() < ABytes)
+        Result += QLatin1Char('/') + QString(std::min<int>(200, ABytes - int(Result.size()) - 1), QLatin1Char('p'));
+    return Result;
+}
+
+TEST_F(IOReaderTest, ATestTheCallerRanIsJudgedLikeOwnOne)
+{
+    const QString File = FDir.filePath(QStringLiteral("a.txt"));
+    const QString WithNul = FDir.path() + QStringLiteral("/a") + QChar(0) + QStringLiteral("b");
+    struct {
+        QString Path;
+        int Error;
+        const char *Reason; // null: accepted without a record
+    } const Cases[] = {
+        {File, 0, nullptr},
+        {File, ENOENT, nullptr},
+        {File, ENOTDIR, nullptr},
+        {File, EACCES, "Unbekannter Fehler"},
+        {File, ELOOP, "Unbekannter Fehler"},
+        {File, ENAMETOOLONG, "Der angegebene Pfad ist zu lang"},
+        // A test relative to the listed folder succeeds where the whole path cannot be opened.
+        {PathOfLength(PATH_MAX - 1), 0, nullptr},
+        {PathOfLength(PATH_MAX), 0, "Der angegebene Pfad ist zu lang"},
+        {QString(PATH_MAX / 2, QChar(0x00E4)), 0, "Der angegebene Pfad ist zu lang"},
+        {WithNul, 0, "Ungültige Zeichen im Pfad"},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Path.left(40).toStdString() + " " + std::to_string(Case.Error));
+        IOReader->Clear();
+        EXPECT_EQ(IOReader->IsValidFilePathParam(Case.Path, Case.Error), Case.Reason == nullptr);
+        if (!Case.Reason) {
+            EXPECT_EQ(IOReader->Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(IOReader->Count(), 1);
+        EXPECT_EQ(IOReader->Items(0)->Name(), Case.Path);
+        EXPECT_EQ(IOReader->Items(0)->ExceptionMsg(), QString::fromUtf8(Case.Reason));
+    }
+
+    // At the length limit both forms of the test agree.
+    for (int Bytes : {PATH_MAX - 1, PATH_MAX}) {
+        const QString Path = PathOfLength(Bytes);
+        EXPECT_EQ(IOReader->IsValidFilePathParam(Path, ENOENT), IOReader->IsValidFilePathParam(Path)) << Bytes;
     }
 }
 

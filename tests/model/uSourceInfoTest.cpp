@@ -143,3 +143,59 @@ TEST_F(SourceInfo, PathsFollowTheProfileSwitches)
     EXPECT_EQ(With, Root);
     EXPECT_EQ(Without, Dir.path() + "/d");
 }
+
+// Small dictionaries are searched in order, larger ones through their index: lookups, replacing and
+// removing must come out the same on either side of the change and across it.
+TEST(FMInfoDict, LookupsHoldAcrossTheIndexThreshold)
+{
+    for (int Count : {1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(Count);
+        TFMInfoDict Dict;
+        std::vector<TFMInfo *> Added;
+        const auto Key = [](int AIndex) { return QStringLiteral("/f/%1").arg(AIndex); };
+        for (int I = 0; I < Count; ++I) {
+            auto Entry = std::make_unique<TFMInfo>();
+            Added.push_back(Entry.get());
+            Dict.Add(Key(I), std::move(Entry));
+        }
+        ASSERT_EQ(Dict.Count(), Count);
+        for (int I = 0; I < Count; ++I) {
+            EXPECT_EQ(Dict.Find(Key(I)), Added[size_t(I)]);
+            EXPECT_EQ(Dict.At(I), Added[size_t(I)]);
+        }
+        EXPECT_FALSE(Dict.ContainsKey(Key(Count)));
+
+        // Replacing keeps the place; removing shifts the later entries and they stay findable.
+        auto Replacement = std::make_unique<TFMInfo>();
+        TFMInfo *Replaced = Replacement.get();
+        Dict.Add(Key(Count / 2), std::move(Replacement));
+        EXPECT_EQ(Dict.Count(), Count);
+        EXPECT_EQ(Dict.At(Count / 2), Replaced);
+        Added[size_t(Count / 2)] = Replaced;
+        EXPECT_TRUE(Dict.Remove(Key(0)));
+        EXPECT_FALSE(Dict.ContainsKey(Key(0)));
+        for (int I = 1; I < Count; ++I) {
+            EXPECT_EQ(Dict.Find(Key(I)), Added[size_t(I)]);
+            EXPECT_EQ(Dict.KeyAt(I - 1), Key(I));
+        }
+        // Adding after a removal lands at the end and is found.
+        Dict.Add(Key(0), std::make_unique<TFMInfo>());
+        EXPECT_EQ(Dict.KeyAt(Count - 1), Key(0));
+        EXPECT_EQ(Dict.Find(Key(0)), Dict.At(Count - 1));
+        Dict.Clear();
+        EXPECT_EQ(Dict.Find(Key(1)), nullptr);
+        EXPECT_TRUE(Dict.IsEmpty());
+    }
+}
+
+TEST_F(SourceInfo, AFileHasNoChildrenAndNoMetadataUntilAsked)
+{
+    const TFMInfo File(Root + "a.txt", ftFile);
+    EXPECT_FALSE(File.HasChilds());
+    EXPECT_EQ(File.ChildDict().Count(), 0);
+    EXPECT_FALSE(File.MetaInfo().HasReader(mdtExif));
+    EXPECT_EQ(File.GetData(sokHasExifData), "False");
+    auto Copy = File.GetCopy();
+    EXPECT_EQ(Copy->GetData(sokName), "a.txt");
+    EXPECT_EQ(Copy->GetData(sokHasNoExifData), "True");
+}

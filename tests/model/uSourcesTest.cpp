@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,70 @@ TEST_F(ScanTest, WalkOrderDuplicatesAndSpecialEntries)
     SourceInfoRoot->FillList(All);
     EXPECT_EQ(SourceInfoRoot->GetMaxFolderLevel(All), 2);
     EXPECT_EQ(SourceInfoRoot->GetMaxFolderLevel({}), 0);
+}
+
+// The walk hands every entry the values of its own listing and stat; they must be what reading the
+// path afresh gives.
+TEST_F(ScanTest, EntriesHoldWhatReadingTheirPathGives)
+{
+    MakeFolder(QStringLiteral("e/sub/deeper"));
+    MakeFolder(QStringLiteral("e/.cfg"));
+    MakeFolder(QStringLiteral("e/empty"));
+    MakeFile(QStringLiteral("e/a.b.txt"), 5);
+    MakeFile(QStringLiteral("e/.hidden"), 1);
+    MakeFile(QStringLiteral("e/README"), 0);
+    MakeFile(QStringLiteral("e/locked.dat"), 3);
+    MakeFile(QStringLiteral("e/sub/inner.txt"), 7);
+    MakeFile(QStringLiteral("e/sub/deeper/x"), 2);
+    const QByteArray Native = QFile::encodeName(FRoot + QStringLiteral("e/"));
+    ASSERT_EQ(::chmod((Native + "locked.dat").constData(), 0444), 0);
+    ASSERT_EQ(::symlink("a.b.txt", (Native + "link.txt").constData()), 0);
+    ASSERT_EQ(::symlink("missing", (Native + "gone").constData()), 0);
+    ASSERT_EQ(::symlink("sub", (Native + "ldir").constData()), 0);
+    ASSERT_EQ(::mkfifo((Native + "pipe").constData(), 0600), 0);
+    const bool ReadMetadata = Options->ReadMetadata();
+    Options->SetReadMetadata(false);
+
+    // The scan's own listing, and one that leaves the stat out so that the entries read their paths.
+    const TFolderLister WithoutStat = [](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
+        const bool Listed = ListFolderEntries(AFolder, AEntries);
+        for (TListedEntry &Entry : AEntries)
+            Entry.HasStat = false;
+        return Listed;
+    };
+    for (const TFolderLister &Lister : {TFolderLister(), WithoutStat}) {
+        for (TFileKind Kind : {flkAllFiles, flkNoFiles}) {
+            SCOPED_TRACE(std::string(Lister ? "without stat " : "own listing ") + std::to_string(int(Kind)));
+            Planner->SetFolderLister(Lister);
+            Profile->SetFileKind(Kind);
+            Scan({FRoot + QStringLiteral("e")});
+            ASSERT_EQ(SourceInfoRoot->Count(), 6);
+            EXPECT_EQ(SourceInfoRoot->ContentInfo().FileCount(), Kind == flkAllFiles ? 9 : 0);
+            for (int I = 0; I < SourceInfoRoot->Count(); ++I) {
+                const TFMInfo &Folder = *SourceInfoRoot->Items(I);
+                const TFMInfo Fresh(Folder.FifoInfo().FullPath(), ftFolder);
+                for (int P = 0; P < FilePropertyCount; ++P)
+                    EXPECT_EQ(Folder.GetData(TFileProperty(P)), Fresh.GetData(TFileProperty(P)))
+                        << Folder.FifoInfo().FullPath().toStdString() << " property " << P;
+                for (int F = 0; F < Folder.ChildDict().Count(); ++F) {
+                    const TFMInfo &File = *Folder.ChildDict().At(F);
+                    EXPECT_EQ(Folder.ChildDict().KeyAt(F), File.FifoInfo().FullPath());
+                    const TFMInfo FreshFile(File.FifoInfo().FullPath(), ftFile);
+                    for (int P = 0; P < FilePropertyCount; ++P)
+                        EXPECT_EQ(File.GetData(TFileProperty(P)), FreshFile.GetData(TFileProperty(P)))
+                            << File.FifoInfo().FullPath().toStdString() << " property " << P;
+                }
+            }
+        }
+    }
+    const TFMInfo *Top = SourceInfoRoot->FindFolder(FRoot + QStringLiteral("e/"));
+    ASSERT_NE(Top, nullptr);
+    // Files on disk: a.b.txt, .hidden, README, locked.dat, the two links and the FIFO; the linked
+    // folder counts as a folder.
+    EXPECT_EQ(Top->FifoInfo().FileCount(), 7);
+    EXPECT_EQ(Top->FifoInfo().FolderCount(), 4);
+    EXPECT_EQ(Top->FifoInfo().Size(), uint64_t(5 + 1 + 0 + 3 + 5));
+    Options->SetReadMetadata(ReadMetadata);
 }
 
 TEST_F(ScanTest, BookedSingleFileGetsItsFolderWithOnlyThatFile)
