@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds Quillon, starts it under a virtual X display on a small sample folder and writes a screenshot of
+# the screen to the given PNG file (default: quillon-main-window.png). Usage: scripts/screenshot.sh [out.png]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$(realpath -m "${1:-quillon-main-window.png}")"
+
+"$here/scripts/install-deps.sh"
+if ! command -v xwd >/dev/null || ! command -v import >/dev/null; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends x11-apps imagemagick >/dev/null
+fi
+"$here/scripts/build.sh" "$here/build-release" Release >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+sample="$work/Beispiel"
+mkdir -p "$sample/Dokumente" "$sample/Fotos" "$work/home"
+for f in "Bericht 2024.pdf" "Notizen.txt" "Übersicht.xlsx"; do echo "Quillon" >"$sample/Dokumente/$f"; done
+head -c 300000 /dev/zero >"$sample/Fotos/Urlaub.jpg"
+head -c 120000 /dev/zero >"$sample/Fotos/Strand.png"
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export LANG="${LANG_FOR_SHOT:-de_DE.UTF-8}" TZ="${TZ:-Europe/Berlin}"
+xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
+    "$1" "$2" &
+    pid=$!
+    sleep 6
+    xwd -root -silent | convert xwd:- "$3"
+    kill "$pid"
+' _ "$here/build-release/bin/quillon" "$sample" "$out"
+echo "$out"
