@@ -45,8 +45,7 @@ QString GetTypeUnitName(TTypeUnit AUnit, bool AShort)
     const TUnitInfo *U = Unit(AUnit);
     if (!U || AUnit == typNone)
         return QString();
-    const QString Name = QString::fromUtf8(AShort ? U->ShortName : U->LongName);
-    return LanguageManager ? LanguageManager->Get(Name) : Name;
+    return TranslatedText(QString::fromUtf8(AShort ? U->ShortName : U->LongName));
 }
 
 QString GetTypeUnitValueName(TTypeUnit AUnit)

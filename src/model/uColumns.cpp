@@ -33,8 +33,7 @@ int64_t WholeMillimetresRoundedUp(double AReportUnits)
 
 QString Translated(const char *AGerman)
 {
-    const QString Text = QString::fromUtf8(AGerman);
-    return LanguageManager ? LanguageManager->Get(Text) : Text;
+    return TranslatedText(QString::fromUtf8(AGerman));
 }
 
 void RegisterColumnTextForms()

@@ -41,8 +41,7 @@ void RegisterDisplayTextForms()
 
 QString Translated(const char *AText)
 {
-    const QString Text = QString::fromUtf8(AText);
-    return LanguageManager ? LanguageManager->Get(Text) : Text;
+    return TranslatedText(QString::fromUtf8(AText));
 }
 
 } // namespace
