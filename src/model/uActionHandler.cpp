@@ -59,6 +59,12 @@ void TActionHandler::AddReceiver(IReadStateInfo *AReceiver)
     FReceivers.push_back(AReceiver);
 }
 
+int TActionHandler::ReceiverCount() const
+{
+    std::lock_guard Guard(FReceiversLock);
+    return int(FReceivers.size());
+}
+
 void TActionHandler::RemoveReceiver(IReadStateInfo *AReceiver)
 {
     std::lock_guard Guard(FReceiversLock);

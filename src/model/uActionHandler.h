@@ -100,6 +100,8 @@ public:
     // Receivers are called in registration order; the list does not own them. Safe from any thread.
     void AddReceiver(IReadStateInfo *AReceiver);
     void RemoveReceiver(IReadStateInfo *AReceiver);
+    // How many receivers are registered now.
+    int ReceiverCount() const;
 
     // Lets the timer run; until then nothing planned is taken.
     void StartTimer();
@@ -141,7 +143,7 @@ private:
     std::chrono::milliseconds FStopTimerWait{100};
     int FTickDepth = 0;
 
-    std::mutex FReceiversLock;
+    mutable std::mutex FReceiversLock;
     std::vector<IReadStateInfo *> FReceivers;
 
     std::mutex FHookLock;

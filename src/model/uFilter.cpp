@@ -43,7 +43,12 @@ void TFilter::Assign(const TFilter &ASource)
 {
     FFileFilter->Assign(*ASource.FFileFilter);
     FFolderFilter->Assign(*ASource.FFolderFilter);
-    FExclusionFilter->Assign(*ASource.FExclusionFilter);
+    // The exclusions belong to the options, not to a profile: loading a profile into the current one
+    // must not put the lists of whatever filter it was read into in their place.
+    if (FAttached)
+        FExclusionFilter->LoadFromOptions();
+    else
+        FExclusionFilter->Assign(*ASource.FExclusionFilter);
 }
 
 // ---------------------------------------------------------------------------------------------------------------------

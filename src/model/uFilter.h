@@ -120,6 +120,8 @@ public:
     TFilter &operator=(const TFilter &) = delete;
 
     // Copies the file filter, the folder filter and the exclusion lists; the result stays as it is.
+    // The attached filter takes its exclusion lists from the options instead: they are not part of
+    // a profile, and a profile load must not replace them.
     void Assign(const TFilter &ASource);
 
     TDisplayFilter &FileFilter() { return *FFileFilter; }

@@ -5,6 +5,7 @@
 #include "model/ScanFixture.h"
 #include "uColumns.h"
 #include "uPeInfo.h"
+#include "uSerialization.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,36 @@ TEST_F(FilterRunTest, ExclusionsOfTheOptions)
     RunFilter();
     EXPECT_EQ(Listed().size(), 4);
     EXPECT_EQ(Profile->Filter().FilterInfo().ContentInfo().Count(), 0);
+}
+
+TEST_F(FilterRunTest, ExclusionsOutlastAProfileLoad)
+{
+    // Saved while nothing was excluded: the serializer's working profile holds no exclusion lists.
+    const QString File = FRoot + QStringLiteral("plain.qnlp");
+    ASSERT_TRUE(Serializer->Save(File));
+    SetExclusions(aexNames, QStringLiteral("temp"));
+    Serializer->Load(File);
+    EXPECT_EQ(Profile->Filter().ExclusionFilter().ExcludedNames(), QStringList{"temp"});
+    // Whatever the load planned runs first.
+    ASSERT_TRUE(RunUntilIdle());
+    FApplied.Count = 0;
+    RunFilter();
+    EXPECT_EQ(Listed(), QStringList({"x/: keep.txt, README", "x/other/: o.dat", "x/temp/sub/: s.txt"}));
+    EXPECT_EQ(Profile->Filter().ExclusionFilter().FilteredOutCount(), 4);
+    ExpectCountsAddUp();
+}
+
+// Only the current profile's filter serves the scheduler; the serializer's working profile has one of
+// its own that must not run as well.
+TEST_F(FilterRunTest, ASerializerAddsNoSecondFilterRun)
+{
+    const int Receivers = ActionHandler->ReceiverCount();
+    {
+        const TSerializer Second;
+        EXPECT_EQ(ActionHandler->ReceiverCount(), Receivers);
+        RunFilter();
+    }
+    EXPECT_EQ(ActionHandler->ReceiverCount(), Receivers);
 }
 
 TEST_F(FilterRunTest, LevelLimitAndRules)
