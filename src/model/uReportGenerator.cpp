@@ -177,11 +177,14 @@ bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOut
         GenerateReport();
     if (!FComplete)
         return false;
+    const bool CommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
     bool Open = false;
     if (AOutputTarget == otgFile)
-        Open = !(ParamManager && ParamManager->ParamType() == ptCmdMode) && Options && Options->OpenAfterExport();
+        Open = !CommandMode && Options && Options->OpenAfterExport();
     const bool Result = Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open);
-    GenerateReport();
+    // The fresh build is for the preview; command mode shows none and ends after its export.
+    if (!CommandMode)
+        GenerateReport();
     return Result;
 }
 

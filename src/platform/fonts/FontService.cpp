@@ -8,6 +8,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +21,12 @@ struct TLoadedFace {
     hb_font_t *Font = nullptr; // scaled to font units; sizes only scale the results
     TFontFileInfo Info;
     QString PostScriptName;
+
+    // Advance sums of whole texts in font units. Lists measure the same texts (paths, sizes, dates) over and over,
+    // and shaping is by far the dearest part of measuring; the map is emptied when it grows beyond its bound.
+    static constexpr int WidthCacheLimit = 16384;
+    std::mutex WidthLock;
+    QHash<QString, int64_t> Widths;
 
     ~TLoadedFace()
     {
@@ -113,6 +121,17 @@ void ReadFileInfo(FT_Face AFace, TFontFileInfo &AInfo)
     AInfo.ExternalLeading = std::max(0, HheaSpacing - CellUnits);
 }
 
+// One line shaped with the default features; the caller destroys the buffer.
+hb_buffer_t *ShapedBuffer(hb_font_t *AFont, const QString &AText)
+{
+    hb_buffer_t *Buffer = hb_buffer_create();
+    hb_buffer_add_utf16(Buffer, reinterpret_cast<const uint16_t *>(AText.utf16()), int(AText.size()), 0,
+                        int(AText.size()));
+    hb_buffer_guess_segment_properties(Buffer);
+    hb_shape(AFont, Buffer, nullptr, 0);
+    return Buffer;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -124,11 +143,7 @@ TShapedText TFontInstance::Shape(const QString &AText) const
     TShapedText Result;
     if (AText.isEmpty())
         return Result;
-    hb_buffer_t *Buffer = hb_buffer_create();
-    hb_buffer_add_utf16(Buffer, reinterpret_cast<const uint16_t *>(AText.utf16()), int(AText.size()), 0,
-                        int(AText.size()));
-    hb_buffer_guess_segment_properties(Buffer);
-    hb_shape(FLoaded->Font, Buffer, nullptr, 0);
+    hb_buffer_t *Buffer = ShapedBuffer(FLoaded->Font, AText);
     unsigned Count = 0;
     const hb_glyph_info_t *Infos = hb_buffer_get_glyph_infos(Buffer, &Count);
     const hb_glyph_position_t *Positions = hb_buffer_get_glyph_positions(Buffer, &Count);
@@ -150,7 +165,30 @@ TShapedText TFontInstance::Shape(const QString &AText) const
     return Result;
 }
 
-double TFontInstance::TextWidth(const QString &AText) const { return Shape(AText).Width; }
+double TFontInstance::TextWidth(const QString &AText) const
+{
+    if (AText.isEmpty())
+        return 0;
+    TLoadedFace &Loaded = *FLoaded;
+    {
+        std::lock_guard<std::mutex> Guard(Loaded.WidthLock);
+        const auto It = Loaded.Widths.constFind(AText);
+        if (It != Loaded.Widths.constEnd())
+            return double(It.value()) * FScale;
+    }
+    hb_buffer_t *Buffer = ShapedBuffer(Loaded.Font, AText);
+    unsigned Count = 0;
+    const hb_glyph_position_t *Positions = hb_buffer_get_glyph_positions(Buffer, &Count);
+    int64_t Units = 0;
+    for (unsigned i = 0; i < Count; ++i)
+        Units += Positions[i].x_advance;
+    hb_buffer_destroy(Buffer);
+    std::lock_guard<std::mutex> Guard(Loaded.WidthLock);
+    if (Loaded.Widths.size() >= TLoadedFace::WidthCacheLimit)
+        Loaded.Widths.clear();
+    Loaded.Widths.insert(AText, Units);
+    return double(Units) * FScale;
+}
 
 double TFontInstance::GlyphAdvance(uint32_t AGlyph) const { return GlyphAdvanceUnits(AGlyph) * FScale; }
 

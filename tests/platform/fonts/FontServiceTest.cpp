@@ -100,6 +100,23 @@ TEST(FontServiceTest, WidthsArePositiveAdditiveAndScaleWithSize)
     }
 }
 
+TEST(FontServiceTest, RememberedWidthsEqualShapedWidthsAtEverySizeAndPastTheCacheBound)
+{
+    const TFontInstancePtr Small = Fonts().Font(QStringLiteral("Liberation Serif"), 8, false, false);
+    const TFontInstancePtr Odd = Fonts().Font(QStringLiteral("Liberation Serif"), 13.5, false, false);
+    // Enough distinct texts to empty the remembered widths more than once; each is asked twice, at two sizes
+    // sharing one face, before and after others have been added.
+    const int Count = 40000;
+    int Mismatches = 0;
+    for (int Round = 0; Round < 2; ++Round)
+        for (int i = 0; i < Count; i += Round == 0 ? 1 : 97) {
+            const QString Text = QStringLiteral("AV file%1.txt").arg(i);
+            if (Small->TextWidth(Text) != Small->Shape(Text).Width || Odd->TextWidth(Text) != Odd->Shape(Text).Width)
+                ++Mismatches;
+        }
+    EXPECT_EQ(Mismatches, 0);
+}
+
 TEST(FontServiceTest, ShapingAppliesKerningAndKeepsClustersOnTheText)
 {
     const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 12, false, false);
