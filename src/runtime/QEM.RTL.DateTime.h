@@ -33,7 +33,7 @@ TDateTime ComposeDateTime(int64_t ADays, int32_t AMSecsOfDay);
 TDateTime QDateTimeToDateTime(const QDateTime &AValue);
 TDateTime QDateToDateTime(const QDate &AValue);
 
-// A value as a QDateTime with the given wall-clock date and time in the given time spec (local
+// A value as a QDateTime with the given wall-clock date and time in the given Qt::TimeSpec (local
 // time by default). Invalid for values that cannot be decoded.
 QDateTime DateTimeToQDateTime(TDateTime AValue, Qt::TimeSpec ASpec = Qt::LocalTime);
 
