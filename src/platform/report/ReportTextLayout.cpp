@@ -38,22 +38,23 @@ double LineHeight(const TfrxFont &AFont, double ALineSpacing) { return FontHeigh
 
 QStringList SplitLines(const QString &AText)
 {
-    // A break at the very end starts no further line.
+    // A break at the very end starts no further line. Lines are slices of the text, and a text without breaks
+    // is kept as it is, shared rather than copied.
     QStringList Result;
-    QString Line;
+    qsizetype Start = 0;
     for (qsizetype i = 0; i < AText.size(); ++i) {
         const QChar C = AText[i];
-        if (C == QLatin1Char('\r') || C == QLatin1Char('\n')) {
-            Result << Line;
-            Line.clear();
-            if (C == QLatin1Char('\r') && i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            Line += C;
-        }
+        if (C != QLatin1Char('\r') && C != QLatin1Char('\n'))
+            continue;
+        Result << AText.mid(Start, i - Start);
+        if (C == QLatin1Char('\r') && i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\n'))
+            ++i;
+        Start = i + 1;
     }
-    if (!Line.isEmpty())
-        Result << Line;
+    if (Start == 0 && !AText.isEmpty())
+        Result << AText;
+    else if (Start < AText.size())
+        Result << AText.mid(Start);
     return Result;
 }
 

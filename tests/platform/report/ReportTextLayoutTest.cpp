@@ -72,6 +72,8 @@ TEST(ReportTextLayoutTest, WithoutWordWrapTheLinesAreExactlyTheMemo)
         {QStringLiteral("eins\r\nzwei\ndrei\rvier"), {"eins", "zwei", "drei", "vier"}},
         {QStringLiteral("\r\n\r\nx"), {"", "", "x"}},
         {QStringLiteral("end\r\n"), {"end"}},
+        {QStringLiteral("\n"), {""}},
+        {QStringLiteral("\r\rx\n\ny\n"), {"", "", "x", "", "y"}},
         {QString(), {}},
     };
     for (const auto &C : Cases) {
