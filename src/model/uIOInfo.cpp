@@ -87,20 +87,25 @@ TIOErrorKind TIOReader::KindOfErrno(int AErrno)
     }
 }
 
-bool TIOReader::IsValidFilePathParam(const QString &APath)
+bool TIOReader::TestPath(const QString &APath, bool &AExists, bool &AIsFolder)
 {
     TIOErrorKind Kind = ioeUnknown;
     if (!CheckText(APath, Kind)) {
         Add(APath, Kind);
         return false;
     }
-    bool Exists = false;
-    bool IsFolder = false;
-    if (const int Error = ExistenceTest(QFile::encodeName(APath), Exists, IsFolder)) {
+    if (const int Error = ExistenceTest(QFile::encodeName(APath), AExists, AIsFolder)) {
         Add(APath, KindOfErrno(Error));
         return false;
     }
     return true;
+}
+
+bool TIOReader::IsValidFilePathParam(const QString &APath)
+{
+    bool Exists = false;
+    bool IsFolder = false;
+    return TestPath(APath, Exists, IsFolder);
 }
 
 bool TIOReader::IsValidFilePathParam(const QString &APath, int AError)
@@ -123,18 +128,9 @@ bool TIOReader::IsValidFilePathParam(const QString &APath, int AError)
 
 bool TIOReader::IsValidFolderPathParam(const QString &APath)
 {
-    TIOErrorKind Kind = ioeUnknown;
-    if (!CheckText(APath, Kind)) {
-        Add(APath, Kind);
-        return false;
-    }
     bool Exists = false;
     bool IsFolder = false;
-    if (const int Error = ExistenceTest(QFile::encodeName(APath), Exists, IsFolder)) {
-        Add(APath, KindOfErrno(Error));
-        return false;
-    }
-    return Exists && IsFolder;
+    return TestPath(APath, Exists, IsFolder) && Exists && IsFolder;
 }
 
 void TIOReader::Add(const QString &AName, TIOErrorKind AKind)

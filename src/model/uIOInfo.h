@@ -73,6 +73,8 @@ public:
 private:
     // False (with the kind) when the path text cannot name a file at all.
     static bool CheckText(const QString &APath, TIOErrorKind &AKind);
+    // The text and existence tests shared by the file and folder checks; records a failure.
+    bool TestPath(const QString &APath, bool &AExists, bool &AIsFolder);
     static TIOErrorKind KindOfErrno(int AErrno);
 
     mutable std::mutex FLock;
