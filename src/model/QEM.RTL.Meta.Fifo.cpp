@@ -49,11 +49,6 @@ bool IsSparse(const struct statx &AInfo)
 
 int32_t ClampCount(int64_t ACount) { return int32_t(qMin<int64_t>(ACount, std::numeric_limits<int32_t>::max())); }
 
-bool IsDotOrDotDot(const char *AName)
-{
-    return AName[0] == '.' && (AName[1] == 0 || (AName[1] == '.' && AName[2] == 0));
-}
-
 } // namespace
 
 TDateTime FileTimeToLocal(const TFileTime &AFileTime)
@@ -219,55 +214,10 @@ void TFifo::ApplyValues(const TStatValues &AValues, TFileType AListedType, const
 
 void TFifo::RefreshFolderValues()
 {
-    uint64_t Size = 0;
-    int64_t Files = 0;
-    int64_t Folders = 0;
-    // Folders still to list; one directory is open at a time, however deep the tree.
-    std::vector<QByteArray> Pending{QFile::encodeName(FExtendedPath)};
-    bool IsTop = true;
-    while (!Pending.empty()) {
-        QByteArray Folder = std::move(Pending.back());
-        Pending.pop_back();
-        // The folder itself may be reached through a link; linked folders below it are not entered.
-        const int Fd = open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (IsTop ? 0 : O_NOFOLLOW));
-        IsTop = false;
-        if (Fd < 0)
-            continue;
-        DIR *Dir = fdopendir(Fd);
-        if (!Dir) {
-            close(Fd);
-            continue;
-        }
-        if (!Folder.endsWith('/'))
-            Folder.append('/');
-        while (const dirent *Entry = readdir(Dir)) {
-            if (IsDotOrDotDot(Entry->d_name))
-                continue;
-            struct stat Target {};
-            if (fstatat(Fd, Entry->d_name, &Target, 0) != 0) {
-                // A link whose target is gone is still listed as a file; a name gone meanwhile is not.
-                struct stat Link {};
-                if (fstatat(Fd, Entry->d_name, &Link, AT_SYMLINK_NOFOLLOW) == 0)
-                    ++Files;
-                continue;
-            }
-            if (S_ISDIR(Target.st_mode)) {
-                ++Folders;
-                struct stat Link {};
-                if (FSubDirType == sdtSubsIncluded && fstatat(Fd, Entry->d_name, &Link, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISDIR(Link.st_mode))
-                    Pending.push_back(Folder + Entry->d_name);
-                continue;
-            }
-            ++Files;
-            if (S_ISREG(Target.st_mode))
-                Size += uint64_t(Target.st_size);
-        }
-        closedir(Dir);
-    }
-    FSize = Size;
-    FFileCount = ClampCount(Files);
-    FFolderCount = ClampCount(Folders);
+    const TFolderContent Content = ReadFolderContent(FExtendedPath, FSubDirType);
+    FSize = Content.Size;
+    FFileCount = ClampCount(Content.Files);
+    FFolderCount = ClampCount(Content.Folders);
 }
 
 void TFifo::Assign(const TFifo &ASource)

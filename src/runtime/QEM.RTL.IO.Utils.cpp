@@ -114,11 +114,11 @@ int64_t GetFileSize(const QString &AFileName)
     return int64_t(Info.stx_size);
 }
 
-int64_t CountFolderFiles(const QString &AFolder, TSubDirType ASubDirType)
+TFolderContent ReadFolderContent(const QString &AFolder, TSubDirType ASubDirType)
 {
+    TFolderContent Content;
     if (AFolder.isEmpty())
-        return 0;
-    int64_t Count = 0;
+        return Content;
     // Folders still to list; one directory is open at a time, however deep the tree.
     std::vector<QByteArray> Pending{QFile::encodeName(AFolder)};
     bool IsRoot = true;
@@ -147,13 +147,16 @@ int64_t CountFolderFiles(const QString &AFolder, TSubDirType ASubDirType)
                 // Vanished meanwhile, or a link whose target is gone: a link still is an entry.
                 struct stat Own {};
                 if (fstatat(Fd, Name, &Own, AT_SYMLINK_NOFOLLOW) == 0)
-                    ++Count;
+                    ++Content.Files;
                 continue;
             }
             if (!S_ISDIR(Target.st_mode)) {
-                ++Count;
+                ++Content.Files;
+                if (S_ISREG(Target.st_mode))
+                    Content.Size += uint64_t(Target.st_size);
                 continue;
             }
+            ++Content.Folders;
             if (ASubDirType != sdtSubsIncluded)
                 continue;
             struct stat Own {};
@@ -162,7 +165,12 @@ int64_t CountFolderFiles(const QString &AFolder, TSubDirType ASubDirType)
         }
         closedir(Dir);
     }
-    return Count;
+    return Content;
+}
+
+int64_t CountFolderFiles(const QString &AFolder, TSubDirType ASubDirType)
+{
+    return ReadFolderContent(AFolder, ASubDirType).Files;
 }
 
 bool FileOrFolderExists(const QString &APath)

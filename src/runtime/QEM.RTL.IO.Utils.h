@@ -20,6 +20,16 @@ int64_t GetFileSize(const QString &AFileName);
 // the folder alone. Linked folders are neither counted as files nor descended into; folders that
 // cannot be listed count 0.
 int64_t CountFolderFiles(const QString &AFolder, TSubDirType ASubDirType);
+
+// What a folder holds: files (everything that is not a folder, dangling links included), the bytes of
+// its regular files and its sub-folders, counted below it as far as ASubDirType says. Linked folders
+// are counted but never entered; a folder that cannot be listed counts nothing.
+struct TFolderContent {
+    uint64_t Size = 0;
+    int64_t Files = 0;
+    int64_t Folders = 0;
+};
+TFolderContent ReadFolderContent(const QString &AFolder, TSubDirType ASubDirType);
 bool FileOrFolderExists(const QString &APath);
 
 // The folder holding a path, with trailing delimiter; a path without any delimiter (after dropping
