@@ -216,8 +216,8 @@ void TFifo::RefreshFolderValues()
 {
     const TFolderContent Content = ReadFolderContent(FExtendedPath, FSubDirType);
     FSize = Content.Size;
-    FFileCount = ClampCount(Content.Files);
-    FFolderCount = ClampCount(Content.Folders);
+    FFileCount = ClampCount(Content.FileCount);
+    FFolderCount = ClampCount(Content.FolderCount);
 }
 
 void TFifo::Assign(const TFifo &ASource)

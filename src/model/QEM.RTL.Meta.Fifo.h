@@ -76,13 +76,6 @@ TDateTime FileTimeToLocal(const TFileTime &AFileTime);
 // links. IsLink is left to the caller, who knows it from the listing.
 TStatValues ReadStatValues(int ADirFd, const char *AName);
 
-// Size and counts of a folder's own content, as a listing of it counted them.
-struct TFolderContent {
-    uint64_t Size = 0;
-    int64_t FileCount = 0;
-    int64_t FolderCount = 0;
-};
-
 // A path that cannot name anything: empty, holding a NUL character, or too long for the system.
 class EFifoPathError : public std::runtime_error {
 public:

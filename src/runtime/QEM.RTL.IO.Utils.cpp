@@ -147,16 +147,16 @@ TFolderContent ReadFolderContent(const QString &AFolder, TSubDirType ASubDirType
                 // Vanished meanwhile, or a link whose target is gone: a link still is an entry.
                 struct stat Own {};
                 if (fstatat(Fd, Name, &Own, AT_SYMLINK_NOFOLLOW) == 0)
-                    ++Content.Files;
+                    ++Content.FileCount;
                 continue;
             }
             if (!S_ISDIR(Target.st_mode)) {
-                ++Content.Files;
+                ++Content.FileCount;
                 if (S_ISREG(Target.st_mode))
                     Content.Size += uint64_t(Target.st_size);
                 continue;
             }
-            ++Content.Folders;
+            ++Content.FolderCount;
             if (ASubDirType != sdtSubsIncluded)
                 continue;
             struct stat Own {};
@@ -170,7 +170,7 @@ TFolderContent ReadFolderContent(const QString &AFolder, TSubDirType ASubDirType
 
 int64_t CountFolderFiles(const QString &AFolder, TSubDirType ASubDirType)
 {
-    return ReadFolderContent(AFolder, ASubDirType).Files;
+    return ReadFolderContent(AFolder, ASubDirType).FileCount;
 }
 
 bool FileOrFolderExists(const QString &APath)

@@ -26,8 +26,8 @@ int64_t CountFolderFiles(const QString &AFolder, TSubDirType ASubDirType);
 // are counted but never entered; a folder that cannot be listed counts nothing.
 struct TFolderContent {
     uint64_t Size = 0;
-    int64_t Files = 0;
-    int64_t Folders = 0;
+    int64_t FileCount = 0;
+    int64_t FolderCount = 0;
 };
 TFolderContent ReadFolderContent(const QString &AFolder, TSubDirType ASubDirType);
 bool FileOrFolderExists(const QString &APath);
