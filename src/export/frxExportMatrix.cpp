@@ -125,15 +125,15 @@ std::unique_ptr<TfrxIEMStyle> TfrxIEMatrix::BuildStyle(TfrxView *AView)
 {
     auto Style = std::make_unique<TfrxIEMStyle>();
     auto CopyFrame = [&] {
-        Style->FrameTyp = AView->Frame.Typ;
-        Style->FrameWidth = AView->Frame.Width();
-        Style->FrameColor = AView->Frame.Color();
-        Style->FrameStyle = AView->Frame.Style();
+        Style->FrameTyp = AView->Frame->Typ;
+        Style->FrameWidth = AView->Frame->Width();
+        Style->FrameColor = AView->Frame->Color();
+        Style->FrameStyle = AView->Frame->Style();
     };
     if (auto *Memo = dynamic_cast<TfrxMemoView *>(AView)) {
-        if (Memo->Highlight.Active) {
-            Style->Font = Memo->Highlight.Font;
-            Style->Color = Memo->Highlight.Color;
+        if (Memo->Highlight->Active) {
+            Style->Font = Memo->Highlight->Font;
+            Style->Color = Memo->Highlight->Color;
         } else {
             Style->Font = Memo->Font;
             Style->Color = Memo->Color;
@@ -179,11 +179,11 @@ void TfrxIEMatrix::AddMemoPiece(TfrxView *AView, double ALeft, double ATop, doub
     Piece.Name = AName;
     Piece.SetBounds(ALeft, ATop, AWidth, AHeight);
     Piece.Color = AFill;
-    Piece.Font.Size = 1;
+    Piece.Font.Edit().Size = 1;
     if (AFrame) {
         Piece.Frame = AView->Frame;
-        Piece.Frame.Typ = ftAll;
-        Piece.Frame.DropShadow = false;
+        Piece.Frame.Edit().Typ = ftAll;
+        Piece.Frame.Edit().DropShadow = false;
     }
     AddObject(&Piece);
 }
@@ -198,12 +198,12 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
         return;
     auto *Memo = dynamic_cast<TfrxMemoView *>(View);
 
-    if (Memo && Memo->Frame.DropShadow) {
-        const double SW = Memo->Frame.ShadowWidth;
+    if (Memo && Memo->Frame->DropShadow) {
+        const double SW = Memo->Frame->ShadowWidth;
         const double L = Memo->AbsLeft(), T = Memo->AbsTop(), W = Memo->Width, H = Memo->Height;
         Memo->Width = W - SW;
         Memo->Height = H - SW;
-        Memo->Frame.DropShadow = false;
+        Memo->Frame.Edit().DropShadow = false;
         struct TRestore {
             TfrxMemoView *M;
             double W, H;
@@ -211,13 +211,13 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
             {
                 M->Width = W;
                 M->Height = H;
-                M->Frame.DropShadow = true;
+                M->Frame.Edit().DropShadow = true;
             }
         } Restore{Memo, W, H};
         AddObject(Memo);
         const QString Shadow = QStringLiteral("Shadow");
-        AddMemoPiece(Memo, L + W - SW, T + SW, SW, H - SW, Memo->Frame.ShadowColor, Shadow, false);
-        AddMemoPiece(Memo, L + SW, T + H - SW, W - SW, SW, Memo->Frame.ShadowColor, Shadow, false);
+        AddMemoPiece(Memo, L + W - SW, T + SW, SW, H - SW, Memo->Frame->ShadowColor, Shadow, false);
+        AddMemoPiece(Memo, L + SW, T + H - SW, W - SW, SW, Memo->Frame->ShadowColor, Shadow, false);
         return;
     }
 
@@ -239,7 +239,7 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
                 Edge.Name = View->Name;
                 Edge.SetBounds(ALeft, ATop, AWidth, AHeight);
                 Edge.Frame = View->Frame;
-                Edge.Frame.DropShadow = false;
+                Edge.Frame.Edit().DropShadow = false;
                 AddObject(&Edge);
             };
             Line(L, T, W, 0);

@@ -305,7 +305,7 @@ void TReportGenerator::CreateColumnHeader()
         Memo->SetBounds(X, 0, Column.WidthAsExtended(), Band->Height);
         ReportHelper->FormatMemo(*Memo, Header.Display(), Column.Alignment());
         if (Column.Kind() == sokWhiteSpace)
-            Memo->Frame.SetSide(ftLeft, false);
+            Memo->Frame.Edit().SetSide(ftLeft, false);
         X += Column.WidthAsExtended();
     }
 }
@@ -358,7 +358,7 @@ void TReportGenerator::CreateMasterData()
         else
             ReportHelper->FormatMemo(*Memo, Folder.Display(), Column.Alignment());
         if (Column.Kind() == sokWhiteSpace)
-            Memo->Frame.SetSide(ftLeft, false);
+            Memo->Frame.Edit().SetSide(ftLeft, false);
     }
 }
 
@@ -431,7 +431,7 @@ void TReportGenerator::CreateDetailData()
         else
             ReportHelper->FormatMemo(*Memo, File.Display(), Column.Alignment());
         if (Column.Kind() == sokWhiteSpace)
-            Memo->Frame.SetSide(ftLeft, false);
+            Memo->Frame.Edit().SetSide(ftLeft, false);
     }
 }
 
@@ -489,8 +489,8 @@ void TReportGenerator::CreatePageFooter()
         Text->Align = baWidth;
         ReportHelper->FormatMemo(*Text, Footer.Display(), taCenter);
     } else {
-        Text->Frame.SetSide(ftRight, false);
-        Count->Frame.SetSide(ftLeft, false);
+        Text->Frame.Edit().SetSide(ftRight, false);
+        Count->Frame.Edit().SetSide(ftLeft, false);
     }
 }
 

@@ -132,7 +132,7 @@ int TReportHelper::GetDefaultTextHeight()
 {
     if (FDefaultTextHeight == 0) {
         const TfrxMemoView Fresh;
-        FDefaultTextHeight = MeasureTextHeight(Fresh.Font.ToQFont(), MeasureText) + 2;
+        FDefaultTextHeight = MeasureTextHeight(Fresh.Font->ToQFont(), MeasureText) + 2;
     }
     return FDefaultTextHeight;
 }
@@ -158,11 +158,11 @@ void TReportHelper::FormatMemo(TfrxMemoView &AMemo, const TDisplay &ADisplay, TA
     if (ShowStyle(Type)) {
         AMemo.Font = ToFrxFont(ADisplay.Font());
         AMemo.Color = ADisplay.BgColor();
-        FormatFrame(AMemo.Frame, ADisplay);
+        FormatFrame(AMemo.Frame.Edit(), ADisplay);
     }
     if (Type == expCsv) {
-        AMemo.Frame.Typ = ftAll;
-        AMemo.Frame.SetColor(CsvFrameColor);
+        AMemo.Frame.Edit().Typ = ftAll;
+        AMemo.Frame.Edit().SetColor(CsvFrameColor);
     }
     AMemo.WordBreak = true;
     AMemo.WordWrap = false;
@@ -184,9 +184,9 @@ void TReportHelper::FormatMemoWithIcon(TfrxMemoView &AMemo, TfrxPictureView &APi
                                        TAlignment AAlignment) const
 {
     FormatMemo(AMemo, ADisplay, AAlignment);
-    AMemo.Frame.SetSide(ftLeft, false);
-    FormatFrame(APic.Frame, ADisplay);
-    APic.Frame.SetSide(ftRight, false);
+    AMemo.Frame.Edit().SetSide(ftLeft, false);
+    FormatFrame(APic.Frame.Edit(), ADisplay);
+    APic.Frame.Edit().SetSide(ftRight, false);
 }
 
 QString TReportHelper::GetFormattedReportTitle(const TContentInfo &ATreeContent) const

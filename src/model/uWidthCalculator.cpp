@@ -32,7 +32,7 @@ TWidthCalculator::TWidthCalculator() : FTextWidthMemo(std::make_unique<TfrxMemoV
     FDefaultMemoFont = FTextWidthMemo->Font;
     // The printed cells carry their display's frame; measuring with a full frame keeps its lines out of
     // the text's room.
-    FTextWidthMemo->Frame.Typ = ftAll;
+    FTextWidthMemo->Frame.Edit().Typ = ftAll;
     if (Messenger)
         Messenger->AddReceiver(this);
     SetCalculatedWidthSource(CalculatedWidth);

@@ -41,7 +41,7 @@ public:
             Memo->SetBounds(C.Left, 0, C.Width, AHeight);
             Memo->SetText(C.Text);
             Memo->HAlign = C.Align;
-            Memo->Font.Size = C.FontSize;
+            Memo->Font.Edit().Size = C.FontSize;
             Memo->WordWrap = false;
             Memo->WordBreak = true;
             Memo->VAlign = vaCenter;

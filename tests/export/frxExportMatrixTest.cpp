@@ -49,7 +49,7 @@ TEST(ExportMatrixTest, ViewsThatLookAlikeShareOneStyle)
     G.Matrix.AddObject(G.Memo(0, 0, 50, 20, QStringLiteral("a")));
     G.Matrix.AddObject(G.Memo(60, 30, 80, 10, QStringLiteral("b")));
     TfrxMemoView *Bold = G.Memo(0, 40, 50, 20, QStringLiteral("a"));
-    Bold->Font.Style = fsBold;
+    Bold->Font.Edit().Style = fsBold;
     G.Matrix.AddObject(Bold);
     EXPECT_EQ(G.Matrix.GetObjectById(0)->StyleIndex, 0);
     EXPECT_EQ(G.Matrix.GetObjectById(1)->StyleIndex, 0);
@@ -172,9 +172,9 @@ TEST(ExportMatrixTest, RectanglesShadowsAndLines)
     Filled->Color = 0x00FF00;
     G.Matrix.AddObject(Filled); // one "Rect"
     TfrxMemoView *Shadowed = G.Memo(100, 0, 50, 30, QStringLiteral("s"));
-    Shadowed->Frame.DropShadow = true;
-    Shadowed->Frame.ShadowWidth = 3;
-    Shadowed->Frame.ShadowColor = 0x808080;
+    Shadowed->Frame.Edit().DropShadow = true;
+    Shadowed->Frame.Edit().ShadowWidth = 3;
+    Shadowed->Frame.Edit().ShadowColor = 0x808080;
     G.Matrix.AddObject(Shadowed);
 
     ASSERT_EQ(G.Matrix.GetObjectsCount(), 4 + 1 + 3);
@@ -192,7 +192,7 @@ TEST(ExportMatrixTest, RectanglesShadowsAndLines)
     EXPECT_EQ(Body->Width, 47);
     EXPECT_EQ(Body->Height, 27);
     EXPECT_EQ(Shadowed->Width, 50); // restored
-    EXPECT_TRUE(Shadowed->Frame.DropShadow);
+    EXPECT_TRUE(Shadowed->Frame->DropShadow);
     const TfrxIEMObject *Right = G.Matrix.GetObjectById(6), *Bottom = G.Matrix.GetObjectById(7);
     EXPECT_EQ(Right->Name, QStringLiteral("Shadow"));
     EXPECT_EQ(QRectF(Right->Left, Right->Top, Right->Width, Right->Height), QRectF(147, 3, 3, 27));
@@ -242,7 +242,7 @@ TEST(ExportMatrixTest, ATransparentObjectTakesTheFillUnderneath)
         Under->Color = 0x00FFFF;
         G.Matrix.AddObject(Under);
         TfrxMemoView *Over = G.Memo(0, 0, 50, 20, QStringLiteral("o"));
-        Over->Font.Color = FontColor;
+        Over->Font.Edit().Color = FontColor;
         G.Matrix.AddObject(Over);
         G.Matrix.Prepare();
         const int32_t Expected = FontColor == 0x00FFFF ? frxClNone : 0x00FFFF;
@@ -310,9 +310,9 @@ TEST(ExportMatrixTest, ANeighboursFrameSideIsNotDrawnTwice)
         TGrid G;
         G.Matrix.FramesOptimization = Optimize;
         TfrxMemoView *Upper = G.Memo(0, 0, 50, 10, QStringLiteral("u"));
-        Upper->Frame.Typ = ftAll;
+        Upper->Frame.Edit().Typ = ftAll;
         TfrxMemoView *Lower = G.Memo(0, 10, 50, 10, QStringLiteral("l"));
-        Lower->Frame.Typ = ftAll;
+        Lower->Frame.Edit().Typ = ftAll;
         G.Matrix.AddObject(Upper);
         G.Matrix.AddObject(Lower);
         G.Matrix.Prepare();

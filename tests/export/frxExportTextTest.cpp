@@ -64,7 +64,7 @@ TEST(TextExportTest, FramesAreDrawnAroundTheField)
 {
     TTestPage Page(300, 60);
     Page.AddRow(20, 20, {{QStringLiteral("abcdef"), 60, 60}});
-    Page.Memo(0, 0)->Frame.Typ = ftAll;
+    Page.Memo(0, 0)->Frame.Edit().Typ = ftAll;
     TTextRun Run;
     // Cell 6 × 10: the field starts at column 10, the frame takes columns 9..18 and rows 1..3; the bottom line
     // lies in the object's last row.

@@ -195,8 +195,8 @@ TEST_F(ReportGeneratorTest, WideCsvPaperIsAsWideAsTheColumnsAndMargins)
     // Every text object of a CSV report has a full light-grey frame.
     for (const TCell &Cell : Cells())
         if (auto *Memo = dynamic_cast<TfrxMemoView *>(Cell.View)) {
-            EXPECT_EQ(Memo->Frame.Typ, ftAll) << Cell.Name.toStdString();
-            EXPECT_EQ(Memo->Frame.Color(), 0xE0E0E0);
+            EXPECT_EQ(Memo->Frame->Typ, ftAll) << Cell.Name.toStdString();
+            EXPECT_EQ(Memo->Frame->Color(), 0xE0E0E0);
         }
 }
 

@@ -128,19 +128,19 @@ TEST_F(ReportHelperTest, FormatMemoPerExportType)
         EXPECT_EQ(Memo.VAlign, vaCenter);
         EXPECT_EQ(Memo.HAlign, haRight);
         if (Settings->FrExport().ShowStyle(Type)) {
-            EXPECT_EQ(Memo.Font.Name, "Liberation Serif");
-            EXPECT_EQ(Memo.Font.Size, 14);
-            EXPECT_EQ(Memo.Font.Style, fsBold);
-            EXPECT_EQ(Memo.Font.Color, 0x0000FF);
+            EXPECT_EQ(Memo.Font->Name, "Liberation Serif");
+            EXPECT_EQ(Memo.Font->Size, 14);
+            EXPECT_EQ(Memo.Font->Style, fsBold);
+            EXPECT_EQ(Memo.Font->Color, 0x0000FF);
             EXPECT_EQ(Memo.Color, 0x00FF00);
-            EXPECT_EQ(Memo.Frame.Typ, ftLeft | ftBottom);
-            EXPECT_EQ(Memo.Frame.Color(), 0x123456);
+            EXPECT_EQ(Memo.Frame->Typ, ftLeft | ftBottom);
+            EXPECT_EQ(Memo.Frame->Color(), 0x123456);
         } else {
             EXPECT_EQ(Memo.Font, Fresh.Font);
             EXPECT_EQ(Memo.Color, Fresh.Color);
             if (Type == expCsv) {
-                EXPECT_EQ(Memo.Frame.Typ, ftAll);
-                EXPECT_EQ(Memo.Frame.Color(), 0xE0E0E0);
+                EXPECT_EQ(Memo.Frame->Typ, ftAll);
+                EXPECT_EQ(Memo.Frame->Color(), 0xE0E0E0);
             } else {
                 EXPECT_EQ(Memo.Frame, Fresh.Frame);
             }
@@ -157,9 +157,9 @@ TEST_F(ReportHelperTest, FormatMemoPerExportType)
     }
     Display.SetFrame({});
     TfrxMemoView NoFrame;
-    NoFrame.Frame.Typ = ftAll;
+    NoFrame.Frame.Edit().Typ = ftAll;
     ReportHelper->FormatMemo(NoFrame, Display, taLeftJustify);
-    EXPECT_EQ(NoFrame.Frame.Typ, 0);
+    EXPECT_EQ(NoFrame.Frame->Typ, 0);
 }
 
 TEST_F(ReportHelperTest, IconAndTextShareOneFrame)
@@ -170,9 +170,9 @@ TEST_F(ReportHelperTest, IconAndTextShareOneFrame)
     TfrxMemoView Memo;
     TfrxPictureView Pic;
     ReportHelper->FormatMemoWithIcon(Memo, Pic, Display, taLeftJustify);
-    EXPECT_EQ(Memo.Frame.Typ, ftTop | ftRight | ftBottom);
-    EXPECT_EQ(Pic.Frame.Typ, ftLeft | ftTop | ftBottom);
-    EXPECT_EQ(Pic.Frame.Color(), Display.FrameColor());
+    EXPECT_EQ(Memo.Frame->Typ, ftTop | ftRight | ftBottom);
+    EXPECT_EQ(Pic.Frame->Typ, ftLeft | ftTop | ftBottom);
+    EXPECT_EQ(Pic.Frame->Color(), Display.FrameColor());
 }
 
 TEST_F(ReportHelperTest, DurationsIntegersAspectRatiosAndTracks)

@@ -207,7 +207,7 @@ Qt::PenStyle PenStyleOf(TfrxFrameStyle AStyle)
 
 void TfrxView::DrawFrame(QPainter *ACanvas, const QRectF &ARect, double AScale) const
 {
-    if (!Frame.Typ || Frame.Color() == frxClNone)
+    if (!Frame->Typ || Frame->Color() == frxClNone)
         return;
     auto Side = [&](const TfrxFrameLine &ALine, QPointF A, QPointF B) {
         QPen Pen(frxToQColor(ALine.Color));
@@ -218,14 +218,14 @@ void TfrxView::DrawFrame(QPainter *ACanvas, const QRectF &ARect, double AScale) 
         ACanvas->drawLine(A, B);
     };
     ACanvas->save();
-    if (Frame.HasSide(ftTop))
-        Side(Frame.TopLine, ARect.topLeft(), ARect.topRight());
-    if (Frame.HasSide(ftRight))
-        Side(Frame.RightLine, ARect.topRight(), ARect.bottomRight());
-    if (Frame.HasSide(ftBottom))
-        Side(Frame.BottomLine, ARect.bottomLeft(), ARect.bottomRight());
-    if (Frame.HasSide(ftLeft))
-        Side(Frame.LeftLine, ARect.topLeft(), ARect.bottomLeft());
+    if (Frame->HasSide(ftTop))
+        Side(Frame->TopLine, ARect.topLeft(), ARect.topRight());
+    if (Frame->HasSide(ftRight))
+        Side(Frame->RightLine, ARect.topRight(), ARect.bottomRight());
+    if (Frame->HasSide(ftBottom))
+        Side(Frame->BottomLine, ARect.bottomLeft(), ARect.bottomRight());
+    if (Frame->HasSide(ftLeft))
+        Side(Frame->LeftLine, ARect.topLeft(), ARect.bottomLeft());
     ACanvas->restore();
 }
 
@@ -324,15 +324,15 @@ void TfrxPictureView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, do
 
 // ---- line and shape ------------------------------------------------------------------------------------------
 
-TfrxLineView::TfrxLineView(TfrxComponent *AParent) : TfrxView(AParent) { Frame.Typ = ftTop; }
+TfrxLineView::TfrxLineView(TfrxComponent *AParent) : TfrxView(AParent) { Frame.Edit().Typ = ftTop; }
 
 void TfrxLineView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY)
 {
     const QPointF A(AbsLeft() * AScaleX + AOffsetX, AbsTop() * AScaleY + AOffsetY);
     const QPointF B((AbsLeft() + Width) * AScaleX + AOffsetX, (AbsTop() + Height) * AScaleY + AOffsetY);
-    QPen Pen(frxToQColor(Frame.Color()));
-    Pen.setWidthF(Frame.Width() * AScaleX);
-    Pen.setStyle(PenStyleOf(Frame.Style()));
+    QPen Pen(frxToQColor(Frame->Color()));
+    Pen.setWidthF(Frame->Width() * AScaleX);
+    Pen.setStyle(PenStyleOf(Frame->Style()));
     ACanvas->save();
     ACanvas->setPen(Pen);
     ACanvas->drawLine(A, B);
@@ -380,9 +380,9 @@ void TfrxShapeView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, doub
         break;
     }
     ACanvas->save();
-    QPen Pen(frxToQColor(Frame.Color()));
-    Pen.setWidthF(Frame.Width() * AScaleX);
-    Pen.setStyle(PenStyleOf(Frame.Style()));
+    QPen Pen(frxToQColor(Frame->Color()));
+    Pen.setWidthF(Frame->Width() * AScaleX);
+    Pen.setStyle(PenStyleOf(Frame->Style()));
     ACanvas->setPen(Pen);
     ACanvas->setBrush(Color == frxClNone ? QBrush(Qt::NoBrush) : QBrush(frxToQColor(Color)));
     ACanvas->drawPath(Path);

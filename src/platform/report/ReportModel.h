@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,31 @@ enum TfrxHAlign { haLeft, haRight, haCenter, haBlock };
 enum TfrxVAlign { vaTop, vaBottom, vaCenter };
 enum TfrxBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
+// A style value shared between copies of a view until one of them changes it. Prepared pages hold one copy of
+// a template view per printed row, so fonts, frames and formats are shared instead of copied. Read through
+// `->` or `*`; change through Edit(), which unshares first.
+template <class T> class TfrxShared {
+public:
+    TfrxShared() : d(new TNode) {}
+    TfrxShared(const T &AValue) : d(new TNode{{}, AValue}) {}
+    TfrxShared &operator=(const T &AValue)
+    {
+        d = new TNode{{}, AValue};
+        return *this;
+    }
+    const T &operator*() const { return d->Value; }
+    const T *operator->() const { return &d->Value; }
+    operator const T &() const { return d->Value; }
+    T &Edit() { return d->Value; } // the non-const access unshares
+    bool operator==(const TfrxShared &AOther) const { return d == AOther.d || d->Value == AOther.d->Value; }
+
+private:
+    struct TNode : QSharedData {
+        T Value;
+    };
+    QSharedDataPointer<TNode> d;
+};
+
 // ---- components ----------------------------------------------------------------------------------------------
 
 // Base of everything in a report. A component made with a parent is owned by it (the parent deletes it);
@@ -157,8 +183,8 @@ public:
     TfrxAlign Align = baNone;
     bool Printable = true;
     int32_t Color = frxClNone; // fill
-    TfrxFont Font;
-    TfrxFrame Frame;
+    TfrxShared<TfrxFont> Font;
+    TfrxShared<TfrxFrame> Frame;
     TfrxBrushStyle BrushStyle = bsSolid;
     QString URL;
     TfrxDataSet *DataSet = nullptr; // not owned
@@ -202,8 +228,8 @@ public:
     bool RTLReading = false;
     bool Underlines = false;
     int Rotation = 0; // degrees
-    TfrxDisplayFormat DisplayFormat;
-    TfrxHighlight Highlight;
+    TfrxShared<TfrxDisplayFormat> DisplayFormat;
+    TfrxShared<TfrxHighlight> Highlight;
 
     // The width that shows every line unclipped: the exact inverse of the layout.
     double CalcWidth() const;

@@ -136,7 +136,7 @@ void TfrxDrawText::SetGaps(double AParagraphGap, double ACharSpacing, double ALi
 
 void TfrxDrawText::SetMemo(const TfrxMemoView &AMemo)
 {
-    SetFont(AMemo.Highlight.Active ? AMemo.Highlight.Font : AMemo.Font);
+    SetFont(AMemo.Highlight->Active ? AMemo.Highlight->Font : *AMemo.Font);
     SetOptions(AMemo.WordWrap, AMemo.AllowHTMLTags, AMemo.Rotation, AMemo.RTLReading, AMemo.WordBreak);
     SetGaps(AMemo.ParagraphGap, AMemo.CharSpacing, AMemo.LineSpacing);
     SetDimensions(frxMemoTextRect(AMemo, true));
@@ -194,7 +194,7 @@ QRawFont RawFontOf(const TFontInstance &AFont, const TfrxFont &AFrxFont, double 
 void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScaleX, double AScaleY, double AOffsetX,
                      double AOffsetY)
 {
-    const TfrxFont &Font = AMemo.Highlight.Active ? AMemo.Highlight.Font : AMemo.Font;
+    const TfrxFont &Font = AMemo.Highlight->Active ? AMemo.Highlight->Font : *AMemo.Font;
     const double BoxWidth = frxMemoTextRect(AMemo, false).width();
     // Paragraph by paragraph, so each first line gets the paragraph's indent as the layout gives it.
     QStringList Lines;

@@ -543,8 +543,8 @@ TEST(ReportEngineTest, ComponentsOwnTheirChildrenAndGetUniqueNames)
     // A component made without a parent belongs to its maker.
     std::unique_ptr<TfrxMemoView> Loose(new TfrxMemoView());
     EXPECT_EQ(Loose->Report(), nullptr);
-    EXPECT_EQ(Loose->Font.Name, QStringLiteral("Arial"));
-    EXPECT_DOUBLE_EQ(Loose->Font.Size, 10);
+    EXPECT_EQ(Loose->Font->Name, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(Loose->Font->Size, 10);
     EXPECT_EQ(frxGet(QStringLiteral("NoSuchText")), QStringLiteral("NoSuchText"));
 }
 

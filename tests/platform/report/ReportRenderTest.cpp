@@ -59,8 +59,8 @@ struct TDemoReport {
         TitleMemo->Align = baWidth;
         TitleMemo->SetBounds(0, 0, W, Title->Height - 8);
         TitleMemo->SetText(QStringLiteral("Verzeichnisliste\r\nErstellt am 14.12.2026\r\nOrdner: 1;  Dateien: 60"));
-        TitleMemo->Font.Size = 11;
-        TitleMemo->Font.Style = fsBold;
+        TitleMemo->Font.Edit().Size = 11;
+        TitleMemo->Font.Edit().Style = fsBold;
 
         auto *Header = new TfrxColumnHeader(Page);
         Header->Name = QStringLiteral("ColumnHeader1");
@@ -76,7 +76,7 @@ struct TDemoReport {
         for (int c = 0; c < 3; ++c) {
             auto *Caption = MakeCell(Header, X, Widths[c], c == 2 ? haRight : haLeft);
             Caption->SetText(QString::fromUtf8(Captions[c]));
-            Caption->Font.Style = fsBold;
+            Caption->Font.Edit().Style = fsBold;
             Caption->Color = 0xE0E0E0;
             auto *Cell = MakeCell(Data, X, Widths[c], c == 2 ? haRight : haLeft);
             Cell->Name = QStringLiteral("memoMaster%1").arg(c + 1);
@@ -93,12 +93,12 @@ struct TDemoReport {
         Left->Align = baLeft;
         Left->Top = 4;
         Left->SetText(QStringLiteral("Fußzeile"));
-        Left->Frame.SetSide(ftRight, false);
+        Left->Frame.Edit().SetSide(ftRight, false);
         auto *Right = MakeCell(Footer, W, W * 0.2, haRight);
         Right->Align = baRight;
         Right->Top = 4;
         Right->SetText(QStringLiteral("Seite [Page#] von [TotalPages#]"));
-        Right->Frame.SetSide(ftLeft, false);
+        Right->Frame.Edit().SetSide(ftLeft, false);
 
         // Alternating fills, as the program's row decoration does it.
         Report.OnBeforePrint = [this](TfrxComponent *ASender) {
@@ -115,8 +115,8 @@ struct TDemoReport {
         auto *Memo = new TfrxMemoView(ABand);
         Memo->CreateUniqueName();
         Memo->SetBounds(ALeft, 0, AWidth, ABand->Height - (ABand->Kind() == bkPageFooter ? 4 : 0));
-        Memo->Frame.Typ = ftAll;
-        Memo->Frame.SetColor(0x808080);
+        Memo->Frame.Edit().Typ = ftAll;
+        Memo->Frame.Edit().SetColor(0x808080);
         Memo->WordWrap = false;
         Memo->WordBreak = true;
         Memo->VAlign = vaCenter;
@@ -194,7 +194,7 @@ TEST(ReportRenderTest, PaintedTextStaysInsideTheMeasuredWidth)
         for (const QString &Text : Texts) {
             SCOPED_TRACE(Text.toStdString() + " align " + std::to_string(int(Align)));
             TfrxMemoView Memo;
-            Memo.Font.Size = 12;
+            Memo.Font.Edit().Size = 12;
             Memo.SetText(Text);
             Memo.WordWrap = false;
             Memo.HAlign = Align;

@@ -24,11 +24,11 @@ TEST(ReportTextLayoutTest, CalcWidthIsTheExactInverseOfTheLayout)
         for (const QString &Text : Texts) {
             SCOPED_TRACE(std::string(S.Font) + " " + Text.toStdString());
             TfrxMemoView Memo;
-            Memo.Font.Name = QString::fromLatin1(S.Font);
-            Memo.Font.Size = S.Size;
-            Memo.Font.Style = S.Style;
-            Memo.Frame.Typ = S.Frame;
-            Memo.Frame.SetWidth(2);
+            Memo.Font.Edit().Name = QString::fromLatin1(S.Font);
+            Memo.Font.Edit().Size = S.Size;
+            Memo.Font.Edit().Style = S.Style;
+            Memo.Frame.Edit().Typ = S.Frame;
+            Memo.Frame.Edit().SetWidth(2);
             Memo.GapX = S.GapX;
             Memo.CharSpacing = S.CharSpacing;
             Memo.WordWrap = true;
@@ -108,8 +108,8 @@ TEST(ReportTextLayoutTest, TheSharedDrawTextLaysAMemoOutLikeTheMemo)
 {
     TfrxMemoView Memo;
     Memo.SetBounds(10, 20, 60, 40);
-    Memo.Frame.Typ = ftAll;
-    Memo.Frame.SetWidth(2);
+    Memo.Frame.Edit().Typ = ftAll;
+    Memo.Frame.Edit().SetWidth(2);
     Memo.SetText(QStringLiteral("ein längerer Text zum Umbrechen"));
     TfrxDrawText &DrawText = frxDrawText();
     DrawText.Lock();
