@@ -28,15 +28,7 @@ bool HasControlCharacter(const QString &AText)
 TfrxCSVExport::TfrxCSVExport() = default;
 TfrxCSVExport::~TfrxCSVExport() = default;
 
-bool TfrxCSVExport::Start()
-{
-    auto File = std::make_unique<TfrxExportFile>();
-    if (!File->Open(FileName, DefaultPath, Stream))
-        return false;
-    FFile = std::move(File);
-    FMatrix = CreateTextExportGrid(Report, ExportNotPrintable);
-    return true;
-}
+bool TfrxCSVExport::Start() { return StartTextExport(*this, FFile, FMatrix); }
 
 void TfrxCSVExport::StartPage(TfrxReportPage *APage, int AIndex)
 {

@@ -3,6 +3,7 @@
 #include "QEM.RTL.FormatSettings.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
+#include "ReportExportFilter.h"
 #include "frxExportMatrix.h"
 
 #include <QDir>
@@ -84,14 +85,19 @@ void TfrxExportFile::Close()
     FDevice = nullptr;
 }
 
-std::unique_ptr<TfrxIEMatrix> CreateTextExportGrid(TfrxReport *AReport, bool AExportNotPrintable)
+bool StartTextExport(const TfrxCustomExportFilter &AFilter, std::unique_ptr<TfrxExportFile> &AFile,
+                     std::unique_ptr<TfrxIEMatrix> &AMatrix)
 {
+    auto File = std::make_unique<TfrxExportFile>();
+    if (!File->Open(AFilter.FileName, AFilter.DefaultPath, AFilter.Stream))
+        return false;
+    AFile = std::move(File);
     auto Grid = std::make_unique<TfrxIEMatrix>();
-    Grid->Report = AReport;
+    Grid->Report = AFilter.Report;
     Grid->ShowProgress = false;
     Grid->Background = false;
     Grid->BackgroundImage = false;
-    Grid->Printable = AExportNotPrintable;
+    Grid->Printable = AFilter.ExportNotPrintable;
     Grid->RichText = true;
     Grid->PlainRich = true;
     Grid->AreaFill = false;
@@ -101,7 +107,8 @@ std::unique_ptr<TfrxIEMatrix> CreateTextExportGrid(TfrxReport *AReport, bool AEx
     Grid->Images = false;
     Grid->WrapText = true;
     Grid->FramesOptimization = true;
-    return Grid;
+    AMatrix = std::move(Grid);
+    return true;
 }
 
 void FinishExportFile(std::unique_ptr<TfrxExportFile> &AFile, bool AOpenAfterExport)

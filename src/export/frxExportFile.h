@@ -30,12 +30,14 @@ private:
     bool FFailed = false; // a write error was reported already
 };
 
+class TfrxCustomExportFilter;
 class TfrxIEMatrix;
-class TfrxReport;
 
-// The export grid the text writers lay each page onto: texts only (no pictures, fills or backgrounds), HTML tags
-// removed, long texts wrapped, frames joined.
-std::unique_ptr<TfrxIEMatrix> CreateTextExportGrid(TfrxReport *AReport, bool AExportNotPrintable);
+// The start of a text writer's run: opens its target (file or stream) and creates the export grid it lays each
+// page onto — texts only (no pictures, fills or backgrounds), HTML tags removed, long texts wrapped, frames
+// joined. False when the writer has no target.
+bool StartTextExport(const TfrxCustomExportFilter &AFilter, std::unique_ptr<TfrxExportFile> &AFile,
+                     std::unique_ptr<TfrxIEMatrix> &AMatrix);
 
 // Closes a writer's file and, when asked, opens a file the writer created itself (not a stream it was given) with
 // its default program. AFile is empty afterwards, also when closing throws.

@@ -116,15 +116,7 @@ std::u32string ToCharacters(const QString &AText)
 TfrxSimpleTextExport::TfrxSimpleTextExport() = default;
 TfrxSimpleTextExport::~TfrxSimpleTextExport() = default;
 
-bool TfrxSimpleTextExport::Start()
-{
-    auto File = std::make_unique<TfrxExportFile>();
-    if (!File->Open(FileName, DefaultPath, Stream))
-        return false;
-    FFile = std::move(File);
-    FMatrix = CreateTextExportGrid(Report, ExportNotPrintable);
-    return true;
-}
+bool TfrxSimpleTextExport::Start() { return StartTextExport(*this, FFile, FMatrix); }
 
 void TfrxSimpleTextExport::StartPage(TfrxReportPage *APage, int AIndex)
 {
