@@ -28,8 +28,4 @@ void TAudioInfo::LoadFromFile(void *ADLLHandle, const QString &AFileName)
     Q_UNUSED(AFileName);
 }
 
-void CreateAudioInfoUnit()
-{
-    for (const char *Text : CTexts)
-        LanguageManager->Add(QString::fromUtf8(Text));
-}
+void CreateAudioInfoUnit() { RegisterTexts(CTexts); }

@@ -1,15 +1,15 @@
 #include "QEM.RTL.Meta.AudioMediaInfo.h"
 
-#include <memory>
+#include "QEM.RTL.Meta.Base.h"
 
 namespace {
 
-std::unique_ptr<std::mutex> GLock;
+TMetaReaderUnit GUnit;
 
 } // namespace
 
-std::mutex &AudioMediaInfoLock() { return *GLock; }
+std::mutex &AudioMediaInfoLock() { return GUnit.Lock(); }
 
-void CreateAudioMediaInfoUnit() { GLock = std::make_unique<std::mutex>(); }
+void CreateAudioMediaInfoUnit() { GUnit.Create(); }
 
-void FreeAudioMediaInfoUnit() { GLock.reset(); }
+void FreeAudioMediaInfoUnit() { GUnit.Free(); }

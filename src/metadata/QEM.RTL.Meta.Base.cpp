@@ -98,4 +98,10 @@ int TMetaBase::PartIndex(const QString &AName, const char *const *ANames, int AC
     return IndexOfEnumName(AName, ANames, ACount);
 }
 
+void TMetaReaderUnit::Create()
+{
+    FLock = std::make_unique<std::mutex>();
+    RegisterTexts(FTexts);
+}
+
 QString MetaText(const char *AGerman) { return TranslatedText(QString::fromUtf8(AGerman)); }

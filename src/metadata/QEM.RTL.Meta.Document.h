@@ -26,62 +26,44 @@ enum TDocumentPart {
     docCharacterCount
 };
 
-class TDocumentInfo : public TMetaBase {
-public:
-    TDocumentInfo();
+inline constexpr const char *CDocumentPartNames[] = {
+    "docNone",        "docAuthor",           "docTitle",           "docSubject",     "docDescription",
+    "docKeywords",    "docCategory",         "docLastModifiedBy",  "docRevision",    "docTemplate",
+    "docCreatedTime", "docLastModifiedTime", "docLastPrintedTime", "docApplication", "docPageCount",
+    "docWordCount",   "docCharacterCount"};
+static_assert(std::size(CDocumentPartNames) == docCharacterCount + 1);
 
+class TDocumentInfo : public TMetaReader<TDocumentPart, CDocumentPartNames> {
+public:
     void Reset() override;
     void LoadFromFile(const QString &AFileName);
     void LoadFromFileX(const QString &AFileName);
     void CopyValuesTo(TDocumentInfo &AInfo) const;
 
-    static QString GetEnumName(TDocumentPart APart);
-    static TDocumentPart GetEnumValue(const QString &AName, TDocumentPart ADefault);
-    static bool IsEnumName(const QString &AName);
-    // The value a part names (the template value without clean-up).
-    QString GetValue(TDocumentPart APart) const;
-
-    const QString &Author() const { return FAuthor; }
-    const QString &Title() const { return FTitle; }
-    const QString &Subject() const { return FSubject; }
-    const QString &Description() const { return FDescription; }
-    const QString &Keywords() const { return FKeywords; }
-    const QString &Category() const { return FCategory; }
-    const QString &LastModifiedBy() const { return FLastModifiedBy; }
+    const QString &Author() const { return Value(docAuthor); }
+    const QString &Title() const { return Value(docTitle); }
+    const QString &Subject() const { return Value(docSubject); }
+    const QString &Description() const { return Value(docDescription); }
+    const QString &Keywords() const { return Value(docKeywords); }
+    const QString &Category() const { return Value(docCategory); }
+    const QString &LastModifiedBy() const { return Value(docLastModifiedBy); }
     // "1" when no revision was read.
-    QString Revision() const { return FRevision.isEmpty() ? QStringLiteral("1") : FRevision; }
-    const QString &Template() const { return FTemplate; }
-    const QString &CreatedTime() const { return FCreatedTime; }
-    const QString &LastModifiedTime() const { return FLastModifiedTime; }
-    const QString &LastPrintedTime() const { return FLastPrintedTime; }
-    const QString &Application() const { return FApplication; }
-    const QString &PageCount() const { return FPageCount; }
-    const QString &WordCount() const { return FWordCount; }
-    const QString &CharacterCount() const { return FCharacterCount; }
+    QString Revision() const { return Value(docRevision).isEmpty() ? QStringLiteral("1") : Value(docRevision); }
+    const QString &Template() const { return Value(docTemplate); }
+    const QString &CreatedTime() const { return Value(docCreatedTime); }
+    const QString &LastModifiedTime() const { return Value(docLastModifiedTime); }
+    const QString &LastPrintedTime() const { return Value(docLastPrintedTime); }
+    const QString &Application() const { return Value(docApplication); }
+    const QString &PageCount() const { return Value(docPageCount); }
+    const QString &WordCount() const { return Value(docWordCount); }
+    const QString &CharacterCount() const { return Value(docCharacterCount); }
     TDateTime CreatedDate() const { return FCreatedDate; }
     TDateTime LastModifiedDate() const { return FLastModifiedDate; }
     TDateTime LastPrintedDate() const { return FLastPrintedDate; }
 
 protected:
-    const char *const *PartNames(int &ACount) const override;
     QString PartValue(int APart, bool AEnsureValidChars) const override;
 
-    QString FAuthor;
-    QString FTitle;
-    QString FSubject;
-    QString FDescription;
-    QString FKeywords;
-    QString FCategory;
-    QString FLastModifiedBy;
-    QString FRevision;
-    QString FTemplate;
-    QString FCreatedTime;
-    QString FLastModifiedTime;
-    QString FLastPrintedTime;
-    QString FApplication;
-    QString FPageCount;
-    QString FWordCount;
-    QString FCharacterCount;
     TDateTime FCreatedDate = NoDateTime;
     TDateTime FLastModifiedDate = NoDateTime;
     TDateTime FLastPrintedDate = NoDateTime;

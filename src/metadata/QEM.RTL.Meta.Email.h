@@ -20,42 +20,28 @@ enum TEmailPart {
     emaRecipientDomain
 };
 
-class TEmailInfo : public TMetaBase {
-public:
-    TEmailInfo();
+inline constexpr const char *CEmailPartNames[] = {"emaNone",          "emaMessageDate",      "emaSubject",
+                                                  "emaSenderName",    "emaSenderAddress",    "emaSenderDomain",
+                                                  "emaRecipientName", "emaRecipientAddress", "emaRecipientDomain"};
+static_assert(std::size(CEmailPartNames) == emaRecipientDomain + 1);
 
+class TEmailInfo : public TMetaReader<TEmailPart, CEmailPartNames> {
+public:
     void Reset() override;
     void LoadFromFile(const QString &AFileName);
     void CopyValuesTo(TEmailInfo &AInfo) const;
 
-    static QString GetEnumName(TEmailPart APart);
-    static TEmailPart GetEnumValue(const QString &AName, TEmailPart ADefault);
-    static bool IsEnumName(const QString &AName);
-    // The value a part names (the template value without clean-up).
-    QString GetValue(TEmailPart APart) const;
-
-    const QString &MessageTime() const { return FMessageTime; }
-    const QString &SenderName() const { return FSenderName; }
-    const QString &SenderAddress() const { return FSenderAddress; }
-    const QString &SenderDomain() const { return FSenderDomain; }
-    const QString &RecipientName() const { return FRecipientName; }
-    const QString &RecipientAddress() const { return FRecipientAddress; }
-    const QString &RecipientDomain() const { return FRecipientDomain; }
-    const QString &Subject() const { return FSubject; }
+    const QString &MessageTime() const { return Value(emaMessageDate); }
+    const QString &SenderName() const { return Value(emaSenderName); }
+    const QString &SenderAddress() const { return Value(emaSenderAddress); }
+    const QString &SenderDomain() const { return Value(emaSenderDomain); }
+    const QString &RecipientName() const { return Value(emaRecipientName); }
+    const QString &RecipientAddress() const { return Value(emaRecipientAddress); }
+    const QString &RecipientDomain() const { return Value(emaRecipientDomain); }
+    const QString &Subject() const { return Value(emaSubject); }
     TDateTime MessageDate() const { return FMessageDate; }
 
 protected:
-    const char *const *PartNames(int &ACount) const override;
-    QString PartValue(int APart, bool AEnsureValidChars) const override;
-
-    QString FMessageTime;
-    QString FSenderName;
-    QString FSenderAddress;
-    QString FSenderDomain;
-    QString FRecipientName;
-    QString FRecipientAddress;
-    QString FRecipientDomain;
-    QString FSubject;
     TDateTime FMessageDate = NoDateTime;
 };
 

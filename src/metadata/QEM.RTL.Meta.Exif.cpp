@@ -2,40 +2,9 @@
 
 #include "QEM.RTL.Translation.h"
 
-#include <iterator>
-#include <memory>
-
 namespace {
 
-constexpr const char *CPartNames[] = {"epNone",
-                                      "epCameraMake",
-                                      "epCameraModel",
-                                      "epExifImageWidth",
-                                      "epExifImageHeight",
-                                      "epXResolution",
-                                      "epYResolution",
-                                      "epFlashFired",
-                                      "epArtist",
-                                      "epImageDescription",
-                                      "epUserComment",
-                                      "epApertureValue",
-                                      "epExposureTime",
-                                      "epISOSpeedRating",
-                                      "epFocalLength",
-                                      "epFocalLength35mm",
-                                      "epMaxApertureValue",
-                                      "epMeteringMode",
-                                      "epSubjectDistance",
-                                      "epFlashMode",
-                                      "epXPAuthor",
-                                      "epXPComment",
-                                      "epXPKeywords",
-                                      "epXPRating",
-                                      "epXPSubject",
-                                      "epXPTitle",
-                                      "epCopyright"};
-constexpr int CPartCount = static_cast<int>(std::size(CPartNames));
-std::unique_ptr<std::mutex> GLock;
+TMetaReaderUnit GUnit;
 
 struct TCodeText {
     int Code;
@@ -88,34 +57,9 @@ TExifInfo::TExifInfo() { TExifInfo::Reset(); }
 
 void TExifInfo::Reset()
 {
-    TMetaBase::Reset();
-    FCameraMake.clear();
-    FCameraModel.clear();
-    FExifImageWidth.clear();
-    FExifImageHeight.clear();
-    FXResolution.clear();
-    FYResolution.clear();
-    FUserComment.clear();
-    FArtist.clear();
-    FImageDescription.clear();
-    FCopyright.clear();
-    FApertureValue.clear();
-    FExposureTime.clear();
-    FISOSpeedRating.clear();
-    FFocalLength.clear();
-    FFocalLength35mm.clear();
-    FMaxApertureValue.clear();
-    FMeteringMode.clear();
-    FSubjectDistance.clear();
-    FFlashMode.clear();
-    FXPAuthor.clear();
-    FXPComment.clear();
-    FXPKeywords.clear();
-    FXPRating.clear();
-    FXPSubject.clear();
-    FXPTitle.clear();
-    FMeteringMode = MetaText("Unbekannt");
-    FXPRating = QStringLiteral("0");
+    TMetaReader::Reset();
+    Value(epMeteringMode) = MetaText("Unbekannt");
+    Value(epXPRating) = QStringLiteral("0");
     FFlashFired = false;
     FWidth = 0;
     FHeight = 0;
@@ -136,139 +80,42 @@ QString TExifInfo::FlashFiredAsString() const
 
 void TExifInfo::CopyValuesTo(TExifInfo &AInfo) const
 {
-    AInfo.FCameraMake = FCameraMake;
-    AInfo.FCameraModel = FCameraModel;
-    AInfo.FExifImageWidth = FExifImageWidth;
-    AInfo.FExifImageHeight = FExifImageHeight;
-    AInfo.FXResolution = FXResolution;
-    AInfo.FYResolution = FYResolution;
-    AInfo.FUserComment = FUserComment;
-    AInfo.FArtist = FArtist;
-    AInfo.FImageDescription = FImageDescription;
-    AInfo.FCopyright = FCopyright;
-    AInfo.FApertureValue = FApertureValue;
-    AInfo.FExposureTime = FExposureTime;
-    AInfo.FISOSpeedRating = FISOSpeedRating;
-    AInfo.FFocalLength = FFocalLength;
-    AInfo.FFocalLength35mm = FFocalLength35mm;
-    AInfo.FMaxApertureValue = FMaxApertureValue;
-    AInfo.FMeteringMode = FMeteringMode;
-    AInfo.FSubjectDistance = FSubjectDistance;
-    AInfo.FFlashMode = FFlashMode;
-    AInfo.FXPAuthor = FXPAuthor;
-    AInfo.FXPComment = FXPComment;
-    AInfo.FXPKeywords = FXPKeywords;
-    AInfo.FXPRating = FXPRating;
-    AInfo.FXPSubject = FXPSubject;
-    AInfo.FXPTitle = FXPTitle;
+    TMetaReader::CopyValuesTo(AInfo);
     AInfo.FFlashFired = FFlashFired;
     AInfo.FWidth = FWidth;
     AInfo.FHeight = FHeight;
     AInfo.FDateInfo = FDateInfo;
     AInfo.FHasDateInfo = FHasDateInfo;
-    AInfo.FHasTagInfo = FHasTagInfo;
 }
-
-QString TExifInfo::GetEnumName(TExifPart APart) { return PartName(APart, CPartNames, CPartCount); }
-
-TExifPart TExifInfo::GetEnumValue(const QString &AName, TExifPart ADefault)
-{
-    return PartOfName(AName, ADefault, CPartNames, CPartCount);
-}
-
-bool TExifInfo::IsEnumName(const QString &AName) { return PartIndex(AName, CPartNames, CPartCount) >= 0; }
 
 QString TExifInfo::GetValue(TExifPart APart) const
 {
-    switch (APart) {
-    case epCameraMake:
-        return FCameraMake;
-    case epCameraModel:
-        return FCameraModel;
-    case epExifImageWidth:
-        return FExifImageWidth;
-    case epExifImageHeight:
-        return FExifImageHeight;
-    case epXResolution:
-        return FXResolution;
-    case epYResolution:
-        return FYResolution;
-    case epFlashFired:
-        return FlashFiredAsString();
-    case epArtist:
-        return FArtist;
-    case epImageDescription:
-        return FImageDescription;
-    case epUserComment:
-        return FUserComment;
-    case epApertureValue:
-        return FApertureValue;
-    case epExposureTime:
-        return FExposureTime;
-    case epISOSpeedRating:
-        return FISOSpeedRating;
-    case epFocalLength:
-        return FFocalLength;
-    case epFocalLength35mm:
-        return FFocalLength35mm;
-    case epMaxApertureValue:
-        return FMaxApertureValue;
-    case epMeteringMode:
-        return FMeteringMode;
-    case epSubjectDistance:
-        return FSubjectDistance;
-    case epFlashMode:
-        return FFlashMode;
-    case epXPAuthor:
-        return FXPAuthor;
-    case epXPComment:
-        return FXPComment;
-    case epXPKeywords:
-        return FXPKeywords;
-    case epXPRating:
-        return FXPRating;
-    case epXPSubject:
-        return FXPSubject;
-    case epXPTitle:
-        return FXPTitle;
-    case epCopyright:
-        return FCopyright;
-    case epNone:
-        break;
-    }
-    return QString();
-}
-
-const char *const *TExifInfo::PartNames(int &ACount) const
-{
-    ACount = CPartCount;
-    return CPartNames;
+    return APart == epFlashFired ? FlashFiredAsString() : TMetaReader::GetValue(APart);
 }
 
 QString TExifInfo::PartValue(int APart, bool AEnsureValidChars) const
 {
+    QString Text = GetValue(static_cast<TExifPart>(APart));
     if (!AEnsureValidChars)
-        return GetValue(static_cast<TExifPart>(APart));
-    QString Value = GetValue(static_cast<TExifPart>(APart));
+        return Text;
     if (APart == epApertureValue)
-        Value.remove(u'/');
-    return EnsureValidChars(Value);
+        Text.remove(u'/');
+    return EnsureValidChars(Text);
 }
 
-std::mutex &ExifInfoLock() { return *GLock; }
+std::mutex &ExifInfoLock() { return GUnit.Lock(); }
 
 void CreateExifInfoUnit()
 {
-    GLock = std::make_unique<std::mutex>();
+    GUnit.Create();
     for (const TCodeText &Entry : CMeteringModes)
         LanguageManager->Add(QString::fromUtf8(Entry.Text));
-    for (const char *Text : COtherTexts)
-        LanguageManager->Add(QString::fromUtf8(Text));
+    RegisterTexts(COtherTexts);
     for (const TCodeText &Entry : CFlashModes)
         LanguageManager->Add(QString::fromUtf8(Entry.Text));
 }
 
-void FreeExifInfoUnit() { GLock.reset(); }
+void FreeExifInfoUnit() { GUnit.Free(); }
 
 QString ExifFlashModeText(int ACode)
 {

@@ -38,45 +38,71 @@ enum TExifPart {
     epCopyright
 };
 
-class TExifInfo : public TMetaBase {
+inline constexpr const char *CExifPartNames[] = {"epNone",
+                                                 "epCameraMake",
+                                                 "epCameraModel",
+                                                 "epExifImageWidth",
+                                                 "epExifImageHeight",
+                                                 "epXResolution",
+                                                 "epYResolution",
+                                                 "epFlashFired",
+                                                 "epArtist",
+                                                 "epImageDescription",
+                                                 "epUserComment",
+                                                 "epApertureValue",
+                                                 "epExposureTime",
+                                                 "epISOSpeedRating",
+                                                 "epFocalLength",
+                                                 "epFocalLength35mm",
+                                                 "epMaxApertureValue",
+                                                 "epMeteringMode",
+                                                 "epSubjectDistance",
+                                                 "epFlashMode",
+                                                 "epXPAuthor",
+                                                 "epXPComment",
+                                                 "epXPKeywords",
+                                                 "epXPRating",
+                                                 "epXPSubject",
+                                                 "epXPTitle",
+                                                 "epCopyright"};
+static_assert(std::size(CExifPartNames) == epCopyright + 1);
+
+class TExifInfo : public TMetaReader<TExifPart, CExifPartNames> {
 public:
     TExifInfo();
 
     void Reset() override;
     void LoadFromFile(const QString &AFileName);
     void CopyValuesTo(TExifInfo &AInfo) const;
+    // The value a part names (the template value without clean-up); epFlashFired gives
+    // FlashFiredAsString.
+    QString GetValue(TExifPart APart) const override;
 
-    static QString GetEnumName(TExifPart APart);
-    static TExifPart GetEnumValue(const QString &AName, TExifPart ADefault);
-    static bool IsEnumName(const QString &AName);
-    // The value a part names (the template value without clean-up).
-    QString GetValue(TExifPart APart) const;
-
-    const QString &CameraMake() const { return FCameraMake; }
-    const QString &CameraModel() const { return FCameraModel; }
-    const QString &ExifImageWidth() const { return FExifImageWidth; }
-    const QString &ExifImageHeight() const { return FExifImageHeight; }
-    const QString &XResolution() const { return FXResolution; }
-    const QString &YResolution() const { return FYResolution; }
-    const QString &UserComment() const { return FUserComment; }
-    const QString &Artist() const { return FArtist; }
-    const QString &ImageDescription() const { return FImageDescription; }
-    const QString &Copyright() const { return FCopyright; }
-    const QString &ApertureValue() const { return FApertureValue; }
-    const QString &ExposureTime() const { return FExposureTime; }
-    const QString &ISOSpeedRating() const { return FISOSpeedRating; }
-    const QString &FocalLength() const { return FFocalLength; }
-    const QString &FocalLength35mm() const { return FFocalLength35mm; }
-    const QString &MaxApertureValue() const { return FMaxApertureValue; }
-    const QString &MeteringMode() const { return FMeteringMode; }
-    const QString &SubjectDistance() const { return FSubjectDistance; }
-    const QString &FlashMode() const { return FFlashMode; }
-    const QString &XPAuthor() const { return FXPAuthor; }
-    const QString &XPComment() const { return FXPComment; }
-    const QString &XPKeywords() const { return FXPKeywords; }
-    const QString &XPRating() const { return FXPRating; }
-    const QString &XPSubject() const { return FXPSubject; }
-    const QString &XPTitle() const { return FXPTitle; }
+    const QString &CameraMake() const { return Value(epCameraMake); }
+    const QString &CameraModel() const { return Value(epCameraModel); }
+    const QString &ExifImageWidth() const { return Value(epExifImageWidth); }
+    const QString &ExifImageHeight() const { return Value(epExifImageHeight); }
+    const QString &XResolution() const { return Value(epXResolution); }
+    const QString &YResolution() const { return Value(epYResolution); }
+    const QString &UserComment() const { return Value(epUserComment); }
+    const QString &Artist() const { return Value(epArtist); }
+    const QString &ImageDescription() const { return Value(epImageDescription); }
+    const QString &Copyright() const { return Value(epCopyright); }
+    const QString &ApertureValue() const { return Value(epApertureValue); }
+    const QString &ExposureTime() const { return Value(epExposureTime); }
+    const QString &ISOSpeedRating() const { return Value(epISOSpeedRating); }
+    const QString &FocalLength() const { return Value(epFocalLength); }
+    const QString &FocalLength35mm() const { return Value(epFocalLength35mm); }
+    const QString &MaxApertureValue() const { return Value(epMaxApertureValue); }
+    const QString &MeteringMode() const { return Value(epMeteringMode); }
+    const QString &SubjectDistance() const { return Value(epSubjectDistance); }
+    const QString &FlashMode() const { return Value(epFlashMode); }
+    const QString &XPAuthor() const { return Value(epXPAuthor); }
+    const QString &XPComment() const { return Value(epXPComment); }
+    const QString &XPKeywords() const { return Value(epXPKeywords); }
+    const QString &XPRating() const { return Value(epXPRating); }
+    const QString &XPSubject() const { return Value(epXPSubject); }
+    const QString &XPTitle() const { return Value(epXPTitle); }
 
     bool FlashFired() const { return FFlashFired; }
     // The translated "Blitz verwendet" or "Blitz nicht verwendet".
@@ -88,34 +114,8 @@ public:
     bool HasDateInfo() const { return FHasDateInfo; }
 
 protected:
-    const char *const *PartNames(int &ACount) const override;
     QString PartValue(int APart, bool AEnsureValidChars) const override;
 
-    QString FCameraMake;
-    QString FCameraModel;
-    QString FExifImageWidth;
-    QString FExifImageHeight;
-    QString FXResolution;
-    QString FYResolution;
-    QString FUserComment;
-    QString FArtist;
-    QString FImageDescription;
-    QString FCopyright;
-    QString FApertureValue;
-    QString FExposureTime;
-    QString FISOSpeedRating;
-    QString FFocalLength;
-    QString FFocalLength35mm;
-    QString FMaxApertureValue;
-    QString FMeteringMode;
-    QString FSubjectDistance;
-    QString FFlashMode;
-    QString FXPAuthor;
-    QString FXPComment;
-    QString FXPKeywords;
-    QString FXPRating;
-    QString FXPSubject;
-    QString FXPTitle;
     bool FFlashFired = false;
     int32_t FWidth = 0;
     int32_t FHeight = 0;

@@ -5,7 +5,6 @@
 #include "QEM.RTL.Meta.Base.h"
 #include "QEM.RTL.Meta.Date.h"
 
-#include <array>
 #include <mutex>
 
 enum TIptcPart {
@@ -24,40 +23,32 @@ enum TIptcPart {
     iptSource
 };
 
-class TIptcInfo : public TMetaBase {
-public:
-    TIptcInfo();
+inline constexpr const char *CIptcPartNames[] = {
+    "iptNone",     "iptObjectName",  "iptDateCreated", "iptTimeCreated", "iptAuthor",   "iptCity",  "iptSublocation",
+    "iptProvince", "iptCountryCode", "iptCountryName", "iptHeadline",    "iptProvider", "iptSource"};
+static_assert(std::size(CIptcPartNames) == iptSource + 1);
 
+class TIptcInfo : public TMetaReader<TIptcPart, CIptcPartNames> {
+public:
     void Reset() override;
     void LoadFromFile(const QString &AFileName);
     void CopyValuesTo(TIptcInfo &AInfo) const;
 
-    static QString GetEnumName(TIptcPart APart);
-    static TIptcPart GetEnumValue(const QString &AName, TIptcPart ADefault);
-    static bool IsEnumName(const QString &AName);
-    // The stored text of a part (empty for iptNone).
-    QString GetValue(TIptcPart APart) const;
-
-    QString ObjectName() const { return GetValue(iptObjectName); }
-    QString Author() const { return GetValue(iptAuthor); }
-    QString City() const { return GetValue(iptCity); }
-    QString Sublocation() const { return GetValue(iptSublocation); }
-    QString Province() const { return GetValue(iptProvince); }
-    QString CountryCode() const { return GetValue(iptCountryCode); }
-    QString CountryName() const { return GetValue(iptCountryName); }
-    QString Headline() const { return GetValue(iptHeadline); }
-    QString Provider() const { return GetValue(iptProvider); }
-    QString Source() const { return GetValue(iptSource); }
+    const QString &ObjectName() const { return Value(iptObjectName); }
+    const QString &Author() const { return Value(iptAuthor); }
+    const QString &City() const { return Value(iptCity); }
+    const QString &Sublocation() const { return Value(iptSublocation); }
+    const QString &Province() const { return Value(iptProvince); }
+    const QString &CountryCode() const { return Value(iptCountryCode); }
+    const QString &CountryName() const { return Value(iptCountryName); }
+    const QString &Headline() const { return Value(iptHeadline); }
+    const QString &Provider() const { return Value(iptProvider); }
+    const QString &Source() const { return Value(iptSource); }
     TDateTimeInfo DateInfo() const { return TDateTimeInfo(FDateInfo); }
     bool HasIptcInfo() const { return FHasIptcInfo; }
     bool HasDateInfo() const { return FHasDateInfo; }
 
 protected:
-    const char *const *PartNames(int &ACount) const override;
-    QString PartValue(int APart, bool AEnsureValidChars) const override;
-
-    // One text for every part, iptNone included.
-    std::array<QString, iptSource + 1> FValuesDict;
     TDateTime FDateInfo = NoDateTime;
     bool FHasIptcInfo = false;
     bool FHasDateInfo = false;

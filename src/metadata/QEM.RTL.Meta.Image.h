@@ -7,41 +7,23 @@
 #include <mutex>
 
 enum TImagePart { ipNone, ipWidth, ipHeight, ipDpiX, ipDpiY, ipBitDepth, ipNumberOfImages };
+inline constexpr const char *CImagePartNames[] = {"ipNone", "ipWidth",    "ipHeight",        "ipDpiX",
+                                                  "ipDpiY", "ipBitDepth", "ipNumberOfImages"};
+static_assert(std::size(CImagePartNames) == ipNumberOfImages + 1);
 
-class TImageInfo : public TMetaBase {
+class TImageInfo : public TMetaReader<TImagePart, CImagePartNames> {
 public:
-    TImageInfo();
-
-    void Reset() override;
     void LoadFromFile(const QString &AFileName);
-    void CopyValuesTo(TImageInfo &AInfo) const;
-
-    static QString GetEnumName(TImagePart APart);
-    static TImagePart GetEnumValue(const QString &AName, TImagePart ADefault);
-    static bool IsEnumName(const QString &AName);
-    // The value a part names (the template value without clean-up).
-    QString GetValue(TImagePart APart) const;
 
     // The aggregate may replace a size of "0" by the EXIF size.
-    const QString &Width() const { return FWidth; }
-    void SetWidth(const QString &AValue) { FWidth = AValue; }
-    const QString &Height() const { return FHeight; }
-    void SetHeight(const QString &AValue) { FHeight = AValue; }
-    const QString &DpiX() const { return FDpiX; }
-    const QString &DpiY() const { return FDpiY; }
-    const QString &BitDepth() const { return FBitDepth; }
-    const QString &NumberOfImages() const { return FNumberOfImages; }
-
-protected:
-    const char *const *PartNames(int &ACount) const override;
-    QString PartValue(int APart, bool AEnsureValidChars) const override;
-
-    QString FWidth;
-    QString FHeight;
-    QString FDpiX;
-    QString FDpiY;
-    QString FBitDepth;
-    QString FNumberOfImages;
+    const QString &Width() const { return Value(ipWidth); }
+    void SetWidth(const QString &AValue) { Value(ipWidth) = AValue; }
+    const QString &Height() const { return Value(ipHeight); }
+    void SetHeight(const QString &AValue) { Value(ipHeight) = AValue; }
+    const QString &DpiX() const { return Value(ipDpiX); }
+    const QString &DpiY() const { return Value(ipDpiY); }
+    const QString &BitDepth() const { return Value(ipBitDepth); }
+    const QString &NumberOfImages() const { return Value(ipNumberOfImages); }
 };
 
 // Serialises the reads of image headers across threads.

@@ -21,47 +21,33 @@ enum TPDFPart {
     pdfLastModifiedTime
 };
 
-class TPDFInfo : public TMetaBase {
-public:
-    TPDFInfo();
+inline constexpr const char *CPdfPartNames[] = {"pdfNone",      "pdfVersion",     "pdfAuthor",          "pdfTitle",
+                                                "pdfSubject",   "pdfKeywords",    "pdfCreator",         "pdfProducer",
+                                                "pdfPageCount", "pdfCreatedTime", "pdfLastModifiedTime"};
+static_assert(std::size(CPdfPartNames) == pdfLastModifiedTime + 1);
 
+class TPDFInfo : public TMetaReader<TPDFPart, CPdfPartNames> {
+public:
     void Reset() override;
     void LoadFromFile(const QString &AFileName);
     void CopyValuesTo(TPDFInfo &AInfo) const;
 
-    static QString GetEnumName(TPDFPart APart);
-    static TPDFPart GetEnumValue(const QString &AName, TPDFPart ADefault);
-    static bool IsEnumName(const QString &AName);
-    // The value a part names (the template value without clean-up).
-    QString GetValue(TPDFPart APart) const;
-
-    const QString &Version() const { return FVersion; }
-    const QString &Author() const { return FAuthor; }
-    const QString &Title() const { return FTitle; }
-    const QString &Subject() const { return FSubject; }
-    const QString &Keywords() const { return FKeywords; }
-    const QString &Creator() const { return FCreator; }
-    const QString &Producer() const { return FProducer; }
-    const QString &PageCount() const { return FPageCount; }
-    const QString &CreatedTime() const { return FCreatedTime; }
-    const QString &LastModifiedTime() const { return FLastModifiedTime; }
+    const QString &Version() const { return Value(pdfVersion); }
+    const QString &Author() const { return Value(pdfAuthor); }
+    const QString &Title() const { return Value(pdfTitle); }
+    const QString &Subject() const { return Value(pdfSubject); }
+    const QString &Keywords() const { return Value(pdfKeywords); }
+    const QString &Creator() const { return Value(pdfCreator); }
+    const QString &Producer() const { return Value(pdfProducer); }
+    const QString &PageCount() const { return Value(pdfPageCount); }
+    const QString &CreatedTime() const { return Value(pdfCreatedTime); }
+    const QString &LastModifiedTime() const { return Value(pdfLastModifiedTime); }
     TDateTime CreatedDate() const { return FCreatedDate; }
     TDateTime LastModifiedDate() const { return FLastModifiedDate; }
 
 protected:
-    const char *const *PartNames(int &ACount) const override;
     QString PartValue(int APart, bool AEnsureValidChars) const override;
 
-    QString FVersion;
-    QString FAuthor;
-    QString FTitle;
-    QString FSubject;
-    QString FKeywords;
-    QString FCreator;
-    QString FProducer;
-    QString FPageCount;
-    QString FCreatedTime;
-    QString FLastModifiedTime;
     TDateTime FCreatedDate = NoDateTime;
     TDateTime FLastModifiedDate = NoDateTime;
 };

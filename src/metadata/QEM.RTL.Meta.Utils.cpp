@@ -269,8 +269,7 @@ void *TMetaInfo::VideoDLLHandle() { return GVideoDLLHandle; }
 
 void CreateMetaReaders()
 {
-    for (const char *Text : CTexts)
-        LanguageManager->Add(QString::fromUtf8(Text));
+    RegisterTexts(CTexts);
     CreateImageInfoUnit();
     CreateExifInfoUnit();
     CreateIptcInfoUnit();

@@ -29,61 +29,55 @@ enum TVideoPart {
     vidTitle
 };
 
-class TVideoInfo : public TMetaBase {
-public:
-    TVideoInfo();
+inline constexpr const char *CVideoPartNames[] = {"vidNone",
+                                                  "vidEncodedTime",
+                                                  "vidEncodedStartTime",
+                                                  "vidWidth",
+                                                  "vidHeight",
+                                                  "vidFrameRate",
+                                                  "vidStandard",
+                                                  "vidAspectRatio",
+                                                  "vidAudioCodec",
+                                                  "vidVideoCodec",
+                                                  "vidOverallBitRate",
+                                                  "vidVideoBitRate",
+                                                  "vidAudioBitRate",
+                                                  "vidAudioBitRateMode",
+                                                  "vidDuration",
+                                                  "vidDurationInSeconds",
+                                                  "vidDurationInHMS",
+                                                  "vidTitle"};
+static_assert(std::size(CVideoPartNames) == vidTitle + 1);
 
+class TVideoInfo : public TMetaReader<TVideoPart, CVideoPartNames> {
+public:
     void Reset() override;
     void LoadFromFile(void *ADLLHandle, const QString &AFileName);
     void CopyValuesTo(TVideoInfo &AInfo) const;
 
-    static QString GetEnumName(TVideoPart APart);
-    static TVideoPart GetEnumValue(const QString &AName, TVideoPart ADefault);
-    static bool IsEnumName(const QString &AName);
-    // The value a part names (the template value without clean-up).
-    QString GetValue(TVideoPart APart) const;
-
-    const QString &Width() const { return FWidth; }
-    const QString &Height() const { return FHeight; }
-    const QString &FrameRate() const { return FFrameRate; }
-    const QString &Standard() const { return FStandard; }
-    const QString &AspectRatio() const { return FAspectRatio; }
-    const QString &AudioCodec() const { return FAudioCodec; }
-    const QString &VideoCodec() const { return FVideoCodec; }
-    const QString &OverallBitRate() const { return FOverallBitRate; }
-    const QString &VideoBitRate() const { return FVideoBitRate; }
-    const QString &AudioBitRate() const { return FAudioBitRate; }
-    const QString &AudioBitRateMode() const { return FAudioBitRateMode; }
-    const QString &DurationInMinutes() const { return FDurationInMinutes; }
-    const QString &DurationInSeconds() const { return FDurationInSeconds; }
-    const QString &DurationInHMS() const { return FDurationInHMS; }
-    const QString &Title() const { return FTitle; }
-    const QString &EncodedStartTime() const { return FEncodedStartTime; }
-    const QString &EncodedEndTime() const { return FEncodedEndTime; }
+    const QString &Width() const { return Value(vidWidth); }
+    const QString &Height() const { return Value(vidHeight); }
+    const QString &FrameRate() const { return Value(vidFrameRate); }
+    const QString &Standard() const { return Value(vidStandard); }
+    const QString &AspectRatio() const { return Value(vidAspectRatio); }
+    const QString &AudioCodec() const { return Value(vidAudioCodec); }
+    const QString &VideoCodec() const { return Value(vidVideoCodec); }
+    const QString &OverallBitRate() const { return Value(vidOverallBitRate); }
+    const QString &VideoBitRate() const { return Value(vidVideoBitRate); }
+    const QString &AudioBitRate() const { return Value(vidAudioBitRate); }
+    const QString &AudioBitRateMode() const { return Value(vidAudioBitRateMode); }
+    const QString &DurationInMinutes() const { return Value(vidDuration); }
+    const QString &DurationInSeconds() const { return Value(vidDurationInSeconds); }
+    const QString &DurationInHMS() const { return Value(vidDurationInHMS); }
+    const QString &Title() const { return Value(vidTitle); }
+    const QString &EncodedStartTime() const { return Value(vidEncodedStartTime); }
+    const QString &EncodedEndTime() const { return Value(vidEncodedTime); }
     TDateTime EncodedStartDate() const { return FEncodedStartDate; }
     TDateTime EncodedDate() const { return FEncodedDate; }
 
 protected:
-    const char *const *PartNames(int &ACount) const override;
     QString PartValue(int APart, bool AEnsureValidChars) const override;
 
-    QString FWidth;
-    QString FHeight;
-    QString FFrameRate;
-    QString FStandard;
-    QString FAspectRatio;
-    QString FAudioCodec;
-    QString FVideoCodec;
-    QString FOverallBitRate;
-    QString FVideoBitRate;
-    QString FAudioBitRate;
-    QString FAudioBitRateMode;
-    QString FDurationInMinutes;
-    QString FDurationInSeconds;
-    QString FDurationInHMS;
-    QString FTitle;
-    QString FEncodedStartTime;
-    QString FEncodedEndTime;
     TDateTime FEncodedStartDate = NoDateTime;
     TDateTime FEncodedDate = NoDateTime;
 };

@@ -42,6 +42,12 @@ void FreeLanguageManager()
 
 QString TranslatedText(const QString &AText) { return LanguageManager ? LanguageManager->Get(AText) : AText; }
 
+void RegisterTexts(std::span<const char *const> ATexts)
+{
+    for (const char *Text : ATexts)
+        LanguageManager->Add(QString::fromUtf8(Text));
+}
+
 namespace {
 
 const char *const CPropNames[] = {"Caption", "Hint", "Description", "TextHint"};

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 class QObject;
 class QTranslator;
@@ -96,6 +97,8 @@ extern TLanguageManager *LanguageManager;
 
 // LanguageManager->Get, or the text unchanged while there is no language manager (before start-up, in tools).
 QString TranslatedText(const QString &AText);
+// Registers a unit's German texts, written as UTF-8, with the language manager (unit start-up).
+void RegisterTexts(std::span<const char *const> ATexts);
 
 void CreateLanguageManager();
 void FreeLanguageManager();

@@ -15,9 +15,9 @@ class TCameraExif : public TExifInfo {
 public:
     TCameraExif(const QString &AMake, const QString &AModel, const QString &AAperture = QString())
     {
-        FCameraMake = AMake;
-        FCameraModel = AModel;
-        FApertureValue = AAperture;
+        Value(epCameraMake) = AMake;
+        Value(epCameraModel) = AModel;
+        Value(epApertureValue) = AAperture;
         FHasTagInfo = true;
     }
 };
@@ -125,8 +125,8 @@ class TFilledDocument : public TDocumentInfo {
 public:
     TFilledDocument()
     {
-        FTitle = QStringLiteral("a:b");
-        FCreatedTime = FormatDateTime("ddddd tt", CMoment);
+        Value(docTitle) = QStringLiteral("a:b");
+        Value(docCreatedTime) = FormatDateTime("ddddd tt", CMoment);
     }
 };
 
@@ -134,8 +134,8 @@ class TFilledPdf : public TPDFInfo {
 public:
     TFilledPdf()
     {
-        FTitle = QStringLiteral("a:b");
-        FCreatedTime = FormatDateTime("ddddd tt", CMoment);
+        Value(pdfTitle) = QStringLiteral("a:b");
+        Value(pdfCreatedTime) = FormatDateTime("ddddd tt", CMoment);
     }
 };
 
@@ -143,19 +143,19 @@ class TFilledVideo : public TVideoInfo {
 public:
     TFilledVideo()
     {
-        FTitle = QStringLiteral("a:b");
-        FEncodedEndTime = FormatDateTime("ddddd tt", CMoment);
+        Value(vidTitle) = QStringLiteral("a:b");
+        Value(vidEncodedTime) = FormatDateTime("ddddd tt", CMoment);
     }
 };
 
 class TFilledAudio : public TAudioInfo {
 public:
-    TFilledAudio() { FTitle = QStringLiteral("a:b"); }
+    TFilledAudio() { Value(aipTitle) = QStringLiteral("a:b"); }
 };
 
 class TFilledEmail : public TEmailInfo {
 public:
-    TFilledEmail() { FSubject = QStringLiteral("a:b"); }
+    TFilledEmail() { Value(emaSubject) = QStringLiteral("a:b"); }
 };
 
 TEST(MetaBaseTest, EachReaderCleansItsOwnTemplateValues)

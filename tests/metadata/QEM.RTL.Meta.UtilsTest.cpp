@@ -23,8 +23,8 @@ public:
         FHasDateInfo = ADate != NoDateTime;
         FWidth = AWidth;
         FHeight = AHeight;
-        FCameraMake = QStringLiteral("X");
-        FMeteringMode = QStringLiteral("Mehrfeld");
+        Value(epCameraMake) = QStringLiteral("X");
+        Value(epMeteringMode) = QStringLiteral("Mehrfeld");
     }
 };
 
@@ -35,7 +35,7 @@ public:
         FDateInfo = ADate;
         FHasDateInfo = ADate != NoDateTime;
         FHasIptcInfo = FHasTagInfo = true;
-        FValuesDict[iptCity] = QStringLiteral("Berlin");
+        Value(iptCity) = QStringLiteral("Berlin");
     }
 };
 
@@ -43,8 +43,8 @@ class TFakeImage : public TImageInfo {
 public:
     TFakeImage(const QString &AWidth, const QString &AHeight)
     {
-        FWidth = AWidth;
-        FHeight = AHeight;
+        Value(ipWidth) = AWidth;
+        Value(ipHeight) = AHeight;
         FHasTagInfo = true;
     }
 };
@@ -53,11 +53,12 @@ class TFakeAudio : public TAudioInfo {
 public:
     TFakeAudio(const QString &ATitle, const QString &ATrack, const QString &ABitrate)
     {
-        FTitle = ATitle;
-        FTrack = ATrack;
-        FBitrate = ABitrate;
+        Value(aipTitle) = ATitle;
+        Value(aipTrack) = ATrack;
+        Value(aipBitrate) = ABitrate;
         FHasTagInfo = !ATitle.isEmpty();
     }
+    void Set(TAudioInfoPart APart, const QString &AValue) { Value(APart) = AValue; }
 };
 
 class MetaUtilsTest : public ::testing::Test {
@@ -276,6 +277,19 @@ TEST(MetaReadersTest, CopyMissingValuesFillsGapsAndTakesTheBitRate)
     EXPECT_EQ(Blank.Bitrate(), "192");
     EXPECT_EQ(Blank.Title(), "");
     EXPECT_TRUE(Blank.HasTagInfo());
+
+    // Every other value fills its gap the same way; a value the target has stays.
+    TFakeAudio Library2("", "", "");
+    TFakeAudio Tags2("", "", "");
+    Library2.Set(aipBPM, "120");
+    Library2.Set(aipDiscNumber, "2");
+    Library2.Set(aipComposer, "Bach");
+    Tags2.Set(aipComposer, "Händel");
+    Library2.CopyMissingValuesTo(Tags2);
+    EXPECT_EQ(Tags2.BPM(), "120");
+    EXPECT_EQ(Tags2.DiscNumber(), "2");
+    EXPECT_EQ(Tags2.Composer(), "Händel");
+    EXPECT_FALSE(Tags2.HasTagInfo());
 }
 
 TEST(MetaReadersTest, PartNamesAreFoundIgnoringCaseWithADefault)
