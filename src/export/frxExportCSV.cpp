@@ -25,35 +25,9 @@ bool HasControlCharacter(const QString &AText)
 
 } // namespace
 
-TfrxCSVExport::TfrxCSVExport() = default;
-TfrxCSVExport::~TfrxCSVExport() = default;
-
-bool TfrxCSVExport::Start() { return StartTextExport(*this, FFile, FMatrix); }
-
-void TfrxCSVExport::StartPage(TfrxReportPage *APage, int AIndex)
+void TfrxCSVExport::WritePage(TfrxReportPage *)
 {
-    (void)APage;
-    (void)AIndex;
-    FMatrix->Clear();
-}
-
-void TfrxCSVExport::ExportObject(TfrxComponent *AObj)
-{
-    if (dynamic_cast<TfrxView *>(AObj))
-        FMatrix->AddObject(AObj);
-}
-
-void TfrxCSVExport::FinishPage(TfrxReportPage *APage, int AIndex)
-{
-    (void)APage;
-    (void)AIndex;
-    ExportPage();
-}
-
-void TfrxCSVExport::ExportPage()
-{
-    TfrxIEMatrix &Matrix = *FMatrix;
-    Matrix.Prepare();
+    TfrxIEMatrix &Matrix = Grid();
     QString Sep = FirstCharacter(Separator);
     if (Sep.isEmpty())
         Sep = frxLocaleListSeparator();
@@ -95,18 +69,12 @@ void TfrxCSVExport::ExportPage()
         Line += QStringLiteral("\r\n");
         Buffer += TextToFileBytes(Line);
         if (Buffer.size() >= (1 << 20)) {
-            FFile->Write(Buffer);
+            File().Write(Buffer);
             Buffer.clear();
         }
     }
     if (!Buffer.isEmpty())
-        FFile->Write(Buffer);
-}
-
-void TfrxCSVExport::Finish()
-{
-    FMatrix.reset();
-    FinishExportFile(FFile, OpenAfterExport);
+        File().Write(Buffer);
 }
 
 std::unique_ptr<TfrxCustomExportFilter> CreateCsvExportFilter(const QString &ASeparator, bool AForcedQuotes,

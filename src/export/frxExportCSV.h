@@ -3,19 +3,15 @@
 // The CSV writer: every page is laid onto the export grid and written row by row, one line per grid row and
 // one field per grid object, as UTF-8 without a byte-order mark and with CR LF line ends.
 
-#include "ReportExportFilter.h"
+#include "frxExportGrid.h"
 
 #include <QString>
 
 #include <memory>
 
-class TfrxIEMatrix;
-class TfrxExportFile;
-
-class TfrxCSVExport : public TfrxCustomExportFilter {
+class TfrxCSVExport : public TfrxGridExport {
 public:
-    TfrxCSVExport();
-    ~TfrxCSVExport() override;
+    TfrxCSVExport() : TfrxGridExport(gsPage) {}
 
     // The field separator; only its first character counts. Empty: the locale's list separator.
     QString Separator;
@@ -23,18 +19,9 @@ public:
     bool NoSysSymbols = true;
     // There is no OEM code page on Linux; the switch is kept for the settings' sake and changes nothing.
     bool OEMCodepage = false;
-    bool OpenAfterExport = false;
 
-    bool Start() override;
-    void StartPage(TfrxReportPage *APage, int AIndex) override;
-    void ExportObject(TfrxComponent *AObj) override;
-    void FinishPage(TfrxReportPage *APage, int AIndex) override;
-    void Finish() override;
-
-private:
-    void ExportPage();
-    std::unique_ptr<TfrxIEMatrix> FMatrix;
-    std::unique_ptr<TfrxExportFile> FFile;
+protected:
+    void WritePage(TfrxReportPage *APage) override;
 };
 
 // The writer the export driver uses for CSV profiles: separator, forced quotes and the open-after-export switch

@@ -3,8 +3,6 @@
 #include "QEM.RTL.FormatSettings.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
-#include "ReportExportFilter.h"
-#include "frxExportMatrix.h"
 
 #include <QDir>
 
@@ -83,32 +81,6 @@ void TfrxExportFile::Close()
     File->close();
     FFile.reset();
     FDevice = nullptr;
-}
-
-bool StartTextExport(const TfrxCustomExportFilter &AFilter, std::unique_ptr<TfrxExportFile> &AFile,
-                     std::unique_ptr<TfrxIEMatrix> &AMatrix)
-{
-    auto File = std::make_unique<TfrxExportFile>();
-    if (!File->Open(AFilter.FileName, AFilter.DefaultPath, AFilter.Stream))
-        return false;
-    AFile = std::move(File);
-    auto Grid = std::make_unique<TfrxIEMatrix>();
-    Grid->Report = AFilter.Report;
-    Grid->ShowProgress = false;
-    Grid->Background = false;
-    Grid->BackgroundImage = false;
-    Grid->Printable = AFilter.ExportNotPrintable;
-    Grid->RichText = true;
-    Grid->PlainRich = true;
-    Grid->AreaFill = false;
-    Grid->CropAreaFill = true;
-    Grid->Inaccuracy = 0.5;
-    Grid->DeleteHTMLTags = true;
-    Grid->Images = false;
-    Grid->WrapText = true;
-    Grid->FramesOptimization = true;
-    AMatrix = std::move(Grid);
-    return true;
 }
 
 void FinishExportFile(std::unique_ptr<TfrxExportFile> &AFile, bool AOpenAfterExport)

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the text writers (CSV, plain text) share: the target file, the export grid they lay pages onto, and the
-// end of a run.
+// The target file of the grid writers and the end of a run.
 
 #include <QByteArray>
 #include <QChar>
@@ -29,15 +28,6 @@ private:
     QString FFileName;
     bool FFailed = false; // a write error was reported already
 };
-
-class TfrxCustomExportFilter;
-class TfrxIEMatrix;
-
-// The start of a text writer's run: opens its target (file or stream) and creates the export grid it lays each
-// page onto — texts only (no pictures, fills or backgrounds), HTML tags removed, long texts wrapped, frames
-// joined. False when the writer has no target.
-bool StartTextExport(const TfrxCustomExportFilter &AFilter, std::unique_ptr<TfrxExportFile> &AFile,
-                     std::unique_ptr<TfrxIEMatrix> &AMatrix);
 
 // Closes a writer's file and, when asked, opens a file the writer created itself (not a stream it was given) with
 // its default program. AFile is empty afterwards, also when closing throws.

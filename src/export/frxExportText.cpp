@@ -113,39 +113,15 @@ std::u32string ToCharacters(const QString &AText)
 
 } // namespace
 
-TfrxSimpleTextExport::TfrxSimpleTextExport() = default;
-TfrxSimpleTextExport::~TfrxSimpleTextExport() = default;
-
-bool TfrxSimpleTextExport::Start() { return StartTextExport(*this, FFile, FMatrix); }
-
-void TfrxSimpleTextExport::StartPage(TfrxReportPage *APage, int AIndex)
+void TfrxSimpleTextExport::WritePage(TfrxReportPage *APage)
 {
-    (void)APage;
-    (void)AIndex;
-    FMatrix->Clear();
-    FPX = FPY = 65535;
-}
-
-void TfrxSimpleTextExport::ExportObject(TfrxComponent *AObj)
-{
-    if (dynamic_cast<TfrxView *>(AObj))
-        FMatrix->AddObject(AObj);
-}
-
-void TfrxSimpleTextExport::FinishPage(TfrxReportPage *APage, int AIndex)
-{
-    (void)AIndex;
-    ExportPage(APage);
-}
-
-void TfrxSimpleTextExport::ExportPage(TfrxReportPage *APage)
-{
-    TfrxIEMatrix &Grid = *FMatrix;
-    Grid.Prepare();
+    const TfrxIEMatrix &Matrix = Grid();
+    // The character cell of the page: the smallest width and height any text needs.
+    double PX = 65535, PY = 65535;
 
     // The character cell: narrow and low enough for every text to fit its object at its font size.
-    for (int i = 0; i < Grid.GetObjectsCount(); ++i) {
-        const TfrxIEMObject *Obj = Grid.GetObjectById(i);
+    for (int i = 0; i < Matrix.GetObjectsCount(); ++i) {
+        const TfrxIEMObject *Obj = Matrix.GetObjectById(i);
         const double Size = Obj->Style ? Obj->Style->Font.Size : 0;
         qsizetype Longest = 0;
         for (const QString &Line : Obj->Memo)
@@ -156,21 +132,21 @@ void TfrxSimpleTextExport::ExportPage(TfrxReportPage *APage)
         else if (Size > 0)
             Cand = Obj->Width * 6 / (double(Longest) * Size);
         Cand = std::max(Cand, 1.0);
-        if (Cand < FPX)
-            FPX = Cand;
+        if (Cand < PX)
+            PX = Cand;
         if (!Obj->Memo.isEmpty() && Size > 0) {
             const double CandY = Obj->Height * 5 / (double(Obj->Memo.size()) * Size);
-            if (CandY != 0 && CandY < FPY)
-                FPY = CandY;
+            if (CandY != 0 && CandY < PY)
+                PY = CandY;
         }
     }
-    const double PageWidth = APage ? APage->Width : Grid.MaxWidth();
-    const double PageHeight = APage ? APage->Height : Grid.MaxHeight();
-    TCharMatrix Chars(ClampedRound(PageWidth / FPX), ClampedRound(PageHeight / FPY));
+    const double PageWidth = APage ? APage->Width : Matrix.MaxWidth();
+    const double PageHeight = APage ? APage->Height : Matrix.MaxHeight();
+    TCharMatrix Chars(ClampedRound(PageWidth / PX), ClampedRound(PageHeight / PY));
 
     auto Draw = [&](const TfrxIEMObject &AObj) {
-        const int a = int(Round(AObj.Left / FPX)), c = int(Round(AObj.Top / FPY));
-        const int cw = int(Round(AObj.Width / FPX)), ch = int(Round(AObj.Height / FPY));
+        const int a = int(Round(AObj.Left / PX)), c = int(Round(AObj.Top / PY));
+        const int cw = int(Round(AObj.Width / PX)), ch = int(Round(AObj.Height / PY));
         const int Field = cw - 2;
         const TfrxHAlign Align = AObj.Style ? AObj.Style->HAlign : haLeft;
         for (qsizetype i = 0; i < AObj.Memo.size(); ++i) {
@@ -199,12 +175,12 @@ void TfrxSimpleTextExport::ExportPage(TfrxReportPage *APage)
     };
     // An object spanning several cells of a row is drawn once for them: drawing it again at once would put the
     // same characters in the same places.
-    for (int y = 0; y < Grid.Height() - 1; ++y) {
+    for (int y = 0; y < Matrix.Height() - 1; ++y) {
         int Last = -1;
-        for (int x = 0; x < Grid.Width(); ++x) {
-            const int Index = Grid.GetCell(x, y);
+        for (int x = 0; x < Matrix.Width(); ++x) {
+            const int Index = Matrix.GetCell(x, y);
             if (Index != -1 && Index != Last)
-                Draw(*Grid.GetObjectById(Index));
+                Draw(*Matrix.GetObjectById(Index));
             Last = Index;
         }
     }
@@ -232,7 +208,7 @@ void TfrxSimpleTextExport::ExportPage(TfrxReportPage *APage)
     QByteArray Buffer;
     auto Flush = [&](bool AAlways) {
         if (Buffer.size() >= (1 << 20) || (AAlways && !Buffer.isEmpty())) {
-            FFile->Write(Buffer);
+            File().Write(Buffer);
             Buffer.clear();
         }
     };
@@ -262,12 +238,6 @@ void TfrxSimpleTextExport::ExportPage(TfrxReportPage *APage)
     if (PageBreaks)
         Buffer += '\f';
     Flush(true);
-}
-
-void TfrxSimpleTextExport::Finish()
-{
-    FMatrix.reset();
-    FinishExportFile(FFile, OpenAfterExport);
 }
 
 std::unique_ptr<TfrxCustomExportFilter> CreateTextExportFilter(bool AOpenAfterExport)

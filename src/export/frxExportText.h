@@ -4,17 +4,13 @@
 // character matrix whose cell size follows from the texts, runs of blank columns are shortened, and the matrix
 // is written line by line as UTF-8 without a byte-order mark and with CR LF line ends.
 
-#include "ReportExportFilter.h"
+#include "frxExportGrid.h"
 
 #include <memory>
 
-class TfrxIEMatrix;
-class TfrxExportFile;
-
-class TfrxSimpleTextExport : public TfrxCustomExportFilter {
+class TfrxSimpleTextExport : public TfrxGridExport {
 public:
-    TfrxSimpleTextExport();
-    ~TfrxSimpleTextExport() override;
+    TfrxSimpleTextExport() : TfrxGridExport(gsPage) {}
 
     bool PageBreaks = true; // a form feed after each page
     bool Frames = false;    // frame sides drawn with "|" and "-"
@@ -22,19 +18,9 @@ public:
     // There is no OEM code page on Linux; the switch is kept for the settings' sake and changes nothing.
     bool OEMCodepage = false;
     bool DeleteEmptyColumns = true; // runs of blank columns shortened to two
-    bool OpenAfterExport = false;
 
-    bool Start() override;
-    void StartPage(TfrxReportPage *APage, int AIndex) override;
-    void ExportObject(TfrxComponent *AObj) override;
-    void FinishPage(TfrxReportPage *APage, int AIndex) override;
-    void Finish() override;
-
-private:
-    void ExportPage(TfrxReportPage *APage);
-    std::unique_ptr<TfrxIEMatrix> FMatrix;
-    std::unique_ptr<TfrxExportFile> FFile;
-    double FPX = 65535, FPY = 65535; // the character cell of the current page
+protected:
+    void WritePage(TfrxReportPage *APage) override;
 };
 
 // The writer the export driver uses for plain-text profiles: frames on, empty lines off, page breaks off, the
