@@ -37,8 +37,9 @@ TDateTime QDateToDateTime(const QDate &AValue);
 // time by default). Invalid for values that cannot be decoded.
 QDateTime DateTimeToQDateTime(TDateTime AValue, Qt::TimeSpec ASpec = Qt::LocalTime);
 
-// Seconds (or milliseconds) since 1970-01-01 00:00 and the value with the same wall-clock reading,
-// no zone involved (as the original's Unix conversions).
+// Seconds (or milliseconds) since 1970-01-01 00:00 and the value with the same wall-clock reading.
+// No time zone is applied: a count taken as UTC gives a UTC reading (UtcMSecsToLocalDateTime gives
+// local time). Times before 1970 count back; an undecodable value gives 0.
 TDateTime UnixToDateTime(int64_t ASeconds);
 TDateTime UnixMSecsToDateTime(int64_t AMSecs);
 int64_t DateTimeToUnix(TDateTime AValue);

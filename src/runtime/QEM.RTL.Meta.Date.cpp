@@ -61,7 +61,8 @@ const char *const LongPartNames[] = {"dplNameOfMonth", "dplNameOfDay", "dplYear"
 const char *const ShortPartNames[] = {"dpsNameOfMonth", "dpsNameOfDay", "dpsYear",   "dpsMonth",      "dpsDay",
                                       "dpsHour",        "dpsMinute",    "dpsSecond", "dpsMilliSecond"};
 
-// Reads a digit group the way the original's integer conversion does; anything else counts as 0.
+// A digit group as a decimal integer. An empty or non-numeric group counts as 0, so a missing time part
+// reads as 0 and a missing year, month or day makes the date invalid; the parse itself never fails.
 int GroupValue(const QString &AGroup)
 {
     bool Ok = false;
