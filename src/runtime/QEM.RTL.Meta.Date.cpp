@@ -399,7 +399,9 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
             break;
         case 'C':
             AppendFormatted(AOut, N.ShortDateFormat, D, N, ADepth + 1);
-            if (D.Hour || D.Minute || D.Second || D.MSec) {
+            // Milliseconds do not count: a date read without a time holds 500 ms (the middle of its
+            // second) and is still shown as a date alone.
+            if (D.Hour || D.Minute || D.Second) {
                 AOut += QLatin1Char(' ');
                 AppendFormatted(AOut, N.LongTimeFormat, D, N, ADepth + 1);
             }

@@ -174,11 +174,34 @@ TEST(MetaDate, NotationFormatsTheProfilePatterns)
     // Midnight and noon on the 12-hour clock; "c" leaves out a zero time.
     EXPECT_EQ(FormatDateTime("ddddd tt", At(March5, 0, 4, 5), En), "3/5/2024 12:04:05 AM");
     EXPECT_EQ(FormatDateTime("ddddd tt", At(March5, 12, 4, 5), En), "3/5/2024 12:04:05 PM");
-    EXPECT_EQ(FormatDateTime("c", March5, De), "05.03.2024");
     // A short date format that names itself ends instead of recursing.
     TFormatSettings Loop = De;
     Loop.ShortDateFormat = "ddddd";
     EXPECT_EQ(FormatDateTime("ddddd", T, Loop), "");
+}
+
+TEST(MetaDate, NotationCLeavesOutATimeOfMidnightWhateverItsMilliseconds)
+{
+    const TFormatSettings De = GermanSettings(), En = EnglishSettings();
+    struct {
+        TDateTime Value;
+        const TFormatSettings &Settings;
+        const char *Expected;
+    } Cases[] = {
+        {March5, De, "05.03.2024"},
+        {At(March5, 0, 0, 0, 500), De, "05.03.2024"},
+        {At(March5, 0, 0, 0, 999), De, "05.03.2024"},
+        {At(March5, 0, 0, 0, 500), En, "3/5/2024"},
+        {At(March5, 0, 0, 1), De, "05.03.2024 00:00:01"},
+        {At(March5, 0, 1, 0, 500), De, "05.03.2024 00:01:00"},
+        {At(March5, 12, 0, 0), En, "3/5/2024 12:00:00 PM"},
+        // Dates read from metadata: a date-only text and a time of midnight both hold 500 ms.
+        {StrToDateTimeByPattern("20240305", "yyyymmdd"), De, "05.03.2024"},
+        {StrToDateTimeByPattern("2024:03:05 00:00:00", "YYYY:MM:DD HH:NN:SS"), De, "05.03.2024"},
+        {StrToDateTimeByPattern("2024:03:05 00:00:07", "YYYY:MM:DD HH:NN:SS"), De, "05.03.2024 00:00:07"},
+    };
+    for (const auto &C : Cases)
+        EXPECT_EQ(FormatDateTime("c", C.Value, C.Settings), QString::fromUtf8(C.Expected)) << C.Expected;
 }
 
 TEST(MetaDate, NotationParsesWhatItFormats)
