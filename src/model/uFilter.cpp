@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 TDisplayFilter::TDisplayFilter() : FItems(std::make_unique<TFilterItemList>()) {}
 
 TDisplayFilter::~TDisplayFilter() = default;
@@ -166,6 +168,11 @@ bool TFilter::RulesAccept(IAmFilterable &AFilterable, const TFifo &AFifo) const
     return !Rules.FilterListEnabled() || Rules.Items().IsValid(AFilterable, true);
 }
 
+int32_t TFilter::FilteredCount() const
+{
+    return FFilterInfo->ContentInfo().Count() + FExclusionFilter->FilteredOutCount();
+}
+
 bool TFilter::IsValid(IAmFilterable &AFilterable, const TFifo &AFifo) const
 {
     return FExclusionFilter->IsValid(AFifo) && RulesAccept(AFilterable, AFifo);
@@ -208,9 +215,10 @@ void TFilter::Update()
     const int32_t Level = FFileFilter->Level();
     for (TFMInfo *Folder : Folders) {
         if (!Exclusions.IsValid(Folder->FifoInfo())) {
-            // Its files go with it, uncounted by their own tests.
+            // Its files go with it, uncounted by their own tests. The files on disk that the scan left
+            // out (the file kind lists ten or none, owner files) are removed too, though never scanned.
             Result.AddRemovedFolder(*Folder);
-            Excluded += 1 + Folder->ChildDict().Count();
+            Excluded += std::max(0, Folder->FifoInfo().FileCount() - Folder->ChildDict().Count());
             continue;
         }
         const bool LevelOk = !SourceInfoRoot || SourceInfoRoot->IsValidLevel(*Folder, LimitLevel, Level);
@@ -224,10 +232,7 @@ void TFilter::Update()
             TFMInfo &File = *Files.At(I);
             const TFifo &Fifo = File.FifoInfo();
             bool Keep = true;
-            if (!Exclusions.IsValid(Fifo)) {
-                ++Excluded;
-                Keep = false;
-            } else if (!RulesAccept(File, Fifo) || (!KeepEmptyFiles && AllColumnsEmpty(File)))
+            if (!Exclusions.IsValid(Fifo) || !RulesAccept(File, Fifo) || (!KeepEmptyFiles && AllColumnsEmpty(File)))
                 Keep = false;
             if (Keep)
                 Copy->ChildDict().Add(Files.KeyAt(I), File.GetCopy());

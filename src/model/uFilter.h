@@ -70,8 +70,10 @@ public:
     const QStringList &ExcludedNames() const { return FExcludedNames; }
     QStringList &ExcludedExtensions() { return FExcludedExtensions; }
     const QStringList &ExcludedExtensions() const { return FExcludedExtensions; }
-    // Scanned entries the exclusions removed in the last filter run (a share of the filter result's
-    // ContentInfo count, not an addition to it).
+    // What the exclusions removed in the last filter run beyond the scanned entries: the files on disk
+    // (FileCount) of every excluded folder that the scan did not list under it (the file kind lists
+    // ten or none; owner files are skipped). The scanned entries removed are in the filter result's
+    // ContentInfo, so the two add up to an excluded folder's FileCount plus 1.
     int32_t FilteredOutCount() const { return FFilteredOutCount; }
     void SetFilteredOutCount(int32_t AValue) { FFilteredOutCount = AValue; }
 
@@ -94,9 +96,9 @@ public:
     // The listed folders in tree order (sorting reorders them in place).
     std::vector<std::unique_ptr<TFMInfo>> &ValidItems() { return FValidItems; }
     const std::vector<std::unique_ptr<TFMInfo>> &ValidItems() const { return FValidItems; }
-    // Every scanned folder and file the run removed, whatever removed it (exclusions, level limit,
-    // rules, empty rows), with the removed files' sizes: the scanned totals minus these are exactly
-    // what ValidItems holds. The "Filter" count of the status bar is its Count.
+    // Every scanned folder and file the run removed, each once, whatever removed it (exclusions, level
+    // limit, rules, empty rows), with the removed files' sizes: the scanned totals minus these are
+    // exactly what ValidItems holds.
     TContentInfo &ContentInfo() { return FContentInfo; }
     const TContentInfo &ContentInfo() const { return FContentInfo; }
 
@@ -145,6 +147,11 @@ public:
     bool IsValid(IAmFilterable &AFilterable, const TFifo &AFifo) const;
     // One filter run over the scanned tree; then msgFilterApplied is sent.
     void Update();
+    // The count the status bar shows after "Filter": what the last run removed, each entry once: the
+    // result's ContentInfo count plus the exclusions' FilteredOutCount. An excluded folder counts 1
+    // plus its files on disk; a folder the level limit or the rules refused counts 1 plus its scanned
+    // files; a removed file counts 1.
+    int32_t FilteredCount() const;
 
 private:
     bool RulesAccept(IAmFilterable &AFilterable, const TFifo &AFifo) const;

@@ -228,7 +228,9 @@ TEST_F(FilterRunTest, ExclusionsOfTheOptions)
         SetExclusions(Case.Kind, Case.Lines);
         RunFilter();
         EXPECT_EQ(Listed(), Case.Listed);
-        EXPECT_EQ(Profile->Filter().ExclusionFilter().FilteredOutCount(), Case.Excluded);
+        // Every file on disk was scanned, so every removed entry is a scanned one.
+        EXPECT_EQ(Profile->Filter().FilteredCount(), Case.Excluded);
+        EXPECT_EQ(Profile->Filter().ExclusionFilter().FilteredOutCount(), 0);
         ExpectCountsAddUp();
     }
 
@@ -254,7 +256,7 @@ TEST_F(FilterRunTest, ExclusionsOutlastAProfileLoad)
     FApplied.Count = 0;
     RunFilter();
     EXPECT_EQ(Listed(), QStringList({"x/: keep.txt, README", "x/other/: o.dat", "x/temp/sub/: s.txt"}));
-    EXPECT_EQ(Profile->Filter().ExclusionFilter().FilteredOutCount(), 4);
+    EXPECT_EQ(Profile->Filter().FilteredCount(), 4);
     ExpectCountsAddUp();
 }
 
@@ -269,6 +271,49 @@ TEST_F(FilterRunTest, ASerializerAddsNoSecondFilterRun)
         RunFilter();
     }
     EXPECT_EQ(ActionHandler->ReceiverCount(), Receivers);
+}
+
+// The status bar shows what the filter removed, each entry once: an excluded folder with its files on
+// disk, also those the file kind kept out of the scan; a refused folder with its scanned files.
+TEST_F(FilterRunTest, TheStatusBarCountsEveryRemovedEntryOnce)
+{
+    MakeFolder(QStringLiteral("many"));
+    for (int I = 1; I <= 25; ++I)
+        MakeFile(QStringLiteral("many/f%1.txt").arg(I, 2, 10, QLatin1Char('0')));
+    Profile->SetFileKind(flkFirst10);
+    Scan({FRoot + QStringLiteral("many")});
+    ASSERT_EQ(SourceInfoRoot->ContentInfo().FolderCount(), 1);
+    ASSERT_EQ(SourceInfoRoot->ContentInfo().FileCount(), 10);
+    FApplied.Count = 0;
+    TFilter &Filter = Profile->Filter();
+
+    SetExclusions(aexNames, QStringLiteral("many"));
+    RunFilter();
+    EXPECT_TRUE(Listed().isEmpty());
+    EXPECT_EQ(Filter.FilterInfo().ContentInfo().Count(), 11); // the folder and its ten scanned files
+    EXPECT_EQ(Filter.ExclusionFilter().FilteredOutCount(), 15);
+    EXPECT_EQ(Filter.FilteredCount(), 26);
+    ExpectCountsAddUp();
+
+    // Files excluded one by one count once each; the folder stays.
+    SetExclusions(aexExts, QStringLiteral(".TXT"));
+    RunFilter();
+    EXPECT_EQ(Listed(), QStringList{"many/: "});
+    EXPECT_EQ(Filter.FilteredCount(), 10);
+    ExpectCountsAddUp();
+
+    // Refused by a rule, the folder goes with the files the scan listed.
+    SetExclusions(aexNames, QString());
+    TFilterItem *FolderRule = Filter.FolderFilter().Items().Add();
+    FolderRule->SetFileProperty(sokName);
+    FolderRule->SetCompareType(cmpContainsNotStr);
+    FolderRule->SetText(QStringLiteral("many"));
+    Filter.FolderFilter().SetFilterListEnabled(true);
+    RunFilter();
+    EXPECT_TRUE(Listed().isEmpty());
+    EXPECT_EQ(Filter.FilteredCount(), 11);
+    EXPECT_EQ(Filter.ExclusionFilter().FilteredOutCount(), 0);
+    ExpectCountsAddUp();
 }
 
 TEST_F(FilterRunTest, LevelLimitAndRules)
