@@ -121,6 +121,8 @@ protected:
         MakeFile(QStringLiteral("x/temp/t1.txt"), 16);
         MakeFile(QStringLiteral("x/temp/t2.txt"), 32);
         MakeFile(QStringLiteral("x/temp/sub/s.txt"), 64);
+        // Other tests may leave the shared profile with another file kind.
+        Profile->SetFileKind(flkAllFiles);
         Messenger->AddReceiver(&FApplied);
         Scan({FRoot + QStringLiteral("x")});
         ASSERT_EQ(SourceInfoRoot->ContentInfo().FileCount(), 7);
@@ -132,6 +134,9 @@ protected:
         Options->SetActiveExcls({});
         Messenger->InformReceivers(msgOptionsChanged);
         TFilter &Filter = Profile->Filter();
+        // The result of the last run would otherwise count as removed in later tests' report totals.
+        Filter.FilterInfo().Clear();
+        Filter.ExclusionFilter().Reset();
         for (TDisplayFilter *Rules : {&Filter.FileFilter(), &Filter.FolderFilter()}) {
             Rules->Items().Clear();
             Rules->SetFilterListEnabled(false);
