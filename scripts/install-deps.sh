@@ -12,6 +12,7 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
     googletest libgtest-dev libgmock-dev
     python3 python3-xlrd xvfb xauth
+    qpdf poppler-utils
 )
 
 missing=()

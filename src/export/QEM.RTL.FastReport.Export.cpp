@@ -3,6 +3,7 @@
 #include "QEM.RTL.PublishedProperties.h"
 #include "ReportEngine.h"
 #include "frxExportCSV.h"
+#include "frxExportPDF.h"
 #include "frxExportText.h"
 
 #include <mutex>
@@ -163,8 +164,23 @@ std::unique_ptr<TfrxCustomExportFilter> TFRExport::CreateWriter(TExportType ATyp
         return CreateCsvExportFilter(FCSVInfo->Delimiter(), FCSVInfo->ForcedQuotes(), AOpen);
     case expTxt:
         return CreateTextExportFilter(AOpen);
+    case expPdf: {
+        const TPdfInfo &Pdf = *FPdfInfo;
+        TfrxPDFSettings Settings;
+        Settings.Author = Pdf.Description().Creator;
+        Settings.Keywords = Pdf.Description().Keywords;
+        Settings.Subject = Pdf.Description().Subject;
+        Settings.Title = Pdf.Description().Title;
+        Settings.FitWindow = Pdf.Display().FitWindow;
+        Settings.CenterWindow = Pdf.Display().CenterWindow;
+        Settings.HideMenubar = Pdf.Display().HideMenubar;
+        Settings.HideToolbar = Pdf.Display().HideToolbar;
+        Settings.HideWindowUI = Pdf.Display().HideWindowUI;
+        Settings.Compressed = Pdf.OtherSettings().Compressed;
+        Settings.OpenAfterExport = AOpen;
+        return CreatePdfExportFilter(Settings);
+    }
     case expNone:
-    case expPdf:
     case expXls:
     case expHtml:
     case expXml:

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,52 @@ TEST_F(EndToEndTest, CsvAndTextExportsListEveryName)
     const QByteArray Recent = Read(QStringLiteral("cfg/Quillon/2.2.0/RecentlyUsedProfiles.txt"));
     EXPECT_TRUE(Recent.startsWith(Path(QStringLiteral("p.qnlp")).toUtf8())) << Recent.constData();
     EXPECT_TRUE(Read(QStringLiteral("xdg-open.log")).isEmpty());
+}
+
+TEST_F(EndToEndTest, PdfExportEmbedsItsFontsAndKeepsEveryName)
+{
+    for (const char *Name : {"in/a/Profile office.txt", "in/b b/Größe Übersicht.txt"})
+        Write(Name, "content");
+    const QString Export = Path(QStringLiteral("out/list.pdf"));
+    const TRun Result = Run(CommandLine(WriteProfile(expPdf), Export));
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    const QByteArray Pdf = Read(QStringLiteral("out/list.pdf"));
+    ASSERT_TRUE(Pdf.startsWith("%PDF-1.5")) << Pdf.left(100).constData();
+
+    auto Tool = [](const QString &AProgram, const QStringList &AArguments) {
+        QProcess Process;
+        Process.start(AProgram, AArguments);
+        EXPECT_TRUE(Process.waitForFinished(60000)) << AProgram.toStdString();
+        EXPECT_EQ(Process.exitCode(), 0) << AProgram.toStdString() << Process.readAllStandardError().constData();
+        return QString::fromUtf8(Process.readAllStandardOutput());
+    };
+    Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Export});
+    // The default design: regular text and the italic title, each an embedded subset with a text map.
+    const QStringList Fonts = Tool(QStringLiteral("pdffonts"), {Export}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(Fonts.size(), 4) << Fonts.join('\n').toStdString();
+    for (const QString &Line : Fonts.mid(2)) {
+        EXPECT_TRUE(Line.contains(QStringLiteral("CID TrueType      Identity-H       yes yes yes")))
+            << Line.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")).match(Line).hasMatch()) << Line.toStdString();
+    }
+    EXPECT_FALSE(Fonts[2].contains(QStringLiteral(",Italic")));
+    EXPECT_TRUE(Fonts[3].contains(QStringLiteral(",Italic")));
+    const auto Resources =
+        QRegularExpression(QStringLiteral("/Font << /F0 (\\d+) 0 R /F1 (\\d+) 0 R >>")).match(QString::fromLatin1(Pdf));
+    ASSERT_TRUE(Resources.hasMatch());
+    const qsizetype Italic = Pdf.indexOf("\r\n" + Resources.captured(2).toLatin1() + " 0 obj\r\n");
+    EXPECT_TRUE(Pdf.mid(Italic, Pdf.indexOf("endobj", Italic) - Italic).contains(",Italic\r\n"));
+    // A4 portrait.
+    const auto Box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 (\\S+) (\\S+) \\]")).match(QString::fromLatin1(Pdf));
+    ASSERT_TRUE(Box.hasMatch());
+    EXPECT_NEAR(Box.captured(1).toDouble(), 595.28, 0.5);
+    EXPECT_NEAR(Box.captured(2).toDouble(), 841.89, 0.5);
+
+    const QString Text = Tool(QStringLiteral("pdftotext"), {Export, QStringLiteral("-")});
+    for (const char *Name : {"x ä.txt", "y,z.txt", "q\"uote.txt", "Über blank.txt", "Profile office.txt",
+                             "Größe Übersicht.txt", "Seite 1 von 1"})
+        EXPECT_TRUE(Text.contains(QString::fromUtf8(Name))) << Name << "\n" << Text.toStdString();
 }
 
 TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)

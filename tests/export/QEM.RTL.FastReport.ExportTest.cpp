@@ -255,7 +255,7 @@ TEST(FRExportDriver, ExportTypeNoneDoesNothing)
 
 TEST(FRExportDriver, TypeWithoutWriterFailsWithItsName)
 {
-    const TExportType Types[] = {expPdf, expXls, expHtml, expXml};
+    const TExportType Types[] = {expXls, expHtml, expXml};
     for (TExportType Type : Types) {
         SCOPED_TRACE(GetExportTypeName(Type).toStdString());
         TPreparedReport R;
@@ -302,6 +302,34 @@ TEST(FRExportDriver, CsvAndTextWritersTakeTheSettings)
         else
             EXPECT_TRUE(Data.contains('x') && Data.contains('y')) << Data.toStdString();
     }
+}
+
+TEST(FRExportDriver, PdfWriterTakesTheSettings)
+{
+    TPreparedReport R;
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath("out.pdf");
+    TFRExport Driver(lngDe);
+    TPdfInfo &Pdf = Driver.PdfInfo();
+    Pdf.Description().Title = QStringLiteral("T");
+    Pdf.Description().Creator = QStringLiteral("A");
+    Pdf.Description().Subject = QStringLiteral("S");
+    Pdf.Description().Keywords = QStringLiteral("K");
+    Pdf.Description().Producer = QStringLiteral("not used");
+    Pdf.Display().FitWindow = true;
+    Pdf.Display().HideMenubar = true;
+    Pdf.OtherSettings().Compressed = false;
+    EXPECT_TRUE(Driver.ExportReport(&R.Report, Target, expPdf, false)) << R.Report.Errors.join("; ").toStdString();
+    QFile File(Target);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Data = File.readAll();
+    // The author is the description's "Creator"; creator and producer name the program.
+    EXPECT_TRUE(Data.contains("/Title <FEFF0054>\r\n/Author <FEFF0041>\r\n/Subject <FEFF0053>\r\n"
+                              "/Keywords <FEFF004B>\r\n/Creator <FEFF005100750069006C006C006F006E>\r\n"
+                              "/Producer <FEFF005100750069006C006C006F006E>\r\n"))
+        << Data.right(900).constData();
+    EXPECT_TRUE(Data.contains("/HideMenubar true\r\n/FitWindow true\r\n"));
+    EXPECT_FALSE(Data.contains("/FlateDecode"));
 }
 
 TEST(FRExportDriver, HtmlHeadLines)

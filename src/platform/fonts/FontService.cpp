@@ -65,6 +65,8 @@ TFontFace FaceFromPattern(FcPattern *APattern, bool ABold, bool AItalic)
     Face.PostScriptName = FcString(APattern, FC_POSTSCRIPT_NAME);
     Face.Bold = FcInt(APattern, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
     Face.Italic = FcInt(APattern, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+    const QString Format = FcString(APattern, FC_FONTFORMAT);
+    Face.TrueType = Format.isEmpty() || Format == QLatin1String("TrueType");
     Face.SynthesizeBold = ABold && !Face.Bold;
     Face.SynthesizeItalic = AItalic && !Face.Italic;
     return Face;
@@ -251,16 +253,17 @@ TFontFace TFontService::MatchLocked(const QString &AFamily, bool ABold, bool AIt
         Face = FaceFromPattern(Best, ABold, AItalic);
         FcPatternDestroy(Best);
     }
-    if (Face.Index > 0) {
-        // The same family and style may also exist as a file of its own.
+    // The same family and style may also exist as a face that serves every reader better: TrueType outlines
+    // (PDF files embed them as they are; CFF outlines need a newer PDF version) in a file of its own (painters
+    // that read only the first face of a file draw the same glyphs).
+    auto Score = [](const TFontFace &AFace) { return (AFace.TrueType ? 2 : 0) + (AFace.Index == 0 ? 1 : 0); };
+    if (!Face.File.isEmpty() && Score(Face) < 3) {
         if (FcFontSet *Sorted = FcFontSort(nullptr, Pattern, FcFalse, nullptr, &Result)) {
             for (int i = 0; i < Sorted->nfont; ++i) {
                 const TFontFace Candidate = FaceFromPattern(Sorted->fonts[i], ABold, AItalic);
-                if (Candidate.Index == 0 && Candidate.Family == Face.Family && Candidate.Bold == Face.Bold &&
-                    Candidate.Italic == Face.Italic && !Candidate.File.isEmpty()) {
+                if (Candidate.Family == Face.Family && Candidate.Bold == Face.Bold && Candidate.Italic == Face.Italic &&
+                    !Candidate.File.isEmpty() && Score(Candidate) > Score(Face))
                     Face = Candidate;
-                    break;
-                }
             }
             FcFontSetDestroy(Sorted);
         }

@@ -23,6 +23,7 @@ struct TFontFace {
     QString PostScriptName;
     bool Bold = false;             // the face itself is bold
     bool Italic = false;           // the face itself is italic or oblique
+    bool TrueType = true;          // glyf outlines (false: CFF outlines)
     bool SynthesizeBold = false;   // bold was asked for but the face found is not bold
     bool SynthesizeItalic = false; // italic was asked for but the face found is upright
 };

@@ -191,16 +191,15 @@ QRawFont RawFontOf(const TFontInstance &AFont, const TfrxFont &AFrxFont, double 
 
 } // namespace
 
-void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScaleX, double AScaleY, double AOffsetX,
-                     double AOffsetY)
+QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox)
 {
+    QVector<TfrxTextLine> Result;
     const TfrxFont &Font = AMemo.Highlight->Active ? AMemo.Highlight->Font : *AMemo.Font;
-    const double BoxWidth = frxMemoTextRect(AMemo, false).width();
     // Paragraph by paragraph, so each first line gets the paragraph's indent as the layout gives it.
     QStringList Lines;
     QVector<double> Indents;
     for (const QString &Paragraph : AMemo.Memo) {
-        const QStringList Wrapped = frxLayout::Wrap(Font, {Paragraph}, BoxWidth, AMemo.WordWrap, AMemo.WordBreak,
+        const QStringList Wrapped = frxLayout::Wrap(Font, {Paragraph}, ABox.width(), AMemo.WordWrap, AMemo.WordBreak,
                                                     AMemo.CharSpacing, AMemo.ParagraphGap);
         for (qsizetype i = 0; i < Wrapped.size(); ++i) {
             Lines << Wrapped[i];
@@ -208,17 +207,41 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
         }
     }
     if (Lines.isEmpty())
-        return;
+        return Result;
     const TFontInstancePtr Instance = InstanceOf(Font);
-    const QRectF Box = frxMemoTextRect(AMemo, true);
     const double LineStep = frxLayout::LineHeight(Font, AMemo.LineSpacing);
+    // The spacing separates lines; the block has none after its last line.
     const double BlockHeight = Lines.size() * LineStep - AMemo.LineSpacing;
-    double Y0 = Box.top();
+    double Y0 = ABox.top();
     if (AMemo.VAlign == vaBottom)
-        Y0 = Box.bottom() - BlockHeight;
+        Y0 = ABox.bottom() - BlockHeight;
     else if (AMemo.VAlign == vaCenter)
-        Y0 = Box.top() + (Box.height() - BlockHeight) / 2;
+        Y0 = ABox.top() + (ABox.height() - BlockHeight) / 2;
+    Result.reserve(Lines.size());
+    for (int i = 0; i < Lines.size(); ++i) {
+        TfrxTextLine Line;
+        Line.Text = Lines[i];
+        Line.Width = frxLayout::LineWidth(Font, Line.Text, AMemo.CharSpacing);
+        const double Indent = Indents[i];
+        Line.Left = ABox.left() + Indent;
+        if (AMemo.HAlign == haRight)
+            Line.Left = ABox.right() - Line.Width;
+        else if (AMemo.HAlign == haCenter)
+            Line.Left = ABox.left() + Indent + (ABox.width() - Indent - Line.Width) / 2;
+        Line.Baseline = Y0 + i * LineStep + Instance->Ascent();
+        Result << Line;
+    }
+    return Result;
+}
 
+void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScaleX, double AScaleY, double AOffsetX,
+                     double AOffsetY)
+{
+    const QVector<TfrxTextLine> Lines = frxMemoLines(AMemo, frxMemoTextRect(AMemo, true));
+    if (Lines.isEmpty())
+        return;
+    const TfrxFont &Font = AMemo.Highlight->Active ? AMemo.Highlight->Font : *AMemo.Font;
+    const TFontInstancePtr Instance = InstanceOf(Font);
     const QRawFont Raw = RawFontOf(*Instance, Font, Instance->PixelSize() * AScaleY);
     const QColor Colour = frxToQColor(Font.Color == frxClNone ? frxClBlack : Font.Color);
     ACanvas->save();
@@ -226,19 +249,13 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
                                 AMemo.Width * AScaleX, AMemo.Height * AScaleY),
                          Qt::IntersectClip);
     ACanvas->setPen(Colour);
-    for (int i = 0; i < Lines.size(); ++i) {
-        const QString &Line = Lines[i];
-        const double Indent = Indents[i];
-        if (Line.isEmpty())
+    for (const TfrxTextLine &Line : Lines) {
+        if (Line.Text.isEmpty())
             continue;
-        const TShapedText Shaped = Instance->Shape(Line);
-        const double Width = Shaped.Width + AMemo.CharSpacing * double(Line.size());
-        double X = Box.left() + Indent;
-        if (AMemo.HAlign == haRight)
-            X = Box.right() - Width;
-        else if (AMemo.HAlign == haCenter)
-            X = Box.left() + Indent + (Box.width() - Indent - Width) / 2;
-        const double Baseline = Y0 + i * LineStep + Instance->Ascent();
+        const TShapedText Shaped = Instance->Shape(Line.Text);
+        const double X = Line.Left;
+        const double Width = Line.Width;
+        const double Baseline = Line.Baseline;
 
         QVector<quint32> Glyphs;
         QVector<QPointF> Positions;

@@ -8,6 +8,7 @@
 
 #include <QRectF>
 #include <QStringList>
+#include <QVector>
 
 #include <mutex>
 
@@ -68,6 +69,19 @@ private:
 
 // The process-wide text-drawing object.
 TfrxDrawText &frxDrawText();
+
+// One line of a memo view where the preview paints it, in absolute report units.
+struct TfrxTextLine {
+    QString Text;
+    double Left = 0;     // where the line starts
+    double Baseline = 0; // the base line
+    double Width = 0;    // measured, character spacing included
+};
+
+// The lines of a memo view laid out in a text box (normally frxMemoTextRect(AMemo, true)) with the view's font
+// (its highlight's when that is active), wrapping, alignment and spacing. Every writer that places text itself
+// takes its lines from here, so text stands where the preview shows it.
+QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox);
 
 // Paints a memo view's text (not its fill and frame) with the glyphs and positions the measuring uses.
 void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScaleX, double AScaleY, double AOffsetX,

@@ -1,4 +1,5 @@
 #include "FontService.h"
+#include "TestFonts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -216,4 +217,20 @@ TEST(FontServiceTest, FiguresDoNotDependOnTheScreenScale)
     EXPECT_EQ(Two[0], QStringLiteral("2"));
     EXPECT_EQ(One[1], Two[1]);
     EXPECT_EQ(One[2], Two[2]);
+}
+
+TEST(FontServiceTest, FacesWithTrueTypeOutlinesArePreferred)
+{
+    RegisterTestFonts();
+    // One family in both forms: the TrueType file wins, whichever fontconfig ranks first.
+    const TFontFace Both = Fonts().Match(QStringLiteral("Quillon Test Both"), false, false);
+    EXPECT_EQ(Both.Family, QStringLiteral("Quillon Test Both"));
+    EXPECT_TRUE(Both.File.endsWith(QLatin1String("QuillonTestBoth.ttf"))) << Both.File.toStdString();
+    EXPECT_TRUE(Both.TrueType);
+    // A family with CFF outlines only keeps them.
+    const TFontFace Cff = Fonts().Match(QStringLiteral("Quillon Test Cff"), false, false);
+    EXPECT_TRUE(Cff.File.endsWith(QLatin1String("QuillonTestCff.otf"))) << Cff.File.toStdString();
+    EXPECT_FALSE(Cff.TrueType);
+    EXPECT_FALSE(Fonts().Font(QStringLiteral("Quillon Test Cff"), 10, false, false)->FileInfo().IsTrueType);
+    EXPECT_TRUE(Fonts().Match(QStringLiteral("Arial"), false, false).TrueType);
 }

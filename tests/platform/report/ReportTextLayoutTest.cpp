@@ -120,3 +120,45 @@ TEST(ReportTextLayoutTest, TheSharedDrawTextLaysAMemoOutLikeTheMemo)
     EXPECT_DOUBLE_EQ(DrawText.LineHeight(), frxLayout::LineHeight(Memo.Font, Memo.LineSpacing));
     DrawText.Unlock();
 }
+
+// Liberation Sans (Arial) at 12 pt is 16 pixels to the em of 2048 units: "A" advances 1366 units (10.671875),
+// the cell is 1854 + 434 units high (ascent 14.484375, height 17.875), so lines step 19.875 with the spacing 2.
+TEST(ReportTextLayoutTest, MemoLinesStandWhereTheAlignmentPutsThem)
+{
+    struct TCase {
+        TfrxHAlign H;
+        TfrxVAlign V;
+        double Left, Baseline;
+    };
+    // The memo at (10, 20), 100 × 20, with gaps 2 and 1: its text box is (12, 21) to (108, 39).
+    const TCase Cases[] = {
+        {haLeft, vaTop, 12, 35.484375},           {haRight, vaTop, 97.328125, 35.484375},
+        {haCenter, vaTop, 54.6640625, 35.484375}, {haBlock, vaBottom, 12, 35.609375},
+        {haLeft, vaCenter, 12, 35.546875},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(int(C.H) * 10 + int(C.V));
+        TfrxMemoView Memo;
+        Memo.SetBounds(10, 20, 100, 20);
+        Memo.Font.Edit().Size = 12;
+        Memo.HAlign = C.H;
+        Memo.VAlign = C.V;
+        Memo.SetText(QStringLiteral("A"));
+        const QVector<TfrxTextLine> Lines = frxMemoLines(Memo, frxMemoTextRect(Memo, true));
+        ASSERT_EQ(Lines.size(), 1);
+        EXPECT_EQ(Lines[0].Text, QStringLiteral("A"));
+        EXPECT_DOUBLE_EQ(Lines[0].Width, 10.671875);
+        EXPECT_DOUBLE_EQ(Lines[0].Left, C.Left);
+        EXPECT_DOUBLE_EQ(Lines[0].Baseline, C.Baseline);
+    }
+    // Lines follow each other by the line height; an empty memo has none.
+    TfrxMemoView Memo;
+    Memo.SetBounds(10, 20, 100, 60);
+    Memo.Font.Edit().Size = 12;
+    Memo.SetText(QStringLiteral("A\nA"));
+    const QVector<TfrxTextLine> Lines = frxMemoLines(Memo, frxMemoTextRect(Memo, true));
+    ASSERT_EQ(Lines.size(), 2);
+    EXPECT_DOUBLE_EQ(Lines[1].Baseline, 55.359375);
+    Memo.Memo.clear();
+    EXPECT_TRUE(frxMemoLines(Memo, frxMemoTextRect(Memo, true)).isEmpty());
+}

@@ -1,0 +1,1024 @@
+#include "frxExportPDF.h"
+
+#include "ReportEngine.h"
+#include "ReportTextLayout.h"
+#include "frxExportFile.h"
+#include "frxmd5.h"
+#include "private/frxPDFFontFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char *CRLF = "\r\n";
+
+// Fonts that have no bold and italic faces of their own: the writer draws those styles, and the name stays plain.
+bool IsSimulatedFont(const QString &AName)
+{
+    static const QStringList Names = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ Ｐゴシック"),
+                                      QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝"),
+                                      QStringLiteral("MS UI Gothic")};
+    return Names.contains(AName);
+}
+
+// The writers' text lock: text layout for one text view at a time, process-wide.
+std::mutex &TextLock()
+{
+    static std::mutex Lock;
+    return Lock;
+}
+
+// A real number with two decimals and ".", whatever the locale.
+QByteArray Num(double AValue)
+{
+    char Buffer[64];
+    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, AValue, std::chars_format::fixed, 2);
+    QByteArray Text(Buffer, int(Result.ptr - Buffer));
+    if (Text == "-0.00")
+        Text = "0.00";
+    return Text;
+}
+
+QByteArray Int(int64_t AValue) { return QByteArray::number(qlonglong(AValue)); }
+
+int RoundInt(double AValue) { return int(std::nearbyint(AValue)); }
+
+QByteArray Hex4(uint32_t AValue)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    QByteArray Text(4, '0');
+    for (int i = 3; i >= 0; --i) {
+        Text[i] = Digits[AValue & 0xF];
+        AValue >>= 4;
+    }
+    return Text;
+}
+
+// A text as UTF-16BE hexadecimal with the byte-order mark: "<FEFF" … ">".
+QByteArray Utf16Hex(const QString &AText)
+{
+    QByteArray Result = "<FEFF";
+    for (QChar C : AText)
+        Result += Hex4(C.unicode());
+    return Result + ">";
+}
+
+QByteArray Deflate(const QByteArray &AData)
+{
+    uLongf Size = compressBound(uLong(AData.size()));
+    QByteArray Result(int(Size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(Result.data()), &Size, reinterpret_cast<const Bytef *>(AData.constData()),
+                  uLong(AData.size()), 1) != Z_OK)
+        throw std::runtime_error("PDF stream could not be compressed");
+    Result.resize(int(Size));
+    return Result;
+}
+
+// Unpaired surrogates stand for nothing a reader could copy.
+QString WellFormed(const QString &AText)
+{
+    QString Result = AText;
+    for (qsizetype i = 0; i < Result.size(); ++i) {
+        const QChar C = Result[i];
+        if (C.isHighSurrogate() && i + 1 < Result.size() && Result[i + 1].isLowSurrogate())
+            ++i;
+        else if (C.isSurrogate())
+            Result[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return Result;
+}
+
+// The characters of a text one by one (a surrogate pair is one character).
+QStringList Characters(const QString &AText)
+{
+    QStringList Result;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        if (AText[i].isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate()) {
+            Result << AText.mid(i, 2);
+            ++i;
+        } else {
+            Result << AText.mid(i, 1);
+        }
+    }
+    return Result;
+}
+
+// A dash pattern for a line style of width AWidth (report units).
+QByteArray DashText(TfrxFrameStyle AStyle, double AWidth)
+{
+    const QByteArray A = Num(6 * AWidth) + " ", B = Num(2 * AWidth) + " ";
+    switch (AStyle) {
+    case fsDash:
+        return "[" + A + "] 0 d";
+    case fsDot:
+        return "[" + B + A + "] 0 d";
+    case fsDashDot:
+        return "[" + A + A + B + A + "] 0 d";
+    case fsDashDotDot:
+        return "[" + A + A + B + A + B + A + "] 0 d";
+    default:
+        return "[] 0 d";
+    }
+}
+
+// The subset tag of a font program: six capital letters from the digest of the glyph list.
+QByteArray SubsetTag(const QVector<uint16_t> &AGlyphs)
+{
+    TfrxMD5 MD5;
+    for (uint16_t Glyph : AGlyphs) {
+        const uint8_t Bytes[2] = {uint8_t(Glyph >> 8), uint8_t(Glyph)};
+        MD5.Update(Bytes, 2);
+    }
+    MD5.Finalize();
+    QByteArray Tag;
+    for (int i = 0; i < 6; ++i)
+        Tag += char('A' + MD5.Digest()[size_t(i)] % 26);
+    return Tag;
+}
+
+class TLayoutLock {
+public:
+    explicit TLayoutLock(TfrxDrawText &ALayout) : FLayout(ALayout) { FLayout.Lock(); }
+    ~TLayoutLock() { FLayout.Unlock(); }
+    TLayoutLock(const TLayoutLock &) = delete;
+    TLayoutLock &operator=(const TLayoutLock &) = delete;
+
+private:
+    TfrxDrawText &FLayout;
+};
+
+} // namespace
+
+// ---- TfrxPDFRun ----------------------------------------------------------------------------------------------
+
+bool TfrxPDFRun::Nominal() const
+{
+    return std::all_of(Shift.begin(), Shift.end(), [](int S) { return S == 0; }) &&
+           std::all_of(Rise.begin(), Rise.end(), [](int R) { return R == 0; });
+}
+
+// ---- TfrxPDFFont ---------------------------------------------------------------------------------------------
+
+TfrxPDFFont::TfrxPDFFont(const TfrxFont &AFont)
+    : FFont(AFont), FInstance(TFontService::Instance().Font(AFont.Name, AFont.Size, AFont.Bold(), AFont.Italic()))
+{
+}
+
+bool TfrxPDFFont::SimulatesBold() const { return FFont.Bold() && IsSimulatedFont(FFont.Name); }
+
+bool TfrxPDFFont::SimulatesItalic() const { return FFont.Italic() && IsSimulatedFont(FFont.Name); }
+
+QVector<uint16_t> TfrxPDFFont::Glyphs() const
+{
+    QVector<uint16_t> Result;
+    Result.reserve(int(FGlyphs.size()));
+    for (const TUsedGlyph &G : FGlyphs)
+        Result << G.Glyph;
+    return Result;
+}
+
+void TfrxPDFFont::Use(uint16_t AGlyph, const QString &AText, int AQuality)
+{
+    const auto It = FIndex.constFind(AGlyph);
+    if (It == FIndex.constEnd()) {
+        const double PerMille = 1000.0 / FInstance->FileInfo().UnitsPerEm;
+        FIndex.insert(AGlyph, int(FGlyphs.size()));
+        FGlyphs.push_back({AGlyph, RoundInt(FInstance->GlyphAdvanceUnits(AGlyph) * PerMille), AText, AQuality});
+        return;
+    }
+    // The map holds one text per glyph: a glyph that stands alone for its text wins over one that was seen only
+    // as part of a group of glyphs.
+    TUsedGlyph &Used = FGlyphs[size_t(*It)];
+    if (AQuality > Used.Quality) {
+        Used.Text = AText;
+        Used.Quality = AQuality;
+    }
+}
+
+TfrxPDFRun TfrxPDFFont::RemapString(const QString &AText)
+{
+    TfrxPDFRun Run;
+    if (AText.isEmpty())
+        return Run;
+    const TShapedText Shaped = FInstance->Shape(AText);
+    const int Count = int(Shaped.Glyphs.size());
+    const double Scale = FInstance->PixelSize() / FInstance->FileInfo().UnitsPerEm;
+    auto Units = [Scale](double APixels) { return int(std::lround(APixels / Scale)); };
+
+    // Each glyph stands for the text of its cluster: from its cluster's first character to the next cluster's.
+    QVector<uint32_t> Starts;
+    for (const TShapedGlyph &G : Shaped.Glyphs)
+        Starts << G.Cluster;
+    std::sort(Starts.begin(), Starts.end());
+    Starts.erase(std::unique(Starts.begin(), Starts.end()), Starts.end());
+    auto ClusterText = [&](uint32_t ACluster) {
+        const auto Next = std::upper_bound(Starts.begin(), Starts.end(), ACluster);
+        const qsizetype End = Next == Starts.end() ? AText.size() : qsizetype(*Next);
+        return WellFormed(AText.mid(qsizetype(ACluster), End - qsizetype(ACluster)));
+    };
+    // Right-to-left runs come out of the shaping in visual order, their clusters falling.
+    const bool Rtl = Count > 1 && Shaped.Glyphs.first().Cluster > Shaped.Glyphs.last().Cluster;
+
+    Run.Glyphs.reserve(Count);
+    Run.Shift.reserve(Count);
+    Run.Rise.reserve(Count);
+    int Carry = 0, LastOffset = 0;
+    for (int i = 0; i < Count;) {
+        // One cluster: the glyphs i .. j - 1.
+        int j = i + 1;
+        while (j < Count && Shaped.Glyphs[j].Cluster == Shaped.Glyphs[i].Cluster)
+            ++j;
+        const QString Text = ClusterText(Shaped.Glyphs[i].Cluster);
+        const QStringList Chars = Characters(Text);
+        const int Size = j - i;
+        for (int k = i; k < j; ++k) {
+            const TShapedGlyph &G = Shaped.Glyphs[k];
+            const uint16_t Glyph = uint16_t(std::min<uint32_t>(G.Glyph, 0xFFFF));
+            // The place in the cluster in reading order.
+            const int Logical = Rtl ? j - 1 - k : k - i;
+            if (Size == 1)
+                Use(Glyph, Text, 2);
+            else if (Chars.size() == Size)
+                Use(Glyph, Chars[Logical], 1);
+            else
+                Use(Glyph, Logical == 0 ? Text : QString(), Logical == 0 ? 1 : 0);
+
+            const int Offset = Units(G.XOffset);
+            Run.Glyphs << Glyph;
+            Run.Shift << Carry + Offset - LastOffset;
+            Run.Rise << Units(G.YOffset);
+            LastOffset = Offset;
+            Carry = Units(G.XAdvance) - FInstance->GlyphAdvanceUnits(Glyph);
+        }
+        i = j;
+    }
+    return Run;
+}
+
+QByteArray TfrxPDFFont::GetFontName() const
+{
+    QString Name = FInstance->Face().Family;
+    if (Name.isEmpty())
+        Name = FFont.Name;
+    if (!IsSimulatedFont(FFont.Name) && (FFont.Bold() || FFont.Italic()))
+        Name += QLatin1Char(',') + QLatin1String(FFont.Bold() ? "Bold" : "") +
+                QLatin1String(FFont.Italic() ? "Italic" : "");
+    QByteArray Result;
+    static const char Digits[] = "0123456789ABCDEF";
+    for (const char C : Name.toUtf8()) {
+        const auto Byte = uint8_t(C);
+        // Blanks, delimiters, "#" and every byte outside printable ASCII are written as "#" and two digits.
+        if (Byte < 33 || Byte > 126 || std::strchr("()<>[]{}/%#", C)) {
+            Result += '#';
+            Result += Digits[Byte >> 4];
+            Result += Digits[Byte & 0xF];
+        } else {
+            Result += C;
+        }
+    }
+    return Result;
+}
+
+// ---- TfrxPDFExport: the file frame ---------------------------------------------------------------------------
+
+TfrxPDFExport::TfrxPDFExport() = default;
+TfrxPDFExport::~TfrxPDFExport() = default;
+
+void TfrxPDFExport::OpenTarget()
+{
+    auto File = std::make_unique<TfrxExportFile>();
+    if (!File->Open(FileName, DefaultPath, Stream))
+        return;
+    FFile = std::move(File);
+}
+
+void TfrxPDFExport::Emit(const QByteArray &ABytes)
+{
+    FPending += ABytes;
+    FOffset += uint64_t(ABytes.size());
+    if (FPending.size() >= (1 << 20)) {
+        FFile->Write(FPending);
+        FPending.clear();
+    }
+}
+
+void TfrxPDFExport::EmitLine(const QByteArray &ALine)
+{
+    Emit(ALine);
+    Emit(CRLF);
+}
+
+void TfrxPDFExport::CloseTarget(bool AComplete)
+{
+    if (!FFile)
+        return;
+    std::unique_ptr<TfrxExportFile> File = std::move(FFile);
+    QByteArray Pending;
+    Pending.swap(FPending);
+    const QString Name = File->FileName();
+    const bool Owned = File->OwnsFile();
+    // A file without its cross-reference table is of no use to anybody: a regular file the writer made goes.
+    auto Discard = [&] {
+        if (File) {
+            try {
+                File->Close();
+            } catch (...) {
+            }
+            File.reset();
+        }
+        const QFileInfo Info(Name);
+        if (Owned && Info.isFile() && !Info.isSymLink())
+            QFile::remove(Name);
+    };
+    if (!AComplete) {
+        Discard();
+        return;
+    }
+    try {
+        if (!Pending.isEmpty())
+            File->Write(Pending);
+        FinishExportFile(File, OpenAfterExport);
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+int TfrxPDFExport::ReserveObject()
+{
+    FXRef.push_back(FOffset);
+    return int(FXRef.size());
+}
+
+void TfrxPDFExport::StartObject(int ANumber)
+{
+    FXRef[size_t(ANumber - 1)] = FOffset;
+    EmitLine(Int(ANumber) + " 0 obj");
+}
+
+void TfrxPDFExport::EmitStream(const QByteArray &ADictionaryStart, const QByteArray &AData, bool ADeflate,
+                               bool ALength1)
+{
+    const QByteArray Data = ADeflate ? Deflate(AData) : AData;
+    QByteArray Dictionary = "<< " + ADictionaryStart;
+    if (ADeflate)
+        Dictionary += "/Filter /FlateDecode ";
+    Dictionary += "/Length " + Int(Data.size());
+    if (ALength1)
+        Dictionary += " /Length1 " + Int(AData.size());
+    EmitLine(Dictionary + " >>");
+    EmitLine("stream");
+    Emit(Data);
+    EmitLine("");
+    EmitLine("endstream");
+    EmitLine("endobj");
+}
+
+bool TfrxPDFExport::Start()
+{
+    if (FileName.isEmpty() && !Stream)
+        return false;
+    FXRef.clear();
+    FPageObjects.clear();
+    FPageHeights.clear();
+    FPageFonts.clear();
+    FFonts.clear();
+    FContent.clear();
+    FPending.clear();
+    FOffset = 0;
+    FLastColor = -1;
+    FNeedsVersion16 = false;
+    FErrorsAtStart = Report ? Report->Errors.size() : 0;
+    OpenTarget();
+    if (!FFile)
+        return false;
+    FFileID = MD5HexOfText(QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toLatin1());
+    EmitLine("%PDF-1.5");
+    ReserveObject(); // 1: the page tree, written at the end
+    return true;
+}
+
+void TfrxPDFExport::StartPage(TfrxReportPage *APage, int AIndex)
+{
+    (void)AIndex;
+    FPageWidth = APage->Width * 0.75;
+    FPageHeight = APage->Height * 0.75;
+    FPageHeights.push_back(FPageHeight);
+    FMarginLeft = APage->LeftMargin * 0.05;
+    FMarginTop = APage->TopMargin * 0.05;
+    FContent.clear();
+    FLastColor = -1;
+    if (APage->Color != frxClNone)
+        WritePageBackground(*APage);
+}
+
+void TfrxPDFExport::WritePageBackground(const TfrxReportPage &APage)
+{
+    // This one place writes colour components as "0.", then the whole part of c × 100 / 256 in two digits.
+    auto Component = [](int AValue) -> QByteArray {
+        if (AValue == 0)
+            return "0";
+        if (AValue == 255)
+            return "1";
+        return "0." + QByteArray::number(AValue * 100 / 256).rightJustified(2, '0');
+    };
+    const int32_t C = APage.Color;
+    const QByteArray Colour =
+        Component(C & 0xFF) + " " + Component((C >> 8) & 0xFF) + " " + Component((C >> 16) & 0xFF);
+    constexpr double M = 2.8346456692913384; // points per millimetre
+    const double Left = APage.LeftMargin * M, Bottom = APage.BottomMargin * M;
+    const double Right = FPageWidth - APage.RightMargin * M, Top = FPageHeight - APage.TopMargin * M;
+    FContent += "0.00 w" + QByteArray(CRLF);
+    FContent += Colour + " RG" + CRLF;
+    FContent += Colour + " rg" + CRLF;
+    FContent += Num(Left) + " " + Num(Bottom) + " m" + CRLF;
+    FContent += Num(Right) + " " + Num(Bottom) + " l" + CRLF;
+    FContent += Num(Right) + " " + Num(Top) + " l" + CRLF;
+    FContent += Num(Left) + " " + Num(Top) + " l" + CRLF;
+    FContent += QByteArray("h") + CRLF + "B" + CRLF;
+}
+
+void TfrxPDFExport::ExportObject(TfrxComponent *AObj)
+{
+    auto *View = dynamic_cast<TfrxView *>(AObj);
+    if (View && (View->Printable || ExportNotPrintable))
+        DrawView(*View);
+}
+
+void TfrxPDFExport::FinishPage(TfrxReportPage *APage, int AIndex)
+{
+    (void)APage;
+    (void)AIndex;
+    const int Content = ReserveObject();
+    StartObject(Content);
+    if (Compressed) {
+        const QByteArray Data = Deflate(FContent);
+        EmitLine("<< /Filter /FlateDecode /Length " + Int(Data.size()) + " /Length1 " + Int(FContent.size()) + " >>");
+        EmitLine("stream");
+        Emit(Data);
+        EmitLine("");
+    } else {
+        EmitLine("<< /Length " + Int(FContent.size()) + " >>");
+        EmitLine("stream");
+        Emit(FContent);
+    }
+    EmitLine("endstream");
+    EmitLine("endobj");
+    FContent.clear();
+
+    for (TfrxPDFFont *Font : FPageFonts)
+        if (Font->ObjectNumber == 0)
+            Font->ObjectNumber = ReserveObject();
+
+    const int PageObject = ReserveObject();
+    FPageObjects.push_back(PageObject);
+    StartObject(PageObject);
+    EmitLine("<<");
+    EmitLine("/Type /Page");
+    EmitLine("/Parent 1 0 R");
+    EmitLine("/MediaBox [0 0 " + Num(FPageWidth) + " " + Num(FPageHeight) + " ]");
+    EmitLine("/Resources <<");
+    QByteArray Fonts = "/Font << ";
+    for (const TfrxPDFFont *Font : FPageFonts)
+        Fonts += Font->Name + " " + Int(Font->ObjectNumber) + " 0 R ";
+    EmitLine(Fonts + ">>");
+    EmitLine("/ProcSet [/PDF /Text /ImageC ]");
+    EmitLine(">>");
+    EmitLine("/Contents " + Int(Content) + " 0 R");
+    EmitLine(">>");
+    EmitLine("endobj");
+}
+
+void TfrxPDFExport::Finish()
+{
+    if (!FFile)
+        return;
+    // A run that failed on the way leaves no file behind.
+    if (Report && Report->Errors.size() > FErrorsAtStart) {
+        CloseTarget(false);
+        return;
+    }
+    try {
+        for (auto &Font : FFonts) {
+            if (Font->ObjectNumber == 0)
+                Font->ObjectNumber = ReserveObject();
+            WriteFont(*Font);
+        }
+
+        FXRef[0] = FOffset;
+        EmitLine("1 0 obj");
+        EmitLine("<<");
+        EmitLine("/Type /Pages");
+        QByteArray Kids = "/Kids [";
+        for (int Page : FPageObjects)
+            Kids += Int(Page) + " 0 R ";
+        EmitLine(Kids + "]");
+        EmitLine("/Count " + Int(int64_t(FPageObjects.size())));
+        EmitLine(">>");
+        EmitLine("endobj");
+
+        const int Info = ReserveObject();
+        WriteInfo(Info);
+
+        const int Catalog = ReserveObject();
+        StartObject(Catalog);
+        EmitLine("<<");
+        EmitLine("/Type /Catalog");
+        if (FNeedsVersion16)
+            EmitLine("/Version /1.6");
+        EmitLine("/Pages 1 0 R");
+        EmitLine("/PageMode /UseNone");
+        EmitLine("/ViewerPreferences <<");
+        if (!Title.isEmpty())
+            EmitLine("/DisplayDocTitle true");
+        if (HideToolbar)
+            EmitLine("/HideToolbar true");
+        if (HideMenubar)
+            EmitLine("/HideMenubar true");
+        if (HideWindowUI)
+            EmitLine("/HideWindowUI true");
+        if (FitWindow)
+            EmitLine("/FitWindow true");
+        if (CenterWindow)
+            EmitLine("/CenterWindow true");
+        if (!PrintScaling)
+            EmitLine("/PrintScaling /None");
+        EmitLine(">>");
+        EmitLine(">>");
+        EmitLine("endobj");
+
+        const uint64_t XRefStart = FOffset;
+        const int Size = int(FXRef.size()) + 1;
+        EmitLine("xref");
+        EmitLine("0 " + Int(Size));
+        EmitLine("0000000000 65535 f");
+        for (uint64_t Offset : FXRef)
+            EmitLine(QByteArray::number(qulonglong(Offset)).rightJustified(10, '0') + " 00000 n");
+        EmitLine("trailer");
+        EmitLine("<<");
+        EmitLine("/Size " + Int(Size));
+        EmitLine("/Root " + Int(Catalog) + " 0 R");
+        EmitLine("/Info " + Int(Info) + " 0 R");
+        EmitLine("/ID [<" + FFileID + "><" + FFileID + ">]");
+        EmitLine(">>");
+        EmitLine("startxref");
+        EmitLine(QByteArray::number(qulonglong(XRefStart)));
+        EmitLine("%%EOF");
+    } catch (...) {
+        CloseTarget(false);
+        FFonts.clear();
+        FPageFonts.clear();
+        throw;
+    }
+    CloseTarget(true);
+    FFonts.clear();
+    FPageFonts.clear();
+    FXRef.clear();
+    FPageObjects.clear();
+}
+
+void TfrxPDFExport::WriteInfo(int ANumber)
+{
+    StartObject(ANumber);
+    EmitLine("<<");
+    EmitLine("/Title " + Utf16Hex(Title));
+    EmitLine("/Author " + Utf16Hex(Author));
+    EmitLine("/Subject " + Utf16Hex(Subject));
+    EmitLine("/Keywords " + Utf16Hex(Keywords));
+    EmitLine("/Creator " + Utf16Hex(Creator));
+    EmitLine("/Producer " + Utf16Hex(Producer));
+    const QByteArray Now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    EmitLine("/CreationDate (D:" + Now + ")");
+    EmitLine("/ModDate (D:" + Now + ")");
+    EmitLine(">>");
+    EmitLine("endobj");
+}
+
+// ---- fonts ---------------------------------------------------------------------------------------------------
+
+TfrxPDFFont *TfrxPDFExport::PageFont(const TfrxFont &AFont)
+{
+    constexpr int StyleBits = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+    auto Same = [&AFont](const TfrxPDFFont *AKnown) {
+        return AKnown->Font().Name == AFont.Name &&
+               (IsSimulatedFont(AFont.Name) || (AKnown->Font().Style & StyleBits) == (AFont.Style & StyleBits));
+    };
+    for (TfrxPDFFont *Font : FPageFonts)
+        if (Same(Font))
+            return Font;
+    TfrxPDFFont *Found = nullptr;
+    for (const auto &Font : FFonts)
+        if (Same(Font.get())) {
+            Found = Font.get();
+            break;
+        }
+    if (!Found) {
+        auto Font = std::make_unique<TfrxPDFFont>(AFont);
+        Font->Name = "/F" + Int(int64_t(FFonts.size()));
+        Found = Font.get();
+        FFonts.push_back(std::move(Font));
+    }
+    FPageFonts.push_back(Found);
+    return Found;
+}
+
+void TfrxPDFExport::WriteFont(TfrxPDFFont &AFont)
+{
+    const TFontFileInfo &Info = AFont.Instance()->FileInfo();
+    const double PerMille = 1000.0 / Info.UnitsPerEm;
+    auto Metric = [PerMille](double AUnits) { return Int(RoundInt(AUnits * PerMille)); };
+
+    // The face's own permissions decide: a restricted face, or one that may be embedded as bitmaps only, stays
+    // out; one that must not be cut is embedded whole.
+    const int Licence = Info.FsType & 0x000F;
+    const bool Forbidden = Licence == 0x0002 || (Info.FsType & 0x0200);
+    const bool Whole = Info.FsType & 0x0100;
+    TfrxPDFFontProgram Program;
+    const bool Embedded =
+        EmbeddedFonts && !Forbidden && frxBuildFontProgram(AFont.Instance()->HbFace(), AFont.Glyphs(), Whole, Program);
+    QByteArray Name = AFont.GetFontName();
+    if (Embedded && !Whole)
+        Name = SubsetTag(AFont.Glyphs()) + "+" + Name;
+
+    int FontFile = 0;
+    if (Embedded) {
+        FontFile = ReserveObject();
+        StartObject(FontFile);
+        if (Program.CFF) {
+            FNeedsVersion16 = true;
+            EmitStream("/Subtype /OpenType ", Program.Data, Compressed, false);
+        } else {
+            EmitStream(QByteArray(), Program.Data, Compressed, true);
+        }
+    }
+
+    const int Descriptor = ReserveObject();
+    StartObject(Descriptor);
+    EmitLine("<<");
+    EmitLine("/Type /FontDescriptor");
+    EmitLine("/FontName /" + Name);
+    EmitLine("/FontFamily /" + Name);
+    EmitLine("/Flags 32");
+    EmitLine("/FontBBox [" + Metric(Info.BBoxXMin) + " " + Metric(Info.BBoxYMin) + " " + Metric(Info.BBoxXMax) + " " +
+             Metric(Info.BBoxYMax) + " ]");
+    EmitLine("/ItalicAngle " + Int(RoundInt(Info.ItalicAngle)));
+    EmitLine("/Ascent " + Metric(Info.TypoAscender));
+    EmitLine("/Descent " + Metric(Info.TypoDescender));
+    EmitLine("/Leading " + Metric(Info.WinAscent + Info.WinDescent - Info.UnitsPerEm));
+    EmitLine("/CapHeight " + Metric(Info.WinAscent + Info.WinDescent));
+    const double Weight = Info.WeightClass / 65.0;
+    EmitLine("/StemV " + Int(RoundInt(Weight * Weight) + 50));
+    EmitLine("/AvgWidth " + Metric(Info.XAvgCharWidth));
+    EmitLine("/MxWidth " + Metric(Info.AdvanceWidthMax));
+    EmitLine("/MissingWidth " + Metric(Info.XAvgCharWidth));
+    if (Embedded)
+        EmitLine(QByteArray(Program.CFF ? "/FontFile3 " : "/FontFile2 ") + Int(FontFile) + " 0 R");
+    EmitLine(">>");
+    EmitLine("endobj");
+
+    // The text map: every glyph with the characters it stands for, a hundred entries to a block.
+    QByteArray Map;
+    auto MapLine = [&Map](const QByteArray &ALine) { Map += ALine + CRLF; };
+    MapLine("/CIDInit /ProcSet findresource begin");
+    MapLine("12 dict begin");
+    MapLine("begincmap");
+    MapLine("/CIDSystemInfo");
+    MapLine("<< /Registry (Adobe)");
+    MapLine("/Ordering (UCS)");
+    MapLine("/Ordering (Identity)");
+    MapLine("/Supplement 0");
+    MapLine(">> def");
+    MapLine("/CMapName /" + QByteArray(Name).replace(',', '+') + " def");
+    MapLine("/CMapType 2 def");
+    MapLine("1 begincodespacerange");
+    MapLine("<0000> <FFFF>");
+    MapLine("endcodespacerange");
+    QVector<int> Mapped;
+    for (int i = 0; i < AFont.GlyphCount(); ++i)
+        if (!AFont.Text(i).isEmpty())
+            Mapped << i;
+    for (qsizetype Begin = 0; Begin < Mapped.size(); Begin += 100) {
+        const qsizetype End = std::min(Mapped.size(), Begin + 100);
+        MapLine(Int(End - Begin) + " beginbfchar");
+        for (qsizetype k = Begin; k < End; ++k) {
+            QByteArray Line = "<" + Hex4(AFont.Glyph(Mapped[k])) + "> <";
+            for (QChar C : AFont.Text(Mapped[k]))
+                Line += Hex4(C.unicode());
+            MapLine(Line + ">");
+        }
+        MapLine("endbfchar");
+    }
+    MapLine("endcmap");
+    MapLine("CMapName currentdict /CMap defineresource pop");
+    MapLine("end");
+    MapLine("end");
+    const int ToUnicode = ReserveObject();
+    StartObject(ToUnicode);
+    if (Compressed) {
+        const QByteArray Data = Deflate(Map);
+        EmitLine("<< /Length " + Int(Data.size()) + "  /Filter /FlateDecode /Length1 " + Int(Map.size()) + " >>");
+        EmitLine("stream");
+        Emit(Data);
+        EmitLine("");
+    } else {
+        EmitLine("<< /Length " + Int(Map.size()) + " /Length1 " + Int(Map.size()) + " >>");
+        EmitLine("stream");
+        Emit(Map);
+    }
+    EmitLine("endstream");
+    EmitLine("endobj");
+
+    const int SystemInfo = ReserveObject();
+    StartObject(SystemInfo);
+    EmitLine("<<");
+    EmitLine("/Registry (Adobe) /Ordering (Identity) /Supplement 0");
+    EmitLine(">>");
+    EmitLine("endobj");
+
+    const int Descendant = ReserveObject();
+    StartObject(Descendant);
+    EmitLine("<<");
+    EmitLine("/Type /Font");
+    EmitLine(QByteArray(Embedded && Program.CFF ? "/Subtype /CIDFontType0" : "/Subtype /CIDFontType2"));
+    EmitLine("/BaseFont /" + Name);
+    EmitLine("/CIDSystemInfo " + Int(SystemInfo) + " 0 R");
+    EmitLine("/FontDescriptor " + Int(Descriptor) + " 0 R");
+    QByteArray Widths = "/W [ ";
+    for (int i = 0; i < AFont.GlyphCount(); ++i)
+        Widths += Int(AFont.Glyph(i)) + " [" + Int(AFont.Width(i)) + "] ";
+    EmitLine(Widths + "]");
+    EmitLine(">>");
+    EmitLine("endobj");
+
+    StartObject(AFont.ObjectNumber);
+    EmitLine("<<");
+    EmitLine("/Type /Font");
+    EmitLine("/Subtype /Type0");
+    EmitLine("/BaseFont /" + Name);
+    EmitLine("/Encoding /Identity-H");
+    EmitLine("/DescendantFonts [" + Int(Descendant) + " 0 R]");
+    EmitLine("/ToUnicode " + Int(ToUnicode) + " 0 R");
+    EmitLine(">>");
+    EmitLine("endobj");
+}
+
+// ---- drawing -------------------------------------------------------------------------------------------------
+
+QByteArray TfrxPDFExport::ColorText(int32_t AColor)
+{
+    if (AColor == FLastColor)
+        return FLastColorText;
+    FLastColor = AColor;
+    if (AColor == frxClBlack)
+        FLastColorText = "0 0 0";
+    else if ((AColor & 0xFFFFFF) == frxClWhite)
+        FLastColorText = "1 1 1";
+    else
+        FLastColorText = Num((AColor & 0xFF) / 255.0) + " " + Num(((AColor >> 8) & 0xFF) / 255.0) + " " +
+                         Num(((AColor >> 16) & 0xFF) / 255.0);
+    return FLastColorText;
+}
+
+TfrxPDFExport::TBranch TfrxPDFExport::BranchOf(const TfrxView &AView) const
+{
+    if (const auto *Memo = dynamic_cast<const TfrxMemoView *>(&AView)) {
+        const bool Tagged = Memo->AllowHTMLTags && HTMLTags && Memo->Text().contains(QLatin1Char('<'));
+        if ((Memo->BrushStyle == bsSolid || Memo->BrushStyle == bsClear) && !Tagged)
+            return brText;
+    }
+    if (dynamic_cast<const TfrxLineView *>(&AView))
+        return brLine;
+    if (dynamic_cast<const TfrxShapeView *>(&AView))
+        return brShape;
+    if (dynamic_cast<const TfrxCheckBoxView *>(&AView))
+        return brCheckBox;
+    if (AView.Width > 0 && AView.Height > 0 && (Background || AView.Name != QLatin1String("_pagebackground")))
+        return brPicture;
+    return brNone;
+}
+
+TfrxPDFExport::TBox TfrxPDFExport::BoxOf(const TfrxView &AView) const
+{
+    TBox B;
+    B.L = AView.AbsLeft();
+    B.T = AView.AbsTop();
+    B.W = AView.Width;
+    B.H = AView.Height;
+    B.xl = X(B.L);
+    B.yt = Y(B.T);
+    B.xr = X(B.L + B.W);
+    B.yb = Y(B.T + B.H);
+    B.w = B.W * 0.75;
+    B.h = B.H * 0.75;
+    return B;
+}
+
+void TfrxPDFExport::DrawView(TfrxView &AView)
+{
+    const TBox Box = BoxOf(AView);
+    switch (BranchOf(AView)) {
+    case brText:
+        DrawText(static_cast<TfrxMemoView &>(AView), Box);
+        break;
+    case brLine:
+    case brShape:
+    case brCheckBox:
+    case brPicture:
+    case brNone:
+        // Links, pictures, lines, shapes and check marks are not drawn yet.
+        break;
+    }
+}
+
+void TfrxPDFExport::DrawFrame(const TfrxFrame &AFrame, const TBox &ABox)
+{
+    if (AFrame.Typ == 0 || AFrame.Color() == frxClNone)
+        return;
+    FContent += ColorText(AFrame.Color()) + " RG" + CRLF;
+    auto Side = [&](const TfrxFrameLine &ALine, double AX1, double AY1, double AX2, double AY2) {
+        FContent += ColorText(ALine.Color) + " RG" + CRLF;
+        FContent += DashText(ALine.Style, ALine.Width) + CRLF;
+        FContent += Num(ALine.Width * 0.75) + " w" + CRLF;
+        FContent += Num(AX1) + " " + Num(AY1) + " m" + CRLF;
+        FContent += Num(AX2) + " " + Num(AY2) + " l" + CRLF;
+        FContent += QByteArray("S") + CRLF;
+    };
+    if (AFrame.HasSide(ftTop))
+        Side(AFrame.TopLine, ABox.xl, ABox.yt, ABox.xr, ABox.yt);
+    if (AFrame.HasSide(ftRight))
+        Side(AFrame.RightLine, ABox.xr, ABox.yt, ABox.xr, ABox.yb);
+    if (AFrame.HasSide(ftBottom))
+        Side(AFrame.BottomLine, ABox.xl, ABox.yb, ABox.xr, ABox.yb);
+    if (AFrame.HasSide(ftLeft))
+        Side(AFrame.LeftLine, ABox.xl, ABox.yt, ABox.xl, ABox.yb);
+}
+
+void TfrxPDFExport::DrawText(TfrxMemoView &AMemo, TBox ABox)
+{
+    const TfrxFrame &Frame = *AMemo.Frame;
+    const double F = Frame.Width();
+    FContent += QByteArray("q") + CRLF;
+    FContent += Num(X(ABox.L - F)) + " " + Num(Y(ABox.T + ABox.H + F)) + " " + Num((2 * F + ABox.W) * 0.75) + " " +
+                Num((2 * F + ABox.H) * 0.75) + " re" + CRLF;
+    FContent += QByteArray("W") + CRLF + "n" + CRLF;
+
+    // The shadow takes its width off the box the text is laid out in.
+    QRectF TextBox = frxMemoTextRect(AMemo, true);
+    if (Frame.DropShadow) {
+        const double S = Frame.ShadowWidth;
+        const double W = ABox.W - S, H = ABox.H - S;
+        ABox.xr = X(ABox.L + W);
+        ABox.yb = Y(ABox.T + H);
+        ABox.w = W * 0.75;
+        ABox.h = H * 0.75;
+        TextBox.setWidth(TextBox.width() - S);
+        TextBox.setHeight(TextBox.height() - S);
+        const QByteArray Shadow = ColorText(Frame.ShadowColor);
+        FContent += Shadow + " rg" + CRLF + Shadow + " RG" + CRLF;
+        FContent += Num(X(ABox.L + W)) + " " + Num(Y(ABox.T + ABox.H)) + " " + Num(S * 0.75) + " " + Num(H * 0.75) +
+                    " re" + CRLF + "B" + CRLF;
+        FContent += Num(X(ABox.L + S)) + " " + Num(Y(ABox.T + ABox.H)) + " " + Num(W * 0.75) + " " + Num(S * 0.75) +
+                    " re" + CRLF + "B" + CRLF;
+    }
+
+    {
+        // The layout is shared with the preview; both locks are left on every path.
+        TLayoutLock LayoutGuard(frxDrawText());
+        std::lock_guard<std::mutex> WriterGuard(TextLock());
+
+        const bool Highlighted = AMemo.Highlight->Active;
+        const TfrxFont &Font = Highlighted ? AMemo.Highlight->Font : *AMemo.Font;
+        const int32_t Fill = Highlighted ? AMemo.Highlight->Color : AMemo.Color;
+
+        if (Fill != frxClNone) {
+            FContent += ColorText(Fill) + " rg" + CRLF;
+            FContent += Num(ABox.xl) + " " + Num(ABox.yb) + " " + Num(ABox.w) + " " + Num(ABox.h) + " re" + CRLF;
+            FContent += QByteArray("f") + CRLF;
+        }
+        DrawFrame(Frame, ABox);
+
+        const QVector<TfrxTextLine> Lines = frxMemoLines(AMemo, TextBox);
+        if (!Lines.isEmpty()) {
+            TfrxPDFFont *PdfFont = PageFont(Font);
+            const double Size = Font.Size;
+            const int32_t FontColor = Font.Color == frxClNone ? frxClBlack : Font.Color;
+            FContent += PdfFont->Name + " " + Num(Size) + " Tf" + CRLF;
+            FContent += ColorText(FontColor) + " rg" + CRLF;
+            const double CharSpacing = AMemo.CharSpacing * 0.75;
+            if (CharSpacing != 0)
+                FContent += Num(CharSpacing) + " Tc" + CRLF;
+            const bool Bold = PdfFont->SimulatesBold(), Italic = PdfFont->SimulatesItalic();
+            for (const TfrxTextLine &Line : Lines) {
+                if (Line.Text.isEmpty())
+                    continue;
+                const double TX = X(Line.Left), TY = Y(Line.Baseline);
+                const TfrxPDFRun Run = PdfFont->RemapString(Line.Text);
+                FContent += QByteArray("BT") + CRLF;
+                FContent += Num(TX) + " " + Num(TY) + " Td" + CRLF;
+                if (Italic)
+                    FContent += "1 0 0.3333 1 " + Num(TX) + " " + Num(TY) + " Tm" + CRLF;
+                if (Bold)
+                    FContent += "2 Tr " + Num(Size / 35) + " w " + ColorText(FontColor) + " RG" + CRLF;
+                DrawGlyphs(*PdfFont, Size, Run);
+                FContent += QByteArray("ET") + CRLF;
+                if (Bold)
+                    FContent += QByteArray("0 Tr") + CRLF;
+                auto Rule = [&](double AY) {
+                    FContent += ColorText(FontColor) + " RG" + CRLF;
+                    FContent += Num(0.08 * Size) + " w" + CRLF;
+                    FContent += Num(TX) + " " + Num(AY) + " m" + CRLF;
+                    FContent += Num(TX + Line.Width * 0.75) + " " + Num(AY) + " l" + CRLF;
+                    FContent += QByteArray("S") + CRLF;
+                };
+                if (Font.Style & fsUnderline)
+                    Rule(TY - 0.12 * Size);
+                if (Font.Style & fsStrikeOut)
+                    Rule(TY + 0.28 * Size);
+            }
+        }
+    }
+    FContent += QByteArray("Q") + CRLF;
+}
+
+void TfrxPDFExport::DrawGlyphs(const TfrxPDFFont &AFont, double ASize, const TfrxPDFRun &ARun)
+{
+    if (ARun.Glyphs.isEmpty())
+        return;
+    if (ARun.Nominal()) {
+        QByteArray Text = "<";
+        for (uint16_t Glyph : ARun.Glyphs)
+            Text += Hex4(Glyph);
+        FContent += Text + "> Tj" + CRLF;
+        return;
+    }
+    // Kerned or positioned glyphs: the differences from the nominal advances go between the glyphs (in 1/1000
+    // em, a positive number moving the next glyph left), and raised glyphs get their own text rise.
+    const double PerMille = 1000.0 / AFont.Instance()->FileInfo().UnitsPerEm;
+    const double RiseScale = ASize / AFont.Instance()->FileInfo().UnitsPerEm;
+    int Rise = 0;
+    QByteArray Array;
+    bool InHex = false;
+    auto Flush = [&] {
+        if (InHex)
+            Array += ">";
+        InHex = false;
+        if (!Array.isEmpty())
+            FContent += "[" + Array + "] TJ" + CRLF;
+        Array.clear();
+    };
+    for (int i = 0; i < ARun.Glyphs.size(); ++i) {
+        if (ARun.Rise[i] != Rise) {
+            Flush();
+            Rise = ARun.Rise[i];
+            FContent += Num(Rise * RiseScale) + " Ts" + CRLF;
+        }
+        if (ARun.Shift[i] != 0) {
+            if (InHex)
+                Array += ">";
+            InHex = false;
+            Array += " " + Num(-ARun.Shift[i] * PerMille) + " ";
+        }
+        if (!InHex)
+            Array += "<";
+        InHex = true;
+        Array += Hex4(ARun.Glyphs[i]);
+    }
+    Flush();
+    if (Rise != 0)
+        FContent += QByteArray("0 Ts") + CRLF;
+}
+
+// ---- the driver's writer -------------------------------------------------------------------------------------
+
+std::unique_ptr<TfrxCustomExportFilter> CreatePdfExportFilter(const TfrxPDFSettings &ASettings)
+{
+    auto Filter = std::make_unique<TfrxPDFExport>();
+    Filter->Author = ASettings.Author;
+    Filter->Creator = QStringLiteral("Quillon");
+    Filter->Producer = QStringLiteral("Quillon");
+    Filter->Keywords = ASettings.Keywords;
+    Filter->Subject = ASettings.Subject;
+    Filter->Title = ASettings.Title;
+    Filter->FitWindow = ASettings.FitWindow;
+    Filter->CenterWindow = ASettings.CenterWindow;
+    Filter->HideMenubar = ASettings.HideMenubar;
+    Filter->HideToolbar = ASettings.HideToolbar;
+    Filter->HideWindowUI = ASettings.HideWindowUI;
+    Filter->Compressed = ASettings.Compressed;
+    Filter->OpenAfterExport = ASettings.OpenAfterExport;
+    Filter->ShowDialog = false;
+    return Filter;
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+// The PDF writer: the prepared pages become a PDF 1.5 file written in one forward pass. Objects are appended as
+// soon as they are complete and their byte offsets collected; fonts, the page tree, the document information,
+// the catalog, the cross-reference table and the trailer come last. Text is written with the fonts the layout
+// measured with, embedded as subsets that keep their glyph numbers, so the file shows the same glyphs on any
+// machine and the text can be searched and copied.
+
+#include "FontService.h"
+#include "ReportExportFilter.h"
+#include "ReportModel.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TfrxExportFile;
+class TfrxMemoView;
+
+// One line of text in the glyphs of a PDF font, in visual order. A glyph stands where the advance of the one
+// before it leaves the pen (its nominal advance, which the font's widths list) shifted by Shift font units;
+// kerning and mark offsets make the shifts, which are all 0 for most text.
+struct TfrxPDFRun {
+    QVector<uint16_t> Glyphs;
+    QVector<int> Shift; // font units, per glyph
+    QVector<int> Rise;  // font units above the base line, per glyph
+    bool Nominal() const;
+};
+
+// One font of the document: the face the layout uses for a view's font, and the glyphs the pages show of it.
+class TfrxPDFFont final {
+public:
+    explicit TfrxPDFFont(const TfrxFont &AFont);
+
+    const TfrxFont &Font() const { return FFont; }
+    const TFontInstancePtr &Instance() const { return FInstance; }
+
+    // The resource name, "/F" and the font's place in the document's font list.
+    QByteArray Name;
+    // The number reserved for the font object (0: none yet).
+    int ObjectNumber = 0;
+
+    // Shapes one line as the layout does and records the glyphs that are new, with their widths and text.
+    TfrxPDFRun RemapString(const QString &AText);
+    // The font's PDF name: the family of the face, with ",Bold", ",Italic" or ",BoldItalic" for a styled font,
+    // and every character a PDF name cannot hold as "#" and two hexadecimal digits.
+    QByteArray GetFontName() const;
+
+    // The glyphs used, in order of first use; their nominal advances in 1/1000 em; the text each stands for.
+    int GlyphCount() const { return int(FGlyphs.size()); }
+    uint16_t Glyph(int AIndex) const { return FGlyphs[size_t(AIndex)].Glyph; }
+    int Width(int AIndex) const { return FGlyphs[size_t(AIndex)].Width; }
+    QString Text(int AIndex) const { return FGlyphs[size_t(AIndex)].Text; }
+    QVector<uint16_t> Glyphs() const;
+
+    // Bold and italic are drawn by the writer for fonts that have no faces of their own for them.
+    bool SimulatesBold() const;
+    bool SimulatesItalic() const;
+
+private:
+    struct TUsedGlyph {
+        uint16_t Glyph = 0;
+        int Width = 0;
+        QString Text;
+        int Quality = 0; // how sure the text is: 2 the glyph alone stands for it, 1 part of a group, 0 none
+    };
+    void Use(uint16_t AGlyph, const QString &AText, int AQuality);
+
+    TfrxFont FFont;
+    TFontInstancePtr FInstance;
+    std::vector<TUsedGlyph> FGlyphs;
+    QHash<uint16_t, int> FIndex;
+};
+
+class TfrxPDFExport : public TfrxCustomExportFilter {
+public:
+    TfrxPDFExport();
+    ~TfrxPDFExport() override;
+
+    bool Compressed = true;    // content streams, text maps and font programs deflated
+    bool EmbeddedFonts = true; // font programs embedded as subsets (a face that forbids it stays out)
+    bool OpenAfterExport = false;
+    bool PrintOptimized = false; // pictures at three times the resolution
+    bool Background = false;     // the page background view drawn as a picture
+    bool HTMLTags = true;        // a text view with HTML tags in its text is drawn as a picture
+    int Quality = 95;
+    QString Title;
+    QString Author = QStringLiteral("FastReport");
+    QString Subject = QStringLiteral("FastReport PDF export");
+    QString Keywords;
+    QString Creator;
+    QString Producer;
+    bool HideToolbar = false, HideMenubar = false, HideWindowUI = false, FitWindow = false, CenterWindow = false;
+    bool PrintScaling = false;
+
+    bool Start() override;
+    void StartPage(TfrxReportPage *APage, int AIndex) override;
+    void ExportObject(TfrxComponent *AObj) override;
+    void FinishPage(TfrxReportPage *APage, int AIndex) override;
+    void Finish() override;
+
+    // The document's file identifier of the last run (32 lower-case hexadecimal digits).
+    QByteArray FileID() const { return FFileID; }
+
+private:
+    // How a view is drawn; each view takes exactly one branch.
+    enum TBranch { brNone, brText, brLine, brShape, brCheckBox, brPicture };
+    // A view's edges in points, as every branch needs them.
+    struct TBox {
+        double L, T, W, H;     // report units, absolute
+        double xl, yt, xr, yb; // points
+        double w, h;           // points
+    };
+
+    TBranch BranchOf(const TfrxView &AView) const;
+    TBox BoxOf(const TfrxView &AView) const;
+    void DrawView(TfrxView &AView);
+    void DrawText(TfrxMemoView &AMemo, TBox ABox);
+    void DrawFrame(const TfrxFrame &AFrame, const TBox &ABox);
+    void DrawGlyphs(const TfrxPDFFont &AFont, double ASize, const TfrxPDFRun &ARun);
+    void WritePageBackground(const TfrxReportPage &APage);
+
+    // The two transforms of report units to points from the page's left and bottom edges.
+    double X(double AValue) const { return AValue * 0.75 + FMarginLeft; }
+    double Y(double AValue) const { return FPageHeight - FMarginTop - AValue * 0.75; }
+    // The colour as PDF operands (black "0 0 0", white "1 1 1", else three values with two decimals).
+    QByteArray ColorText(int32_t AColor);
+    // The document font for a view's font, entered in the page's font list.
+    TfrxPDFFont *PageFont(const TfrxFont &AFont);
+
+    // Output: everything goes through Emit, which counts the bytes it hands on.
+    void OpenTarget();
+    void Emit(const QByteArray &ABytes);
+    void EmitLine(const QByteArray &ALine);
+    void CloseTarget(bool AComplete);
+    int ReserveObject();
+    void StartObject(int ANumber); // sets the object's offset and writes its first line
+    void EmitStream(const QByteArray &ADictionaryStart, const QByteArray &AData, bool ADeflate, bool ALength1);
+
+    void WriteFont(TfrxPDFFont &AFont);
+    void WriteInfo(int ANumber);
+
+    std::unique_ptr<TfrxExportFile> FFile;
+    QByteArray FPending;  // bytes not yet handed to the target
+    uint64_t FOffset = 0; // bytes emitted so far
+    qsizetype FErrorsAtStart = 0;
+    std::vector<uint64_t> FXRef; // per object its offset
+    std::vector<int> FPageObjects;
+    std::vector<double> FPageHeights;                 // points
+    std::vector<std::unique_ptr<TfrxPDFFont>> FFonts; // the document's fonts
+    std::vector<TfrxPDFFont *> FPageFonts;            // fonts named in the pages' resources; never emptied
+    QByteArray FContent;                              // the current page's content stream
+    double FPageWidth = 0, FPageHeight = 0, FMarginLeft = 0, FMarginTop = 0;
+    int32_t FLastColor = -1;
+    QByteArray FLastColorText;
+    QByteArray FFileID;
+    bool FNeedsVersion16 = false; // an embedded font has CFF outlines
+};
+
+// The writer the export driver uses for PDF profiles: the document texts, viewer switches, compression and the
+// open-after-export switch set, the dialog off.
+struct TfrxPDFSettings {
+    QString Title, Author, Subject, Keywords;
+    bool HideToolbar = false, HideMenubar = false, HideWindowUI = false, FitWindow = false, CenterWindow = false;
+    bool Compressed = true;
+    bool OpenAfterExport = false;
+};
+std::unique_ptr<TfrxCustomExportFilter> CreatePdfExportFilter(const TfrxPDFSettings &ASettings);
