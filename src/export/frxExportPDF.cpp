@@ -190,6 +190,12 @@ QVector<uint16_t> TfrxPDFFont::Glyphs() const
     return Result;
 }
 
+int TfrxPDFFont::Quality(uint16_t AGlyph) const
+{
+    const auto It = FIndex.constFind(AGlyph);
+    return It == FIndex.constEnd() ? -1 : FGlyphs[size_t(*It)].Quality;
+}
+
 void TfrxPDFFont::Use(uint16_t AGlyph, const QString &AText, int AQuality)
 {
     const auto It = FIndex.constFind(AGlyph);
@@ -241,21 +247,27 @@ TfrxPDFRun TfrxPDFFont::RemapString(const QString &AText)
         int j = i + 1;
         while (j < Count && Shaped.Glyphs[j].Cluster == Shaped.Glyphs[i].Cluster)
             ++j;
-        const QString Text = ClusterText(Shaped.Glyphs[i].Cluster);
-        const QStringList Chars = Characters(Text);
         const int Size = j - i;
+        // Most glyphs stand alone for their character and are known already: their text is not needed again.
+        const uint16_t First = uint16_t(std::min<uint32_t>(Shaped.Glyphs[i].Glyph, 0xFFFF));
+        if (Size > 1 || Quality(First) < 2) {
+            const QString Text = ClusterText(Shaped.Glyphs[i].Cluster);
+            const QStringList Chars = Size > 1 ? Characters(Text) : QStringList();
+            for (int k = i; k < j; ++k) {
+                const uint16_t Glyph = uint16_t(std::min<uint32_t>(Shaped.Glyphs[k].Glyph, 0xFFFF));
+                // The place in the cluster in reading order.
+                const int Logical = Rtl ? j - 1 - k : k - i;
+                if (Size == 1)
+                    Use(Glyph, Text, 2);
+                else if (Chars.size() == Size)
+                    Use(Glyph, Chars[Logical], 1);
+                else
+                    Use(Glyph, Logical == 0 ? Text : QString(), Logical == 0 ? 1 : 0);
+            }
+        }
         for (int k = i; k < j; ++k) {
             const TShapedGlyph &G = Shaped.Glyphs[k];
             const uint16_t Glyph = uint16_t(std::min<uint32_t>(G.Glyph, 0xFFFF));
-            // The place in the cluster in reading order.
-            const int Logical = Rtl ? j - 1 - k : k - i;
-            if (Size == 1)
-                Use(Glyph, Text, 2);
-            else if (Chars.size() == Size)
-                Use(Glyph, Chars[Logical], 1);
-            else
-                Use(Glyph, Logical == 0 ? Text : QString(), Logical == 0 ? 1 : 0);
-
             const int Offset = Units(G.XOffset);
             Run.Glyphs << Glyph;
             Run.Shift << Carry + Offset - LastOffset;

@@ -70,6 +70,7 @@ private:
         int Quality = 0; // how sure the text is: 2 the glyph alone stands for it, 1 part of a group, 0 none
     };
     void Use(uint16_t AGlyph, const QString &AText, int AQuality);
+    int Quality(uint16_t AGlyph) const; // -1 for a glyph not used yet
 
     TfrxFont FFont;
     TFontInstancePtr FInstance;
