@@ -439,6 +439,25 @@ TEST(PdfExportTest, TextMapGivesEachGlyphTheCharactersOfItsCluster)
     EXPECT_TRUE(Text.contains(QStringLiteral("fi"))) << Text.toStdString();
 }
 
+TEST(PdfExportTest, MarksKeepTheirPlacesThroughShiftsAndRise)
+{
+    // DejaVu Sans places a dot below "q" lower than the base line and an acute over "x" without advancing.
+    TTestPage Page = OneMemoPage(QStringLiteral("x\u0301 q\u0323"), QStringLiteral("DejaVu Sans"));
+    TPdfRun R;
+    const QByteArray Content = R.Export(Page).Content(0);
+    const QString Text = QString::fromLatin1(Content);
+    // The mark is moved back over its base and the pen forward again after it.
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\\[<005B> (\\d+\\.\\d\\d) <[0-9A-F]{4}> -\\1 <")).match(Text).hasMatch())
+        << Content.constData();
+    // The lowered mark has its own text rise, which is undone before the text ends.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\] TJ\r\n-\\d+\\.\\d\\d Ts\r\n\\[[^]]*\\] TJ\r\n0(\\.00)? Ts\r\n"))
+                    .match(Text)
+                    .hasMatch())
+        << Content.constData();
+    EXPECT_EQ(R.Text().simplified(), QStringLiteral("x\u0301 q\u0323").normalized(QString::NormalizationForm_C));
+}
+
 TEST(PdfExportTest, TextMapBlocksHoldAHundredEntriesAtMost)
 {
     // 94 printable ASCII characters and the 64 letters from U+00C0 on: 158 glyphs.
