@@ -7,7 +7,6 @@
 #include "private/frxPDFFontFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -41,9 +40,12 @@ std::mutex &TextLock()
     return Lock;
 }
 
-// A real number with two decimals and ".", whatever the locale.
+// A real number with two decimals and ".", whatever the locale; what is no number (a view of undefined size)
+// is written as 0.
 QByteArray Num(double AValue)
 {
+    if (!std::isfinite(AValue) || std::fabs(AValue) > 1e12)
+        AValue = 0;
     char Buffer[64];
     const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, AValue, std::chars_format::fixed, 2);
     QByteArray Text(Buffer, int(Result.ptr - Buffer));

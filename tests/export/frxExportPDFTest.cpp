@@ -692,11 +692,15 @@ TEST(PdfExportTest, AwkwardTextsAndViewsStillGiveAValidFile)
     Page.Memo(1, 1)->Font.Edit().Name = QStringLiteral("No Such Font 4711");
     auto *Zero = Page.Memo(1, 0);
     Zero->Height = 0;
+    auto *Undefined = new TfrxMemoView(Page.Page->Bands()[1]);
+    Undefined->SetBounds(200, 0, std::nan(""), 20);
+    Undefined->SetText(QStringLiteral("no width"));
     auto *Picture = new TfrxPictureView(Page.Page->Bands()[1]);
     Picture->SetBounds(100, 0, 16, 16);
     TPdfRun R(true);
-    R.Export(Page);
+    const TPdf &Pdf = R.Export(Page);
     ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
+    EXPECT_FALSE(Pdf.Content(0).contains("nan")) << Pdf.Content(0).constData();
     const TToolRun Check = R.Check();
     EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
     EXPECT_TRUE(R.Text().contains(QStringLiteral("unknown")));
