@@ -214,6 +214,8 @@ void AddFoldersToSelection(const QStringList &AFolders)
 
 QStringList SelectedFolders() { return SelectionRows(); }
 
+void ClearFolderSelection() { SelectionRows().clear(); }
+
 void RegisterColumnCaptionTexts()
 {
     LanguageManager->Add(QStringLiteral("Größe"));

@@ -105,6 +105,7 @@ void FreeApplicationForms()
         GCreated.pop_back();
         delete Last.data();
     }
+    ClearFolderSelection();
     if (ActionHandler)
         ActionHandler->SetExceptionHook(nullptr);
 }

@@ -10,7 +10,7 @@ int QuillonMain(int argc, char *argv[]);
 // The main block's steps (the tests run them in-process). CreateApplicationForms makes the forms in
 // their fixed order, each page docking itself, then the data module, which completes start-up.
 // FreeApplicationForms destroys the data module and then the forms in reverse order, before the main
-// window, so no docked page is deleted twice through its host.
+// window, so no docked page is deleted twice through its host; the folder selection's rows go with them.
 void CreateApplicationForms();
 void FreeApplicationForms();
 // Shows the main window (unless command mode hides it) and runs the event loop; the exit code. Does

@@ -30,6 +30,7 @@ struct TPreciseClock {
     TDateTime Base = 0;
     TDateTime LastValue = 0;
     int64_t LastMSecs = 0;
+    TPreciseClockSource Source;
 };
 
 TPreciseClock &PreciseClock()
@@ -46,8 +47,8 @@ constexpr double RebaseAfterMSecs = 31;
 
 TDateTime PreciseNowLocked(TPreciseClock &C)
 {
-    const auto Counter = std::chrono::steady_clock::now();
-    const TDateTime System = NowDateTime();
+    const auto Counter = C.Source.Counter ? C.Source.Counter() : std::chrono::steady_clock::now();
+    const TDateTime System = C.Source.Now ? C.Source.Now() : NowDateTime();
     TDateTime Result;
     if (C.HasBase && std::fabs(System - C.Base) * MSecsPerDayF < RebaseAfterMSecs) {
         const auto Tenths =
@@ -144,6 +145,16 @@ int64_t GetPreciseMSecs()
     Stamp = std::max(Stamp, C.LastMSecs + 1);
     C.LastMSecs = Stamp;
     return Stamp;
+}
+
+void SetPreciseClockSource(TPreciseClockSource ASource)
+{
+    TPreciseClock &C = PreciseClock();
+    std::lock_guard Guard(C.Lock);
+    C.Source = std::move(ASource);
+    C.HasBase = false;
+    C.LastValue = 0;
+    C.LastMSecs = 0;
 }
 
 QString GetSystemLanguageName()

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 class QFont;
 
@@ -40,6 +42,16 @@ TDateTime GetPreciseNow();
 // Strictly increasing: two calls never answer the same stamp, so a request stamped in the
 // millisecond an action started still counts as later.
 int64_t GetPreciseMSecs();
+
+// The two readings the precise clock is made of: the wall clock and the monotonic counter. Tests put a
+// clock they step themselves in place of the system's.
+struct TPreciseClockSource {
+    std::function<TDateTime()> Now;
+    std::function<std::chrono::steady_clock::time_point()> Counter;
+};
+// Replaces the readings (an empty member takes the system's) and forgets every value answered so far, so
+// stamps taken before and after the change must not be compared.
+void SetPreciseClockSource(TPreciseClockSource ASource);
 
 // The display name of the system language recorded at the first call (e.g. "Deutsch").
 QString GetSystemLanguageName();

@@ -6,6 +6,7 @@
 #include "CrashReporter.h"
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.MessageDialog.h"
+#include "TestIsolation.h"
 #include "uActionHandler.h"
 #include "uGlobals.h"
 #include "uMessages.h"
@@ -58,36 +59,18 @@ protected:
         ParamManager->SetArguments(AArguments);
         ActionHandler->SetStopTimerWait(std::chrono::milliseconds(0));
         Messenger->AddReceiver(&Bus);
-        PreviousBoxes = SetMessageBoxService(&Boxes);
+        SetMessageBoxService(&Boxes);
         TCrashReporter::SetDialogService(&CrashDialog);
         ReceiversBeforeForms = Messenger->ReceiverCount();
         CreateApplicationForms();
-        Started = true;
     }
 
-    void TearDown() override
-    {
-        if (Started) {
-            SetApplicationDestroying(true);
-            FreeApplicationForms();
-            SetApplicationDestroying(false);
-            Messenger->RemoveReceiver(&Bus);
-            SetMessageBoxService(PreviousBoxes);
-        }
-        TCrashReporter::SetDialogService(nullptr);
-        TCrashReporter::SetInteractive(true);
-        TCrashReporter::SetReportFileName(QString());
-        SetNoDisplayMode(false);
-        QFile::remove(TOptions::FileName());
-        QFile::remove(TSettings::FileName());
-        FreeGlobalInstances();
-        CreateGlobalInstances();
-    }
+    // Frees the forms (their receivers leave the bus and the scheduler) and puts everything else back, before
+    // the recorders go.
+    void TearDown() override { ResetProgramState(); }
 
     TBusRecorder Bus;
     TBoxRecorder Boxes;
     TCrashDialogRecorder CrashDialog;
-    IMessageBoxService *PreviousBoxes = nullptr;
-    bool Started = false;
     int ReceiversBeforeForms = 0;
 };

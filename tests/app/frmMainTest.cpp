@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -37,12 +39,18 @@ protected:
         File.write(AContent);
         return File.fileName();
     }
-    static void ProcessFor(int AMsecs)
+    // Runs the application's loop as the main block does, until the program ends it; its exit code. A run
+    // that does not end within a minute fails the test.
+    static int RunUntilTheProgramEnds()
     {
-        QElapsedTimer Clock;
-        Clock.start();
-        while (Clock.elapsed() < AMsecs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTimer Guard;
+        Guard.setSingleShot(true);
+        QObject::connect(&Guard, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the program did not end within a minute";
+            QCoreApplication::exit(-1);
+        });
+        Guard.start(60000);
+        return RunApplication();
     }
     static void SendWheel(QWidget *ATarget, int ADelta)
     {
@@ -131,7 +139,7 @@ TEST_F(MainWindowTest, AFileOnTheCommandLineIsRefusedWithABox)
     Start({MakeFile(QStringLiteral("list.txt"))});
     ASSERT_EQ(ParamManager->ParamType(), ptFileList);
     FormMain->ShowMainWindow();
-    ProcessFor(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Boxes.Asked.isEmpty(); }, 10000));
     ASSERT_EQ(Boxes.Asked.size(), 1);
     EXPECT_EQ(Boxes.Asked.first().Text, QStringLiteral("Dateien dürfen nicht als Startparameter übergeben werden."));
     EXPECT_EQ(Boxes.Asked.first().DlgType, mtInformation);
@@ -216,7 +224,7 @@ TEST_F(MainWindowTest, CommandModeHidesTheWindowAndADamagedProfileEndsWithoutExp
     EXPECT_TRUE(NoDisplayMode());
     EXPECT_FALSE(TCrashReporter::Interactive());
     QFile::remove(TOptions::FileName());
-    ProcessFor(300);
+    EXPECT_EQ(RunUntilTheProgramEnds(), 1);
     EXPECT_FALSE(FormMain->isVisible());
     EXPECT_EQ(FormMain->ExitCode(), 1);
     EXPECT_FALSE(QFile::exists(Export));

@@ -1,30 +1,13 @@
 #include "ZYQPrintDialog.h"
 
-#include <QApplication>
+#include "TestSupport.h"
+
 #include <QCheckBox>
 #include <QDialog>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers the next modal dialog: sets the duplex box and accepts or cancels.
-void AnswerDialog(bool ADuplex, bool AAccept)
-{
-    QTimer::singleShot(0, [=] {
-        auto *Dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(Dialog, nullptr);
-        auto *Box = Dialog->findChild<QCheckBox *>(QStringLiteral("chkDuplex"));
-        ASSERT_NE(Box, nullptr);
-        EXPECT_EQ(Box->text(), QStringLiteral("Duplex"));
-        Box->setChecked(ADuplex);
-        if (AAccept)
-            Dialog->accept();
-        else
-            Dialog->reject();
-    });
-}
 
 TEST(ZYQPrintDialog, DuplexTakesTheBoxStateWhateverTheAnswer)
 {
@@ -34,8 +17,23 @@ TEST(ZYQPrintDialog, DuplexTakesTheBoxStateWhateverTheAnswer)
         bool Duplex, Accept;
     } Cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
     for (const TCase &C : Cases) {
-        AnswerDialog(C.Duplex, C.Accept);
+        // Sets the duplex box of the dialog and accepts or cancels it.
+        TModalAnswer<QDialog> Answer([&](QDialog *Shown) {
+            auto *Box = Shown->findChild<QCheckBox *>(QStringLiteral("chkDuplex"));
+            if (!Box) {
+                ADD_FAILURE() << "the dialog has no duplex box";
+                Shown->reject();
+                return;
+            }
+            EXPECT_EQ(Box->text(), QStringLiteral("Duplex"));
+            Box->setChecked(C.Duplex);
+            if (C.Accept)
+                Shown->accept();
+            else
+                Shown->reject();
+        });
         EXPECT_EQ(Dialog.Execute(1, 3), C.Accept);
+        EXPECT_TRUE(Answer.Answered());
         EXPECT_EQ(Dialog.Duplex(), C.Duplex);
     }
 }

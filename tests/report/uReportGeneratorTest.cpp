@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -456,8 +457,10 @@ TEST_F(ReportGeneratorTest, RenderedPageShowsIconsAndIndentation)
     QPainter Painter(&Image);
     frxDrawPage(&Painter, *Page, Scale);
     Painter.end();
-    const QString Out = QDir(QUILLON_BINARY_DIR).filePath("report-icons-indent.png");
-    EXPECT_TRUE(Image.save(Out));
+    // Kept for a look where QUILLON_REPORT_PNG_DIR points, otherwise in the test's own folder.
+    const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR");
+    const QString Folder = Keep ? QString::fromLocal8Bit(Keep) : Dir.path();
+    EXPECT_TRUE(Image.save(QDir(Folder).filePath("report-icons-indent.png")));
 }
 
 } // namespace

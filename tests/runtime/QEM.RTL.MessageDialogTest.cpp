@@ -1,16 +1,14 @@
 #include "QEM.RTL.MessageDialog.h"
 
 #include "QEM.RTL.Translation.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -38,19 +36,13 @@ protected:
     }
 };
 
-// Runs AAnswer on the next box Qt shows.
-void OnNextBox(std::function<void(QMessageBox *)> AAnswer)
-{
-    auto *Poll = new QTimer;
-    QObject::connect(Poll, &QTimer::timeout, [Poll, AAnswer] {
-        if (auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            Poll->stop();
-            Poll->deleteLater();
-            AAnswer(Box);
-        }
-    });
-    Poll->start(5);
-}
+// Qt's own boxes, answered by the tests.
+class MessageDialogQt : public ::testing::Test {
+protected:
+    void SetUp() override { Previous = SetMessageBoxService(nullptr); }
+    void TearDown() override { SetMessageBoxService(Previous); }
+    IMessageBoxService *Previous = nullptr;
+};
 
 } // namespace
 
@@ -139,54 +131,61 @@ TEST_F(MessageDialogTest, WithoutDisplayTheTextGoesToStandardErrorAndTheDefaultI
     EXPECT_NE(Err.find("Fehler: Profil fehlt"), std::string::npos) << Err;
 }
 
-TEST(MessageDialogQt, PressedButtonGivesTheSystemCode)
+TEST_F(MessageDialogQt, PressedButtonGivesTheSystemCode)
 {
     struct TCase {
         TMsgButtonKind Kind;
         QMessageBox::StandardButton Press;
         int Expected;
+        int ButtonCount;
     };
     const TCase Cases[] = {
-        {mbkYesNoCancel, QMessageBox::No, idNo},
-        {mbkYesNoCancel, QMessageBox::Yes, idYes},
-        {mbkYesNoCancel, QMessageBox::Cancel, idCancel},
-        {mbkAbortRetryIgnore, QMessageBox::Retry, idRetry},
-        {mbkAbortRetryIgnore, QMessageBox::Ignore, idIgnore},
-        {mbkCancelTryContinue, QMessageBox::Ok, idOk},
-        {mbkRetryCancel, QMessageBox::Retry, idRetry},
+        {mbkYesNoCancel, QMessageBox::No, idNo, 3},
+        {mbkYesNoCancel, QMessageBox::Yes, idYes, 3},
+        {mbkYesNoCancel, QMessageBox::Cancel, idCancel, 3},
+        {mbkAbortRetryIgnore, QMessageBox::Retry, idRetry, 3},
+        {mbkAbortRetryIgnore, QMessageBox::Ignore, idIgnore, 3},
+        {mbkCancelTryContinue, QMessageBox::Ok, idOk, 1},
+        {mbkRetryCancel, QMessageBox::Retry, idRetry, 2},
     };
     for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Kind);
         QString Title;
         QMessageBox::Icon Icon = QMessageBox::NoIcon;
         int ButtonCount = 0;
-        OnNextBox([&](QMessageBox *Box) {
+        TModalAnswer<QMessageBox> Answer([&](QMessageBox *Box) {
             Title = Box->windowTitle();
             Icon = Box->icon();
             ButtonCount = int(Box->buttons().size());
-            Box->button(Case.Press)->click();
+            if (QAbstractButton *Button = Box->button(Case.Press))
+                Button->click();
+            else
+                Box->done(0);
         });
         EXPECT_EQ(ShowMessageBox(QStringLiteral("Text"), mtConfirmation, Case.Kind), Case.Expected);
+        ASSERT_TRUE(Answer.Answered());
         EXPECT_EQ(Title, QStringLiteral("Bestätigen"));
         EXPECT_EQ(Icon, QMessageBox::Information);
-        EXPECT_EQ(ButtonCount, TMessageHelper::BuildRequest(QString(), mtWarning, Case.Kind).Buttons.size());
+        EXPECT_EQ(ButtonCount, Case.ButtonCount);
     }
 }
 
-TEST(MessageDialogQt, EscapeClosesOnlyBoxesWithCancelOrASingleOk)
+TEST_F(MessageDialogQt, EscapeClosesOnlyBoxesWithCancelOrASingleOk)
 {
     // Yes/No: Escape and the close button are ignored, the box waits for an answer.
     bool StillOpen = false;
-    OnNextBox([&](QMessageBox *Box) {
-        QTest::keyClick(Box, Qt::Key_Escape);
-        Box->close();
-        StillOpen = Box->isVisible();
-        Box->button(QMessageBox::No)->click();
-    });
-    EXPECT_EQ(ShowMessageBox(QStringLiteral("Text"), mtWarning, mbkYesNo), idNo);
-    EXPECT_TRUE(StillOpen);
-
-    OnNextBox([](QMessageBox *Box) { QTest::keyClick(Box, Qt::Key_Escape); });
-    EXPECT_EQ(ShowMessageBox(QStringLiteral("Text"), mtWarning, mbkYesNoCancel), idCancel);
-    OnNextBox([](QMessageBox *Box) { QTest::keyClick(Box, Qt::Key_Escape); });
-    EXPECT_EQ(ShowMessageBox(QStringLiteral("Text"), mtWarning, mbkOk), idOk);
+    {
+        TModalAnswer<QMessageBox> Answer([&](QMessageBox *Box) {
+            QTest::keyClick(Box, Qt::Key_Escape);
+            Box->close();
+            StillOpen = Box->isVisible();
+            Box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(ShowMessageBox(QStringLiteral("Text"), mtWarning, mbkYesNo), idNo);
+        EXPECT_TRUE(StillOpen);
+    }
+    for (const auto &[Kind, Expected] : {std::pair{mbkYesNoCancel, int(idCancel)}, std::pair{mbkOk, int(idOk)}}) {
+        TModalAnswer<QMessageBox> Answer([](QMessageBox *Box) { QTest::keyClick(Box, Qt::Key_Escape); });
+        EXPECT_EQ(ShowMessageBox(QStringLiteral("Text"), mtWarning, Kind), Expected) << Kind;
+    }
 }

@@ -47,22 +47,78 @@ struct TPpiScope {
     ~TPpiScope() { SetPixelsPerInchOverride(0); }
 };
 
+// A wall clock and a counter the test steps by hand, starting on 5 March 2024 at 10:00. Installed for its
+// lifetime; the system's clock comes back afterwards.
+class TSteppedClock {
+public:
+    TSteppedClock()
+    {
+        SetPreciseClockSource({[this] { return FNow; }, [this] { return FCounter; }});
+    }
+    ~TSteppedClock() { SetPreciseClockSource({}); }
+    TSteppedClock(const TSteppedClock &) = delete;
+    TSteppedClock &operator=(const TSteppedClock &) = delete;
+
+    // Both readings advance, as on a running machine.
+    void Step(std::chrono::microseconds ADelta)
+    {
+        StepCounter(ADelta);
+        StepWallClock(ADelta);
+    }
+    void StepCounter(std::chrono::microseconds ADelta) { FCounter += ADelta; }
+    void StepWallClock(std::chrono::microseconds ADelta) { FNow += double(ADelta.count()) / 86400e6; }
+    TDateTime Now() const { return FNow; }
+
+private:
+    TDateTime FNow = 45356 + 10.0 / 24; // 5 March 2024 is day 45356 after 30 December 1899
+    std::chrono::steady_clock::time_point FCounter{std::chrono::hours(100)};
+};
+
+using namespace std::chrono_literals;
+
+// 5 March 2024 is day 738950 counted from 1 January of the year 1 as day 1; 10:00 is 36000000 ms into it:
+// 738950 * 86400000 + 36000000.
+constexpr int64_t TenOClockStamp = 63845316000000;
+
 } // namespace
 
-// Runs before the bursts below, which may drive the stamps ahead of the wall clock for a while.
 TEST(PreciseClock, FollowsTheWallClock)
 {
-    const int64_t Before = GetPreciseMSecs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int64_t After = GetPreciseMSecs();
-    EXPECT_GE(After - Before, 20);
-    EXPECT_LT(After - Before, 2000);
+    TSteppedClock Clock;
+    EXPECT_EQ(GetPreciseMSecs(), TenOClockStamp);
+    Clock.Step(20ms);
+    EXPECT_EQ(GetPreciseMSecs(), TenOClockStamp + 20);
+    // Past the counter's span the wall clock is read afresh.
+    Clock.Step(1h);
+    EXPECT_EQ(GetPreciseMSecs(), TenOClockStamp + 3600020);
+    // Later than the stamp before it by the clock's finest step.
+    EXPECT_NEAR(GetPreciseNow(), Clock.Now(), 1.0 / MSecsPerDay);
+}
 
-    // The stamp counts days from 1 January of the year 1 as day 1.
-    const TDateTime Now = NowDateTime();
-    const double StampDays = double(GetPreciseMSecs()) / double(MSecsPerDay) - double(DateDelta);
-    EXPECT_NEAR(StampDays, Now, 1.0 / 24 / 60);
-    EXPECT_NEAR(GetPreciseNow(), Now, 1.0 / 24 / 60);
+// The wall clock moves in coarse steps; between them the counter tells the time.
+TEST(PreciseClock, TheCounterRefinesAWallClockThatStandsStill)
+{
+    TSteppedClock Clock;
+    EXPECT_EQ(GetPreciseMSecs(), TenOClockStamp);
+    Clock.StepCounter(5ms);
+    EXPECT_EQ(GetPreciseMSecs(), TenOClockStamp + 5);
+    Clock.StepCounter(7ms);
+    EXPECT_EQ(GetPreciseMSecs(), TenOClockStamp + 12);
+    // Nothing moved: the next stamp is still later than the one before.
+    EXPECT_EQ(GetPreciseMSecs(), TenOClockStamp + 13);
+}
+
+TEST(PreciseClock, AWallClockSetBackNeverMakesAStampGoBack)
+{
+    TSteppedClock Clock;
+    Clock.Step(50ms);
+    const int64_t Before = GetPreciseMSecs();
+    EXPECT_EQ(Before, TenOClockStamp + 50);
+    const TDateTime NowBefore = GetPreciseNow();
+    Clock.Step(1ms);
+    Clock.StepWallClock(-1h);
+    EXPECT_EQ(GetPreciseMSecs(), Before + 1);
+    EXPECT_GT(GetPreciseNow(), NowBefore);
 }
 
 // Stamps taken in one millisecond must still be told apart, or a request made in the millisecond an

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -137,16 +140,25 @@ TEST_F(CrashReporterTest, AnExceptionLeavingAPostedEventReachesTheReporter)
     EXPECT_TRUE(Report().contains(QStringLiteral("posted failure")));
 }
 
-// The fatal paths end the process; they run in a child.
-int RunInChild(const std::function<void()> &ABody)
+// The fatal paths end the process; they run in a child. Its wait status, or nothing when it did not end within
+// 30 seconds (a handler that hangs instead of ending the process); then it is killed.
+std::optional<int> RunInChild(const std::function<void()> &ABody)
 {
     const pid_t Child = fork();
     if (Child == 0) {
         ABody();
         _exit(0);
     }
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int Status = 0;
-    waitpid(Child, &Status, 0);
+    while (waitpid(Child, &Status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return Status;
 }
 
@@ -173,10 +185,12 @@ TEST_F(CrashReporterTest, FatalSignalsAndTerminateWriteTheReportAndEndAsTheSigna
     };
     for (const auto &Case : Cases) {
         QFile::remove(FileName);
-        const int Status = RunInChild([&] {
+        const std::optional<int> Ended = RunInChild([&] {
             TCrashReporter::InstallFatalHandlers();
             Case.Body();
         });
+        ASSERT_TRUE(Ended) << Case.Name << ": the child did not end";
+        const int Status = *Ended;
         ASSERT_TRUE(WIFSIGNALED(Status)) << Case.Name;
         EXPECT_EQ(WTERMSIG(Status), Case.Signal) << Case.Name;
         const QString Text = Report();

@@ -1,6 +1,8 @@
 #include "FontService.h"
 #include "TestFonts.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -196,15 +198,10 @@ TEST(FontServiceTest, FiguresDoNotDependOnTheScreenScale)
         return;
     }
     auto RunChild = [](const char *Scale) {
-        QProcess Child;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment Env;
         Env.insert(QStringLiteral("QUILLON_FONT_FIGURES_CHILD"), QStringLiteral("1"));
-        Env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(Scale));
-        Child.setProcessEnvironment(Env);
-        Child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=FontServiceTest.FiguresDoNotDependOnTheScreenScale")});
-        Child.waitForFinished(60000);
-        const QString Out = QString::fromUtf8(Child.readAllStandardOutput());
+        const QString Out = RunTestInChild(QStringLiteral("FontServiceTest.FiguresDoNotDependOnTheScreenScale"),
+                                           QString::fromLatin1(Scale), Env);
         const qsizetype Start = Out.indexOf(QLatin1String("FIGURES<"));
         return Start < 0 ? QStringList()
                          : Out.mid(Start + 8, Out.indexOf(QLatin1Char('>'), Start) - Start - 8).split(' ');

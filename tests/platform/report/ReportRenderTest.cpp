@@ -2,6 +2,7 @@
 #include "ReportEngine.h"
 #include "ReportPreview.h"
 #include "ReportTextLayout.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -236,14 +237,10 @@ TEST(ReportRenderTest, PreviewLooksTheSameAtTwiceTheScreenScale)
     }
     QTemporaryDir Temp;
     const QString File = Temp.filePath(QStringLiteral("grab.png"));
-    QProcess Child;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment Env;
     Env.insert(QStringLiteral("QUILLON_PREVIEW_GRAB_FILE"), File);
-    Env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    Child.setProcessEnvironment(Env);
-    Child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ReportRenderTest.PreviewLooksTheSameAtTwiceTheScreenScale")});
-    ASSERT_TRUE(Child.waitForFinished(60000));
+    RunTestInChild(QStringLiteral("ReportRenderTest.PreviewLooksTheSameAtTwiceTheScreenScale"), QStringLiteral("2"),
+                   Env);
     const QImage Scaled(File);
     const QImage Here = Grab();
     ASSERT_FALSE(Scaled.isNull());

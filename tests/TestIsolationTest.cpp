@@ -1,0 +1,58 @@
+#include "TestIsolation.h"
+
+#include "QEM.RTL.MessageDialog.h"
+#include "uActionHandler.h"
+#include "uProfile.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Whatever the calling shell has set, the tests see the same machine.
+TEST(TestEnvironment, IsPinnedWhateverTheCallerSet)
+{
+    EXPECT_EQ(QLocale::system().name(), QStringLiteral("de_DE"));
+    for (const char *Name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
+        EXPECT_EQ(std::getenv(Name), nullptr) << Name;
+    EXPECT_STREQ(std::getenv("TZ"), "Europe/Berlin");
+
+    const QScreen *Screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(Screen->devicePixelRatio(), 1.0);
+    EXPECT_EQ(Screen->logicalDotsPerInch(), 96.0);
+
+    EXPECT_TRUE(QDir::homePath().startsWith(TestRoot()));
+    EXPECT_TRUE(QDir::tempPath().startsWith(TestRoot()));
+}
+
+TEST(TestEnvironment, SeesOnlyTheFontsTheSuiteShipsWith)
+{
+    QStringList Families = QFontDatabase::families();
+    Families.sort();
+    // Qt lists the generic names of the configuration's aliases as families too.
+    EXPECT_EQ(Families, QStringList({"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Mono",
+                                     "Liberation Sans", "Liberation Serif", "Monospace", "Sans Serif", "Serif"}))
+        << Families.join(QLatin1String(", ")).toStdString();
+    // Condensed and light faces of fonts-dejavu-extra stay out, where that package is installed.
+    QStringList Styles = QFontDatabase::styles(QStringLiteral("DejaVu Sans"));
+    Styles.sort();
+    EXPECT_EQ(Styles, QStringList({"Bold", "Book"})) << Styles.join(QLatin1String(", ")).toStdString();
+}
+
+// What one test changes in the profile, the scheduler or the display mode never reaches the next one.
+TEST(TestEnvironment, ResetUndoesWhatATestChanged)
+{
+    Profile->SetExportType(expCsv);
+    ActionStates->AddItems.MarkAsPlanned();
+    SetNoDisplayMode(true);
+    ResetProgramState();
+    EXPECT_NE(Profile->ExportType(), expCsv);
+    EXPECT_FALSE(ActionStates->AddItems.NeedsUpdate());
+    EXPECT_FALSE(NoDisplayMode());
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// Small helpers the GUI and process tests share.
+
+#include "TestIsolation.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Answers the first modal dialog of class T that opens while this object lives, once, from inside the dialog's
+// own event loop. Nothing is left queued when the object goes: a dialog that never opened cannot be answered
+// in a later test.
+template <class T> class TModalAnswer {
+public:
+    explicit TModalAnswer(std::function<void(T *)> AAnswer) : FAnswer(std::move(AAnswer))
+    {
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            if (auto *Dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                FPoll.stop();
+                FAnswered = true;
+                FAnswer(Dialog);
+            }
+        });
+        FPoll.start(5);
+    }
+    TModalAnswer(const TModalAnswer &) = delete;
+    TModalAnswer &operator=(const TModalAnswer &) = delete;
+
+    bool Answered() const { return FAnswered; }
+
+private:
+    std::function<void(T *)> FAnswer;
+    QTimer FPoll;
+    bool FAnswered = false;
+};
+
+// Runs one test of this program again in a child process, with the screen scaled by AScale (the test main
+// pins every other run to 1) and the extra variables. Its standard output; empty when it did not end within a
+// minute.
+inline QString RunTestInChild(const QString &ATestName, const QString &AScale,
+                              const QProcessEnvironment &AExtra = QProcessEnvironment())
+{
+    QProcess Child;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QString::fromLatin1(ChildScaleFactorVariable), AScale);
+    for (const QString &Name : AExtra.keys())
+        Env.insert(Name, AExtra.value(Name));
+    Child.setProcessEnvironment(Env);
+    Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + ATestName});
+    if (!Child.waitForFinished(60000)) {
+        Child.kill();
+        Child.waitForFinished();
+        ADD_FAILURE() << "the child run of " << ATestName.toStdString() << " did not end within a minute";
+        return QString();
+    }
+    return QString::fromUtf8(Child.readAllStandardOutput());
+}
