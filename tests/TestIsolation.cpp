@@ -3,6 +3,7 @@
 #include "CrashReporter.h"
 #include "QEM.RTL.App.Dpi.h"
 #include "QEM.RTL.AppState.h"
+#include "QEM.RTL.FormatSettings.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.System.h"
 #include "uGlobals.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
 #include <QTimer>
 #include <QWidget>
 
@@ -270,6 +272,7 @@ void ResetProgramState()
     SetShellOpener(nullptr);
     SetPixelsPerInchOverride(0);
     SetPreciseClockSource({});
+    InitFormatSettings(QLocale::system());
 
     CreateGlobalInstances();
 }

@@ -23,8 +23,8 @@ inline constexpr const char *ChildScaleFactorVariable = "QUILLON_TEST_SCALE_FACT
 
 // Puts the program's process-wide state back to what it is right after start-up: no forms, fresh global
 // instances (profile, options, settings, scheduler stamps, language), no option or settings files, an empty
-// trash, display mode, no resolution override, the system's clock and desktop opener. A message box or crash
-// dialog that no test answers fails the test instead of waiting offscreen for a click.
+// trash, the system's formats, display mode, no resolution override, the system's clock and desktop opener. A message
+// box or crash dialog that no test answers fails the test instead of waiting offscreen for a click.
 void ResetProgramState();
 
 // Installs the listener that calls ResetProgramState before every test and after every test checks that no

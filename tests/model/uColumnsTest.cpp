@@ -30,20 +30,14 @@ public:
 QHash<int, double> GCalculatedMillimetres;
 double CalculatedWidth(TFileProperty AKind) { return GCalculatedMillimetres.value(AKind) * ReportUnitsPerMillimetre; }
 
-// Works on the current profile and puts it back afterwards.
+// Works on the current profile with a stand-in width calculator; the reset before the next test puts the
+// profile, the options and the program's width calculator back.
 class ColumnModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Saved.Assign(*Profile);
         GCalculatedMillimetres.clear();
         SetCalculatedWidthSource(CalculatedWidth);
-    }
-    void TearDown() override
-    {
-        SetCalculatedWidthSource(nullptr);
-        Options->SetTypeUnit(typMillimeter);
-        Profile->Assign(Saved);
     }
 
     // Replaces the profile's columns by columns of the given widths (mm); a negative width is an
@@ -62,8 +56,6 @@ protected:
                 Info->SetWidth(int32_t(Width));
         }
     }
-
-    TProfile Saved;
 };
 
 TEST(ColumnInfo, DefaultsByProperty)
@@ -85,10 +77,14 @@ TEST(ColumnInfo, DefaultsByProperty)
         {sokFileCount, 20, taRightJustify, "Dateianzahl"},
         {sokDomainName, 40, taLeftJustify, "Name der Domäne"},
         {sokOwner, 40, taLeftJustify, "Besitzer"},
-        {sokNumbering, 10, GetPropertyValueKind(sokNumbering) == pvkInteger ? taRightJustify : taLeftJustify, nullptr},
-        {sokFileNumbering, 10, TColumnInfo::GetDefaultHAlign(sokFileNumbering), nullptr},
+        // The numbering columns hold texts: left-aligned.
+        {sokNumbering, 10, taLeftJustify, "Nummer"},
+        {sokFileNumbering, 10, taLeftJustify, "Dateinummer"},
+        {sokFolderNumbering, 10, taLeftJustify, "Ordnernummer"},
         {sokWhiteSpace, 5, taLeftJustify, ""},
-        {sokIsFile, 40, taLeftJustify, nullptr}, // no value kind
+        {sokIsFile, 40, taLeftJustify, "Datei"},        // no value kind
+        {sokExifXPRating, 20, taRightJustify, nullptr}, // integer
+        {sokEMailMessageDate, 40, taRightJustify, nullptr},
     };
     for (const auto &C : Cases) {
         const TColumnInfo Info(C.Kind);

@@ -34,7 +34,7 @@ TEST_F(OtherSettings, NewSettingsHaveTheirDefaults)
 
 TEST_F(OtherSettings, SeparatorsFollowTheFormatSettings)
 {
-    const bool German = TLanguageManager::GetSystemLanguageType() == lngDe;
+    // Separators the locale does not name follow the system language, German here.
     const struct {
         QLocale Locale;
         TDecSepType Dec;
@@ -43,8 +43,8 @@ TEST_F(OtherSettings, SeparatorsFollowTheFormatSettings)
         {QLocale(QLocale::German, QLocale::Germany), dstComma, tstPoint},
         {QLocale(QLocale::English, QLocale::UnitedStates), dstPoint, tstComma},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), dstPoint, tstComma},
-        {QLocale(QLocale::French, QLocale::France), dstComma, German ? tstPoint : tstComma},
-        {QLocale(QLocale::Arabic, QLocale::Egypt), German ? dstComma : dstPoint, German ? tstPoint : tstComma},
+        {QLocale(QLocale::French, QLocale::France), dstComma, tstPoint},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), dstComma, tstPoint},
     };
     for (const auto &C : Cases) {
         InitFormatSettings(C.Locale);

@@ -3,11 +3,13 @@
 #include "QEM.RTL.PublishedProperties.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
+#include "ReportModel.h"
 #include "uDisplay.h"
 #include "uPeInfoDict.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFont>
 
 namespace {
@@ -60,9 +62,6 @@ TEST(PeInfo, EveryElementHasItsDefaults)
         EXPECT_TRUE(Info->Checked());
         ExpectDisplay(Info->Display(), C.Display, C.Name);
     }
-    // the colours as their red, green and blue parts
-    EXPECT_EQ(8155237, 124 * 65536 + 112 * 256 + 101);
-    EXPECT_EQ(14807284, 225 * 65536 + 240 * 256 + 244);
 
     const TTitleInfo *Title = Dict.PeInfoTitle();
     EXPECT_TRUE(Title->ShowSummary());
@@ -82,13 +81,34 @@ TEST(PeInfo, EveryElementHasItsDefaults)
     EXPECT_FALSE(File->ShowIcon());
     EXPECT_EQ(File->IconSize(), 75);
     EXPECT_FALSE(File->RemoveDuplicates());
-    const bool German = TLanguageManager::GetSystemLanguageType() == lngDe;
-    EXPECT_EQ(Dict.PeInfoHeader()->HeaderText(), German ? QStringLiteral("Kopfzeile") : QStringLiteral("Header"));
+    // The tests run on a German system.
+    EXPECT_EQ(Dict.PeInfoHeader()->HeaderText(), QStringLiteral("Kopfzeile"));
     EXPECT_TRUE(Dict.PeInfoHeader()->PrintOnFirstPage());
-    EXPECT_EQ(Dict.PeInfoFooter()->FooterText(), German ? QStringLiteral("Fußzeile") : QStringLiteral("Footer"));
+    EXPECT_EQ(Dict.PeInfoFooter()->FooterText(), QStringLiteral("Fußzeile"));
     EXPECT_TRUE(Dict.PeInfoFooter()->ShowPageCount());
     EXPECT_TRUE(Dict.PeInfoNumbering()->SeparatNumbering());
     EXPECT_NE(dynamic_cast<TColumnHeaderInfo *>(Dict.PeInfoColumnHeader()), nullptr);
+}
+
+// The stored colour values paint in the red, green and blue the defaults name.
+TEST(PeInfo, DefaultColoursPaintInTheirRedGreenAndBlue)
+{
+    TPeInfoDict Dict;
+    const struct {
+        const char *What;
+        TColor Color;
+        QColor Painted;
+    } Cases[] = {
+        {"title font", Dict.PeInfoTitle()->Display().Font().Color(), QColor(101, 112, 124)},
+        {"column header background", Dict.PeInfoColumnHeader()->Display().BgColor(), QColor(225, 230, 234)},
+        {"folder summary font", Dict.PeInfoFolderSummary()->Display().Font().Color(), QColor(147, 147, 147)},
+        {"folder summary background", Dict.PeInfoFolderSummary()->Display().BgColor(), QColor(247, 247, 247)},
+        {"folder rows background", Dict.PeInfoFolderInfo()->Display().BgColor(), QColor(244, 240, 225)},
+        {"page header font", Dict.PeInfoHeader()->Display().Font().Color(), QColor(147, 147, 147)},
+        {"frame lines", Dict.PeInfoFileInfo()->Display().FrameColor(), QColor(212, 212, 212)},
+    };
+    for (const auto &C : Cases)
+        EXPECT_EQ(frxToQColor(C.Color), C.Painted) << C.What;
 }
 
 TEST(PeInfo, CaptionsFollowTheLanguageButNamesAndTextsDoNot)

@@ -1,16 +1,10 @@
 #include "uExtensionImages.h"
 
-#include "QEM.RTL.Strings.Utils.h"
 #include "uActionHandler.h"
 #include "uMessages.h"
 #include "uProfile.h"
-#include "uReportUtils.h"
-
-#include "ReportModel.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace {
 
@@ -100,8 +94,9 @@ TEST_F(ExtImagesTest, UpdateFileIconsSizesTheListsToTheFileFontAndEmptiesThem)
     ASSERT_EQ(Images.List().Count(), 1);
 
     RunUpdateFileIcons(Images);
-    const int Expected = int(
-        std::nearbyint(MeasureTextHeight(ToFrxFont(File.Display().Font()).ToQFont(), QStringLiteral("ßA9g\\")) * 0.75));
+    // Arial is Liberation Sans; 10 pt at 96 dpi are 13.33 px. Its text height is the ascent 1854 / 2048 × 13.33 =
+    // 12.07, up to 13 px, plus the descent 434 / 2048 × 13.33 = 2.83, up to 3 px: 16 px, of which 75 % are 12.
+    const int Expected = 12;
     EXPECT_EQ(Images.List().Width(), Expected);
     EXPECT_EQ(Images.List().Height(), Expected);
     EXPECT_EQ(Images.AlternateList().Width(), Expected);
@@ -115,20 +110,23 @@ TEST_F(ExtImagesTest, UpdateFileIconsSizesTheListsToTheFileFontAndEmptiesThem)
 TEST_F(ExtImagesTest, ProfileLoadRebuildsTheFolderPictureAndPlansTheResize)
 {
     TFolderInfo &Folder = *Profile->PeInfoDict().PeInfoFolderInfo();
+    Folder.Display().Font().SetName(QStringLiteral("Arial"));
+    Folder.Display().Font().SetSize(10);
     Folder.SetIconSize(100);
     Folder.Display().SetBgColor(0xFF0000); // blue
+    Profile->SetExportType(expPdf);
     TExtImages Images;
     EXPECT_TRUE(Images.FolderBmp().isNull());
     const int64_t PlannedBefore = ActionStates->UpdateFileIcons.Planned();
     Images.OnMessage(TMsgInfo{msgProfileLoaded, {}});
     EXPECT_GT(ActionStates->UpdateFileIcons.Planned(), PlannedBefore);
-    const int Side = ReportHelper->GetRowHeight(Folder.Display().Font());
-    ASSERT_EQ(Images.FolderBmp().size(), QSize(Side, Side));
+    // A PDF row in Arial 10 pt is the text height of 16 px (see above) and 2 px more: 18 px.
+    ASSERT_EQ(Images.FolderBmp().size(), QSize(18, 18));
     EXPECT_EQ(Pixel(Images.FolderBmp(), 0, 0), 0x0000FFu);
 
     Folder.SetIconSize(50);
     Images.OnMessage(TMsgInfo{msgDisplayChanged, {}});
-    EXPECT_EQ(Images.FolderBmp().width(), int(std::nearbyint(Side * 0.5)));
+    EXPECT_EQ(Images.FolderBmp().size(), QSize(9, 9));
 }
 
 TEST(ExtImages, FolderSelectionListHoldsTheSmallFolderIcon)

@@ -1,6 +1,7 @@
 #include "uReportGenerator.h"
 
 #include "uActionHandler.h"
+#include "uColumns.h"
 #include "uExtensionImages.h"
 #include "uFilter.h"
 #include "uMessages.h"
@@ -60,6 +61,17 @@ struct TCell {
     int32_t Color = 0;
     TfrxView *View = nullptr;
 };
+
+// Computed widths handed out in place of the width calculator's, in millimetres for every property.
+double GStandInMillimetres = 0;
+double StandInWidth(TFileProperty) { return GStandInMillimetres * frUnitsPerMM; }
+
+// Every automatic column (every column of a CSV report) is AMillimetres wide, whatever it lists.
+void UseComputedWidthsOf(double AMillimetres)
+{
+    GStandInMillimetres = AMillimetres;
+    SetCalculatedWidthSource(StandInWidth);
+}
 
 class ReportGeneratorTest : public ::testing::Test {
 protected:
@@ -152,15 +164,19 @@ protected:
 
 TEST_F(ReportGeneratorTest, PageGeometryFollowsTheExportType)
 {
+    // The default columns are 110 + 20 + 40 + 20 = 190 mm wide; a CSV report takes the computed widths instead,
+    // 4 × 30 mm here. Custom paper is as wide as the columns and the side margins.
+    UseComputedWidthsOf(30);
     struct TCase {
         TExportType Type;
         double L, T, R, B;
         int Paper;
+        double PaperWidth;
         bool Endless, Header, Footer;
     } Cases[] = {
-        {expPdf, 10, 10, 10, 10, 9, false, true, true}, {expCsv, 10, 10, 10, 10, 256, true, false, false},
-        {expTxt, 0, 0, 1, 1, 256, true, true, true},    {expHtml, 5, 5, 5, 5, 256, true, true, true},
-        {expXls, 10, 10, 10, 10, 9, true, true, true},
+        {expPdf, 10, 10, 10, 10, 9, 210, false, true, true}, {expCsv, 10, 10, 10, 10, 256, 140, true, false, false},
+        {expTxt, 0, 0, 1, 1, 256, 191, true, true, true},    {expHtml, 5, 5, 5, 5, 256, 200, true, true, true},
+        {expXls, 10, 10, 10, 10, 9, 210, true, true, true},
     };
     for (const TCase &C : Cases) {
         SCOPED_TRACE(int(C.Type));
@@ -174,11 +190,7 @@ TEST_F(ReportGeneratorTest, PageGeometryFollowsTheExportType)
         EXPECT_EQ(Page->PaperSize(), C.Paper);
         EXPECT_EQ(Page->EndlessHeight, C.Endless);
         EXPECT_FALSE(Page->TitleBeforeHeader);
-        if (C.Paper == 256)
-            EXPECT_NEAR(Page->PaperWidth, std::max(130.0, Profile->Columns().GetColumnsWidthAsMMExt() + C.L + C.R),
-                        1e-9);
-        else
-            EXPECT_EQ(Page->PaperWidth, 210);
+        EXPECT_NEAR(Page->PaperWidth, C.PaperWidth, 1e-9);
         EXPECT_EQ(BandNames().contains("Header1"), C.Header);
         EXPECT_EQ(BandNames().contains("Footer1"), C.Footer);
         EXPECT_TRUE(Generator->Complete());
@@ -186,13 +198,22 @@ TEST_F(ReportGeneratorTest, PageGeometryFollowsTheExportType)
     }
 }
 
-TEST_F(ReportGeneratorTest, WideCsvPaperIsAsWideAsTheColumnsAndMargins)
+TEST_F(ReportGeneratorTest, CsvPaperIsAsWideAsTheColumnsAndMarginsButAtLeast130Millimetres)
 {
+    UseComputedWidthsOf(30);
     for (int i = 0; i < 6; ++i)
         Profile->Columns().Add(sokFullPath);
     Build(expCsv);
-    EXPECT_NEAR(Template()->PaperWidth, Profile->Columns().GetColumnsWidthAsMMExt() + 20, 1e-9);
-    EXPECT_GT(Template()->PaperWidth, 130);
+    // Ten columns of 30 mm and margins of 10 mm on both sides.
+    EXPECT_NEAR(Template()->PaperWidth, 320, 1e-9);
+    Generator.reset();
+
+    // Two columns of 30 mm and the margins make 80 mm: the paper stays 130 mm wide.
+    Profile->Columns().Clear();
+    Profile->Columns().Add(sokName);
+    Profile->Columns().Add(sokSize);
+    Build(expCsv);
+    EXPECT_NEAR(Template()->PaperWidth, 130, 1e-9);
     // Every text object of a CSV report has a full light-grey frame.
     for (const TCell &Cell : Cells())
         if (auto *Memo = dynamic_cast<TfrxMemoView *>(Cell.View)) {
@@ -204,7 +225,6 @@ TEST_F(ReportGeneratorTest, WideCsvPaperIsAsWideAsTheColumnsAndMargins)
 TEST_F(ReportGeneratorTest, PdfFooterCountsPagesInTheRightFifthOthersCentreTheFooterText)
 {
     Build(expPdf);
-    const double Width = Template()->PrintableWidth();
     const int Pages = Report.PreviewPages()->Count();
     ASSERT_GE(Pages, 1);
     bool Found = false;
@@ -212,8 +232,9 @@ TEST_F(ReportGeneratorTest, PdfFooterCountsPagesInTheRightFifthOthersCentreTheFo
         if (Cell.Band == "Footer1" && Cell.Text.startsWith("Seite")) {
             Found = true;
             EXPECT_EQ(Cell.Text, QString("Seite 1 von %1").arg(Pages));
-            EXPECT_NEAR(Cell.Left, 0.8 * Width, 1e-6);
-            EXPECT_NEAR(Cell.Width, 0.2 * Width, 1e-6);
+            // A4 less 10 mm on both sides: 190 mm = 718.1107 units, of which the right fifth is 143.62214 wide.
+            EXPECT_NEAR(Cell.Left, 574.48856, 1e-6);
+            EXPECT_NEAR(Cell.Width, 143.62214, 1e-6);
         }
     EXPECT_TRUE(Found);
     Generator.reset();
@@ -223,8 +244,9 @@ TEST_F(ReportGeneratorTest, PdfFooterCountsPagesInTheRightFifthOthersCentreTheFo
     for (const TCell &Cell : Cells())
         if (Cell.Band == "Footer1") {
             ++FooterCells;
-            EXPECT_EQ(Cell.Text, Profile->PeInfoDict().PeInfoFooter()->FooterText());
-            EXPECT_NEAR(Cell.Width, Template()->PrintableWidth(), 1e-6);
+            EXPECT_EQ(Cell.Text, QStringLiteral("Fußzeile"));
+            // Custom paper of the 190 mm of columns and the 1 mm right margin, less the margins: 718.1107 units.
+            EXPECT_NEAR(Cell.Width, 718.1107, 1e-6);
             EXPECT_EQ(static_cast<TfrxMemoView *>(Cell.View)->HAlign, haCenter);
         }
     EXPECT_EQ(FooterCells, 1);
@@ -252,9 +274,9 @@ TEST_F(ReportGeneratorTest, FolderRowsOffWithSummaryOnLeaveOneSummaryLinePerFold
     EXPECT_TRUE(Band->Visible);
     ASSERT_EQ(Band->ObjectCount(), 1);
     EXPECT_EQ(Band->Object(0)->Name, "memoSummary");
-    EXPECT_EQ(Band->Height,
-              ReportHelper->GetVSpaceBetweenFolders() +
-                  ReportHelper->GetRowHeight(Profile->PeInfoDict().PeInfoFolderSummary()->Display().Font()));
+    // No space between folders in a text file, and a row in the engine's default font, Arial 10 pt: a text height
+    // of 13 + 3 px (ascent and descent of Liberation Sans at 13.33 px, each rounded up) and 2 px more.
+    EXPECT_EQ(Band->Height, 18);
     QStringList Summaries;
     for (const TCell &Cell : Cells())
         if (Cell.Band == "MasterData1")
@@ -288,7 +310,7 @@ TEST_F(ReportGeneratorTest, RowsAreIndentedByTheirLevelAndKeepTheFirstColumnsRig
 {
     Profile->SetIndent(10);
     Build(expPdf);
-    const double First = Profile->Columns().Items(0)->WidthAsExtended();
+    const double First = 110 * 3.77953; // the name column's right edge
     QStringList Seen;
     for (const TCell &Cell : Cells()) {
         if (Cell.Name != "memoDetails1" && Cell.Name != "memoMaster1")

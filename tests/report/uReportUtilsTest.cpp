@@ -32,8 +32,6 @@ protected:
     static TFolderInfo &Folder() { return *static_cast<TFolderInfo *>(Profile->GetPeInfo(peFolderInfo)); }
 };
 
-const TExportType AllTypes[] = {expNone, expCsv, expPdf, expXls, expTxt, expHtml, expXml};
-
 } // namespace
 
 TEST_F(ReportHelperTest, LayoutDecisionsPerExportType)
@@ -118,16 +116,28 @@ TEST_F(ReportHelperTest, FormatMemoPerExportType)
     Display.SetFrameColor(0x123456);
     const TfrxMemoView Fresh;
 
-    for (TExportType Type : AllTypes) {
-        SCOPED_TRACE(GetExportTypeName(Type).toStdString());
-        Profile->SetExportType(Type);
+    // Styles apply to PDF always, to Excel, HTML and Excel XML while their ExportStyles is on, never to the rest.
+    const struct {
+        TExportType Type;
+        bool ExportStyles;
+        bool Styled;
+    } Cases[] = {
+        {expNone, true, false},  {expCsv, true, false},  {expPdf, true, true},   {expPdf, false, true},
+        {expXls, true, true},    {expXls, false, false}, {expTxt, true, false},  {expHtml, true, true},
+        {expHtml, false, false}, {expXml, true, true},   {expXml, false, false},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(GetExportTypeName(C.Type).toStdString() + (C.ExportStyles ? "" : ", styles off"));
+        Profile->SetExportType(C.Type);
+        TFRExport &E = Settings->FrExport();
+        E.XLSInfo().ExportStyles = E.HTMLInfo().ExportStyles = E.XMLInfo().ExportStyles = C.ExportStyles;
         TfrxMemoView Memo;
         ReportHelper->FormatMemo(Memo, Display, taRightJustify);
         EXPECT_TRUE(Memo.WordBreak);
         EXPECT_FALSE(Memo.WordWrap);
         EXPECT_EQ(Memo.VAlign, vaCenter);
         EXPECT_EQ(Memo.HAlign, haRight);
-        if (Settings->FrExport().ShowStyle(Type)) {
+        if (C.Styled) {
             EXPECT_EQ(Memo.Font->Name, "Liberation Serif");
             EXPECT_EQ(Memo.Font->Size, 14);
             EXPECT_EQ(Memo.Font->Style, fsBold);
@@ -138,7 +148,7 @@ TEST_F(ReportHelperTest, FormatMemoPerExportType)
         } else {
             EXPECT_EQ(Memo.Font, Fresh.Font);
             EXPECT_EQ(Memo.Color, Fresh.Color);
-            if (Type == expCsv) {
+            if (C.Type == expCsv) {
                 EXPECT_EQ(Memo.Frame->Typ, ftAll);
                 EXPECT_EQ(Memo.Frame->Color(), 0xE0E0E0);
             } else {

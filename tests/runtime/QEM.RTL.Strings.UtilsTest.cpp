@@ -126,9 +126,7 @@ TEST(StringsTime, MillisecondTexts)
 TEST(StringsTime, DisplayTextIsShortDateAndLongTime)
 {
     const TDateTime Value = QDateTimeToDateTime(QDateTime(QDate(2024, 3, 5), QTime(15, 4, 5)));
-    const bool German = QLocale::system().language() == QLocale::German;
-    EXPECT_EQ(DateTimeToDisplayStr(Value),
-              German ? QStringLiteral("05.03.2024 15:04:05") : QStringLiteral("3/5/2024 3:04:05 PM"));
+    EXPECT_EQ(DateTimeToDisplayStr(Value), QStringLiteral("05.03.2024 15:04:05"));
 }
 
 TEST(StringsMeasure, TextWidthAndHeightInWholePixels)
