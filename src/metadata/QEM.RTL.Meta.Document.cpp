@@ -1,5 +1,6 @@
 #include "QEM.RTL.Meta.Document.h"
 
+#include "CompoundFile.h"
 #include "QEM.RTL.Translation.h"
 
 namespace {
@@ -62,6 +63,10 @@ QString TDocumentInfo::PartValue(int APart, bool AEnsureValidChars) const
     return EnsureValidChars(Text);
 }
 
-void CreateDocumentInfoUnit() { RegisterTexts(CTexts); }
+void CreateDocumentInfoUnit()
+{
+    RegisterTexts(CTexts);
+    InitCompoundFiles();
+}
 
 void FreeDocumentInfoUnit() {}

@@ -1,0 +1,62 @@
+#pragma once
+
+// Reading compound files (OLE structured storage: binary Office documents, Outlook messages) on libgsf.
+// A file opens as its root storage; storages list their children in directory order, streams are read
+// whole up to a size the caller allows. Entries share the open file: it stays open while any entry of
+// it lives, and every library object is released with the last entry that uses it.
+//
+//     TCompoundEntry Root = OpenCompoundFile(Path);
+//     const TCompoundEntry Stream = Root.ChildByName(QStringLiteral("\005SummaryInformation"));
+//     QByteArray Bytes;
+//     if (Stream.ReadAll(Bytes, 1 << 20)) ...
+//
+// Nothing here reports to the user; a damaged file gives an invalid entry or a failed read.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct TCompoundNode;
+
+class TCompoundEntry final {
+public:
+    // An invalid entry: no storage, no stream, no children.
+    TCompoundEntry() = default;
+
+    bool IsValid() const { return FNode != nullptr; }
+    bool IsStorage() const;
+    bool IsStream() const;
+    // The entry's name as stored (the root storage's is empty); control characters such as the
+    // "\005" of property-set streams are kept.
+    QString Name() const;
+
+    // The children of a storage in directory order; a stream or an invalid entry has none.
+    int ChildCount() const;
+    QString ChildName(int AIndex) const;
+    // Invalid when the index is out of range or the child cannot be opened.
+    TCompoundEntry Child(int AIndex) const;
+    // The child of exactly that name; invalid when there is none.
+    TCompoundEntry ChildByName(const QString &AName) const;
+
+    // The size a stream declares; 0 for storages and invalid entries.
+    qint64 Size() const;
+    // The whole stream. False, with AData empty, for a storage or an invalid entry, for a stream
+    // larger than AMaxSize, and when the stream cannot be read to its end.
+    bool ReadAll(QByteArray &AData, qint64 AMaxSize) const;
+
+private:
+    explicit TCompoundEntry(std::shared_ptr<TCompoundNode> ANode) : FNode(std::move(ANode)) {}
+    friend TCompoundEntry OpenCompoundFile(const QString &AFileName);
+    friend TCompoundEntry OpenCompoundMemory(const QByteArray &ABytes);
+
+    std::shared_ptr<TCompoundNode> FNode;
+};
+
+// Initialises the library; called once at start-up, before any file is opened. Further calls do nothing.
+void InitCompoundFiles();
+
+// The root storage of a compound file; invalid when the file cannot be read or is no compound file.
+TCompoundEntry OpenCompoundFile(const QString &AFileName);
+// The same for a compound file held in memory (the bytes are copied).
+TCompoundEntry OpenCompoundMemory(const QByteArray &ABytes);
