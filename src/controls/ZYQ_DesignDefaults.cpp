@@ -1,0 +1,7 @@
+#include "ZYQ_DesignDefaults.h"
+
+const TDefaultColors &GetDefaultColors()
+{
+    static const TDefaultColors Colors;
+    return Colors;
+}
