@@ -1,0 +1,71 @@
+#pragma once
+
+// The panel that tracks its state (pointer over, focused, enabled, pressed) and reports activation and
+// mouse-button events; the base of the owner-drawn buttons.
+//
+// Signals, in the order they come:
+// - pointer enters: activate(); pointer leaves: deactivate();
+// - button pressed: deactivate(), activated(), the panel takes the focus, leftMouseBtnDown() for the
+//   left button;
+// - left button released inside after a left press: clicked() first, then the release sequence;
+// - button released: activate(), leftMouseBtnUp() when the left button had been down, otherwise
+//   rightClick() when the right one had been down and the pointer is still over the panel;
+// - Enter (Return or the keypad's Enter) released while the panel has the focus: clicked() when
+//   something is connected to it, else leftMouseBtnUp(); then keyUp(key, modifiers) for every key
+//   released.
+// Every state update ends in the StateChanged() hook and a repaint.
+
+#include "ZYQPanel.h"
+
+// Active: pointer over the control; Down: a mouse button held on it.
+struct TControlState {
+    bool Active = false;
+    bool Focused = false;
+    bool Enabled = true;
+    bool Down = false;
+};
+
+class TMouseEventPanel : public TGradientPanel {
+    Q_OBJECT
+public:
+    // 185 × 87, minimum width 80, a tab stop, white, border and gradient off, not following the parent.
+    explicit TMouseEventPanel(QWidget *AParent = nullptr);
+
+    const TControlState &CtrlState() const { return FCtrlState; }
+    bool LeftMouseDown() const { return FLeftDown; }
+
+    void loaded() override;
+
+signals:
+    void activate();
+    void deactivate();
+    void activated();
+    void leftMouseBtnDown();
+    void leftMouseBtnUp();
+    void rightClick();
+    void keyUp(int AKey, Qt::KeyboardModifiers AModifiers);
+
+protected:
+    // Called after every state update, before the repaint; derived controls choose their look here.
+    virtual void StateChanged() {}
+    // Reads the state anew, then StateChanged() and a repaint.
+    void UpdateState();
+    // The click: a state update, then clicked().
+    virtual void Click();
+
+    void enterEvent(QEnterEvent *AEvent) override;
+    void leaveEvent(QEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void keyReleaseEvent(QKeyEvent *AEvent) override;
+    void focusInEvent(QFocusEvent *AEvent) override;
+    void focusOutEvent(QFocusEvent *AEvent) override;
+    void changeEvent(QEvent *AEvent) override;
+
+private:
+    bool ClickConnected() const;
+
+    TControlState FCtrlState;
+    bool FLeftDown = false;
+    bool FRightDown = false;
+};

@@ -1,0 +1,138 @@
+#include "ZYQMouseEventPanel.h"
+
+#include "ControlTestPrinters.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A shown, active window with one mouse panel whose signals are written down by name.
+class MouseEventPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form.resize(300, 200);
+        Panel = new TMouseEventPanel(&Form);
+        Panel->setGeometry(20, 20, 100, 40);
+        Record(&TMouseEventPanel::activate, "activate");
+        Record(&TMouseEventPanel::deactivate, "deactivate");
+        Record(&TMouseEventPanel::activated, "activated");
+        Record(&TMouseEventPanel::leftMouseBtnDown, "leftMouseBtnDown");
+        Record(&TMouseEventPanel::leftMouseBtnUp, "leftMouseBtnUp");
+        Record(&TMouseEventPanel::rightClick, "rightClick");
+        QObject::connect(Panel, &TMouseEventPanel::keyUp, [this](int AKey, Qt::KeyboardModifiers) {
+            Signals.push_back(QStringLiteral("keyUp %1").arg(AKey));
+        });
+        Form.show();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        // Start with the pointer resting over the panel, so no enter or leave mixes in. It comes from
+        // elsewhere in the window: a pointer already standing there would not enter the new panel.
+        QTest::mouseMove(&Form, QPoint(250, 150));
+        QCoreApplication::processEvents();
+        QTest::mouseMove(Panel, QPoint(10, 10));
+        QCoreApplication::processEvents();
+        Signals.clear();
+    }
+
+    template <typename S> void Record(S ASignal, const char *AName)
+    {
+        QObject::connect(Panel, ASignal, [this, AName] { Signals.push_back(QString::fromLatin1(AName)); });
+    }
+
+    void RecordClicks()
+    {
+        QObject::connect(Panel, &TGradientPanel::clicked, [this] { Signals.push_back(QStringLiteral("clicked")); });
+    }
+
+    QWidget Form;
+    TMouseEventPanel *Panel = nullptr;
+    std::vector<QString> Signals;
+};
+
+TEST(MouseEventPanel, ConstructionDefaults)
+{
+    TMouseEventPanel Panel;
+    EXPECT_EQ(Panel.size(), QSize(185, 87));
+    EXPECT_EQ(Panel.minimumWidth(), 80);
+    EXPECT_TRUE(Panel.TabStop());
+    EXPECT_FALSE(Panel.UseParentColor());
+    EXPECT_FALSE(Panel.Border().Enabled());
+    EXPECT_FALSE(Panel.Gradient().Enabled());
+    EXPECT_EQ(Panel.BgColor(), 0xFFFFFF);
+    EXPECT_TRUE(Panel.CtrlState().Enabled);
+    EXPECT_FALSE(Panel.CtrlState().Down);
+    // The construction colour is no stored one: the first write keeps UseParentColor.
+    Panel.SetUseParentColor(true);
+    Panel.SetBgColor(5);
+    EXPECT_TRUE(Panel.UseParentColor());
+}
+
+TEST_F(MouseEventPanelTest, LeftClickRaisesTheButtonSequence)
+{
+    RecordClicks();
+    QTest::mousePress(Panel, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(Panel->LeftMouseDown());
+    EXPECT_TRUE(Panel->CtrlState().Down);
+    EXPECT_TRUE(Panel->CtrlState().Focused);
+    EXPECT_TRUE(Panel->CtrlState().Active);
+    QTest::mouseRelease(Panel, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(Panel->CtrlState().Down);
+    // The click comes on release, before the release sequence.
+    EXPECT_EQ(Signals, (std::vector<QString>{"deactivate", "activated", "leftMouseBtnDown", "clicked", "activate",
+                                             "leftMouseBtnUp"}));
+}
+
+TEST_F(MouseEventPanelTest, RightReleaseOutsideIsNoRightClick)
+{
+    QTest::mousePress(Panel, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(Panel, Qt::RightButton, {}, QPoint(Panel->width() + 5, 10));
+    EXPECT_EQ(Signals, (std::vector<QString>{"deactivate", "activated", "activate"}));
+    Signals.clear();
+    QTest::mousePress(Panel, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(Panel, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(Signals, (std::vector<QString>{"deactivate", "activated", "activate", "rightClick"}));
+}
+
+TEST_F(MouseEventPanelTest, LeftReleaseOutsideIsNoClick)
+{
+    RecordClicks();
+    QTest::mousePress(Panel, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(Panel, Qt::LeftButton, {}, QPoint(10, Panel->height() + 5));
+    EXPECT_EQ(Signals,
+              (std::vector<QString>{"deactivate", "activated", "leftMouseBtnDown", "activate", "leftMouseBtnUp"}));
+}
+
+TEST_F(MouseEventPanelTest, EnterOnTheFocusedPanelClicksOrReleases)
+{
+    Panel->setFocus();
+    ASSERT_TRUE(Panel->hasFocus());
+    Signals.clear();
+    QTest::keyRelease(Panel, Qt::Key_Return);
+    QTest::keyRelease(Panel, Qt::Key_Space);
+    EXPECT_EQ(Signals, (std::vector<QString>{"leftMouseBtnUp", QStringLiteral("keyUp %1").arg(int(Qt::Key_Return)),
+                                             QStringLiteral("keyUp %1").arg(int(Qt::Key_Space))}));
+    // Once something listens to clicked, Enter clicks instead (the keypad's Enter too).
+    RecordClicks();
+    Signals.clear();
+    QTest::keyRelease(Panel, Qt::Key_Enter);
+    EXPECT_EQ(Signals, (std::vector<QString>{"clicked", QStringLiteral("keyUp %1").arg(int(Qt::Key_Enter))}));
+}
+
+TEST_F(MouseEventPanelTest, StateFollowsPointerFocusAndEnabled)
+{
+    EXPECT_TRUE(Panel->CtrlState().Active);
+    QTest::mouseMove(&Form, QPoint(250, 150));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Panel->CtrlState().Active);
+    EXPECT_EQ(Signals, (std::vector<QString>{"deactivate"}));
+    Panel->setEnabled(false);
+    EXPECT_FALSE(Panel->CtrlState().Enabled);
+}
+
+} // namespace
