@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds Quillon, starts it under a virtual X display on a small sample folder and writes a screenshot of
-# the screen to the given PNG file (default: quillon-main-window.png). Usage: scripts/screenshot.sh [out.png]
+# the screen to the given PNG file (default: quillon-main-window.png), then writes the control gallery
+# (every panel and label look, one link under the pointer) to the second file (default:
+# quillon-control-gallery.png beside the first). Usage: scripts/screenshot.sh [out.png [gallery.png]]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(realpath -m "${1:-quillon-main-window.png}")"
+gallery="$(realpath -m "${2:-$(dirname "$out")/quillon-control-gallery.png}")"
 
 "$here/scripts/install-deps.sh"
 if ! command -v xwd >/dev/null || ! command -v import >/dev/null; then
@@ -31,3 +34,6 @@ xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
     kill "$pid"
 ' _ "$here/build-release/bin/quillon" "$sample" "$out"
 echo "$out"
+
+xvfb-run -a -s "-screen 0 1400x900x24" "$here/build-release/bin/quillon_control_gallery" "$gallery"
+echo "$gallery"
