@@ -9,6 +9,7 @@
 #include "ReportPreview.h"
 #include "frmPreviewFR.h"
 #include "uActionHandler.h"
+#include "uDesignSize.h"
 #include "uFormAccess.h"
 #include "uParamManager.h"
 #include "uProfileHistory.h"
@@ -35,6 +36,7 @@ namespace {
 
 const char *const CFilesRefused = "Dateien dürfen nicht als Startparameter übergeben werden.";
 
+// Designed sizes (DesignSize scales them to the screen).
 constexpr int ClientWidth = 1132;
 constexpr int ClientHeight = 746;
 // The outer frame's minimum (1104 × 785) without the frame a desktop usually adds.
@@ -109,8 +111,8 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     splOutputSettings->setStretchFactor(0, 1);
     splOutputSettings->setStretchFactor(1, 0);
 
-    resize(ClientWidth, ClientHeight);
-    setMinimumSize(MinClientWidth, MinClientHeight);
+    resize(DesignSize(ClientWidth, ClientHeight));
+    setMinimumSize(DesignSize(MinClientWidth, MinClientHeight));
     tmrParams.setSingleShot(true);
     tmrParams.setInterval(100);
     connect(&tmrParams, &QTimer::timeout, this, &TFormMain::tmrParamsTimer);

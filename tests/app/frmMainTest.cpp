@@ -157,6 +157,14 @@ TEST_F(MainWindowTest, ClosingStopsTheSchedulerAndSavesTheOptions)
     EXPECT_TRUE(QFile::exists(TOptions::FileName()));
 }
 
+TEST_F(MainWindowTest, DesignedSizesAreScaledToTheScreen)
+{
+    // Designed 1132 × 746 (client) and 1088 × 746 (the minimum without the frame) at 96 pixels per inch.
+    Start();
+    EXPECT_EQ(FormMain->size(), QSize(945, 623));
+    EXPECT_EQ(FormMain->minimumSize(), QSize(908, 623));
+}
+
 TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndGoesBackOnClose)
 {
     Start();
