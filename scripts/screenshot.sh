@@ -7,6 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(realpath -m "${1:-quillon-main-window.png}")"
 gallery="$(realpath -m "${2:-$(dirname "$out")/quillon-control-gallery.png}")"
+mkdir -p "$(dirname "$out")" "$(dirname "$gallery")"
 
 "$here/scripts/install-deps.sh"
 if ! command -v xwd >/dev/null || ! command -v import >/dev/null; then
