@@ -544,7 +544,7 @@ TEST(PdfExportTest, DescriptorValuesComeFromTheFontTables)
 
 TEST(PdfExportTest, FacesThatForbidEmbeddingOrSubsettingAndCffFaces)
 {
-    RegisterTestFonts();
+    const TTestFonts TestFonts;
     struct TCase {
         const char *Family;
         const char *Descendant, *FontFile;

@@ -218,7 +218,7 @@ TEST(FontServiceTest, FiguresDoNotDependOnTheScreenScale)
 
 TEST(FontServiceTest, FacesWithTrueTypeOutlinesArePreferred)
 {
-    RegisterTestFonts();
+    const TTestFonts TestFonts;
     // One family in both forms: the TrueType file wins, whichever fontconfig ranks first.
     const TFontFace Both = Fonts().Match(QStringLiteral("Quillon Test Both"), false, false);
     EXPECT_EQ(Both.Family, QStringLiteral("Quillon Test Both"));
