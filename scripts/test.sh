@@ -6,3 +6,5 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/build.sh" "$here/build" RelWithDebInfo
 cd "$here/build"
 ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" --timeout 300
+# The same suite as one process in a random order: a test that leaks state into the next one fails here.
+bin/quillon_tests --gtest_shuffle --gtest_brief=1
