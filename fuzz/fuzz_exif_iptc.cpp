@@ -1,23 +1,36 @@
-// The EXIF and IPTC readers on a picture held in memory: exiv2 reads the blocks, the readers turn
-// the entries into their display texts.
+// The picture readers on a picture held in memory: the header probe or the metadata library for the
+// image values, exiv2 for the EXIF and IPTC blocks (the IPTC items from the block itself where the
+// file has one), and the readers turning the entries into their display texts.
 
-#include "PictureMetadata.h"
+#include "QEM.RTL.Meta.Utils.h"
+#include "QEM.RTL.Translation.h"
+#include "private/PictureSource.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *AArgc, char ***AArgv)
 {
-    InitPictureMetadataLibrary();
+    static QCoreApplication App(*AArgc, *AArgv);
+    CreateLanguageManager();
+    CreateMetaReaders(); // the readers' locks and tables, and the metadata library's set-up
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
 {
-    const QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(AData), qsizetype(ASize));
-    TPictureMetadata Metadata;
-    ReadPictureMetadataBytes(Bytes, Metadata);
+    const QByteArray Bytes(reinterpret_cast<const char *>(AData), qsizetype(ASize));
+    TPictureSource Source(QStringLiteral("picture.jpg"), Bytes);
+    TImageInfo Image;
+    TExifInfo Exif;
+    TIptcInfo Iptc;
+    Image.LoadFromSource(Source);
+    Exif.LoadFromSource(Source);
+    Iptc.LoadFromSource(Source);
+    TMetaInfo::ApplyExifSize(Image, Exif);
+    TMetaInfo::PhotoDateOf(Exif, Iptc);
     return 0;
 }

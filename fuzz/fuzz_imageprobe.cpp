@@ -1,7 +1,10 @@
-// The picture header probe on any bytes, with each file-name hint that changes what it accepts.
+// The picture header probe and the IPTC block reader on any bytes, with each file-name hint that
+// changes what the probe accepts.
 
 #include "ImageProbe.h"
+#include "IptcBlock.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 
@@ -16,5 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
         if (ProbeImageBytes(Bytes, QString::fromLatin1(Hint), Header) && Header.Format == ifUnknown)
             __builtin_trap(); // a recognised picture always names its format
     }
+    QBuffer Buffer;
+    Buffer.setData(Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    const QByteArray Resources = JpegPhotoshopResources(Buffer);
+    SplitIptcBlock(IptcBlockOfPhotoshopResources(Resources));
+    SplitIptcBlock(IptcBlockOfPhotoshopResources(Bytes));
+    SplitIptcBlock(Bytes);
     return 0;
 }

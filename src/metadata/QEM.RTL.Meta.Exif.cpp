@@ -1,6 +1,16 @@
 #include "QEM.RTL.Meta.Exif.h"
 
+#include "QEM.RTL.Format.h"
+#include "QEM.RTL.FormatSettings.h"
+#include "QEM.RTL.Meta.FileKinds.h"
+#include "QEM.RTL.Rounding.h"
+#include "QEM.RTL.TextEncoding.h"
 #include "QEM.RTL.Translation.h"
+#include "private/PictureSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,13 +53,45 @@ constexpr TCodeText CMeteringModes[] = {
 
 constexpr const char *COtherTexts[] = {"Blitz verwendet", "Blitz nicht verwendet", "Urheberrecht"};
 
-template <std::size_t N> const char *FindCode(const TCodeText (&ATable)[N], int ACode)
+template <std::size_t N> const char *FindCode(const TCodeText (&ATable)[N], int64_t ACode)
 {
     for (const TCodeText &Entry : ATable)
         if (Entry.Code == ACode)
             return Entry.Text;
     return nullptr;
 }
+
+// Without leading and trailing blanks and control characters (NULs that pad an entry included).
+QString Trimmed(const QString &AText)
+{
+    qsizetype Start = 0;
+    qsizetype End = AText.size();
+    while (Start < End && AText.at(Start).unicode() <= 0x20)
+        ++Start;
+    while (End > Start && AText.at(End - 1).unicode() <= 0x20)
+        --End;
+    return AText.mid(Start, End - Start);
+}
+
+QString Utf8Text(const QByteArray &ABytes) { return Trimmed(DecodeUtf8Or1252(ABytes)); }
+
+QString Utf16Text(const QByteArray &ABytes) { return Trimmed(DecodeUtf16Bytes(ABytes, false)); }
+
+int32_t ToInt32(int64_t AValue)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// A resolution truncated toward zero.
+QString WholeText(double AValue)
+{
+    if (!(std::fabs(AValue) < 9.2e18))
+        return QStringLiteral("0");
+    return QString::number(static_cast<int64_t>(std::trunc(AValue)));
+}
+
+QString GeneralText(double AValue) { return FormatGeneral(AValue, FormatSettings().DecimalSeparator); }
 
 } // namespace
 
@@ -69,8 +111,70 @@ void TExifInfo::Reset()
 
 void TExifInfo::LoadFromFile(const QString &AFileName)
 {
+    TPictureSource Source(AFileName);
+    LoadFromSource(Source);
+}
+
+void TExifInfo::LoadFromSource(TPictureSource &ASource)
+{
     Reset();
-    Q_UNUSED(AFileName);
+    if (!ASource.Exists())
+        return;
+    std::lock_guard Lock(ExifInfoLock());
+    try {
+        const TPictureMetadata *Metadata = ASource.Metadata();
+        if (!IsImageFile(ASource.FileName()) || !Metadata)
+            return;
+        FHasTagInfo = Metadata->Exif.Present;
+        if (FHasTagInfo)
+            SetValues(Metadata->Exif);
+    } catch (...) {
+        FHasTagInfo = false; // values already set stay
+    }
+}
+
+void TExifInfo::SetValues(const TExifValues &AValues)
+{
+    FDateInfo =
+        StrToDateTimeByPattern(QString::fromLatin1(AValues.DateTimeOriginal), QStringLiteral("YYYY:MM:DD HH:NN:SS"));
+    FHasDateInfo = FDateInfo != NoDateTime;
+    Value(epCameraMake) = Utf8Text(AValues.Make);
+    Value(epCameraModel) = Utf8Text(AValues.Model);
+    Value(epArtist) = Utf8Text(AValues.Artist);
+    Value(epImageDescription) = Utf8Text(AValues.ImageDescription);
+    Value(epCopyright) = Utf8Text(AValues.Copyright);
+    FWidth = ToInt32(AValues.PixelWidth);
+    FHeight = ToInt32(AValues.PixelHeight);
+    Value(epExifImageWidth) = QString::number(FWidth);
+    Value(epExifImageHeight) = QString::number(FHeight);
+    Value(epXResolution) = WholeText(AValues.XResolution);
+    Value(epYResolution) = WholeText(AValues.YResolution);
+    // A picture that records no flash claims neither a firing nor a mode.
+    FFlashFired = AValues.Flash >= 0 && ExifFlashFired(ToInt32(AValues.Flash));
+    Value(epUserComment) = ExifUserCommentText(AValues.UserComment, AValues.BigEndian);
+    Value(epApertureValue) = ExifApertureText(AValues.FNumber);
+    Value(epExposureTime) = ExifExposureTimeText(AValues.ExposureTime);
+    if (!AValues.ISOSpeedReadError && AValues.ISOSpeed > 0)
+        Value(epISOSpeedRating) = QStringLiteral("ISO-") + QString::number(AValues.ISOSpeed);
+    if (AValues.FocalLength > 0)
+        Value(epFocalLength) = GeneralText(AValues.FocalLength) + QStringLiteral(" mm");
+    if (AValues.FocalLength35mm > 0)
+        Value(epFocalLength35mm) = QString::number(AValues.FocalLength35mm) + QStringLiteral(" mm");
+    if (AValues.MaxApertureValue > 0)
+        Value(epMaxApertureValue) = GeneralText(AValues.MaxApertureValue);
+    if (AValues.SubjectDistance > 0)
+        Value(epSubjectDistance) = GeneralText(AValues.SubjectDistance) + QStringLiteral(" m");
+    if (AValues.MeteringMode >= 0)
+        Value(epMeteringMode) = ExifMeteringModeText(ToInt32(AValues.MeteringMode));
+    if (AValues.Flash >= 0)
+        Value(epFlashMode) = ExifFlashModeText(ToInt32(AValues.Flash));
+    Value(epXPAuthor) = Utf16Text(AValues.XPAuthor);
+    Value(epXPComment) = Utf16Text(AValues.XPComment);
+    Value(epXPKeywords) = Utf16Text(AValues.XPKeywords);
+    Value(epXPSubject) = Utf16Text(AValues.XPSubject);
+    Value(epXPTitle) = Utf16Text(AValues.XPTitle);
+    if (AValues.HasRating && AValues.Rating >= 0)
+        Value(epXPRating) = QString::number(AValues.Rating);
 }
 
 QString TExifInfo::FlashFiredAsString() const
@@ -108,6 +212,7 @@ std::mutex &ExifInfoLock() { return GUnit.Lock(); }
 void CreateExifInfoUnit()
 {
     GUnit.Create();
+    InitPictureMetadataLibrary();
     for (const TCodeText &Entry : CMeteringModes)
         LanguageManager->Add(QString::fromUtf8(Entry.Text));
     RegisterTexts(COtherTexts);
@@ -129,4 +234,36 @@ QString ExifMeteringModeText(int ACode)
 {
     const char *Text = FindCode(CMeteringModes, ACode);
     return MetaText(Text ? Text : "Unbekannt");
+}
+
+QString ExifApertureText(double AFNumber)
+{
+    if (std::trunc(AFNumber) == AFNumber)
+        return QStringLiteral("F/") + FormatGeneral(AFNumber, u'.');
+    return QStringLiteral("F/") + FormatDecimal(AFNumber, 1, u'.');
+}
+
+QString ExifExposureTimeText(double ASeconds)
+{
+    if (ASeconds > 0 && ASeconds < 1)
+        return QStringLiteral("1/") + QString::number(Round(1 / ASeconds)) + QStringLiteral(" s");
+    return GeneralText(ASeconds) + QStringLiteral(" s");
+}
+
+QString ExifUserCommentText(const QByteArray &AEntry, bool ABigEndian)
+{
+    if (AEntry.size() < 8)
+        return Utf8Text(AEntry);
+    const QByteArray Code = AEntry.left(8);
+    const QByteArray Comment = AEntry.mid(8);
+    if (Code == QByteArray("UNICODE\0", 8)) {
+        // A byte-order mark, where a writer put one, overrides the block's byte order.
+        if (Comment.startsWith("\xFE\xFF"))
+            return Trimmed(DecodeUtf16Bytes(Comment.mid(2), true));
+        if (Comment.startsWith("\xFF\xFE"))
+            return Trimmed(DecodeUtf16Bytes(Comment.mid(2), false));
+        return Trimmed(DecodeUtf16Bytes(Comment, ABigEndian));
+    }
+    // ASCII, JIS (without a decoder of its own here) and undefined: the bytes as text.
+    return Utf8Text(Comment);
 }

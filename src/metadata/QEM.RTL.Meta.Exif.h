@@ -8,6 +8,9 @@
 
 #include <mutex>
 
+class TPictureSource;
+struct TExifValues;
+
 enum TExifPart {
     epNone,
     epCameraMake,
@@ -73,6 +76,8 @@ public:
 
     void Reset() override;
     void LoadFromFile(const QString &AFileName);
+    // The same for a picture that other readers may read too (one parse by the metadata library).
+    void LoadFromSource(TPictureSource &ASource);
     void CopyValuesTo(TExifInfo &AInfo) const;
     // The value a part names (the template value without clean-up); epFlashFired gives
     // FlashFiredAsString.
@@ -116,6 +121,8 @@ public:
 protected:
     QString PartValue(int APart, bool AEnsureValidChars) const override;
 
+    void SetValues(const TExifValues &AValues);
+
     bool FFlashFired = false;
     int32_t FWidth = 0;
     int32_t FHeight = 0;
@@ -126,7 +133,7 @@ protected:
 // Serialises the reads of EXIF blocks across threads.
 std::mutex &ExifInfoLock();
 
-// Unit start-up and shut-down (global start-up table).
+// Unit start-up and shut-down (global start-up table); start-up also prepares the metadata library.
 void CreateExifInfoUnit();
 void FreeExifInfoUnit();
 
@@ -136,3 +143,12 @@ QString ExifFlashModeText(int ACode);
 bool ExifFlashFired(int ACode);
 // The translated text of an EXIF metering mode; "Unbekannt" for a code without one.
 QString ExifMeteringModeText(int ACode);
+// "F/" and the f-number: whole numbers in the general number form (F/8), others with one decimal
+// (F/2.8, F/11.3), always with a decimal point.
+QString ExifApertureText(double AFNumber);
+// An exposure time below one second as "1/n s" (n rounded, halves to even), others in the general
+// number form with the user's decimal separator and " s".
+QString ExifExposureTimeText(double ASeconds);
+// The text of an EXIF UserComment entry: its 8-byte character code (ASCII, UNICODE in the block's
+// byte order, JIS, undefined) chooses the decoding and is not part of the text.
+QString ExifUserCommentText(const QByteArray &AEntry, bool ABigEndian);

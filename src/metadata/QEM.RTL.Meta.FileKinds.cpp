@@ -41,6 +41,8 @@ bool IsImageFile(const QString &AFileName)
     return EndsWithOneOf(AFileName, CImageExts) || EndsWithOneOf(AFileName, CCameraRawExts);
 }
 
+bool IsCameraRawFile(const QString &AFileName) { return EndsWithOneOf(AFileName, CCameraRawExts); }
+
 bool IsAudioFile(const QString &AFileName) { return EndsWithOneOf(AFileName, CAudioExts); }
 
 bool IsVideoFile(const QString &AFileName) { return EndsWithOneOf(AFileName, CVideoExts); }

@@ -7,6 +7,7 @@
 #include <QString>
 
 bool IsImageFile(const QString &AFileName); // pictures, then camera raw formats
+bool IsCameraRawFile(const QString &AFileName);
 bool IsAudioFile(const QString &AFileName);
 bool IsVideoFile(const QString &AFileName);
 bool IsDocumentFile(const QString &AFileName);  // binary Office documents

@@ -1,7 +1,12 @@
 #include "QEM.RTL.Meta.IPTC.h"
 
+#include "QEM.RTL.Meta.FileKinds.h"
+#include "QEM.RTL.TextEncoding.h"
+#include "private/PictureSource.h"
+
 #include <QHash>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -32,8 +37,51 @@ void TIptcInfo::Reset()
 
 void TIptcInfo::LoadFromFile(const QString &AFileName)
 {
+    TPictureSource Source(AFileName);
+    LoadFromSource(Source);
+}
+
+void TIptcInfo::LoadFromSource(TPictureSource &ASource)
+{
     Reset();
-    Q_UNUSED(AFileName);
+    if (!ASource.Exists())
+        return;
+    std::lock_guard Lock(IptcInfoLock());
+    try {
+        const TPictureMetadata *Metadata = ASource.Metadata();
+        if (Metadata && IsImageFile(ASource.FileName())) {
+            FHasIptcInfo = !Metadata->Iptc.isEmpty();
+            if (FHasIptcInfo)
+                SetValues(Metadata->Iptc);
+        }
+        FHasTagInfo = FHasIptcInfo;
+    } catch (...) {
+        FHasTagInfo = false;
+    }
+}
+
+void TIptcInfo::SetValues(const QList<TIptcItem> &AItems)
+{
+    bool Utf8 = false;
+    for (const TIptcItem &Item : AItems)
+        if (Item.Record == 1 && Item.Dataset == 90 && Item.Bytes == QByteArray("\x1B%G"))
+            Utf8 = true;
+    for (const TIptcItem &Item : AItems) {
+        if (Item.Record != 2)
+            continue;
+        const TIptcPart Part = IptcDatasetPart(Item.Dataset);
+        if (Part == iptNone)
+            continue;
+        const QString Text = Utf8 ? DecodeUtf8Or1252(Item.Bytes) : DecodeWindows1252(Item.Bytes);
+        // A later item of the same dataset replaces an earlier one.
+        Value(Part) = Part == iptDateCreated || Part == iptTimeCreated ? Text : EnsureValidChars(Text);
+    }
+    FHasDateInfo = !Value(iptDateCreated).isEmpty();
+    if (FHasDateInfo) {
+        const TDateTime Date = StrToDateTimeByPattern(Value(iptDateCreated), QStringLiteral("YYYYMMDD"));
+        FDateInfo = Date == NoDateTime ? NoDateTime : std::trunc(Date); // the day at 00:00
+        FHasDateInfo = FDateInfo != NoDateTime;
+    }
 }
 
 void TIptcInfo::CopyValuesTo(TIptcInfo &AInfo) const

@@ -5,7 +5,12 @@
 #include "QEM.RTL.Meta.Base.h"
 #include "QEM.RTL.Meta.Date.h"
 
+#include <QList>
+
 #include <mutex>
+
+class TPictureSource;
+struct TIptcItem;
 
 enum TIptcPart {
     iptNone,
@@ -31,7 +36,12 @@ static_assert(std::size(CIptcPartNames) == iptSource + 1);
 class TIptcInfo : public TMetaReader<TIptcPart, CIptcPartNames> {
 public:
     void Reset() override;
+    // Texts of the application record (2) only: envelope datasets such as the character set (1:90)
+    // share dataset numbers with application ones but are no picture values. The texts are UTF-8
+    // when the envelope declares it (1:90 = ESC % G), else Windows-1252.
     void LoadFromFile(const QString &AFileName);
+    // The same for a picture that other readers may read too (one parse by the metadata library).
+    void LoadFromSource(TPictureSource &ASource);
     void CopyValuesTo(TIptcInfo &AInfo) const;
 
     const QString &ObjectName() const { return Value(iptObjectName); }
@@ -49,6 +59,8 @@ public:
     bool HasDateInfo() const { return FHasDateInfo; }
 
 protected:
+    void SetValues(const QList<TIptcItem> &AItems);
+
     TDateTime FDateInfo = NoDateTime;
     bool FHasIptcInfo = false;
     bool FHasDateInfo = false;

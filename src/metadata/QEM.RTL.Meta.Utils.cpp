@@ -5,6 +5,7 @@
 #include "QEM.RTL.Meta.AudioMediaInfo.h"
 #include "QEM.RTL.Meta.FileKinds.h"
 #include "QEM.RTL.Translation.h"
+#include "private/PictureSource.h"
 
 #include <QFileInfo>
 
@@ -116,9 +117,11 @@ void TMetaInfo::LoadFromFile(const QString &AFileName)
         FImage = std::make_unique<TImageInfo>();
         FExif = std::make_unique<TExifInfo>();
         FIptc = std::make_unique<TIptcInfo>();
-        FImage->LoadFromFile(AFileName);
-        FExif->LoadFromFile(AFileName);
-        FIptc->LoadFromFile(AFileName);
+        // The three readers share one parse of the metadata library.
+        TPictureSource Source(AFileName);
+        FImage->LoadFromSource(Source);
+        FExif->LoadFromSource(Source);
+        FIptc->LoadFromSource(Source);
         FPhotoDate = PhotoDateOf(*FExif, *FIptc);
         ApplyExifSize(*FImage, *FExif);
     }

@@ -88,3 +88,27 @@ QString FormatDecimal(double AValue, int ADecimals, QChar ADecimalSeparator, QCh
     }
     return Result;
 }
+
+QString FormatGeneral(double AValue, QChar ADecimalSeparator)
+{
+    if (!std::isfinite(AValue))
+        return QString::number(AValue);
+    if (AValue == 0)
+        return QStringLiteral("0");
+    const double Magnitude = std::fabs(AValue);
+    QString Text;
+    if (Magnitude >= 0.00001 && Magnitude < 0.0001) {
+        // Fixed-point down to 0.00001, where %g would already switch to the exponent form: the first
+        // significant digit is the fifth decimal, so 19 decimals hold 15 significant digits.
+        Text = QString::number(AValue, 'f', 19);
+        while (Text.endsWith(u'0'))
+            Text.chop(1);
+    } else {
+        Text = QString::number(AValue, 'g', 15);
+        const qsizetype Exponent = Text.indexOf(u'e');
+        if (Exponent >= 0)
+            Text = Text.left(Exponent) + QLatin1Char('E') + QString::number(Text.mid(Exponent + 1).toInt());
+    }
+    Text.replace(u'.', ADecimalSeparator);
+    return Text;
+}

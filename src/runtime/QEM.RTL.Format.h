@@ -18,3 +18,8 @@ QChar GetDecimalSeparator(TDecSepType AType);
 // AGroupSeparator groups the integer digits in threes; a null QChar means no grouping. A result
 // that rounds to zero carries no minus sign.
 QString FormatDecimal(double AValue, int ADecimals, QChar ADecimalSeparator, QChar AGroupSeparator = QChar());
+
+// The general number form: up to 15 significant digits, no trailing zeros, no grouping, and the given
+// decimal separator (4 gives "4", 1.5 gives "1,5" with ","); numbers of 15 or more integer digits, or
+// below 0.00001, in exponent form ("1E20", "1E-6").
+QString FormatGeneral(double AValue, QChar ADecimalSeparator);

@@ -80,12 +80,18 @@ QString TextFromFileBytes(const QByteArray &ABytes)
         return DecodeUtf16(ABytes, 2, false);
     if (Size >= 2 && Data[0] == 0xFE && Data[1] == 0xFF)
         return DecodeUtf16(ABytes, 2, true);
-    qsizetype I = 0;
     if (Size >= 3 && Data[0] == 0xEF && Data[1] == 0xBB && Data[2] == 0xBF)
-        I = 3;
+        return DecodeUtf8Or1252(ABytes.mid(3));
+    return DecodeUtf8Or1252(ABytes);
+}
+
+QString DecodeUtf8Or1252(const QByteArray &ABytes)
+{
+    const auto *Data = reinterpret_cast<const unsigned char *>(ABytes.constData());
+    const qsizetype Size = ABytes.size();
     QString Result;
-    Result.reserve(Size - I);
-    while (I < Size) {
+    Result.reserve(Size);
+    for (qsizetype I = 0; I < Size;) {
         char32_t Code = 0;
         const int Length = Utf8Sequence(Data, Size, I, Code);
         if (Length == 0) {
@@ -103,6 +109,8 @@ QString TextFromFileBytes(const QByteArray &ABytes)
     }
     return Result;
 }
+
+QString DecodeUtf16Bytes(const QByteArray &ABytes, bool ABigEndian) { return DecodeUtf16(ABytes, 0, ABigEndian); }
 
 QString DecodeWindows1252(const QByteArray &ABytes)
 {

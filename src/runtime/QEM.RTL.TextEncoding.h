@@ -15,6 +15,12 @@ QByteArray TextToFileBytes(const QString &AText);
 // otherwise valid UTF-8 sequences are decoded as UTF-8 and every other byte as Windows-1252.
 QString TextFromFileBytes(const QByteArray &ABytes);
 
+// Well-formed UTF-8 sequences as UTF-8, every other byte as Windows-1252; no byte-order mark rules.
+QString DecodeUtf8Or1252(const QByteArray &ABytes);
+
+// UTF-16 code units in the given byte order; an odd last byte is dropped.
+QString DecodeUtf16Bytes(const QByteArray &ABytes, bool ABigEndian);
+
 // Decodes bytes that are known to be Windows-1252 (legacy 8-bit metadata without a charset).
 // The five bytes the code page leaves undefined map to the control characters of the same value.
 QString DecodeWindows1252(const QByteArray &ABytes);

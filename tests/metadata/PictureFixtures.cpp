@@ -128,35 +128,69 @@ QByteArray ReadFile(const QString &AFileName)
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
+namespace {
+
+// The JPEG with an APP13 segment holding the IIM items, right after its start marker.
+QByteArray WithIptcSegment(const QByteArray &AJpeg, const QByteArray &AItems)
+{
+    QByteArray Resource("8BIM\x04\x04\0\0", 8);
+    PutBE32(Resource, uint32_t(AItems.size()));
+    Resource += AItems;
+    if (AItems.size() % 2)
+        Resource.append('\0');
+    const QByteArray Data = QByteArray("Photoshop 3.0\0", 14) + Resource;
+    QByteArray Segment("\xFF\xED", 2);
+    PutBE16(Segment, uint16_t(Data.size() + 2));
+    return AJpeg.left(2) + Segment + Data + AJpeg.mid(2);
+}
+
+} // namespace
+
 bool WritePictureMetadata(const QString &AFileName, const QList<TMetaEdit> &AEdits)
 {
+    QByteArray Items;
     try {
         Exiv2::Image::AutoPtr Image = Exiv2::ImageFactory::open(QFile::encodeName(AFileName).toStdString());
         Image->readMetadata();
         Exiv2::ExifData &Exif = Image->exifData();
-        Exiv2::IptcData &Iptc = Image->iptcData();
         for (const TMetaEdit &Edit : AEdits) {
             const std::string Key = Edit.Key.toStdString();
-            const std::string Value = Edit.Value.toStdString();
-            if (Edit.Key.startsWith(QLatin1String("Iptc."))) {
-                const Exiv2::IptcKey IptcKey(Key);
+            if (Edit.Key.startsWith(QLatin1String("Iptc.")) && Image->mimeType() != "image/jpeg") {
                 Exiv2::Value::AutoPtr Text = Exiv2::Value::create(Exiv2::string);
-                Text->read(Value);
-                if (Iptc.add(IptcKey, Text.get()) != 0) {
+                Text->read(Edit.Value.toStdString());
+                if (Image->iptcData().add(Exiv2::IptcKey(Key), Text.get()) != 0) {
                     std::fprintf(stderr, "could not add %s\n", Key.c_str());
                     return false;
                 }
-            } else if (Exif[Key].setValue(Value) != 0) {
-                std::fprintf(stderr, "could not set %s to %s\n", Key.c_str(), Value.c_str());
+            } else if (Edit.Key.startsWith(QLatin1String("Iptc."))) {
+                // Written by hand below: the library would refuse a second item of a dataset that
+                // the standard does not let repeat, and pictures in the wild have them.
+                const Exiv2::IptcKey IptcKey(Key);
+                Items.append(char(0x1C));
+                Items.append(char(IptcKey.record()));
+                Items.append(char(IptcKey.tag()));
+                PutBE16(Items, uint16_t(Edit.Value.size()));
+                Items.append(Edit.Value);
+            } else if (Exif[Key].setValue(Edit.Value.toStdString()) != 0) {
+                std::fprintf(stderr, "could not set %s to %s\n", Key.c_str(), Edit.Value.constData());
                 return false;
             }
         }
         Image->writeMetadata();
-        return true;
     } catch (const Exiv2::AnyError &Error) {
         std::fprintf(stderr, "exiv2: %s\n", Error.what());
+        return false;
     }
-    return false;
+    return Items.isEmpty() || WriteFile(AFileName, WithIptcSegment(ReadFile(AFileName), Items));
+}
+
+QString MakeJpeg(const QString &AFileName, const QList<TMetaEdit> &AEdits)
+{
+    if (!WriteFile(AFileName, MakeQtImage(FilledImage(64, 48, QImage::Format_RGB32), "JPEG")))
+        return QString();
+    if (!AEdits.isEmpty() && !WritePictureMetadata(AFileName, AEdits))
+        return QString();
+    return AFileName;
 }
 
 QByteArray Utf16LeByteList(const QString &AText)

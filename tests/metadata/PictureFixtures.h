@@ -35,8 +35,9 @@ QByteArray ReadFile(const QString &AFileName);
 
 // One entry for WritePictureMetadata: an exiv2 key ("Exif.Photo.Flash", "Iptc.Application2.City",
 // "Iptc.Envelope.CharacterSet") and its value in exiv2's text form ("16", "28/10", "charset=Unicode
-// Grüße", the byte list "72 0 105 0" of an XP entry). IPTC entries are added, so a key may repeat;
-// their value bytes are stored as they stand.
+// Grüße", the byte list "72 0 105 0" of an XP entry). IPTC entries of a JPEG go into a Photoshop
+// segment in the given order, so a key may repeat; their value bytes are stored as they stand. Other
+// formats get their IPTC entries through the library (no repeats).
 struct TMetaEdit {
     QString Key;
     QByteArray Value;
@@ -44,6 +45,9 @@ struct TMetaEdit {
 
 // Writes the entries onto the picture file; false (with the library's message on stderr) on failure.
 bool WritePictureMetadata(const QString &AFileName, const QList<TMetaEdit> &AEdits);
+
+// A 64 x 48 RGB JPEG written by Qt at AFileName, with the entries written onto it; empty on failure.
+QString MakeJpeg(const QString &AFileName, const QList<TMetaEdit> &AEdits = {});
 
 // The exiv2 byte list of a text as UTF-16LE with its terminating NUL ("H" gives "72 0 0 0").
 QByteArray Utf16LeByteList(const QString &AText);

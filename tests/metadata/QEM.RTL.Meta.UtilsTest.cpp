@@ -1,6 +1,7 @@
 #include "QEM.RTL.Meta.Utils.h"
 
 #include "QEM.RTL.MessageDialog.h"
+#include "metadata/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +216,49 @@ TEST(MetaUtilsPhotoTest, ExifSizeStandsInOnlyForAZeroHeaderSize)
         EXPECT_EQ(Image.Width(), Case.ExpectedWidth) << Case.ExifWidth;
         EXPECT_EQ(Image.Height(), Case.ExpectedHeight) << Case.ExifHeight;
     }
+}
+
+// The picture readers through the aggregate, on files written as cameras and photo tools write them.
+TEST_F(MetaUtilsTest, PicturesThroughTheAggregate)
+{
+    using namespace PictureFixtures;
+    const auto DateText = [](TDateTime AValue) { return FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), AValue); };
+    const TMetaEdit ExifDate{QStringLiteral("Exif.Photo.DateTimeOriginal"), "2023:04:15 10:30:00"};
+    const TMetaEdit IptcDate{QStringLiteral("Iptc.Application2.DateCreated"), "20200101"};
+
+    TMetaInfo Both;
+    Both.LoadFromFile(MakeJpeg(Dir.filePath("both.jpg"), {ExifDate, IptcDate}));
+    EXPECT_TRUE(Both.AreMetaDataAvailable(mdtExifDate));
+    EXPECT_EQ(DateText(Both.PhotoDate().Value()), QStringLiteral("2023-04-15 10:30"));
+    TMetaInfo IptcOnly;
+    IptcOnly.LoadFromFile(MakeJpeg(Dir.filePath("iptc.jpg"), {IptcDate}));
+    EXPECT_FALSE(IptcOnly.AreMetaDataAvailable(mdtExif));
+    EXPECT_TRUE(IptcOnly.AreMetaDataAvailable(mdtIptc));
+    EXPECT_EQ(DateText(IptcOnly.PhotoDate().Value()), QStringLiteral("2020-01-01 00:00"));
+
+    // A frame header that states width 0 takes the EXIF width when that is plausible.
+    for (const auto &[ExifWidth, Expected] : {std::pair{"4000", "4000"}, {"100001", "0"}}) {
+        QByteArray Jpeg = MakeQtImage(FilledImage(64, 48, QImage::Format_RGB32), "JPEG");
+        const qsizetype Frame = Jpeg.indexOf("\xFF\xC0");
+        ASSERT_GT(Frame, 0);
+        Jpeg[Frame + 7] = Jpeg[Frame + 8] = 0;
+        const QString Name = Dir.filePath(QStringLiteral("zero-%1.jpg").arg(QLatin1String(ExifWidth)));
+        ASSERT_TRUE(WriteFile(Name, Jpeg));
+        ASSERT_TRUE(WritePictureMetadata(Name, {{QStringLiteral("Exif.Photo.PixelXDimension"), ExifWidth},
+                                                {QStringLiteral("Exif.Photo.PixelYDimension"), "3000"}}));
+        TMetaInfo Info;
+        Info.LoadFromFile(Name);
+        EXPECT_EQ(Info.Image().Width(), QLatin1String(Expected)) << ExifWidth;
+        EXPECT_EQ(Info.Image().Height(), QStringLiteral("48")) << ExifWidth; // only a "0" is replaced
+    }
+
+    // Noise under a camera raw name: no reader finds anything.
+    TMetaInfo Noise;
+    Noise.LoadFromFile(CommittedImage("noise.cr2"));
+    for (TMetaDataType Type : CAllTypes)
+        EXPECT_FALSE(Noise.AreMetaDataAvailable(Type)) << Type;
+    EXPECT_TRUE(Noise.Image().Width().isEmpty());
+    EXPECT_EQ(Noise.PhotoDate().Value(), NoDateTime);
 }
 
 TEST(MetaReadersTest, CopyValuesToCopiesValuesAndFlags)

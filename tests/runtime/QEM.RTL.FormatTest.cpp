@@ -57,3 +57,26 @@ TEST(FormatDecimal, GroupsTheIntegerDigits)
     EXPECT_EQ(FormatDecimal(-1234.0, 1, u'.', u','), QStringLiteral("-1,234.0"));
     EXPECT_EQ(FormatDecimal(1234.0, 0, u'.'), QStringLiteral("1234"));
 }
+
+TEST(FormatGeneral, FifteenSignificantDigitsWithoutTrailingZeros)
+{
+    const struct {
+        double Value;
+        const char *Expected;
+    } Cases[] = {
+        {4, "4"},
+        {1.5, "1,5"},
+        {-2.25, "-2,25"},
+        {0.1 + 0.2, "0,3"},
+        {50, "50"},
+        {1e14, "100000000000000"},
+        {1e15, "1E15"},
+        {123456.789, "123456,789"},
+        {0.00002, "0,00002"},
+        {0.000001, "1E-6"},
+        {0, "0"},
+    };
+    for (const auto &Case : Cases)
+        EXPECT_EQ(FormatGeneral(Case.Value, u','), QString::fromLatin1(Case.Expected)) << Case.Value;
+    EXPECT_EQ(FormatGeneral(1.5, u'.'), QStringLiteral("1.5"));
+}

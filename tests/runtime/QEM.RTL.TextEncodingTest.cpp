@@ -79,3 +79,14 @@ TEST(TextEncoding, FilesAreWrittenAsUtf8WithoutBomAndReadBack)
     EXPECT_TRUE(Read.isEmpty());
     EXPECT_FALSE(WriteTextFile(Dir.filePath(QStringLiteral("no/such/folder/x.txt")), Text));
 }
+
+TEST(TextEncoding, MetadataBytesWithoutByteOrderRules)
+{
+    // UTF-8 where it is well-formed, Windows-1252 for the other bytes; a BOM-like start is text.
+    EXPECT_EQ(DecodeUtf8Or1252("M\xC3\xBCn M\xFC\x80"), QStringLiteral("Mün Mü€"));
+    EXPECT_EQ(DecodeUtf8Or1252("\xFF\xFE"
+                               "a"),
+              QStringLiteral("ÿþa"));
+    EXPECT_EQ(DecodeUtf16Bytes(QByteArray("H\0\xE4\0!", 5), false), QStringLiteral("Hä"));
+    EXPECT_EQ(DecodeUtf16Bytes(QByteArray("\0H\0\xE4", 4), true), QStringLiteral("Hä"));
+}

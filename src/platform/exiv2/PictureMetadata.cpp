@@ -3,12 +3,14 @@
 
 #include "PictureMetadata.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <exiv2/exiv2.hpp>
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -135,9 +137,24 @@ void ReadExif(const Exiv2::ExifData &AData, Exiv2::ByteOrder AOrder, TExifValues
     AValues.HasRating = ExifInteger(AData, "Exif.Image.Rating", AValues.Rating);
 }
 
-void ReadIptc(const Exiv2::IptcData &AData, QList<TIptcItem> &AItems)
+void ReadIptc(const Exiv2::Image &AImage, const std::function<QByteArray()> &AJpegResources, QList<TIptcItem> &AItems)
 {
-    for (const Exiv2::Iptcdatum &Datum : AData) {
+    // The library drops the second item of a dataset that may not repeat, so the items come from the
+    // block itself where we can find it: TIFF keeps it in a tag (or in the Photoshop resources tag),
+    // JPEG in its Photoshop segments.
+    const Exiv2::ExifData &Exif = AImage.exifData();
+    const Exiv2::ByteOrder Order = AImage.byteOrder();
+    QByteArray Block = ExifBytes(Exif, "Exif.Image.IPTCNAA", Order);
+    if (Block.isEmpty()) {
+        QByteArray Resources = ExifBytes(Exif, "Exif.Image.ImageResources", Order);
+        if (Resources.isEmpty() && AImage.mimeType() == "image/jpeg")
+            Resources = AJpegResources();
+        Block = IptcBlockOfPhotoshopResources(Resources);
+    }
+    AItems = SplitIptcBlock(Block);
+    if (!AItems.isEmpty())
+        return;
+    for (const Exiv2::Iptcdatum &Datum : AImage.iptcData()) {
         TIptcItem Item;
         Item.Record = Datum.record();
         Item.Dataset = Datum.tag();
@@ -146,7 +163,7 @@ void ReadIptc(const Exiv2::IptcData &AData, QList<TIptcItem> &AItems)
     }
 }
 
-bool Read(Exiv2::Image::AutoPtr AImage, TPictureMetadata &AData)
+bool Read(Exiv2::Image::AutoPtr AImage, const std::function<QByteArray()> &AJpegResources, TPictureMetadata &AData)
 {
     if (!AImage.get())
         return false;
@@ -154,15 +171,15 @@ bool Read(Exiv2::Image::AutoPtr AImage, TPictureMetadata &AData)
     AData.PixelWidth = AImage->pixelWidth();
     AData.PixelHeight = AImage->pixelHeight();
     ReadExif(AImage->exifData(), AImage->byteOrder(), AData.Exif);
-    ReadIptc(AImage->iptcData(), AData.Iptc);
+    ReadIptc(*AImage, AJpegResources, AData.Iptc);
     return true;
 }
 
-template <typename F> bool Guarded(TPictureMetadata &AData, F AOpen)
+template <typename F, typename R> bool Guarded(TPictureMetadata &AData, F AOpen, R AJpegResources)
 {
     AData = TPictureMetadata();
     try {
-        return Read(AOpen(), AData);
+        return Read(AOpen(), AJpegResources, AData);
     } catch (const Exiv2::AnyError &) {
     } catch (const std::exception &) {
     } catch (...) {
@@ -184,13 +201,25 @@ void InitPictureMetadataLibrary()
 
 bool ReadPictureMetadataFile(const QString &AFileName, TPictureMetadata &AData)
 {
-    return Guarded(AData, [&] { return Exiv2::ImageFactory::open(QFile::encodeName(AFileName).toStdString(), false); });
+    return Guarded(
+        AData, [&] { return Exiv2::ImageFactory::open(QFile::encodeName(AFileName).toStdString(), false); },
+        [&] {
+            QFile File(AFileName);
+            return File.open(QIODevice::ReadOnly) ? JpegPhotoshopResources(File) : QByteArray();
+        });
 }
 
 bool ReadPictureMetadataBytes(const QByteArray &ABytes, TPictureMetadata &AData)
 {
-    return Guarded(AData, [&] {
-        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(ABytes.constData()),
-                                         static_cast<long>(ABytes.size()));
-    });
+    return Guarded(
+        AData,
+        [&] {
+            return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(ABytes.constData()),
+                                             static_cast<long>(ABytes.size()));
+        },
+        [&] {
+            QBuffer Buffer;
+            Buffer.setData(ABytes);
+            return Buffer.open(QIODevice::ReadOnly) ? JpegPhotoshopResources(Buffer) : QByteArray();
+        });
 }

@@ -5,6 +5,8 @@
 // texts as their raw bytes, numbers as numbers; turning them into display texts is the readers' job.
 // Nothing here throws: a file the library cannot read gives false and empty values.
 
+#include "IptcBlock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -50,18 +52,14 @@ struct TExifValues {
     int64_t Rating = 0;
 };
 
-struct TIptcItem {
-    int Record = 0;  // 1 envelope, 2 application, ...
-    int Dataset = 0; // the dataset number inside its record
-    QByteArray Bytes;
-};
-
 struct TPictureMetadata {
     // Pixel size as the library reads it from the picture (0 when it does not know it).
     int64_t PixelWidth = 0;
     int64_t PixelHeight = 0;
     TExifValues Exif;
-    QList<TIptcItem> Iptc; // in file order
+    // In file order. Taken from the IIM block itself where the file has one in a JPEG or TIFF (so a
+    // repeated dataset keeps every item), else as the library lists them.
+    QList<TIptcItem> Iptc;
 };
 
 // Once at start-up, on the main thread: enables HEIF/CR3 support, prepares the XMP parser and mutes
