@@ -1,0 +1,192 @@
+// The metadata end-to-end test: the built program, in command mode, lists the committed files of one
+// kind of content in tests/data/metadata/<kind>/ with a profile of that kind's columns, and the CSV it
+// writes must equal tests/data/metadata/<kind>.csv byte for byte.
+//
+// The expected files are worked out by hand: each cell from the value the reader gives for that file
+// by the readers' rules, passed through the cell rules of the report (below). They are never copied
+// from the program's output: a golden file pasted from the output proves nothing.
+//
+// Cell rules the expected files follow (German settings, as the run pins them):
+// - The first line holds the column captions; then one line per file, in name order. No title, folder
+//   rows, summaries, page header or footer: the profile switches them off.
+// - Lines end with CR LF, cells are separated by ";" and quoted only when they hold ";", a quote or a
+//   line break (a quote is doubled). Text is UTF-8 without a byte-order mark.
+// - Integer and size columns whose text is a whole number get "." between thousands ("3.000"); other
+//   columns stand as the reader gives them.
+// - Date columns are parsed back and written in the profile's date format, here the German
+//   "dd.mm.yyyy hh:nn:ss" (a date without time shows 00:00:00); an empty or unreadable date stays empty.
+// - A property the entry gives no value for is an empty cell; some properties are always empty in the
+//   list (sokExifCopyright, for one).
+//
+// To add a kind (PDF, audio, video, Office, mail):
+// 1. Make a few small files of that kind with Debian's tools by a script
+//    tests/data/metadata/make-<kind>-files.sh, which writes them into tests/data/metadata/<kind>/;
+//    commit the script and the files. Keep each file a few kilobytes.
+// 2. Add a row to CKinds: the folder name and the columns, sokName first so the rows can be told apart.
+// 3. Write tests/data/metadata/<kind>.csv by hand as described above.
+
+#include "QEM.RTL.FileProperties.h"
+#include "uColumns.h"
+#include "uPeInfoDict.h"
+#include "uProfile.h"
+#include "uSerialization.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct TMetadataKind {
+    const char *Folder; // below tests/data/metadata, and the name of the expected CSV beside it
+    std::vector<TFileProperty> Columns;
+};
+
+const TMetadataKind CKinds[] = {
+    {"image",
+     {sokName,
+      sokHasImageData,
+      sokImageWidth,
+      sokImageHeight,
+      sokImageDpiX,
+      sokImageDpiY,
+      sokImageBitDepth,
+      sokImageNumberOfImages,
+      sokHasExifData,
+      sokHasExifDate,
+      sokExifDate,
+      sokExifCameraMake,
+      sokExifCameraModel,
+      sokExifArtist,
+      sokExifImageDescription,
+      sokExifUserComment,
+      sokExifCopyright,
+      sokExifImageWidth,
+      sokExifImageHeight,
+      sokExifXResolution,
+      sokExifYResolution,
+      sokExifFlashFired,
+      sokExifFlashMode,
+      sokExifApertureValue,
+      sokExifExposureTime,
+      sokExifISOSpeedRating,
+      sokExifFocalLength,
+      sokExifFocalLength35mm,
+      sokExifMaxApertureValue,
+      sokExifMeteringMode,
+      sokExifSubjectDistance,
+      sokExifXPAuthor,
+      sokExifXPComment,
+      sokExifXPKeywords,
+      sokExifXPRating,
+      sokExifXPSubject,
+      sokExifXPTitle,
+      sokHasIptcData,
+      sokIptcObjectName,
+      sokIptcAuthor,
+      sokIptcCity,
+      sokIptcSublocation,
+      sokIptcProvince,
+      sokIptcCountryCode,
+      sokIptcCountryName,
+      sokIptcHeadline,
+      sokIptcProvider,
+      sokIptcSource}},
+};
+
+void PrintTo(const TMetadataKind &AKind, std::ostream *AStream) { *AStream << AKind.Folder; }
+
+class MetadataEndToEndTest : public ::testing::TestWithParam<TMetadataKind> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        for (const char *Sub : {"home", "cfg", "data"})
+            QDir().mkpath(Dir.filePath(QLatin1String(Sub)));
+    }
+
+    // A CSV profile listing only the file rows with their column header, written by the program's
+    // own serializer.
+    QString WriteProfile(const TMetadataKind &AKind)
+    {
+        TProfile Saved;
+        Saved.Assign(*Profile);
+        Profile->SetExportType(expCsv);
+        Profile->Columns().Clear();
+        for (TFileProperty Column : AKind.Columns)
+            Profile->Columns().Add(Column);
+        TPeInfoDict &Elements = Profile->PeInfoDict();
+        for (TPageElement Element : {peTitle, peFolderSummary, peFolderInfo, peHeader, peFooter, peNumbering})
+            Elements.Items(Element)->SetChecked(false);
+        Elements.Items(peColumnHeader)->SetChecked(true);
+        Elements.Items(peFileInfo)->SetChecked(true);
+        const QString File = Dir.filePath(QStringLiteral("profile.qnlp"));
+        EXPECT_TRUE(Serializer->Save(File));
+        Profile->Assign(Saved);
+        return File;
+    }
+
+    // Runs the program in command mode over the kind's folder; the exit code.
+    int Run(const QString &AFolder, const QString &AProfile, const QString &AExport)
+    {
+        QProcess Program;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LANGUAGE"})
+            Env.remove(QString::fromLatin1(Name));
+        Env.insert(QStringLiteral("HOME"), Dir.filePath(QStringLiteral("home")));
+        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.filePath(QStringLiteral("cfg")));
+        Env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.filePath(QStringLiteral("data")));
+        Env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        Env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+        Program.setProcessEnvironment(Env);
+        Program.start(
+            QStringLiteral(QUILLON_BINARY_DIR "/quillon"),
+            {AFolder, QStringLiteral("/profilefilename"), AProfile, QStringLiteral("/exportfilename"), AExport});
+        if (!Program.waitForFinished(60000)) {
+            Program.kill();
+            Program.waitForFinished();
+            ADD_FAILURE() << "the program did not end by itself";
+            return -1;
+        }
+        StdErr = Program.readAllStandardError();
+        return Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
+    }
+
+    QTemporaryDir Dir;
+    QByteArray StdErr;
+};
+
+QByteArray ReadAll(const QString &AFileName)
+{
+    QFile File(AFileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+TEST_P(MetadataEndToEndTest, CsvOfTheKindsColumnsEqualsTheExpectedFile)
+{
+    const TMetadataKind &Kind = GetParam();
+    const QString Data = QStringLiteral(QUILLON_TEST_DATA "/metadata/");
+    const QString Export = Dir.filePath(QStringLiteral("list.csv"));
+    ASSERT_EQ(Run(Data + QLatin1String(Kind.Folder), WriteProfile(Kind), Export), 0) << StdErr.constData();
+    const QByteArray Expected = ReadAll(Data + QLatin1String(Kind.Folder) + QStringLiteral(".csv"));
+    ASSERT_FALSE(Expected.isEmpty());
+    const QByteArray Actual = ReadAll(Export);
+    // Line by line, so a difference names its file.
+    const QList<QByteArray> ExpectedLines = Expected.split('\n');
+    const QList<QByteArray> ActualLines = Actual.split('\n');
+    for (qsizetype I = 0; I < std::max(ExpectedLines.size(), ActualLines.size()); ++I)
+        EXPECT_EQ(ActualLines.value(I).toStdString(), ExpectedLines.value(I).toStdString()) << "line " << I + 1;
+    EXPECT_EQ(Actual, Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MetadataEndToEndTest, ::testing::ValuesIn(CKinds),
+                         [](const ::testing::TestParamInfo<TMetadataKind> &AInfo) {
+                             return std::string(AInfo.param.Folder);
+                         });
+
+} // namespace
