@@ -1,5 +1,10 @@
 #include "QEM.RTL.Meta.Audio.h"
 
+#include "MediaInfoQuery.h"
+#include "QEM.RTL.Meta.AudioMediaInfo.h"
+#include "QEM.RTL.Meta.FLAC.h"
+#include "QEM.RTL.Meta.ID3.h"
+#include "QEM.RTL.Meta.WMA.h"
 #include "QEM.RTL.Translation.h"
 
 namespace {
@@ -19,13 +24,65 @@ constexpr const char *CTexts[] = {"Interpret",
                                   "Anfangsbuchstabe - Interpret",
                                   "Anfangsbuchstabe - Album-Interpret"};
 
+bool HasExtension(const QString &AFileName, const char *AExtension)
+{
+    return AFileName.endsWith(QLatin1String(AExtension), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 void TAudioInfo::LoadFromFile(void *ADLLHandle, const QString &AFileName)
 {
+    MediaInfoDll::TMediaInfoHandleQuery Query(ADLLHandle);
+    LoadFromFile(ADLLHandle ? &Query : nullptr, AFileName);
+}
+
+void TAudioInfo::LoadFromFile(MediaInfoDll::IMediaInfoQuery *AQuery, const QString &AFileName)
+{
     Reset();
-    Q_UNUSED(ADLLHandle);
-    Q_UNUSED(AFileName);
+    try {
+        if (HasExtension(AFileName, ".flac")) {
+            ReadTags(TTagFormat::Flac, AFileName)->CopyValuesTo(*this);
+            // An ID3 tag in front of the audio hides the FLAC metadata.
+            if (!HasTagInfo())
+                ReadTags(TTagFormat::Id3, AFileName)->CopyValuesTo(*this);
+        } else if (HasExtension(AFileName, ".wma")) {
+            ReadTags(TTagFormat::Wma, AFileName)->CopyValuesTo(*this);
+        } else if (HasExtension(AFileName, ".mp3")) {
+            ReadTags(TTagFormat::Id3, AFileName)->CopyValuesTo(*this);
+        } else {
+            TAudioMediaInfo Library;
+            Library.LoadFromFile(AQuery, AFileName);
+            Library.CopyValuesTo(*this);
+            return;
+        }
+        TAudioMediaInfo Library;
+        Library.LoadFromFile(AQuery, AFileName);
+        Library.CopyMissingValuesTo(*this);
+    } catch (...) {
+        // The values read so far stay.
+    }
+}
+
+std::unique_ptr<TAudioBaseInfo> TAudioInfo::ReadTags(TTagFormat AFormat, const QString &AFileName) const
+{
+    switch (AFormat) {
+    case TTagFormat::Flac: {
+        auto Reader = std::make_unique<TFlacInfo>();
+        Reader->LoadFromFile(AFileName);
+        return Reader;
+    }
+    case TTagFormat::Wma: {
+        auto Reader = std::make_unique<TWmaInfo>();
+        Reader->LoadFromFile(AFileName);
+        return Reader;
+    }
+    case TTagFormat::Id3:
+        break;
+    }
+    auto Reader = std::make_unique<TId3Info>();
+    Reader->LoadFromFile(AFileName);
+    return Reader;
 }
 
 void CreateAudioInfoUnit() { RegisterTexts(CTexts); }

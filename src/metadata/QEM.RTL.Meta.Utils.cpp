@@ -272,6 +272,8 @@ void *TMetaInfo::VideoDLLHandle() { return GVideoDLLHandle; }
 
 void CreateMetaReaders()
 {
+    // Start-up binds the library afresh (LoadVideoDLL); until then no reader has a handle.
+    TMetaInfo::UnLoadVideoDLL();
     RegisterTexts(CTexts);
     CreateImageInfoUnit();
     CreateExifInfoUnit();

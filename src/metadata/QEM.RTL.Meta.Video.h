@@ -8,6 +8,10 @@
 
 #include <mutex>
 
+namespace MediaInfoDll {
+class IMediaInfoQuery;
+}
+
 enum TVideoPart {
     vidNone,
     vidEncodedTime,
@@ -52,7 +56,10 @@ static_assert(std::size(CVideoPartNames) == vidTitle + 1);
 class TVideoInfo : public TMetaReader<TVideoPart, CVideoPartNames> {
 public:
     void Reset() override;
+    // Reads the file through the library behind the handle; nothing when the handle is null.
     void LoadFromFile(void *ADLLHandle, const QString &AFileName);
+    // The same through any answerer of the library's questions; nothing when AQuery is null.
+    void LoadFromFile(MediaInfoDll::IMediaInfoQuery *AQuery, const QString &AFileName);
     void CopyValuesTo(TVideoInfo &AInfo) const;
 
     const QString &Width() const { return Value(vidWidth); }
@@ -77,6 +84,9 @@ public:
 
 protected:
     QString PartValue(int APart, bool AEnsureValidChars) const override;
+
+private:
+    void ReadValues(MediaInfoDll::IMediaInfoQuery &AQuery);
 
     TDateTime FEncodedStartDate = NoDateTime;
     TDateTime FEncodedDate = NoDateTime;

@@ -196,11 +196,12 @@ bool EndsWithText(const QString &AWord, const QString &AText, bool AIgnoreCase, 
 
 QString DateTimeToDisplayStr(TDateTime ADateTime) { return FormatDateTime(QStringLiteral("ddddd tt"), ADateTime); }
 
-QString MSecsToHMSText(int32_t AMSecs)
+QString MSecsToHMSText(int64_t AMSecs)
 {
-    const int32_t Hours = AMSecs / 3600000;
-    const int32_t Rest = AMSecs % 3600000;
-    return QString::asprintf("%2.2dh %2.2dm %2.2ds", Hours, Rest / 60000, (Rest % 60000) / 1000);
+    const int64_t Hours = AMSecs / 3600000;
+    const int64_t Rest = AMSecs % 3600000;
+    return QString::asprintf("%2.2lldh %2.2lldm %2.2llds", static_cast<long long>(Hours),
+                             static_cast<long long>(Rest / 60000), static_cast<long long>((Rest % 60000) / 1000));
 }
 
 QString MSecsToHMS(int64_t AMSecs)

@@ -51,7 +51,7 @@ bool EndsWithText(const QString &AWord, const QString &AText, bool AIgnoreCase, 
 // The locale's short date, a blank and the locale's long time ("ddddd tt").
 QString DateTimeToDisplayStr(TDateTime ADateTime);
 // "05h 03m 09s".
-QString MSecsToHMSText(int32_t AMSecs);
+QString MSecsToHMSText(int64_t AMSecs);
 // "05:03:09"; hours may take more than two digits.
 QString MSecsToHMS(int64_t AMSecs);
 // Whole minutes of the whole seconds, halves to the even neighbour: 150000 and 90000 give "2".
