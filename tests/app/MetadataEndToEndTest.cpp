@@ -16,7 +16,10 @@
 // - Date columns are parsed back and written in the profile's date format, here the German
 //   "dd.mm.yyyy hh:nn:ss" (a date without time shows 00:00:00); an empty or unreadable date stays empty.
 // - A property the entry gives no value for is an empty cell; some properties are always empty in the
-//   list (sokExifCopyright, for one).
+//   list (sokExifCopyright and sokVideoEncodedStartTime, for two).
+// - Audio and video durations (whole seconds) show as "hh:nn:ss"; an audio track shows without leading
+//   zeros ("03" shows 3); an aspect class shows its first "-" as ":" ("16-9" shows 16:9). Bit rate and
+//   duration of an audio file without tag values still show.
 //
 // To add a kind (PDF, audio, video, Office, mail):
 // 1. Make a few small files of that kind with Debian's tools by a script
@@ -97,6 +100,15 @@ const TMetadataKind CKinds[] = {
       sokIptcHeadline,
       sokIptcProvider,
       sokIptcSource}},
+    {"video",
+     {sokName, sokHasVideoData, sokVideoEncodedStartTime, sokVideoEncodedTime, sokVideoWidth, sokVideoHeight,
+      sokVideoFrameRate, sokVideoStandard, sokVideoAspectRatio, sokVideoAudioCodec, sokVideoCodec,
+      sokVideoOverallBitRate, sokVideoBitRate, sokVideoAudioBitRate, sokVideoAudioBitRateMode, sokVideoDuration,
+      sokVideoTitle}},
+    {"audio",
+     {sokName, sokHasAudioData, sokAudioArtist, sokAudioAlbum, sokAudioTitle, sokAudioYear, sokAudioComment,
+      sokAudioTrack, sokAudioGenre, sokAudioBitrate, sokAudioDuration, sokAlbumArtist, sokComposer, sokDiscNumber,
+      sokBPM}},
 };
 
 void PrintTo(const TMetadataKind &AKind, std::ostream *AStream) { *AStream << AKind.Folder; }

@@ -153,7 +153,10 @@ QString WriteMediaFile(const QTemporaryDir &ADir, const QString &AName, const QB
     return FileName;
 }
 
-QString MediaFixture(const char *AName) { return QStringLiteral(QUILLON_TEST_DATA "/media/") + QLatin1String(AName); }
+QString MediaFixture(const char *AName)
+{
+    return QStringLiteral(QUILLON_TEST_DATA "/metadata/") + QLatin1String(AName);
+}
 
 void *SystemMediaInfoHandle()
 {

@@ -47,7 +47,7 @@ QByteArray MakeMp4(qint64 AUnixTime, quint32 ADurationMSecs, bool AWithTrack = t
 
 QString WriteMediaFile(const QTemporaryDir &ADir, const QString &AName, const QByteArray &ABytes);
 
-// A committed fixture of tests/data/media.
+// A committed file of tests/data/metadata, such as "video/pal-16x9.mp4".
 QString MediaFixture(const char *AName);
 
 // The system's media-information library bound once for the test run, and one handle of it; null

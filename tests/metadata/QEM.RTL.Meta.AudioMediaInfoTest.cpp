@@ -235,7 +235,7 @@ protected:
 TEST_F(AudioLibraryTest, VorbisCommentsAndStreamValues)
 {
     TAudioMediaInfo Info;
-    Info.LoadFromFile(Handle, MediaFixture("tagged.ogg"));
+    Info.LoadFromFile(Handle, MediaFixture("audio/tagged.ogg"));
     EXPECT_TRUE(Info.HasTagInfo());
     EXPECT_EQ(Info.Title(), "T");
     EXPECT_EQ(Info.Artist(), "A");

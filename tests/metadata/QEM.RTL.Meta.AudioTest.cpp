@@ -163,7 +163,7 @@ TEST(AudioInfoLibraryTest, AnOggFileThroughTheAggregate)
     QTemporaryDir Dir;
     ASSERT_TRUE(TMetaInfo::LoadVideoDLL(Dir.filePath("missing/libmediainfo.so.0")));
     TMetaInfo Info;
-    Info.LoadFromFile(MediaFixture("tagged.ogg"));
+    Info.LoadFromFile(MediaFixture("audio/tagged.ogg"));
     TMetaInfo::UnLoadVideoDLL();
     EXPECT_TRUE(Info.AreMetaDataAvailable(mdtAudio));
     EXPECT_EQ(Info.Audio().Title(), "T");
@@ -172,7 +172,7 @@ TEST(AudioInfoLibraryTest, AnOggFileThroughTheAggregate)
     EXPECT_EQ(Info.GetTaggedStr(mdtAudio, "aipArtist: - :aipTitle", true), "A - T");
 
     // No handle: nothing at all for a file only the library can read.
-    Info.LoadFromFile(MediaFixture("tagged.ogg"));
+    Info.LoadFromFile(MediaFixture("audio/tagged.ogg"));
     EXPECT_FALSE(Info.AreMetaDataAvailable(mdtAudio));
     EXPECT_EQ(Info.Audio().Bitrate(), "");
 }

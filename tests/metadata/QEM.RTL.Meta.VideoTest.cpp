@@ -326,10 +326,10 @@ TEST_F(VideoLibraryTest, StreamValuesOfEncodedFiles)
         const char *Seconds;
     };
     const TCase Cases[] = {
-        {"pal-16x9.mp4", {"160", "90"}, "25", "PAL", "16-9", "AAC", "CBR", "17", "1"},
-        {"ntsc-4x3.mkv", {"160", "120"}, "30", "NTSC", "4-3", "Vorbis", "VBR", "14", "1"},
-        {"film.avi", {"160", "90"}, "24", "NTSC", "16-9", "MP3", "CBR", "8", "1"},
-        {"silent-50fps.mp4", {"160", "90"}, "50", "k.A.", "16-9", "", "", "0", "1"},
+        {"video/pal-16x9.mp4", {"160", "90"}, "25", "PAL", "16-9", "AAC", "CBR", "17", "1"},
+        {"video/ntsc-4x3.mkv", {"160", "120"}, "30", "NTSC", "4-3", "Vorbis", "VBR", "14", "1"},
+        {"video/film.avi", {"160", "90"}, "24", "NTSC", "16-9", "MP3", "CBR", "8", "1"},
+        {"video/silent-50fps.mp4", {"160", "90"}, "50", "k.A.", "16-9", "", "", "0", "1"},
     };
     for (const TCase &Case : Cases) {
         TVideoInfo Info;
@@ -348,7 +348,7 @@ TEST_F(VideoLibraryTest, StreamValuesOfEncodedFiles)
     }
 
     TVideoInfo Clip;
-    Clip.LoadFromFile(Handle, MediaFixture("pal-16x9.mp4"));
+    Clip.LoadFromFile(Handle, MediaFixture("video/pal-16x9.mp4"));
     EXPECT_EQ(Clip.Title(), "Clip");
     EXPECT_EQ(Clip.EncodedEndTime(), "01.05.2010 14:34:56");
     EXPECT_EQ(Clip.EncodedStartTime(), "01.05.2010 14:34:55");
@@ -359,7 +359,7 @@ TEST_F(VideoLibraryTest, TheAggregateReadsVideosOnlyWhileAHandleIsBound)
     TMetaInfo Info;
     // No library file in the program folder: the system's library is bound.
     ASSERT_TRUE(TMetaInfo::LoadVideoDLL(Dir.filePath("missing/libmediainfo.so.0")));
-    const QString Clip = MediaFixture("pal-16x9.mp4");
+    const QString Clip = MediaFixture("video/pal-16x9.mp4");
     Info.LoadFromFile(Clip);
     TMetaInfo::UnLoadVideoDLL();
     EXPECT_TRUE(Info.AreMetaDataAvailable(mdtVideo));
