@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,4 +56,12 @@ TEST(TestEnvironment, ResetUndoesWhatATestChanged)
     EXPECT_NE(Profile->ExportType(), expCsv);
     EXPECT_FALSE(ActionStates->AddItems.NeedsUpdate());
     EXPECT_FALSE(NoDisplayMode());
+}
+
+// Offscreen nobody could click it: a box that no test answers fails the test and takes its default button.
+TEST(TestEnvironment, AnUnansweredBoxFailsItsTestInsteadOfWaiting)
+{
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(ShowMessageBox(QStringLiteral("Überschreiben?"), mtConfirmation, mbkYesNo), idYes),
+        "unexpected message box: Bestätigen: Überschreiben?");
 }
