@@ -1,37 +1,62 @@
-// End-to-end benchmark: the built program in command mode over 100,000 files in 1,000 folders, exported
-// to CSV with name, path, size and modification date columns, against `find` printing the same fields.
-// Prints both times, the ratio and the program's peak memory per listed file.
+// End-to-end benchmark of the main road: a generated tree of files (100 per folder) listed with name, path,
+// size and modification date.
+//
+//   bench_e2e [--files N] [--keep FOLDER]
+//
+// 1. The built program in command mode exports the tree to CSV; timed against `find` printing the same
+//    fields and against `tree -s -D -f --noreport`, with the program's peak memory (from /usr/bin/time).
+// 2. The fixed cost: the same command over a folder of two files.
+// 3. In this process, with the program's own forms: the scan, the filter pass that follows it (no criteria
+//    set), and the time from the scan's end to the finished preview, with the longest pause of the event
+//    loop while the preview's report is built.
+// Every figure is printed with its goal, met or not. --keep leaves the tree and the files in FOLDER.
 
+#include "QEM.RTL.AppState.h"
 #include "QEM.RTL.FileProperties.h"
+#include "QEM.RTL.System.h"
+#include "ReportEngine.h"
+#include "frmMain.h"
+#include "frmPreviewFR.h"
+#include "uActionHandler.h"
 #include "uColumns.h"
+#include "uFormAccess.h"
 #include "uGlobals.h"
+#include "uParamManager.h"
 #include "uProfile.h"
+#include "uQuillonMain.h"
 #include "uSerialization.h"
+#include "uSources.h"
+#include "uUser.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int CFolders = 1000;
 constexpr int CFilesPerFolder = 100;
 
-bool MakeTree(const QString &ARoot)
+// Folders f00000 … spread over parents p0 … (100 folders each), so the walk goes two levels deep.
+bool MakeTree(const QString &ARoot, int AFiles)
 {
-    for (int Folder = 0; Folder < CFolders; ++Folder) {
-        const QString Path = ARoot + QStringLiteral("/p%1/f%2").arg(Folder / 100).arg(Folder, 3, 10, QLatin1Char('0'));
+    const int Folders = (AFiles + CFilesPerFolder - 1) / CFilesPerFolder;
+    int Made = 0;
+    for (int Folder = 0; Folder < Folders; ++Folder) {
+        const QString Path = ARoot + QStringLiteral("/p%1/f%2").arg(Folder / 100).arg(Folder, 5, 10, QLatin1Char('0'));
         if (!QDir().mkpath(Path))
             return false;
         const QByteArray Base = QFile::encodeName(Path) + "/file";
-        for (int I = 0; I < CFilesPerFolder; ++I) {
+        for (int I = 0; I < CFilesPerFolder && Made < AFiles; ++I, ++Made) {
             const QByteArray Name = Base + QByteArray::number(I) + ".txt";
             const int Fd = ::open(Name.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
             if (Fd < 0)
@@ -46,52 +71,165 @@ bool MakeTree(const QString &ARoot)
     return true;
 }
 
-// Runs a program and answers its wall time in ms (-1 on failure); AMaxRssKiB from /usr/bin/time.
-qint64 Timed(const QString &AProgram, const QStringList &AArguments, const QProcessEnvironment &AEnv,
-             long *AMaxRssKiB = nullptr)
+struct TTimed {
+    qint64 Ms = -1;     // wall time; -1 on failure
+    long MaxRssKiB = 0; // from /usr/bin/time
+};
+
+// Runs a program under /usr/bin/time, its output thrown away.
+TTimed Timed(const QString &AProgram, const QStringList &AArguments, const QProcessEnvironment &AEnv)
 {
     QProcess Process;
     Process.setProcessEnvironment(AEnv);
     Process.setStandardOutputFile(QProcess::nullDevice());
-    QStringList Arguments = AArguments;
-    QString Program = AProgram;
-    if (AMaxRssKiB) {
-        Arguments.prepend(AProgram);
-        Arguments.prepend(QStringLiteral("%M"));
-        Arguments.prepend(QStringLiteral("-f"));
-        Program = QStringLiteral("/usr/bin/time");
-    }
     QElapsedTimer Clock;
     Clock.start();
-    Process.start(Program, Arguments);
-    if (!Process.waitForFinished(600000) || Process.exitCode() != 0) {
+    Process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("%M"), AProgram} + AArguments);
+    TTimed Result;
+    if (!Process.waitForFinished(-1) || Process.exitStatus() != QProcess::NormalExit || Process.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qUtf8Printable(AProgram), Process.readAllStandardError().constData());
-        return -1;
+        return Result;
     }
-    const qint64 Elapsed = Clock.elapsed();
-    if (AMaxRssKiB) {
-        const QList<QByteArray> Lines = Process.readAllStandardError().trimmed().split('\n');
-        *AMaxRssKiB = Lines.isEmpty() ? 0 : Lines.last().trimmed().toLong();
+    Result.Ms = Clock.elapsed();
+    const QList<QByteArray> Lines = Process.readAllStandardError().trimmed().split('\n');
+    Result.MaxRssKiB = Lines.isEmpty() ? 0 : Lines.last().trimmed().toLong();
+    return Result;
+}
+
+// The fastest of ARuns runs (the one whose wall time is least).
+TTimed Best(int ARuns, const QString &AProgram, const QStringList &AArguments, const QProcessEnvironment &AEnv)
+{
+    TTimed Result;
+    for (int i = 0; i < ARuns; ++i) {
+        const TTimed Run = Timed(AProgram, AArguments, AEnv);
+        if (Run.Ms < 0)
+            return Run;
+        if (Result.Ms < 0 || Run.Ms < Result.Ms)
+            Result = Run;
     }
-    return Elapsed;
+    return Result;
+}
+
+const char *Verdict(bool AMet) { return AMet ? "met" : "NOT MET"; }
+
+// What the program's own forms do with the tree: scan, filter and preview, timed from the action stamps.
+struct TWindowFigures {
+    qint64 ScanMs = 0, FilterMs = 0, BuildMs = 0, PreviewMs = 0, LongestPauseMs = 0;
+    int Pages = 0;
+    bool Ok = false;
+};
+
+TWindowFigures RunWindow(const QString &ARoot, const QString &AProfile)
+{
+    TWindowFigures Figures;
+    CreateGlobalInstances();
+    ParamManager->SetArguments({});
+    CreateApplicationForms();
+    if (!FormMain || !FormPreviewFR)
+        return Figures;
+    LoadProfileFile(AProfile);
+    SetRealtimePreview(true);
+    FormMain->ShowMainWindow();
+    // Let start-up settle (the first, empty report) before the scan is booked.
+    QElapsedTimer Settle;
+    Settle.start();
+    while (Settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    TActionStates &States = *ActionStates;
+    const int64_t ReportBefore = States.GenerateReport.Executed();
+    Planner->BookAddItems({ARoot});
+
+    // The longest time the event loop did not come round while the report was built.
+    QElapsedTimer Beat;
+    Beat.start();
+    qint64 LastBeat = 0;
+    bool Watching = false;
+    QTimer Pulse;
+    Pulse.setInterval(5);
+    QObject::connect(&Pulse, &QTimer::timeout, [&] {
+        const qint64 Now = Beat.elapsed();
+        if (Watching)
+            Figures.LongestPauseMs = std::max(Figures.LongestPauseMs, Now - LastBeat);
+        LastBeat = Now;
+    });
+    Pulse.start();
+
+    QElapsedTimer Limit;
+    Limit.start();
+    auto Done = [&] {
+        return States.AddItems.Executed() > 0 && States.AddItems.Executed() >= States.AddItems.Started() &&
+               States.UpdateFilter.Executed() >= States.AddItems.Executed() &&
+               States.GenerateReport.Executed() > ReportBefore &&
+               States.GenerateReport.Started() >= States.UpdateFilter.Executed() &&
+               !States.GenerateReport.IsRunning() && States.ActionToExecute().isEmpty();
+    };
+    while (!Done() && Limit.elapsed() < 3600 * 1000) {
+        Watching = States.AddItems.Executed() >= States.AddItems.Started() && States.AddItems.Executed() > 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    // The preview paints its first screen.
+    QCoreApplication::processEvents();
+    const qint64 PaintedAt = GetPreciseMSecs();
+    Pulse.stop();
+
+    Figures.Ok = Done();
+    Figures.ScanMs = States.AddItems.Executed() - States.AddItems.Started();
+    Figures.FilterMs = States.UpdateFilter.Executed() - States.UpdateFilter.Started();
+    Figures.BuildMs = States.GenerateReport.Executed() - States.GenerateReport.Started();
+    Figures.PreviewMs = PaintedAt - States.AddItems.Executed();
+    Figures.Pages = FormPreviewFR->frxReport1()->PreviewPages()->Count();
+
+    SetApplicationDestroying(true);
+    FreeApplicationForms();
+    FreeGlobalInstances();
+    SetApplicationDestroying(false);
+    return Figures;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QCoreApplication App(argc, argv);
-    QTemporaryDir Dir;
-    if (!Dir.isValid())
+    int Files = 100000;
+    QString Keep;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
+            Files = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
+            Keep = QString::fromLocal8Bit(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: bench_e2e [--files N] [--keep FOLDER]\n");
+            return 2;
+        }
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The program's forms must not read this benchmark's arguments.
+    int AppArgc = 1;
+    QApplication App(AppArgc, argv);
+
+    QTemporaryDir Temporary;
+    if (!Temporary.isValid())
         return 1;
-    const QString Root = Dir.filePath(QStringLiteral("tree"));
-    for (const char *Sub : {"home", "cfg", "data"})
-        QDir().mkpath(Dir.filePath(QString::fromLatin1(Sub)));
-    qputenv("HOME", QFile::encodeName(Dir.filePath(QStringLiteral("home"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Dir.filePath(QStringLiteral("cfg"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(Dir.filePath(QStringLiteral("data"))));
-    if (!MakeTree(Root))
+    const QString Work = Keep.isEmpty() ? Temporary.path() : QDir(Keep).absolutePath();
+    auto In = [&Work](const char *ARelative) { return Work + QLatin1Char('/') + QLatin1String(ARelative); };
+    const QString Root = In("tree"), Two = In("two");
+    for (const char *Sub : {"home", "cfg", "data", "two"})
+        QDir().mkpath(In(Sub));
+    qputenv("HOME", QFile::encodeName(In("home")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(In("cfg")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(In("data")));
+    for (const char *Name : {"two/a.txt", "two/b.txt"}) {
+        QFile File(In(Name));
+        if (!File.open(QIODevice::WriteOnly) || File.write("ab") != 2)
+            return 1;
+    }
+    std::printf("generating %d files under %s ...\n", Files, qUtf8Printable(Root));
+    std::fflush(stdout);
+    if (QDir(Root).exists())
+        QDir(Root).removeRecursively();
+    if (!MakeTree(Root, Files))
         return 1;
 
     CreateGlobalInstances();
@@ -99,28 +237,76 @@ int main(int argc, char *argv[])
     Profile->Columns().Clear();
     for (TFileProperty Kind : {sokName, sokPath, sokSize, sokModificationDate})
         Profile->Columns().Add(Kind);
-    const QString ProfileFile = Dir.filePath(QStringLiteral("list.qnlp"));
+    const QString ProfileFile = In("list.qnlp");
     if (!Serializer->Save(ProfileFile))
         return 1;
     FreeGlobalInstances();
 
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.remove(QStringLiteral("DISPLAY"));
-    Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Env.remove(QString::fromLatin1(Name));
+    const int Runs = Files <= 200000 ? 2 : 1;
     const QStringList FindArguments = {Root, QStringLiteral("-printf"), QStringLiteral("%f;%h;%s;%TY-%Tm-%Td\\n")};
-    Timed(QStringLiteral("find"), FindArguments, Env); // warm the caches
-    const qint64 Find = Timed(QStringLiteral("find"), FindArguments, Env);
-    long MaxRss = 0;
-    const qint64 Program = Timed(QCoreApplication::applicationDirPath() + QStringLiteral("/quillon"),
-                                 {Root, QStringLiteral("/profilefilename"), ProfileFile,
-                                  QStringLiteral("/exportfilename"), Dir.filePath(QStringLiteral("list.csv"))},
-                                 Env, &MaxRss);
-    if (Find < 0 || Program < 0)
+    Timed(QStringLiteral("find"), FindArguments, Env); // warms the caches
+    const TTimed Find = Best(Runs, QStringLiteral("find"), FindArguments, Env);
+    const TTimed Tree = Best(
+        Runs, QStringLiteral("tree"),
+        {QStringLiteral("-s"), QStringLiteral("-D"), QStringLiteral("-f"), QStringLiteral("--noreport"), Root}, Env);
+    const QString Program = QCoreApplication::applicationDirPath() + QStringLiteral("/quillon");
+    auto Command = [&](const QString &AFolder, const QString &AExport) {
+        return QStringList{AFolder, QStringLiteral("/profilefilename"), ProfileFile, QStringLiteral("/exportfilename"),
+                           AExport};
+    };
+    TTimed Listing;
+    for (int i = 0; i < Runs; ++i) {
+        QFile::remove(In("list.csv"));
+        const TTimed Run = Timed(Program, Command(Root, In("list.csv")), Env);
+        if (Run.Ms < 0)
+            return 1;
+        if (Listing.Ms < 0 || Run.Ms < Listing.Ms)
+            Listing = Run;
+    }
+    TTimed Fixed;
+    for (int i = 0; i < 3; ++i) {
+        QFile::remove(In("two.csv"));
+        const TTimed Run = Timed(Program, Command(Two, In("two.csv")), Env);
+        if (Run.Ms < 0)
+            return 1;
+        if (Fixed.Ms < 0 || Run.Ms < Fixed.Ms)
+            Fixed = Run;
+    }
+    if (Find.Ms < 0 || Tree.Ms < 0)
         return 1;
-    const int Files = CFolders * CFilesPerFolder;
-    std::printf("files: %d\nfind: %lld ms\nquillon: %lld ms\nratio: %.1f (goal: at most 10)\n", Files,
-                static_cast<long long>(Find), static_cast<long long>(Program),
-                double(Program) / double(std::max<qint64>(Find, 1)));
-    std::printf("peak memory: %ld KiB, %.2f KiB per file (goal: at most 2 KiB)\n", MaxRss, double(MaxRss) / Files);
+
+    const TWindowFigures Window = RunWindow(Root, ProfileFile);
+
+    const double Ratio = double(Listing.Ms) / double(std::max<qint64>(Find.Ms, 1));
+    const double KiBPerFile = double(Listing.MaxRssKiB) / Files;
+    const double FilterShare = double(Window.FilterMs) / double(std::max<qint64>(Window.ScanMs, 1));
+    std::printf("\nfiles listed:            %d in %d folders\n", Files,
+                (Files + CFilesPerFolder - 1) / CFilesPerFolder);
+    std::printf("find:                    %lld ms\n", static_cast<long long>(Find.Ms));
+    std::printf("tree:                    %lld ms (%.2f x find)\n", static_cast<long long>(Tree.Ms),
+                double(Tree.Ms) / double(std::max<qint64>(Find.Ms, 1)));
+    std::printf("command mode, CSV:       %lld ms, %.2f x find (goal: at most 3): %s; %s than tree\n",
+                static_cast<long long>(Listing.Ms), Ratio, Verdict(Ratio <= 3),
+                Listing.Ms < Tree.Ms ? "faster" : "slower");
+    std::printf("peak memory:             %ld KiB, %.3f KiB per file (goal: at most 1): %s\n", Listing.MaxRssKiB,
+                KiBPerFile, Verdict(KiBPerFile <= 1));
+    std::printf("fixed cost (two files):  %lld ms (goal: under 150): %s; %ld KiB (goal: under 40960): %s\n",
+                static_cast<long long>(Fixed.Ms), Verdict(Fixed.Ms < 150), Fixed.MaxRssKiB,
+                Verdict(Fixed.MaxRssKiB < 40960));
+    if (!Window.Ok) {
+        std::printf("window:                  the preview did not finish\n");
+        return 1;
+    }
+    std::printf("scan (window):           %lld ms\n", static_cast<long long>(Window.ScanMs));
+    std::printf("filter pass:             %lld ms, %.3f of the scan (goal: at most 0.1): %s\n",
+                static_cast<long long>(Window.FilterMs), FilterShare, Verdict(FilterShare <= 0.1));
+    std::printf("preview report build:    %lld ms (command mode in all: %lld ms)\n",
+                static_cast<long long>(Window.BuildMs), static_cast<long long>(Listing.Ms));
+    std::printf("scan end to preview:     %lld ms, %d page(s)\n", static_cast<long long>(Window.PreviewMs),
+                Window.Pages);
+    std::printf("longest event-loop pause while building: %lld ms\n", static_cast<long long>(Window.LongestPauseMs));
     return 0;
 }

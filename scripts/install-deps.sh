@@ -13,6 +13,7 @@ packages=(
     googletest libgtest-dev libgmock-dev
     python3 python3-xlrd xvfb xauth
     qpdf poppler-utils
+    tree time
 )
 
 missing=()
