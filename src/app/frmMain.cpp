@@ -68,6 +68,23 @@ void WaitUntilNoActionOffered()
     }
 }
 
+// Command mode has nothing to wait for between the scheduler's steps: the steps that are due (the filter
+// run, the report action, the final clearing of the offered action) are taken one after the other instead
+// of at the timer's pace. Only while the read-error dialog is open does the wait go on at the old pace.
+void StepSchedulerUntilIdle()
+{
+    while ((ActionStates && !ActionStates->ActionToExecute().isEmpty()) || ReadErrorDialogOpen()) {
+        if (ReadErrorDialogOpen()) {
+            QThread::msleep(50);
+        } else if (ActionHandler && !ActionHandler->InTick()) {
+            if (!ActionHandler->Enabled())
+                break;
+            ActionHandler->TimerTick();
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
 void PrintError(const QString &AText)
 {
     std::fprintf(stderr, "Quillon: %s\n", qUtf8Printable(AText));
@@ -113,8 +130,9 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
 
     resize(DesignSize(ClientWidth, ClientHeight));
     setMinimumSize(DesignSize(MinClientWidth, MinClientHeight));
+    // The command line is acted on from the event loop, once the page forms and the data module exist.
     tmrParams.setSingleShot(true);
-    tmrParams.setInterval(100);
+    tmrParams.setInterval(0);
     connect(&tmrParams, &QTimer::timeout, this, &TFormMain::tmrParamsTimer);
     FScanWatch.setInterval(100);
     connect(&FScanWatch, &QTimer::timeout, this, &TFormMain::CheckScanCancelled);
@@ -233,6 +251,12 @@ void TFormMain::ActOnCommandLine()
 void TFormMain::tmrParamsTimer()
 {
     tmrParams.stop();
+    // Events processed while the forms are still being made (a report build lets them through) must not
+    // act on the command line before the data module has loaded the settings and started the scheduler.
+    if (!ActionHandler || !ActionHandler->Started()) {
+        tmrParams.start();
+        return;
+    }
     SetRealtimePreview(false);
     const QString Path = ParamManager->ProfilePath();
     ProfileHistory->SetLastProfileName(Path);
@@ -244,6 +268,9 @@ void TFormMain::tmrParamsTimer()
     }
     ProfileHistory->Add(Path);
     LoadFoldersFromParams(ParamManager->Folders());
+    // The scan starts now rather than at the scheduler's next tick.
+    if (ActionHandler && !ActionHandler->InTick())
+        ActionHandler->TimerTick();
     FScanWatch.start();
 }
 
@@ -275,10 +302,7 @@ void TFormMain::ExportAfterScan()
         QTimer::singleShot(50, this, &TFormMain::ExportAfterScan);
         return;
     }
-    while ((ActionStates && !ActionStates->ActionToExecute().isEmpty()) || ReadErrorDialogOpen()) {
-        QThread::msleep(50);
-        QCoreApplication::processEvents();
-    }
+    StepSchedulerUntilIdle();
     const bool Exported = ExportCurrentReport(ParamManager->ExportPath(), TReportGenerator::otgFile);
     if (!Exported)
         PrintError(QStringLiteral("the report could not be exported to ") + ParamManager->ExportPath());

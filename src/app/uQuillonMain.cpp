@@ -2,6 +2,7 @@
 
 #include "CrashReporter.h"
 #include "GuardedApplication.h"
+#include "MediaInfoLibrary.h"
 #include "QEM.RTL.AppState.h"
 #include "frmExceptionInfo.h"
 #include "frmMain.h"
@@ -10,6 +11,7 @@
 #include "uActionHandler.h"
 #include "uFormAccess.h"
 #include "uGlobals.h"
+#include "uPaths.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -137,6 +139,10 @@ int QuillonMain(int argc, char *argv[])
     ChooseOffscreenWithoutDisplay();
 
     TGuardedApplication App(argc, argv);
+    // The media-information library takes long to load; the data module binds it once start-up has got
+    // that far, and finds it loaded by then.
+    MediaInfoDll::Prefetch(
+        {GetExeFolder() + QLatin1String(MediaInfoDll::CLibraryName), QLatin1String(MediaInfoDll::CLibraryName)});
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));

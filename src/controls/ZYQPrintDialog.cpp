@@ -6,16 +6,20 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-TZYQPrintDialog::TZYQPrintDialog(QWidget *AParent)
-    : QObject(AParent), FPrinter(std::make_unique<QPrinter>()), FParent(AParent)
-{
-}
+TZYQPrintDialog::TZYQPrintDialog(QWidget *AParent) : QObject(AParent), FParent(AParent) {}
 
 TZYQPrintDialog::~TZYQPrintDialog() = default;
 
+QPrinter *TZYQPrintDialog::Printer() const
+{
+    if (!FPrinter)
+        FPrinter = std::make_unique<QPrinter>();
+    return FPrinter.get();
+}
+
 bool TZYQPrintDialog::Execute(int AMinPage, int AMaxPage)
 {
-    QPrintDialog Dialog(FPrinter.get(), FParent);
+    QPrintDialog Dialog(Printer(), FParent);
     Dialog.setMinMax(AMinPage, AMaxPage);
     Dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
 
@@ -36,14 +40,14 @@ bool TZYQPrintDialog::Execute(int AMinPage, int AMaxPage)
     return Accepted;
 }
 
-QString TZYQPrintDialog::PrinterName() const { return FPrinter->printerName(); }
+QString TZYQPrintDialog::PrinterName() const { return Printer()->printerName(); }
 
-int TZYQPrintDialog::Copies() const { return FPrinter->copyCount(); }
+int TZYQPrintDialog::Copies() const { return Printer()->copyCount(); }
 
-bool TZYQPrintDialog::Collate() const { return FPrinter->collateCopies(); }
+bool TZYQPrintDialog::Collate() const { return Printer()->collateCopies(); }
 
-bool TZYQPrintDialog::PrintRange() const { return FPrinter->printRange() == QPrinter::PageRange; }
+bool TZYQPrintDialog::PrintRange() const { return Printer()->printRange() == QPrinter::PageRange; }
 
-int TZYQPrintDialog::FromPage() const { return FPrinter->fromPage(); }
+int TZYQPrintDialog::FromPage() const { return Printer()->fromPage(); }
 
-int TZYQPrintDialog::ToPage() const { return FPrinter->toPage(); }
+int TZYQPrintDialog::ToPage() const { return Printer()->toPage(); }

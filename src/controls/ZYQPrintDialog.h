@@ -29,10 +29,12 @@ public:
     bool Duplex() const override { return FDuplex; }
     void SetDuplex(bool AValue) { FDuplex = AValue; }
 
-    QPrinter *Printer() const { return FPrinter.get(); }
+    // Made on first use: setting up a printer loads the system's print support, which a run that never
+    // prints should not wait for.
+    QPrinter *Printer() const;
 
 private:
-    std::unique_ptr<QPrinter> FPrinter;
+    mutable std::unique_ptr<QPrinter> FPrinter;
     QWidget *FParent = nullptr;
     bool FDuplex = false;
 };

@@ -73,13 +73,18 @@ void TActionHandler::RemoveReceiver(IReadStateInfo *AReceiver)
         FReceivers.erase(It);
 }
 
-void TActionHandler::StartTimer() { EnableTimer(); }
+void TActionHandler::StartTimer()
+{
+    FStarted = true;
+    EnableTimer();
+}
 
 void TActionHandler::StopTimer()
 {
     FEnabled.store(false);
     FStates.SetCancel(true);
-    if (FStopTimerWait.count() > 0)
+    // The wait gives a running scan the time to notice; with none running there is nobody to wait for.
+    if (FStopTimerWait.count() > 0 && FStates.AddItems.IsRunning())
         QThread::msleep(static_cast<unsigned long>(FStopTimerWait.count()));
 }
 

@@ -105,8 +105,10 @@ public:
 
     // Lets the timer run; until then nothing planned is taken.
     void StartTimer();
-    // No new action is taken from now on and a running one is told to cancel; then waits a moment
-    // (100 ms) on the calling thread so the scan can notice. The timer keeps its course.
+    // Whether StartTimer has been called: the application's initialisation is complete.
+    bool Started() const { return FStarted; }
+    // No new action is taken from now on and a running one is told to cancel; while a scan runs, then waits a
+    // moment (100 ms) on the calling thread so the scan can notice. The timer keeps its course.
     void StopTimer();
     bool Enabled() const { return FEnabled.load(); }
 
@@ -138,6 +140,7 @@ private:
 
     TActionStates &FStates;
     QTimer FTimer;
+    bool FStarted = false;
     int FInterval = 50;
     std::atomic<bool> FEnabled{true};
     std::chrono::milliseconds FStopTimerWait{100};

@@ -364,6 +364,17 @@ TEST_F(Scheduler, StopTimerClearsTheOfferedActionSilentlyAndStopsTicking)
     EXPECT_FALSE(Handler.TimerActive());
 }
 
+TEST_F(Scheduler, StopTimerWaitsOnlyForARunningScan)
+{
+    // A wait this long would end the test run by its time limit.
+    Handler.SetStopTimerWait(std::chrono::hours(1));
+    States.UpdateFilter.MarkAsPlanned();
+    Ticks(1);
+    Handler.StopTimer();
+    EXPECT_TRUE(States.Cancel());
+    EXPECT_FALSE(Handler.Enabled());
+}
+
 TEST_F(Scheduler, StopTimerCancelsARunningScanAndWaits)
 {
     Handler.SetStopTimerWait(std::chrono::milliseconds(20));

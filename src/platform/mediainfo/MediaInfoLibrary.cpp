@@ -5,8 +5,10 @@
 
 #include <dlfcn.h>
 
+#include <future>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace MediaInfoDll {
 
@@ -28,6 +30,17 @@ struct TBinding {
 
 std::mutex GBindLock;
 TBinding GBinding;
+
+// The prefetch's thread; its future waits for it when it goes out of scope at the end of the program too.
+std::mutex GPrefetchLock;
+std::future<void> GPrefetch;
+
+void WaitForPrefetch()
+{
+    std::lock_guard<std::mutex> Guard(GPrefetchLock);
+    if (GPrefetch.valid())
+        GPrefetch.get();
+}
 
 QString LastDlError()
 {
@@ -67,8 +80,25 @@ bool IsPlainDateTime(const QString &AText)
 
 } // namespace
 
+void Prefetch(const QStringList &ACandidates)
+{
+    std::lock_guard<std::mutex> Guard(GPrefetchLock);
+    if (GPrefetch.valid())
+        return;
+    std::vector<QByteArray> Names;
+    for (const QString &Candidate : ACandidates)
+        if (!Candidate.contains(u'/') || QFileInfo(Candidate).isFile())
+            Names.push_back(QFile::encodeName(Candidate));
+    GPrefetch = std::async(std::launch::async, [Names] {
+        for (const QByteArray &Name : Names)
+            if (dlopen(Name.constData(), RTLD_NOW | RTLD_LOCAL))
+                return;
+    });
+}
+
 TLoadResult LoadLibrary(const QString &ALibrary, QString *AError)
 {
+    WaitForPrefetch();
     const bool IsPath = ALibrary.contains(u'/');
     if (IsPath && !QFileInfo(ALibrary).isFile()) {
         if (AError)

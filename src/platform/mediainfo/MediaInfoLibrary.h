@@ -5,6 +5,7 @@
 // The library is loaded once and never unloaded; a failed bind keeps any earlier binding.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -24,8 +25,12 @@ enum TLoadResult {
 };
 
 // Loads ALibrary (a path, or the bare library name for the system's search) and looks up its exports.
-// AError receives the loader's message when the result is not lrLoaded.
+// AError receives the loader's message when the result is not lrLoaded. Waits for a prefetch first.
 TLoadResult LoadLibrary(const QString &ALibrary, QString *AError = nullptr);
+// Starts loading the first of the candidates that loads (paths that are no file are skipped) on a thread of
+// its own, so that the program's start-up goes on meanwhile; binding, and any error, stay with LoadLibrary,
+// which then finds the library in memory. The loaded library is never unloaded.
+void Prefetch(const QStringList &ACandidates);
 bool IsLoaded();
 
 // Null when no library is bound or it could not create a handle.

@@ -70,6 +70,18 @@ TEST(MediaInfoLibraryTest, MissingOrUnusableLibrariesAreReportedNotFatal)
     EXPECT_EQ(LoadLibrary("libquillon-no-such-library.so.0"), lrNotFound);
 }
 
+TEST(MediaInfoLibraryTest, AFailedPrefetchLeavesTheErrorToTheBindingThatFollows)
+{
+    QTemporaryDir Dir;
+    const QString NotALibrary = WriteFile(Dir, "libmediainfo.so.0", "this is no shared object");
+    Prefetch({Dir.filePath("none/libmediainfo.so.0"), NotALibrary, QString::fromLatin1(CLibraryName)});
+    QString Error;
+    EXPECT_EQ(LoadLibrary(NotALibrary, &Error), lrFailed);
+    EXPECT_FALSE(Error.isEmpty());
+    const TLoadResult System = LoadLibrary(QString::fromLatin1(CLibraryName), &Error);
+    EXPECT_TRUE(System == lrLoaded || System == lrNotFound) << Error.toStdString();
+}
+
 TEST(MediaInfoLibraryTest, CallsWithoutAHandleGiveNothing)
 {
     EXPECT_EQ(MediaInfo_Open(nullptr, "/tmp/x.wav"), 0u);
