@@ -54,13 +54,14 @@ struct TfrxReport::TRun {
     TfrxMasterData *Master = nullptr;
     TfrxDetailData *Detail = nullptr;
 
-    TfrxReportPage *Page = nullptr;
+    TfrxPreparedPages &Pages;
     int PageNo = 0;
     double CurY = 0;
     int DataBandsOnPage = 0;
-    std::vector<TfrxMemoView *> TotalPagesViews;
+    // The views whose lines hold "[TotalPages#]": page index and view number.
+    std::vector<std::pair<int, int>> TotalPagesViews;
 
-    explicit TRun(TfrxReport &AReport) : R(AReport) {}
+    explicit TRun(TfrxReport &AReport) : R(AReport), Pages(AReport.FPreparedPages) { Pages.EndBuild(); }
 
     bool Stopped() const { return R.FTerminated; }
     double PaperWidth() const { return Template->PaperWidth * frUnitsPerMM; }
@@ -112,16 +113,7 @@ struct TfrxReport::TRun {
     {
         ++PageNo;
         DataBandsOnPage = 0;
-        Page = static_cast<TfrxReportPage *>(Template->Clone());
-        R.FPreparedPages.FPages.emplace_back(Page);
-        Page->Left = Page->Top = 0;
-        Page->Width = PaperWidth();
-        Page->Height = PaperHeight();
-        auto *Background = new TfrxPictureView(Page);
-        Background->Name = QStringLiteral("_pagebackground");
-        Background->SetBounds(0, 0, Page->Width, Page->Height);
-        Background->Printable = true;
-        Background->Color = Template->Color;
+        Pages.BeginPage(*Template, PaperWidth(), PaperHeight());
         CurY = Template->TopMargin * frUnitsPerMM;
 
         auto Header = [this] {
@@ -154,10 +146,11 @@ struct TfrxReport::TRun {
                 CurY += PageFooter->Height;
         }
         if (Template->EndlessHeight) {
-            Page->Height = CurY + Template->BottomMargin * frUnitsPerMM;
-            Page->PaperHeight = Page->Height / frUnitsPerMM;
-            if (TfrxPictureView *Background = Page->Background())
-                Background->Height = Page->Height;
+            TfrxReportPage &Page = Pages.CurrentPage();
+            Page.Height = CurY + Template->BottomMargin * frUnitsPerMM;
+            Page.PaperHeight = Page.Height / frUnitsPerMM;
+            if (TfrxPictureView *Background = Page.Background())
+                Background->Height = Page.Height;
         }
         if (R.OnProgress)
             R.OnProgress(PageNo);
@@ -188,11 +181,8 @@ struct TfrxReport::TRun {
 
     void CopyBand(TfrxBand *ABand, double ATop)
     {
-        auto *Copy = static_cast<TfrxBand *>(ABand->Clone());
-        Copy->SetParent(Page);
-        Copy->Left = Template->LeftMargin * frUnitsPerMM + ABand->Left;
-        Copy->Top = ATop;
-        Copy->Width = Template->PrintableWidth();
+        const double BandWidth = Template->PrintableWidth();
+        Pages.AddBand(*ABand, Template->LeftMargin * frUnitsPerMM + ABand->Left, ATop, BandWidth);
 
         // Band alignment: left-aligned views line up from the left edge, right-aligned ones from the right
         // edge, and width-aligned ones take what lies between.
@@ -201,7 +191,7 @@ struct TfrxReport::TRun {
             if (auto *View = dynamic_cast<TfrxView *>(Obj.get()); View && View->Visible)
                 Views.push_back(View);
         std::vector<double> Lefts(Views.size()), Widths(Views.size());
-        double LeftEdge = 0, RightEdge = Copy->Width;
+        double LeftEdge = 0, RightEdge = BandWidth;
         for (size_t i = 0; i < Views.size(); ++i) {
             Lefts[i] = Views[i]->Left;
             Widths[i] = Views[i]->Width;
@@ -222,32 +212,27 @@ struct TfrxReport::TRun {
             }
 
         for (size_t i = 0; i < Views.size(); ++i) {
-            auto *View = static_cast<TfrxView *>(Views[i]->Clone());
-            View->SetParent(Copy);
-            View->Left = Lefts[i];
-            View->Width = Widths[i];
-            View->Align = baNone;
-            if (auto *Memo = dynamic_cast<TfrxMemoView *>(View))
-                FillMemo(*Memo);
+            auto *Memo = dynamic_cast<TfrxMemoView *>(Views[i]);
+            if (!Memo) {
+                Pages.AddView(*Views[i], Lefts[i], Widths[i]);
+            } else if (Memo->IsDataField()) {
+                // Data values are printed as they are, never expanded.
+                Pages.AddDataView(*Memo, Lefts[i], Widths[i], Memo->DataSet->DisplayText(Memo->DataField));
+            } else if (!Memo->AllowExpressions) {
+                Pages.AddLinesView(*Memo, Lefts[i], Widths[i], Memo->Memo);
+            } else {
+                QStringList Lines = Memo->Memo;
+                bool HasTotal = false;
+                for (QString &Line : Lines) {
+                    if (Line.contains(PageMacro))
+                        Line.replace(PageMacro, QString::number(PageNo));
+                    HasTotal = HasTotal || Line.contains(TotalPagesMacro);
+                }
+                const int View = Pages.AddLinesView(*Memo, Lefts[i], Widths[i], Lines);
+                if (HasTotal)
+                    TotalPagesViews.emplace_back(Pages.Count() - 1, View);
+            }
         }
-    }
-
-    void FillMemo(TfrxMemoView &AMemo)
-    {
-        if (AMemo.IsDataField()) {
-            // Data values are printed as they are, never expanded.
-            AMemo.Memo = frxLayout::SplitLines(AMemo.DataSet->DisplayText(AMemo.DataField));
-            return;
-        }
-        if (!AMemo.AllowExpressions)
-            return;
-        bool HasTotal = false;
-        for (QString &Line : AMemo.Memo) {
-            Line.replace(PageMacro, QString::number(PageNo));
-            HasTotal = HasTotal || Line.contains(TotalPagesMacro);
-        }
-        if (HasTotal)
-            TotalPagesViews.push_back(&AMemo);
     }
 
     void RunDetail(bool AAlreadyFirst)
@@ -322,10 +307,14 @@ struct TfrxReport::TRun {
             RunData();
             EndPage(true);
         }
-        const QString Total = QString::number(R.FPreparedPages.Count());
-        for (TfrxMemoView *Memo : TotalPagesViews)
-            for (QString &Line : Memo->Memo)
+        const QString Total = QString::number(Pages.Count());
+        for (const auto &[PageIndex, View] : TotalPagesViews) {
+            QStringList Lines = Pages.Lines(PageIndex, View);
+            for (QString &Line : Lines)
                 Line.replace(TotalPagesMacro, Total);
+            Pages.SetLines(PageIndex, View, Lines);
+        }
+        Pages.EndBuild();
     }
 };
 
@@ -482,19 +471,20 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
         return false;
     const int Count = FPreparedPages.Count();
     for (int i = 0; i < Count && !FTerminated; ++i) {
-        TfrxReportPage *Page = FPreparedPages.Page(i);
+        // The writers get the page's properties; its bands are built one at a time as they are handed over.
+        auto *Page = const_cast<TfrxReportPage *>(FPreparedPages.PageProperties(i));
         AFilter->FCurrentPage = i;
         const bool PageDone = Guard([&] {
             AFilter->StartPage(Page, i);
             if (TfrxPictureView *Background = Page->Background())
                 AFilter->ExportObject(Background);
-            for (TfrxBand *Band : Page->Bands()) {
+            FPreparedPages.ForEachBand(i, [&](TfrxBand &ABand) {
                 if (AFilter->SuppressPageHeadersFooters &&
-                    ((Band->Kind() == bkPageHeader && i > 0) || (Band->Kind() == bkPageFooter && i < Count - 1)))
-                    continue;
-                for (const auto &Obj : Band->Objects())
+                    ((ABand.Kind() == bkPageHeader && i > 0) || (ABand.Kind() == bkPageFooter && i < Count - 1)))
+                    return;
+                for (const auto &Obj : ABand.Objects())
                     AFilter->ExportObject(Obj.get());
-            }
+            });
         });
         const bool Finished = Guard([&] { AFilter->FinishPage(Page, i); });
         if (OnProgress)

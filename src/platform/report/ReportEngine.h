@@ -6,29 +6,13 @@
 #include "ReportDataSet.h"
 #include "ReportExportFilter.h"
 #include "ReportModel.h"
+#include "ReportPrepared.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-// The pages a prepare run made.
-class TfrxPreparedPages {
-public:
-    int Count() const { return int(FPages.size()); }
-    TfrxReportPage *Page(int AIndex) const
-    {
-        return AIndex >= 0 && AIndex < Count() ? FPages[size_t(AIndex)].get() : nullptr;
-    }
-    void Clear() { FPages.clear(); }
-    // Appends a page built by hand, for callers that assemble prepared pages without a prepare run.
-    void Add(std::unique_ptr<TfrxReportPage> APage) { FPages.push_back(std::move(APage)); }
-
-private:
-    friend class TfrxReport;
-    std::vector<std::unique_ptr<TfrxReportPage>> FPages;
-};
 
 enum TfrxDuplexMode { dmNone, dmSimplex, dmHorizontal, dmVertical };
 
@@ -86,6 +70,7 @@ public:
     ~TfrxReport() override;
     QString ClassName() const override { return QStringLiteral("TfrxReport"); }
     TfrxComponent *Clone() const override { return nullptr; }
+    bool SameAs(const TfrxComponent &AOther) const override { return &AOther == this; }
 
     QString Author;
     QString FileName;

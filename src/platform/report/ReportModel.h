@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 class QPainter;
@@ -98,6 +99,7 @@ struct TfrxHighlight {
     bool Active = false;
     TfrxFont Font;
     int32_t Color = frxClNone;
+    bool operator==(const TfrxHighlight &) const = default;
 };
 
 enum TfrxAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
@@ -143,6 +145,15 @@ public:
     virtual QString ClassName() const { return QStringLiteral("TfrxComponent"); }
     // A copy of the component's own properties, without parent and children.
     virtual TfrxComponent *Clone() const = 0;
+    // Whether AOther is of the same class and has the same properties (every property a clone copies);
+    // parents and children are not compared.
+    virtual bool SameAs(const TfrxComponent &AOther) const = 0;
+    // The properties this class adds to its base are compared by each class's own operator==.
+    bool operator==(const TfrxComponent &AOther) const
+    {
+        return Name == AOther.Name && Left == AOther.Left && Top == AOther.Top && Width == AOther.Width &&
+               Height == AOther.Height && Visible == AOther.Visible;
+    }
 
     QString Name;
     double Left = 0, Top = 0, Width = 0, Height = 0;
@@ -172,6 +183,12 @@ private:
     std::vector<std::unique_ptr<TfrxComponent>> FObjects;
 };
 
+// SameAs for a class with a defaulted operator== over its own and its bases' properties.
+template <class T> bool frxSameAs(const T &AThis, const TfrxComponent &AOther)
+{
+    return typeid(AThis) == typeid(AOther) && AThis == static_cast<const T &>(AOther);
+}
+
 class TfrxBand;
 
 // A visible element on a band.
@@ -192,6 +209,7 @@ public:
 
     bool IsDataField() const { return DataSet && !DataField.isEmpty(); }
     TfrxBand *ParentBand() const;
+    bool operator==(const TfrxView &) const = default;
 
     // The rectangle the view paints (absolute); frame lines may reach half their width beyond the bounds.
     virtual QRectF GetRealBounds() const;
@@ -210,6 +228,8 @@ public:
     explicit TfrxMemoView(TfrxComponent *AParent = nullptr);
     QString ClassName() const override { return QStringLiteral("TfrxMemoView"); }
     TfrxComponent *Clone() const override { return new TfrxMemoView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxMemoView &) const = default;
 
     QStringList Memo;                   // the lines
     QString Text() const;               // the lines joined with CR LF
@@ -249,6 +269,8 @@ public:
     explicit TfrxPictureView(TfrxComponent *AParent = nullptr);
     QString ClassName() const override { return QStringLiteral("TfrxPictureView"); }
     TfrxComponent *Clone() const override { return new TfrxPictureView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxPictureView &) const = default;
 
     QImage Picture;
     bool Stretched = true;
@@ -269,6 +291,8 @@ public:
     explicit TfrxLineView(TfrxComponent *AParent = nullptr);
     QString ClassName() const override { return QStringLiteral("TfrxLineView"); }
     TfrxComponent *Clone() const override { return new TfrxLineView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxLineView &) const = default;
 
     bool Diagonal = false;
     bool ArrowStart = false, ArrowEnd = false, ArrowSolid = false;
@@ -287,6 +311,8 @@ public:
     explicit TfrxShapeView(TfrxComponent *AParent = nullptr);
     QString ClassName() const override { return QStringLiteral("TfrxShapeView"); }
     TfrxComponent *Clone() const override { return new TfrxShapeView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxShapeView &) const = default;
 
     TfrxShapeKind Shape = skRectangle;
     double Curve = 0;
@@ -302,6 +328,8 @@ public:
     using TfrxView::TfrxView;
     QString ClassName() const override { return QStringLiteral("TfrxGradientView"); }
     TfrxComponent *Clone() const override { return new TfrxGradientView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxGradientView &) const = default;
 
     int32_t BeginColor = frxClWhite, EndColor = frxClBlack;
 
@@ -314,6 +342,8 @@ public:
     using TfrxView::TfrxView;
     QString ClassName() const override { return QStringLiteral("TfrxCheckBoxView"); }
     TfrxComponent *Clone() const override { return new TfrxCheckBoxView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxCheckBoxView &) const = default;
 
     bool Checked = true;
 
@@ -326,6 +356,8 @@ public:
     using TfrxView::TfrxView;
     QString ClassName() const override { return QStringLiteral("TfrxRichView"); }
     TfrxComponent *Clone() const override { return new TfrxRichView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxRichView &) const = default;
 
     QString RichText;  // the document as stored
     QString PlainText; // its text without formatting
@@ -339,6 +371,8 @@ public:
     using TfrxView::TfrxView;
     QString ClassName() const override { return QStringLiteral("TfrxBarCodeView"); }
     TfrxComponent *Clone() const override { return new TfrxBarCodeView(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxBarCodeView &) const = default;
 
     QString Text;
 
@@ -352,6 +386,8 @@ public:
     using TfrxView::TfrxView;
     QString ClassName() const override { return QStringLiteral("TfrxDialogControl"); }
     TfrxComponent *Clone() const override { return new TfrxDialogControl(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxDialogControl &) const = default;
 
 protected:
     TfrxDialogControl(const TfrxDialogControl &) = default;
@@ -371,6 +407,7 @@ public:
     bool PrintOnLastPage = true;     // page footer
     bool PrintIfDetailEmpty = false; // data bands
     TfrxDataSet *DataSet = nullptr;  // data bands; not owned
+    bool operator==(const TfrxBand &) const = default;
 
 protected:
     TfrxBand(const TfrxBand &) = default;
@@ -382,6 +419,8 @@ protected:
         using TfrxBand::TfrxBand;                                                                                      \
         QString ClassName() const override { return QStringLiteral(#Class); }                                          \
         TfrxComponent *Clone() const override { return new Class(*this); }                                             \
+        bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }                   \
+        bool operator==(const Class &) const = default;                                                                \
         TfrxBandKind Kind() const override { return AKind; }                                                           \
                                                                                                                        \
     protected:                                                                                                         \
@@ -401,6 +440,7 @@ QUILLON_FRX_BAND(TfrxPageFooter, bkPageFooter)
 class TfrxPage : public TfrxComponent {
 public:
     using TfrxComponent::TfrxComponent;
+    bool operator==(const TfrxPage &) const = default;
 
 protected:
     TfrxPage(const TfrxPage &) = default;
@@ -412,6 +452,8 @@ public:
     using TfrxPage::TfrxPage;
     QString ClassName() const override { return QStringLiteral("TfrxDataPage"); }
     TfrxComponent *Clone() const override { return new TfrxDataPage(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxDataPage &) const = default;
 
 protected:
     TfrxDataPage(const TfrxDataPage &) = default;
@@ -428,6 +470,8 @@ public:
     explicit TfrxReportPage(TfrxComponent *AParent = nullptr);
     QString ClassName() const override { return QStringLiteral("TfrxReportPage"); }
     TfrxComponent *Clone() const override { return new TfrxReportPage(*this); }
+    bool SameAs(const TfrxComponent &AOther) const override { return frxSameAs(*this, AOther); }
+    bool operator==(const TfrxReportPage &) const = default;
 
     // Default paper (A4 portrait), 10 mm margins, no endless sizes, title before header.
     void SetDefaults();

@@ -34,11 +34,12 @@ protected:
             return;
         const TfrxPreparedPages *Pages = Report->PreviewPages();
         for (int i = 0; i < Pages->Count() && size_t(i) < Tops.size(); ++i) {
-            const TfrxReportPage *Page = Pages->Page(i);
+            const TfrxReportPage *Page = Pages->PageProperties(i);
             const QRectF Rect(PageGap, Tops[size_t(i)], Page->Width * Zoom, Page->Height * Zoom);
             if (!Rect.intersects(AEvent->rect()))
                 continue;
-            frxDrawPage(&Painter, *Page, Zoom, Rect.topLeft());
+            // Only the bands in the exposed area are built and painted: a long endless page stays cheap.
+            frxDrawPreparedPage(&Painter, *Pages, i, Zoom, Rect.topLeft(), QRectF(AEvent->rect()));
         }
     }
 
@@ -85,7 +86,7 @@ double TfrxPreview::Zoom() const
     double Widest = 0;
     if (FReport)
         for (int i = 0; i < FReport->PreviewPages()->Count(); ++i)
-            Widest = std::max(Widest, FReport->PreviewPages()->Page(i)->Width);
+            Widest = std::max(Widest, FReport->PreviewPages()->PageProperties(i)->Width);
     if (Widest <= 0)
         return 1;
     const int Available = viewport()->width() - 2 * PageGap;
@@ -94,14 +95,14 @@ double TfrxPreview::Zoom() const
 
 QImage TfrxPreview::RenderPage(int AIndex, double AZoom) const
 {
-    const TfrxReportPage *Page = FReport ? FReport->PreviewPages()->Page(AIndex) : nullptr;
+    const TfrxReportPage *Page = FReport ? FReport->PreviewPages()->PageProperties(AIndex) : nullptr;
     if (!Page)
         return {};
     QImage Image(QSize(int(std::ceil(Page->Width * AZoom)), int(std::ceil(Page->Height * AZoom))),
                  QImage::Format_RGB32);
     Image.fill(Qt::white);
     QPainter Painter(&Image);
-    frxDrawPage(&Painter, *Page, AZoom);
+    frxDrawPreparedPage(&Painter, *FReport->PreviewPages(), AIndex, AZoom);
     return Image;
 }
 
@@ -118,7 +119,7 @@ void TfrxPreview::UpdateLayout()
     FPages->Tops.clear();
     double Y = PageGap, Widest = 0;
     for (int i = 0; i < PageCount(); ++i) {
-        const TfrxReportPage *Page = FReport->PreviewPages()->Page(i);
+        const TfrxReportPage *Page = FReport->PreviewPages()->PageProperties(i);
         FPages->Tops.push_back(Y);
         Y += Page->Height * Zoom + PageGap;
         Widest = std::max(Widest, Page->Width * Zoom);

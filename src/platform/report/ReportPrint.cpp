@@ -56,7 +56,7 @@ bool TfrxReport::PrintTo(QPrinter *APrinter)
     // Where the printer cannot make the copies itself, they are printed here.
     const int OwnCopies = APrinter->copyCount() == Copies && APrinter->supportsMultipleCopies() ? 1 : Copies;
     APrinter->setFullPage(true);
-    APrinter->setPageLayout(LayoutOf(*FPreparedPages.Page(Pages.first() - 1)));
+    APrinter->setPageLayout(LayoutOf(*FPreparedPages.PageProperties(Pages.first() - 1)));
 
     struct TRunning {
         TfrxReport &R;
@@ -87,7 +87,7 @@ bool TfrxReport::PrintTo(QPrinter *APrinter)
     for (int Number : Sequence) {
         if (FTerminated)
             break;
-        const TfrxReportPage *Page = FPreparedPages.Page(Number - 1);
+        const TfrxReportPage *Page = FPreparedPages.PageProperties(Number - 1);
         if (!First) {
             APrinter->setPageLayout(LayoutOf(*Page));
             APrinter->newPage();
@@ -95,7 +95,7 @@ bool TfrxReport::PrintTo(QPrinter *APrinter)
         First = false;
         // Report units are 1/96 inch; the printer counts its own dots.
         const double Scale = APrinter->resolution() / 96.0;
-        frxDrawPage(&Painter, *Page, Scale);
+        frxDrawPreparedPage(&Painter, FPreparedPages, Number - 1, Scale);
         if (OnProgress)
             OnProgress(Number);
         ProcessEventsIfDue();

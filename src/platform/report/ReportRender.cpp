@@ -1,10 +1,14 @@
 #include "ReportRender.h"
 
 #include "ReportModel.h"
+#include "ReportPrepared.h"
 
 #include <QPainter>
 
-void frxDrawPage(QPainter *ACanvas, const TfrxReportPage &APage, double AScale, QPointF AOffset)
+namespace {
+
+// Sets the canvas up for a page and fills the paper; the caller restores the canvas.
+void BeginPage(QPainter *ACanvas, const TfrxReportPage &APage, double AScale, QPointF AOffset)
 {
     ACanvas->save();
     ACanvas->setRenderHint(QPainter::Antialiasing, true);
@@ -13,10 +17,41 @@ void frxDrawPage(QPainter *ACanvas, const TfrxReportPage &APage, double AScale, 
     const QRectF Paper(AOffset, QSizeF(APage.Width * AScale, APage.Height * AScale));
     ACanvas->fillRect(Paper, APage.Color == frxClNone ? QColor(Qt::white) : frxToQColor(APage.Color));
     ACanvas->setClipRect(Paper, Qt::IntersectClip);
+}
+
+void DrawBand(QPainter *ACanvas, const TfrxBand &ABand, double AScale, QPointF AOffset)
+{
+    for (const auto &Obj : ABand.Objects())
+        if (auto *View = dynamic_cast<TfrxView *>(Obj.get()); View && View->Visible)
+            View->Draw(ACanvas, AScale, AScale, AOffset.x(), AOffset.y());
+}
+
+} // namespace
+
+void frxDrawPage(QPainter *ACanvas, const TfrxReportPage &APage, double AScale, QPointF AOffset)
+{
+    BeginPage(ACanvas, APage, AScale, AOffset);
     for (TfrxBand *Band : APage.Bands())
-        for (const auto &Obj : Band->Objects())
-            if (auto *View = dynamic_cast<TfrxView *>(Obj.get()); View && View->Visible)
-                View->Draw(ACanvas, AScale, AScale, AOffset.x(), AOffset.y());
+        DrawBand(ACanvas, *Band, AScale, AOffset);
+    ACanvas->restore();
+}
+
+void frxDrawPreparedPage(QPainter *ACanvas, const TfrxPreparedPages &APages, int AIndex, double AScale, QPointF AOffset,
+                         const QRectF &AClip)
+{
+    const TfrxReportPage *Page = APages.PageProperties(AIndex);
+    if (!Page || AScale <= 0)
+        return;
+    BeginPage(ACanvas, *Page, AScale, AOffset);
+    double Top = 0, Bottom = 0;
+    if (AClip.isValid()) {
+        // Frame lines reach a little beyond their views.
+        constexpr double CFrameReach = 8;
+        Top = (AClip.top() - AOffset.y()) / AScale - CFrameReach;
+        Bottom = (AClip.bottom() - AOffset.y()) / AScale + CFrameReach;
+    }
+    APages.ForEachBand(
+        AIndex, [&](TfrxBand &ABand) { DrawBand(ACanvas, ABand, AScale, AOffset); }, Top, Bottom);
     ACanvas->restore();
 }
 

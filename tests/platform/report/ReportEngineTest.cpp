@@ -564,3 +564,96 @@ TEST(ReportEngineTest, KnownPaperCodesSetTheSizeAndOrientationTurnsIt)
     EXPECT_DOUBLE_EQ(Page.PaperHeight, 100);
     EXPECT_NEAR(Page.PrintableWidth(), 160 * frUnitsPerMM, 1e-9);
 }
+
+namespace {
+
+// What a band shows: its kind, place and, per view, name, place, fill and text.
+QString Describe(const TfrxBand &ABand)
+{
+    QStringList Parts{QStringLiteral("%1@%2,%3,%4").arg(ABand.Name).arg(ABand.Left).arg(ABand.Top).arg(ABand.Width)};
+    for (const auto &Obj : ABand.Objects()) {
+        const auto &View = static_cast<const TfrxView &>(*Obj);
+        QString Text;
+        if (const auto *Memo = dynamic_cast<const TfrxMemoView *>(&View))
+            Text = Memo->Memo.join(QLatin1Char('/'));
+        Parts << QStringLiteral("%1@%2,%3,%4,%5:%6:%7")
+                     .arg(View.Name)
+                     .arg(View.AbsLeft())
+                     .arg(View.AbsTop())
+                     .arg(View.Width)
+                     .arg(View.Height)
+                     .arg(View.Color)
+                     .arg(Text);
+    }
+    return Parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST(ReportEngineTest, BandsBuiltOneByOneMatchTheWholePageAndARangeTakesOnlyItsBands)
+{
+    // Alternating fills and indents set per row, page numbers, and a second run on the same pages.
+    TReportFixture F;
+    int Row = 0;
+    F.Report.OnBeforePrint = [&](TfrxComponent *ASender) {
+        if (ASender != F.Master)
+            return;
+        ++Row;
+        auto *Memo = static_cast<TfrxMemoView *>(F.Master->Object(0));
+        Memo->Color = Row % 2 ? 0x0000FF : 0x00FF00;
+        Memo->Left = Row % 3;
+    };
+    MakeTwoPages(F);
+    const TfrxPreparedPages &Pages = *F.Report.PreviewPages();
+    for (int p = 0; p < Pages.Count(); ++p) {
+        SCOPED_TRACE(p);
+        QStringList OneByOne;
+        Pages.ForEachBand(p, [&](TfrxBand &ABand) { OneByOne << Describe(ABand); });
+        // The same page built whole (from then on, everybody reads the whole page).
+        QStringList Whole;
+        for (TfrxBand *Band : Pages.Page(p)->Bands())
+            Whole << Describe(*Band);
+        EXPECT_EQ(OneByOne, Whole);
+        EXPECT_GT(Whole.size(), 5);
+        EXPECT_TRUE(Whole.first().contains(QStringLiteral(":Head %1").arg(p + 1)));
+        EXPECT_TRUE(Whole.last().startsWith(QStringLiteral("Footer1@")));
+    }
+    // Rows keep their own fills and indents: red, green, red, ... from the first row on.
+    QStringList Fills;
+    for (TfrxBand *Band : Pages.Page(0)->Bands())
+        if (Band->Kind() == bkMasterData)
+            Fills << QString::number(static_cast<TfrxView *>(Band->Object(0))->Color) + QLatin1Char('@') +
+                         QString::number(Band->Object(0)->Left);
+    ASSERT_GE(Fills.size(), 4);
+    EXPECT_EQ(Fills.mid(0, 4), QStringList({"255@1", "65280@2", "255@0", "65280@1"}));
+
+    // A range takes the bands that reach into it, and no band far from it.
+    TReportFixture G;
+    MakeTwoPages(G);
+    std::vector<double> InRange;
+    const double From = 10 * frUnitsPerMM + 20 * 5, To = From + 20 * 3;
+    G.Report.PreviewPages()->ForEachBand(
+        0, [&](TfrxBand &ABand) { InRange.push_back(ABand.Top); }, From, To);
+    ASSERT_FALSE(InRange.empty());
+    EXPECT_LE(InRange.size(), 6);
+    // A band that ends where the range begins may be taken too.
+    for (double Top : InRange) {
+        EXPECT_GE(Top + 20 + 1e-6, From);
+        EXPECT_LT(Top, To);
+    }
+}
+
+TEST(ReportEngineTest, APageChangedThroughPageIsWhatTheExportAndTheCountsSee)
+{
+    TReportFixture F;
+    MakeTwoPages(F);
+    TfrxReportPage *Page = F.Report.PreviewPages()->Page(1);
+    TfrxBand *Last = Page->Bands().back();
+    Last->Objects()[0]->Name = QStringLiteral("changedFooter");
+    TRecordingFilter Filter;
+    EXPECT_TRUE(F.Report.Export(&Filter));
+    EXPECT_EQ(Filter.Log.count(QStringLiteral("changedFooter")), 1);
+    EXPECT_EQ(Filter.Log.count(QStringLiteral("memoFooterA")), 1);
+    EXPECT_EQ(F.Report.PreviewPages()->Page(1), Page);
+    EXPECT_EQ(F.Report.PreviewPages()->PageProperties(1), Page);
+}
