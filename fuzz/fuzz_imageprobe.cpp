@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
         if (ProbeImageBytes(Bytes, QString::fromLatin1(Hint), Header) && Header.Format == ifUnknown)
             __builtin_trap(); // a recognised picture always names its format
     }
+    const qint64 Head = JpegHeadLength(Bytes);
+    if (Head > qint64(ASize))
+        __builtin_trap();
     QBuffer Buffer;
     Buffer.setData(Bytes);
     Buffer.open(QIODevice::ReadOnly);

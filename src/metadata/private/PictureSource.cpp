@@ -1,6 +1,16 @@
 #include "PictureSource.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// A JPEG head is read in steps from this size up; heads longer than the limit (huge embedded
+// previews) are left to the file-based reads.
+constexpr qint64 CFirstHeadRead = 64 * 1024;
+constexpr qint64 CMaxHead = 4 * 1024 * 1024;
+
+} // namespace
 
 TPictureSource::TPictureSource(const QString &AFileName) : FFileName(AFileName) {}
 
@@ -9,16 +19,53 @@ TPictureSource::TPictureSource(const QString &AFileName, const QByteArray &AByte
 {
 }
 
-bool TPictureSource::Exists() const { return FInMemory || QFileInfo(FFileName).isFile(); }
-
-bool TPictureSource::ProbeHeader(TImageHeader &AHeader) const
+bool TPictureSource::Exists()
 {
-    return FInMemory ? ProbeImageBytes(FBytes, FFileName, AHeader) : ProbeImageFile(FFileName, AHeader);
+    if (!FExists)
+        FExists = FInMemory || QFileInfo(FFileName).isFile();
+    return *FExists;
+}
+
+bool TPictureSource::UsesBytes()
+{
+    if (FInMemory)
+        return true;
+    if (FHeadLoaded)
+        return *FHeadLoaded;
+    FHeadLoaded = false;
+    QFile File(FFileName);
+    if (!File.open(QIODevice::ReadOnly))
+        return false;
+    FBytes = File.read(CFirstHeadRead);
+    for (;;) {
+        const qint64 Length = JpegHeadLength(FBytes);
+        if (Length < 0)
+            break;
+        if (Length > 0) {
+            FHeadLoaded = true;
+            break;
+        }
+        if (File.atEnd() || FBytes.size() >= CMaxHead)
+            break;
+        const QByteArray More = File.read(FBytes.size());
+        if (More.isEmpty())
+            break;
+        FBytes += More;
+    }
+    if (!*FHeadLoaded)
+        FBytes.clear();
+    return *FHeadLoaded;
+}
+
+bool TPictureSource::ProbeHeader(TImageHeader &AHeader)
+{
+    return UsesBytes() ? ProbeImageBytes(FBytes, FFileName, AHeader) : ProbeImageFile(FFileName, AHeader);
 }
 
 const TPictureMetadata *TPictureSource::Metadata()
 {
     if (!FRead)
-        FRead = FInMemory ? ReadPictureMetadataBytes(FBytes, FMetadata) : ReadPictureMetadataFile(FFileName, FMetadata);
+        FRead =
+            UsesBytes() ? ReadPictureMetadataBytes(FBytes, FMetadata) : ReadPictureMetadataFile(FFileName, FMetadata);
     return *FRead ? &FMetadata : nullptr;
 }

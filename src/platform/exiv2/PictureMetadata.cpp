@@ -8,6 +8,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -52,27 +53,6 @@ bool FirstNumber(const Exiv2::Value &AValue, double &ANumber)
     }
 }
 
-const Exiv2::Exifdatum *FindExif(const Exiv2::ExifData &AData, const char *AKey)
-{
-    const auto It = AData.findKey(Exiv2::ExifKey(AKey));
-    return It == AData.end() ? nullptr : &*It;
-}
-
-bool ExifNumber(const Exiv2::ExifData &AData, const char *AKey, double &ANumber)
-{
-    const Exiv2::Exifdatum *Datum = FindExif(AData, AKey);
-    return Datum && FirstNumber(Datum->value(), ANumber);
-}
-
-bool ExifInteger(const Exiv2::ExifData &AData, const char *AKey, int64_t &AInteger)
-{
-    double Number = 0;
-    if (!ExifNumber(AData, AKey, Number) || !(Number > -9.2e18 && Number < 9.2e18))
-        return false;
-    AInteger = static_cast<int64_t>(Number);
-    return true;
-}
-
 QByteArray RawBytes(const Exiv2::Value &AValue, Exiv2::ByteOrder AOrder)
 {
     const long Size = AValue.size();
@@ -84,69 +64,185 @@ QByteArray RawBytes(const Exiv2::Value &AValue, Exiv2::ByteOrder AOrder)
     return Bytes;
 }
 
-QByteArray ExifBytes(const Exiv2::ExifData &AData, const char *AKey, Exiv2::ByteOrder AOrder)
+// The EXIF entries the readers take, found in one pass over the block (looking each up by its key
+// would build and compare key texts for every entry of the block, again and again).
+enum TEntry {
+    eDateTimeOriginal,
+    eMake,
+    eModel,
+    eArtist,
+    eImageDescription,
+    eCopyright,
+    eUserComment,
+    eXPAuthor,
+    eXPComment,
+    eXPKeywords,
+    eXPSubject,
+    eXPTitle,
+    ePixelXDimension,
+    ePixelYDimension,
+    eXResolution,
+    eYResolution,
+    eResolutionUnit,
+    eFlash,
+    eFNumber,
+    eExposureTime,
+    eISOSpeedRatings,
+    eFocalLength,
+    eFocalLengthIn35mmFilm,
+    eMaxApertureValue,
+    eSubjectDistance,
+    eMeteringMode,
+    eRating,
+    eIptcNaa,
+    eImageResources,
+    eEntryCount
+};
+
+constexpr const char *CEntryKeys[eEntryCount] = {"Exif.Photo.DateTimeOriginal",
+                                                 "Exif.Image.Make",
+                                                 "Exif.Image.Model",
+                                                 "Exif.Image.Artist",
+                                                 "Exif.Image.ImageDescription",
+                                                 "Exif.Image.Copyright",
+                                                 "Exif.Photo.UserComment",
+                                                 "Exif.Image.XPAuthor",
+                                                 "Exif.Image.XPComment",
+                                                 "Exif.Image.XPKeywords",
+                                                 "Exif.Image.XPSubject",
+                                                 "Exif.Image.XPTitle",
+                                                 "Exif.Photo.PixelXDimension",
+                                                 "Exif.Photo.PixelYDimension",
+                                                 "Exif.Image.XResolution",
+                                                 "Exif.Image.YResolution",
+                                                 "Exif.Image.ResolutionUnit",
+                                                 "Exif.Photo.Flash",
+                                                 "Exif.Photo.FNumber",
+                                                 "Exif.Photo.ExposureTime",
+                                                 "Exif.Photo.ISOSpeedRatings",
+                                                 "Exif.Photo.FocalLength",
+                                                 "Exif.Photo.FocalLengthIn35mmFilm",
+                                                 "Exif.Photo.MaxApertureValue",
+                                                 "Exif.Photo.SubjectDistance",
+                                                 "Exif.Photo.MeteringMode",
+                                                 "Exif.Image.Rating",
+                                                 "Exif.Image.IPTCNAA",
+                                                 "Exif.Image.ImageResources"};
+
+struct TEntryId {
+    int Ifd;
+    uint16_t Tag;
+};
+
+const std::array<TEntryId, eEntryCount> &EntryIds()
 {
-    const Exiv2::Exifdatum *Datum = FindExif(AData, AKey);
-    return Datum ? RawBytes(Datum->value(), AOrder) : QByteArray();
+    static const std::array<TEntryId, eEntryCount> Ids = [] {
+        std::array<TEntryId, eEntryCount> Result{};
+        for (int I = 0; I < eEntryCount; ++I) {
+            const Exiv2::ExifKey Key(CEntryKeys[I]);
+            Result[size_t(I)] = {Key.ifdId(), Key.tag()};
+        }
+        return Result;
+    }();
+    return Ids;
 }
 
-// An ASCII entry ends at its first NUL.
-QByteArray ExifAscii(const Exiv2::ExifData &AData, const char *AKey, Exiv2::ByteOrder AOrder)
-{
-    QByteArray Bytes = ExifBytes(AData, AKey, AOrder);
-    const qsizetype Nul = Bytes.indexOf('\0');
-    if (Nul >= 0)
-        Bytes.truncate(Nul);
-    return Bytes;
-}
+class TExifEntries {
+public:
+    explicit TExifEntries(const Exiv2::ExifData &AData)
+    {
+        const auto &Ids = EntryIds();
+        for (const Exiv2::Exifdatum &Datum : AData) {
+            const uint16_t Tag = Datum.tag();
+            for (int I = 0; I < eEntryCount; ++I)
+                if (Ids[size_t(I)].Tag == Tag && !FFound[I] && Ids[size_t(I)].Ifd == Datum.ifdId()) {
+                    FFound[I] = &Datum; // the first one counts
+                    break;
+                }
+        }
+    }
 
-void ReadExif(const Exiv2::ExifData &AData, Exiv2::ByteOrder AOrder, TExifValues &AValues)
+    const Exiv2::Exifdatum *Find(TEntry AEntry) const { return FFound[AEntry]; }
+
+    bool Number(TEntry AEntry, double &ANumber) const
+    {
+        return FFound[AEntry] && FirstNumber(FFound[AEntry]->value(), ANumber);
+    }
+    bool Integer(TEntry AEntry, int64_t &AInteger) const
+    {
+        double Value = 0;
+        if (!Number(AEntry, Value) || !(Value > -9.2e18 && Value < 9.2e18))
+            return false;
+        AInteger = static_cast<int64_t>(Value);
+        return true;
+    }
+    QByteArray Bytes(TEntry AEntry, Exiv2::ByteOrder AOrder) const
+    {
+        return FFound[AEntry] ? RawBytes(FFound[AEntry]->value(), AOrder) : QByteArray();
+    }
+    // An ASCII entry ends at its first NUL.
+    QByteArray Ascii(TEntry AEntry, Exiv2::ByteOrder AOrder) const
+    {
+        QByteArray Text = Bytes(AEntry, AOrder);
+        const qsizetype Nul = Text.indexOf('\0');
+        if (Nul >= 0)
+            Text.truncate(Nul);
+        return Text;
+    }
+
+private:
+    const Exiv2::Exifdatum *FFound[eEntryCount] = {};
+};
+
+void ReadExif(const TExifEntries &AEntries, bool APresent, Exiv2::ByteOrder AOrder, TExifValues &AValues)
 {
-    AValues.Present = !AData.empty();
+    AValues.Present = APresent;
     if (!AValues.Present)
         return;
     AValues.BigEndian = AOrder == Exiv2::bigEndian;
-    AValues.DateTimeOriginal = ExifAscii(AData, "Exif.Photo.DateTimeOriginal", AOrder);
-    AValues.Make = ExifAscii(AData, "Exif.Image.Make", AOrder);
-    AValues.Model = ExifAscii(AData, "Exif.Image.Model", AOrder);
-    AValues.Artist = ExifAscii(AData, "Exif.Image.Artist", AOrder);
-    AValues.ImageDescription = ExifAscii(AData, "Exif.Image.ImageDescription", AOrder);
-    AValues.Copyright = ExifAscii(AData, "Exif.Image.Copyright", AOrder);
-    AValues.UserComment = ExifBytes(AData, "Exif.Photo.UserComment", AOrder);
-    AValues.XPAuthor = ExifBytes(AData, "Exif.Image.XPAuthor", AOrder);
-    AValues.XPComment = ExifBytes(AData, "Exif.Image.XPComment", AOrder);
-    AValues.XPKeywords = ExifBytes(AData, "Exif.Image.XPKeywords", AOrder);
-    AValues.XPSubject = ExifBytes(AData, "Exif.Image.XPSubject", AOrder);
-    AValues.XPTitle = ExifBytes(AData, "Exif.Image.XPTitle", AOrder);
+    AValues.DateTimeOriginal = AEntries.Ascii(eDateTimeOriginal, AOrder);
+    AValues.Make = AEntries.Ascii(eMake, AOrder);
+    AValues.Model = AEntries.Ascii(eModel, AOrder);
+    AValues.Artist = AEntries.Ascii(eArtist, AOrder);
+    AValues.ImageDescription = AEntries.Ascii(eImageDescription, AOrder);
+    AValues.Copyright = AEntries.Ascii(eCopyright, AOrder);
+    AValues.UserComment = AEntries.Bytes(eUserComment, AOrder);
+    AValues.XPAuthor = AEntries.Bytes(eXPAuthor, AOrder);
+    AValues.XPComment = AEntries.Bytes(eXPComment, AOrder);
+    AValues.XPKeywords = AEntries.Bytes(eXPKeywords, AOrder);
+    AValues.XPSubject = AEntries.Bytes(eXPSubject, AOrder);
+    AValues.XPTitle = AEntries.Bytes(eXPTitle, AOrder);
 
-    ExifInteger(AData, "Exif.Photo.PixelXDimension", AValues.PixelWidth);
-    ExifInteger(AData, "Exif.Photo.PixelYDimension", AValues.PixelHeight);
-    ExifNumber(AData, "Exif.Image.XResolution", AValues.XResolution);
-    ExifNumber(AData, "Exif.Image.YResolution", AValues.YResolution);
-    ExifInteger(AData, "Exif.Image.ResolutionUnit", AValues.ResolutionUnit);
-    ExifInteger(AData, "Exif.Photo.Flash", AValues.Flash);
-    ExifNumber(AData, "Exif.Photo.FNumber", AValues.FNumber);
-    ExifNumber(AData, "Exif.Photo.ExposureTime", AValues.ExposureTime);
-    if (FindExif(AData, "Exif.Photo.ISOSpeedRatings"))
-        AValues.ISOSpeedReadError = !ExifInteger(AData, "Exif.Photo.ISOSpeedRatings", AValues.ISOSpeed);
-    ExifNumber(AData, "Exif.Photo.FocalLength", AValues.FocalLength);
-    ExifInteger(AData, "Exif.Photo.FocalLengthIn35mmFilm", AValues.FocalLength35mm);
-    ExifNumber(AData, "Exif.Photo.MaxApertureValue", AValues.MaxApertureValue);
-    ExifNumber(AData, "Exif.Photo.SubjectDistance", AValues.SubjectDistance);
-    ExifInteger(AData, "Exif.Photo.MeteringMode", AValues.MeteringMode);
-    AValues.HasRating = ExifInteger(AData, "Exif.Image.Rating", AValues.Rating);
+    AEntries.Integer(ePixelXDimension, AValues.PixelWidth);
+    AEntries.Integer(ePixelYDimension, AValues.PixelHeight);
+    AEntries.Number(eXResolution, AValues.XResolution);
+    AEntries.Number(eYResolution, AValues.YResolution);
+    AEntries.Integer(eResolutionUnit, AValues.ResolutionUnit);
+    AEntries.Integer(eFlash, AValues.Flash);
+    AEntries.Number(eFNumber, AValues.FNumber);
+    AEntries.Number(eExposureTime, AValues.ExposureTime);
+    if (AEntries.Find(eISOSpeedRatings))
+        AValues.ISOSpeedReadError = !AEntries.Integer(eISOSpeedRatings, AValues.ISOSpeed);
+    AEntries.Number(eFocalLength, AValues.FocalLength);
+    AEntries.Integer(eFocalLengthIn35mmFilm, AValues.FocalLength35mm);
+    AEntries.Number(eMaxApertureValue, AValues.MaxApertureValue);
+    AEntries.Number(eSubjectDistance, AValues.SubjectDistance);
+    AEntries.Integer(eMeteringMode, AValues.MeteringMode);
+    AValues.HasRating = AEntries.Integer(eRating, AValues.Rating);
 }
 
-void ReadIptc(const Exiv2::Image &AImage, const std::function<QByteArray()> &AJpegResources, QList<TIptcItem> &AItems)
+void ReadIptc(const Exiv2::Image &AImage, const TExifEntries &AEntries,
+              const std::function<QByteArray()> &AJpegResources, QList<TIptcItem> &AItems)
 {
     // The library drops the second item of a dataset that may not repeat, so the items come from the
     // block itself where we can find it: TIFF keeps it in a tag (or in the Photoshop resources tag),
-    // JPEG in its Photoshop segments.
-    const Exiv2::ExifData &Exif = AImage.exifData();
+    // JPEG in its Photoshop segments. Where the library found no IPTC, there is none to look for.
+    if (AImage.iptcData().empty())
+        return;
     const Exiv2::ByteOrder Order = AImage.byteOrder();
-    QByteArray Block = ExifBytes(Exif, "Exif.Image.IPTCNAA", Order);
+    QByteArray Block = AEntries.Bytes(eIptcNaa, Order);
     if (Block.isEmpty()) {
-        QByteArray Resources = ExifBytes(Exif, "Exif.Image.ImageResources", Order);
+        QByteArray Resources = AEntries.Bytes(eImageResources, Order);
         if (Resources.isEmpty() && AImage.mimeType() == "image/jpeg")
             Resources = AJpegResources();
         Block = IptcBlockOfPhotoshopResources(Resources);
@@ -170,8 +266,9 @@ bool Read(Exiv2::Image::AutoPtr AImage, const std::function<QByteArray()> &AJpeg
     AImage->readMetadata();
     AData.PixelWidth = AImage->pixelWidth();
     AData.PixelHeight = AImage->pixelHeight();
-    ReadExif(AImage->exifData(), AImage->byteOrder(), AData.Exif);
-    ReadIptc(*AImage, AJpegResources, AData.Iptc);
+    const TExifEntries Entries(AImage->exifData());
+    ReadExif(Entries, !AImage->exifData().empty(), AImage->byteOrder(), AData.Exif);
+    ReadIptc(*AImage, Entries, AJpegResources, AData.Iptc);
     return true;
 }
 

@@ -1022,3 +1022,34 @@ bool ProbeImageFile(const QString &AFileName, TImageHeader &AHeader)
     }
     return ProbeImage(File, AFileName, AHeader);
 }
+
+qint64 JpegHeadLength(const QByteArray &AData)
+{
+    const auto Byte = [&AData](qint64 APos) { return uint8_t(AData[APos]); };
+    if ((AData.size() >= 1 && Byte(0) != 0xFF) || (AData.size() >= 2 && Byte(1) != 0xD8))
+        return -1;
+    qint64 Pos = 2;
+    for (;;) {
+        if (Pos >= AData.size())
+            return 0;
+        if (Byte(Pos) != 0xFF)
+            return -1;
+        while (Pos < AData.size() && Byte(Pos) == 0xFF)
+            ++Pos;
+        if (Pos >= AData.size())
+            return 0;
+        const uint8_t Marker = Byte(Pos++);
+        if (Marker == 0xD8 || Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD7))
+            continue;
+        if (Marker == 0xD9)
+            return -1; // the image ends without a scan
+        if (Pos + 2 > AData.size())
+            return 0;
+        const qint64 Length = qint64(Byte(Pos)) << 8 | Byte(Pos + 1);
+        if (Length < 2)
+            return -1;
+        if (Marker == 0xDA)
+            return Pos + Length <= AData.size() ? Pos + Length : 0;
+        Pos += Length;
+    }
+}

@@ -80,3 +80,8 @@ struct TImageHeader {
 bool ProbeImage(QIODevice &ADevice, const QString &AFileNameHint, TImageHeader &AHeader);
 bool ProbeImageBytes(const QByteArray &AData, const QString &AFileNameHint, TImageHeader &AHeader);
 bool ProbeImageFile(const QString &AFileName, TImageHeader &AHeader);
+
+// The length of a JPEG's head up to the start of its first scan: every header and metadata segment
+// lies inside it. 0 when the bytes end before the scan, -1 when they are no JPEG or its segments
+// are broken.
+qint64 JpegHeadLength(const QByteArray &AData);

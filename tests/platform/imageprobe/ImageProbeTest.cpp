@@ -324,6 +324,21 @@ TEST(ImageProbeTest, CutsNeverReadPastTheEnd)
     EXPECT_EQ(Header.ImageCount, 1u);
 }
 
+TEST(ImageProbeTest, JpegHeadEndsWithTheScanHeader)
+{
+    const QByteArray Jpeg = JpegWithExifResolution();
+    QByteArray WithScan = Jpeg.left(Jpeg.size() - 2) + QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    const qint64 Head = WithScan.size();
+    WithScan += QByteArray(100, '\x55') + "\xFF\xD9";
+    EXPECT_EQ(JpegHeadLength(WithScan), Head);
+    EXPECT_EQ(JpegHeadLength(WithScan.left(Head - 1)), 0); // cut inside the scan header
+    EXPECT_EQ(JpegHeadLength(WithScan.left(40)), 0);       // cut inside the EXIF segment
+    EXPECT_EQ(JpegHeadLength(QByteArray()), 0);
+    EXPECT_EQ(JpegHeadLength(QByteArray("\xFF", 1)), 0);
+    EXPECT_EQ(JpegHeadLength(Jpeg), -1); // ends without a scan
+    EXPECT_EQ(JpegHeadLength(MakePng(2, 2)), -1);
+}
+
 TEST(ImageProbeTest, ReadsFromADeviceOrAMissingFile)
 {
     QByteArray Png = MakePng(5, 6);
