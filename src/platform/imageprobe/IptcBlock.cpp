@@ -101,7 +101,7 @@ QByteArray JpegPhotoshopResources(QIODevice &ADevice)
                 break;
             if (Data.startsWith(CSignature))
                 Resources += Data.mid(CSignature.size());
-        } else if (!ADevice.seek(ADevice.pos() + Length)) {
+        } else if (Length > ADevice.size() - ADevice.pos() || !ADevice.seek(ADevice.pos() + Length)) {
             break;
         }
     }
