@@ -84,15 +84,21 @@ QString AspectRatioClass(double ARatio)
 // bit/s as whole kbit/s; "0" when there is no bit rate.
 QString KBitPerSecond(const QString &AText) { return QString::number(WholeNumberOrZero(AText) / 1000); }
 
-// The date-time ASeconds earlier, counted on the time line (whole milliseconds).
+// The date-time ASeconds earlier, counted on the time line (whole milliseconds); unchanged when that
+// moment lies outside the years 1 to 9999.
 TDateTime SecondsEarlier(TDateTime ADateTime, int64_t ASeconds)
 {
+    constexpr int64_t CFirstDay = -693593; // 1 January of the year 1
+    constexpr int64_t CLastDay = 2958465;  // 31 December 9999
     int64_t Days = 0;
     int32_t MSecs = 0;
-    if (!DecodeDateTimeStamp(ADateTime, Days, MSecs))
+    if (!DecodeDateTimeStamp(ADateTime, Days, MSecs) || ASeconds > (CLastDay - CFirstDay + 1) * 86400 ||
+        ASeconds < -(CLastDay - CFirstDay + 1) * 86400)
         return ADateTime;
     const int64_t Moment = Days * MSecsPerDay + MSecs - ASeconds * 1000;
     const int64_t NewDays = Moment >= 0 ? Moment / MSecsPerDay : -((-Moment + MSecsPerDay - 1) / MSecsPerDay);
+    if (NewDays < CFirstDay || NewDays > CLastDay)
+        return ADateTime;
     return ComposeDateTime(NewDays, static_cast<int32_t>(Moment - NewDays * MSecsPerDay));
 }
 

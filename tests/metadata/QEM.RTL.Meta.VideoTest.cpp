@@ -149,6 +149,9 @@ TEST_F(VideoInfoTest, EncodingEndsAtTheLibrarysDateInLocalTimeAndBeganOneDuratio
         {"UTC 2010-13-01 12:34:56", "UTC 2010-01-15 12:00:00", "0", "", ""},
         {"UTC 2010-05-01", "", "0", "", ""},
         {"", "", "60000", "", ""},
+        // A start before the year 1 is no start: it stays at the end.
+        {"UTC 2010-05-01 12:34:56", "", "9223372036854775807", "01.05.2010 14:34:56", "01.05.2010 14:34:56"},
+        {"UTC 2010-05-01 12:34:56", "", "-60000", "01.05.2010 14:35:56", "01.05.2010 14:34:56"},
     };
     for (const TCase &Case : Cases) {
         Fake = TFakeMediaInfo();
