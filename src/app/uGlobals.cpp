@@ -14,6 +14,7 @@
 #include "frxExportFile.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
+#include "uControlTexts.h"
 #include "uDisplay.h"
 #include "uExtensionImages.h"
 #include "uFilePropertyGroups.h"
@@ -51,6 +52,7 @@ const TGlobalSlot GSlots[] = {
     {"Meta.Date texts", RegisterDateTexts, nullptr},
     {"Meta.Fifo texts", RegisterFifoTexts, nullptr},
     {"MessageDialog texts", RegisterMessageDialogTexts, nullptr},
+    {"ZyqLvButton texts", RegisterLvButtonTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", CreateMetaReaders, FreeMetaReaders},

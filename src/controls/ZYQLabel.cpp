@@ -429,10 +429,12 @@ void TCustomZYQLabel::mousePressEvent(QMouseEvent *AEvent)
 
 void TCustomZYQLabel::mouseReleaseEvent(QMouseEvent *AEvent)
 {
-    const bool Click =
+    const bool Clicked =
         FLeftPressed && AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint());
     FLeftPressed = false;
     AEvent->accept();
-    if (Click)
-        emit clicked();
+    if (Clicked)
+        Click();
 }
+
+void TCustomZYQLabel::Click() { emit clicked(); }

@@ -111,6 +111,10 @@ protected:
     virtual void Paint(TCanvas &ACanvas);
     // The colour the caption is drawn in now.
     TColor TextColor() const;
+    // A left click (press and release inside): clicked().
+    virtual void Click();
+    // Underline and hand cursor while a link is enabled and under the pointer.
+    void UpdateLinkState();
     void Invalidate();
     void RunPrePaint();
 
@@ -128,7 +132,6 @@ protected:
 private:
     void ApplyAutoSize();
     void ApplyAutoHint();
-    void UpdateLinkState();
     void UpdateToolTip();
     void WatchParent();
     // Where the caption starts (x) and the top of its first line (y).

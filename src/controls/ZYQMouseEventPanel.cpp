@@ -1,6 +1,9 @@
 #include "ZYQMouseEventPanel.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
 
@@ -28,15 +31,44 @@ void TMouseEventPanel::UpdateState()
     Invalidate();
 }
 
-bool TMouseEventPanel::ClickConnected() const
+void TMouseEventPanel::setAction(QAction *AAction)
 {
-    return isSignalConnected(QMetaMethod::fromSignal(&TGradientPanel::clicked));
+    if (FAction == AAction)
+        return;
+    disconnect(FActionConnection);
+    FAction = AAction;
+    if (AAction) {
+        FActionConnection = connect(AAction, &QAction::changed, this, &TMouseEventPanel::ActionChanged);
+        ActionChanged();
+    }
+}
+
+void TMouseEventPanel::ActionChanged()
+{
+    if (!FAction)
+        return;
+    if (isEnabled() != FAction->isEnabled())
+        setEnabled(FAction->isEnabled());
+    // Only a hidden action hides the panel; a visible one shows it where the panel's parent is shown.
+    if (isHidden() == FAction->isVisible())
+        setVisible(FAction->isVisible());
+}
+
+void TMouseEventPanel::SetPopupMenu(QMenu *AMenu) { FPopupMenu = AMenu; }
+
+bool TMouseEventPanel::HasClickHandler() const
+{
+    return FAction || isSignalConnected(QMetaMethod::fromSignal(&TGradientPanel::clicked));
 }
 
 void TMouseEventPanel::Click()
 {
     UpdateState();
+    // The action may delete this panel's form; keep it only as long as it lives.
+    const QPointer<QAction> Action = FAction;
     emit clicked();
+    if (Action)
+        Action->trigger();
 }
 
 void TMouseEventPanel::enterEvent(QEnterEvent *AEvent)
@@ -80,10 +112,13 @@ void TMouseEventPanel::mouseReleaseEvent(QMouseEvent *AEvent)
     FLeftDown = false;
     FRightDown = false;
     UpdateState();
-    if (WasLeft)
+    if (WasLeft) {
         emit leftMouseBtnUp();
-    else if (WasRight && Inside)
+    } else if (WasRight && Inside) {
         emit rightClick();
+        if (FPopupMenu)
+            FPopupMenu->popup(AEvent->globalPosition().toPoint());
+    }
 }
 
 void TMouseEventPanel::keyReleaseEvent(QKeyEvent *AEvent)
@@ -94,7 +129,7 @@ void TMouseEventPanel::keyReleaseEvent(QKeyEvent *AEvent)
         return;
     const bool Enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
     if (hasFocus() && Enter) {
-        if (ClickConnected())
+        if (HasClickHandler())
             Click();
         else
             emit leftMouseBtnUp();
@@ -121,4 +156,12 @@ void TMouseEventPanel::changeEvent(QEvent *AEvent)
     TGradientPanel::changeEvent(AEvent);
     if (AEvent->type() == QEvent::EnabledChange)
         UpdateState();
+}
+
+void TMouseEventPanel::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    // A right click opens the menu when its button comes up (above); the keyboard's menu key here.
+    AEvent->accept();
+    if (AEvent->reason() == QContextMenuEvent::Keyboard && FPopupMenu)
+        FPopupMenu->popup(mapToGlobal(rect().center()));
 }

@@ -10,12 +10,20 @@
 // - left button released inside after a left press: clicked() first, then the release sequence;
 // - button released: activate(), leftMouseBtnUp() when the left button had been down, otherwise
 //   rightClick() when the right one had been down and the pointer is still over the panel;
-// - Enter (Return or the keypad's Enter) released while the panel has the focus: clicked() when
-//   something is connected to it, else leftMouseBtnUp(); then keyUp(key, modifiers) for every key
-//   released.
+// - Enter (Return or the keypad's Enter) released while the panel has the focus: a click when
+//   something is connected to clicked() or an action is set, else leftMouseBtnUp(); then
+//   keyUp(key, modifiers) for every key released.
 // Every state update ends in the StateChanged() hook and a repaint.
+//
+// An action (setAction) works as on any button: the panel is enabled and visible as the action is,
+// and every click triggers the action after clicked(). A popup menu (SetPopupMenu) opens at the
+// pointer after a right click, or at the panel's centre on the keyboard's menu key.
 
 #include "ZYQPanel.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
 
 // Active: pointer over the control; Down: a mouse button held on it.
 struct TControlState {
@@ -34,6 +42,13 @@ public:
     const TControlState &CtrlState() const { return FCtrlState; }
     bool LeftMouseDown() const { return FLeftDown; }
 
+    // Not owned; a deleted action simply drops out (the panel keeps its last state).
+    QAction *action() const { return FAction; }
+    void setAction(QAction *AAction);
+    // Not owned; cleared when the menu is deleted.
+    QMenu *PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu *AMenu);
+
     void loaded() override;
 
 signals:
@@ -50,8 +65,10 @@ protected:
     virtual void StateChanged() {}
     // Reads the state anew, then StateChanged() and a repaint.
     void UpdateState();
-    // The click: a state update, then clicked().
+    // The click: a state update, then clicked(), then the action.
     virtual void Click();
+    // Whether Enter on the focused panel is a click: clicked() is connected or an action is set.
+    virtual bool HasClickHandler() const;
 
     void enterEvent(QEnterEvent *AEvent) override;
     void leaveEvent(QEvent *AEvent) override;
@@ -61,11 +78,15 @@ protected:
     void focusInEvent(QFocusEvent *AEvent) override;
     void focusOutEvent(QFocusEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
-    bool ClickConnected() const;
+    void ActionChanged();
 
     TControlState FCtrlState;
+    QPointer<QAction> FAction;
+    QMetaObject::Connection FActionConnection;
+    QPointer<QMenu> FPopupMenu;
     bool FLeftDown = false;
     bool FRightDown = false;
 };

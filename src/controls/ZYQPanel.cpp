@@ -114,6 +114,14 @@ void TGradientPanel::SetInitialBgColor(TColor AValue)
     SetControlColor(AValue);
 }
 
+void TGradientPanel::SetFontColor(TColor AValue)
+{
+    if (FFontColor == AValue)
+        return;
+    FFontColor = AValue;
+    Invalidate();
+}
+
 void TGradientPanel::SetBorderWidth(int AValue)
 {
     FBorderWidth = AValue;

@@ -60,6 +60,9 @@ public:
     void SetUseDefaultColor(bool AValue);
     // The control colour: what children that follow their parent take.
     TColor Color() const { return FColor; }
+    // The colour of the font (black unless set); the controls that draw a caption use it.
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor AValue);
 
     // Inner spacing between the panel's edge and its aligned children (not the drawn border).
     int BorderWidth() const { return FBorderWidth; }
@@ -107,6 +110,7 @@ private:
 
     TColor FBgColor;
     TColor FColor;
+    TColor FFontColor = 0;
     TBorder FBorder;
     TGradient FGradient;
     bool FUseParentColor = true;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPolygon>
 
 #include <cstdlib>
 
@@ -70,6 +71,24 @@ void TCanvas::Rectangle(const TRect &ARect)
     LineTo(ARect.Right - 1, ARect.Bottom - 1);
     LineTo(ARect.Left, ARect.Bottom - 1);
     LineTo(ARect.Left, ARect.Top);
+}
+
+void TCanvas::Polygon(std::initializer_list<QPoint> APoints)
+{
+    if (APoints.size() == 0)
+        return;
+    const QPolygon Shape(QList<QPoint>(APoints.begin(), APoints.end()));
+    FPainter.save();
+    FPainter.setPen(Qt::NoPen);
+    FPainter.setBrush(ColorToQColor(FBrushColor));
+    FPainter.drawPolygon(Shape, Qt::OddEvenFill);
+    FPainter.restore();
+    // The outline closes on the first corner; each line leaves out only the next line's start point.
+    MoveTo(Shape.first().x(), Shape.first().y());
+    for (qsizetype I = 1; I <= Shape.size(); ++I) {
+        const QPoint &Next = Shape[I % Shape.size()];
+        LineTo(Next.x(), Next.y());
+    }
 }
 
 void TCanvas::GradientFillV(const TRect &ARect, TColor AStartColor, TColor AEndColor)

@@ -14,6 +14,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <initializer_list>
+
 class QPainter;
 
 class ITextCanvas {
@@ -54,6 +56,8 @@ public:
     void FillRect(const TRect &ARect);
     // Fills ARect with the brush and outlines it with the pen.
     void Rectangle(const TRect &ARect);
+    // Fills the polygon with the brush and outlines it with the pen (every corner included).
+    void Polygon(std::initializer_list<QPoint> APoints);
     // A vertical colour run from AStartColor at the top to AEndColor at the bottom.
     void GradientFillV(const TRect &ARect, TColor AStartColor, TColor AEndColor);
 

@@ -3,12 +3,12 @@
 // The image indexes a control shows per hover state (pointer over, elsewhere, disabled).
 
 #include "ZYQ_GraphicTypes.h"
+#include "ZYQ_ImageList.h"
 
 #include <QPointer>
 
 class QPixmap;
 class QWidget;
-class TCustomImageList;
 
 class TCustomHoverImages {
 public:

@@ -1,5 +1,7 @@
 #include "ZYQ_ImageList.h"
 
+#include "uIconSet.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -28,6 +30,13 @@ QPixmap TCustomImageList::GetIcon(int AIndex) const
     return FIcons[size_t(AIndex)].pixmap(QSize(FWidth, FHeight), qApp ? qApp->devicePixelRatio() : 1.0);
 }
 
+QIcon TCustomImageList::Icon(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= Count())
+        return {};
+    return FIcons[size_t(AIndex)];
+}
+
 void TCustomImageList::Draw(QPainter &APainter, int AX, int AY, int AIndex, bool AEnabled) const
 {
     if (AIndex < 0 || AIndex >= Count())
@@ -36,4 +45,18 @@ void TCustomImageList::Draw(QPainter &APainter, int AX, int AY, int AIndex, bool
     const QPixmap Pixmap =
         FIcons[size_t(AIndex)].pixmap(QSize(FWidth, FHeight), Ratio, AEnabled ? QIcon::Normal : QIcon::Disabled);
     APainter.drawPixmap(QRect(AX, AY, FWidth, FHeight), Pixmap);
+}
+
+int TZYQImageList::AddIcon(const QString &AName)
+{
+    const QIcon Icon = GetIconSetIcon(AName);
+    if (Icon.isNull())
+        qWarning("Icon set: no icon named \"%s\"", qPrintable(AName));
+    return Add(Icon);
+}
+
+void TZYQImageList::AddIcons(const QStringList &ANames)
+{
+    for (const QString &Name : ANames)
+        AddIcon(Name);
 }

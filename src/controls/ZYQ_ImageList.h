@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPixmap>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     void Clear();
     // The icon at AIndex in the list's size (crisp on high-density screens); null outside the list.
     QPixmap GetIcon(int AIndex) const;
+    // The icon itself (for menus and actions); null outside the list.
+    QIcon Icon(int AIndex) const;
     // Draws the icon with its top-left corner at AX, AY; nothing for an index outside the list.
     void Draw(QPainter &APainter, int AX, int AY, int AIndex, bool AEnabled = true) const;
 
@@ -34,4 +37,17 @@ private:
     int FWidth;
     int FHeight;
     std::vector<QIcon> FIcons;
+};
+
+// The image list forms give their controls: icons of one size taken from the program's own icon set
+// (uIconSet.h) by name, so a form lists its icons in the order of the indexes its controls use.
+class TZYQImageList : public TCustomImageList {
+    Q_OBJECT
+public:
+    using TCustomImageList::TCustomImageList;
+
+    // Appends the named icon of the icon set and answers its index. An unknown name still takes its
+    // place (an empty icon, reported on stderr), so the indexes after it stay where the form expects them.
+    int AddIcon(const QString &AName);
+    void AddIcons(const QStringList &ANames);
 };

@@ -135,4 +135,35 @@ TEST_F(MouseEventPanelTest, StateFollowsPointerFocusAndEnabled)
     EXPECT_FALSE(Panel->CtrlState().Enabled);
 }
 
+TEST_F(MouseEventPanelTest, PopupMenuOpensAfterTheRightClick)
+{
+    QMenu Menu;
+    Menu.addAction(QStringLiteral("Eintrag"));
+    Panel->SetPopupMenu(&Menu);
+    QObject::connect(Panel, &TMouseEventPanel::rightClick, [&] { EXPECT_FALSE(Menu.isVisible()); });
+    QTest::mousePress(Panel, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(Menu.isVisible());
+    QTest::mouseRelease(Panel, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(Menu.isVisible());
+    EXPECT_EQ(Menu.geometry().topLeft(), Panel->mapToGlobal(QPoint(10, 10)));
+    Menu.hide();
+    EXPECT_FALSE(Panel->CtrlState().Down);
+}
+
+TEST_F(MouseEventPanelTest, ActionMakesEnterAClickAndRunsAfterClicked)
+{
+    QAction Action;
+    Panel->setAction(&Action);
+    QObject::connect(&Action, &QAction::triggered, [this] { Signals.push_back(QStringLiteral("triggered")); });
+    Panel->setFocus();
+    Signals.clear();
+    QTest::keyRelease(Panel, Qt::Key_Return);
+    EXPECT_EQ(Signals, (std::vector<QString>{"triggered", QStringLiteral("keyUp %1").arg(int(Qt::Key_Return))}));
+    RecordClicks();
+    Signals.clear();
+    QTest::mouseClick(Panel, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(Signals, (std::vector<QString>{"deactivate", "activated", "leftMouseBtnDown", "clicked", "triggered",
+                                             "activate", "leftMouseBtnUp"}));
+}
+
 } // namespace

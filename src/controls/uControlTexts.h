@@ -1,0 +1,8 @@
+#pragma once
+
+// The German texts the control units register with the language manager at program start. Declared
+// apart from the controls, so the start-up table can name them without the widget headers (whose
+// alignment names clash with the report engine's).
+
+// "bzw. Präfix" (the list buttons).
+void RegisterLvButtonTexts();
