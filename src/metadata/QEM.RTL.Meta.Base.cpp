@@ -78,6 +78,17 @@ QString TMetaBase::EnsureValidNumber(const QString &AText)
     return AText.mid(Start, End - Start);
 }
 
+QString TMetaBase::TrimBlanks(const QString &AText)
+{
+    qsizetype Start = 0;
+    qsizetype End = AText.size();
+    while (Start < End && AText.at(Start).unicode() <= u' ')
+        ++Start;
+    while (End > Start && AText.at(End - 1).unicode() <= u' ')
+        --End;
+    return AText.mid(Start, End - Start);
+}
+
 QString TMetaBase::GetValidDateTime(const QString &AText)
 {
     if (AText == QLatin1String("-"))

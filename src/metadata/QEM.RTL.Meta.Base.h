@@ -38,6 +38,8 @@ public:
     static QString EnsureValidChars(const QString &AText);
     // The first run of the digits 0-9, empty when there is none ("3/12" gives "3").
     static QString EnsureValidNumber(const QString &AText);
+    // The text without blanks and control characters (up to U+0020) at either end.
+    static QString TrimBlanks(const QString &AText);
     // "-" gives the empty text; a date-time in the user's format is written "yyyy-mm-dd hh-nn-ss";
     // any other text is returned as it stands.
     static QString GetValidDateTime(const QString &AText);

@@ -6,6 +6,11 @@
 #include "QEM.RTL.Meta.Base.h"
 #include "QEM.RTL.Meta.Date.h"
 
+#include <QByteArray>
+
+class TZipArchive;
+struct TPropertyValue;
+
 enum TDocumentPart {
     docNone,
     docAuthor,
@@ -36,8 +41,14 @@ static_assert(std::size(CDocumentPartNames) == docCharacterCount + 1);
 class TDocumentInfo : public TMetaReader<TDocumentPart, CDocumentPartNames> {
 public:
     void Reset() override;
+    // A binary Office document: its summary-information property set.
     void LoadFromFile(const QString &AFileName);
+    // A zip-package document: its core, application and OpenDocument property parts.
     void LoadFromFileX(const QString &AFileName);
+    // The values of a summary-information property-set stream, as LoadFromFile reads them.
+    void LoadFromSummaryInformation(const QByteArray &AStream);
+    // The values of an open zip package, as LoadFromFileX reads them.
+    void LoadFromPackage(const TZipArchive &AArchive);
     void CopyValuesTo(TDocumentInfo &AInfo) const;
 
     const QString &Author() const { return Value(docAuthor); }
@@ -61,8 +72,18 @@ public:
     TDateTime LastModifiedDate() const { return FLastModifiedDate; }
     TDateTime LastPrintedDate() const { return FLastPrintedDate; }
 
+    // Parts larger than this are not read (a zip bomb would otherwise fill the memory).
+    static constexpr qint64 CMaxPartSize = 16 * 1024 * 1024;
+
 protected:
     QString PartValue(int APart, bool AEnsureValidChars) const override;
+
+private:
+    enum TPackagePart { ppCore, ppApp, ppMeta };
+    void ReadPackagePart(TPackagePart APart, const QString &AText);
+    void SetFileTime(TDocumentPart APart, TDateTime &ADate, const TPropertyValue &AValue);
+    void SetPackageDate(TDocumentPart APart, TDateTime &ADate, const QString &AValue);
+    void UpdateHasTagInfo();
 
     TDateTime FCreatedDate = NoDateTime;
     TDateTime FLastModifiedDate = NoDateTime;

@@ -52,6 +52,10 @@ protected:
     TDateTime FLastModifiedDate = NoDateTime;
 };
 
+// The date-time a PDF date text stands for ("D:20200115103000+01'00'"), in local time; the no-date
+// value when the text holds no valid date. A date without a zone is taken as local time as written.
+TDateTime PdfDateToDateTime(const QString &AText);
+
 // Serialises the reads of PDF files across threads.
 std::mutex &PdfInfoLock();
 
