@@ -109,6 +109,13 @@ const TMetadataKind CKinds[] = {
      {sokName, sokHasAudioData, sokAudioArtist, sokAudioAlbum, sokAudioTitle, sokAudioYear, sokAudioComment,
       sokAudioTrack, sokAudioGenre, sokAudioBitrate, sokAudioDuration, sokAlbumArtist, sokComposer, sokDiscNumber,
       sokBPM}},
+    {"pdf",
+     {sokName, sokHasPdfData, sokPdfVersion, sokPdfAuthor, sokPdfTitle, sokPdfSubject, sokPdfKeywords, sokPdfCreator,
+      sokPdfProducer, sokPdfPageCount, sokPdfCreatedTime, sokPdfLastModifiedTime}},
+    {"document",
+     {sokName, sokHasDocumentData, sokDocAuthor, sokDocTitle, sokDocSubject, sokDocDescription, sokDocKeywords,
+      sokDocCategory, sokDocLastModifiedBy, sokDocRevision, sokDocTemplate, sokDocCreatedTime, sokDocLastModifiedTime,
+      sokDocLastPrintedTime, sokDocApplication, sokDocPageCount, sokDocWordCount, sokDocCharacterCount}},
 };
 
 void PrintTo(const TMetadataKind &AKind, std::ostream *AStream) { *AStream << AKind.Folder; }

@@ -329,10 +329,10 @@ TEST_F(DocumentInfoTest, FilesWrittenByAnOfficeSuiteGiveTheirProperties)
         const char *Counts;
     } Cases[] = {
         // The binary file times and the zoned package dates are UTC; OpenDocument writes local time.
-        {"smoke.doc", "15.04.2023 12:30:00", "02.05.2023 10:15:00", "-", "", "0 0 0"},
-        {"smoke.docx", "15.04.2023 12:30:00", "02.05.2023 10:15:00", "",
+        {"office.doc", "15.04.2023 12:30:00", "02.05.2023 10:15:00", "-", "", "0 0 0"},
+        {"office.docx", "15.04.2023 12:30:00", "02.05.2023 10:15:00", "",
          "LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2", "0 0 0"},
-        {"smoke.odt", "15.04.2023 10:30:00", "02.05.2023 08:15:00", "", "LibreOffice/7.4.7.2", "1 6 27"},
+        {"office.odt", "15.04.2023 10:30:00", "02.05.2023 08:15:00", "", "LibreOffice/7.4.7.2", "1 6 27"},
     };
     for (const auto &Case : Cases) {
         const QString FileName = Folder + QLatin1String(Case.Name);

@@ -198,7 +198,7 @@ TEST_F(PDFInfoTest, AMissingFileLeavesTheReaderReset)
 
 TEST_F(PDFInfoTest, AFileWrittenByAnOfficeSuiteGivesItsInformation)
 {
-    Info.LoadFromFile(QStringLiteral(QUILLON_TEST_DATA "/metadata/document/smoke.pdf"));
+    Info.LoadFromFile(QStringLiteral(QUILLON_TEST_DATA "/metadata/pdf/office.pdf"));
     EXPECT_TRUE(Info.HasTagInfo());
     EXPECT_EQ(Info.Version(), QStringLiteral("1.6"));
     EXPECT_EQ(Info.Title(), QStringLiteral("Quarterly R&D- Report"));
