@@ -8,6 +8,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
 #include "frmPreviewFR.h"
+#include "frxExportFile.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -29,12 +31,18 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 TFormMain *FormMain = nullptr;
 
 namespace {
 
 const char *const CFilesRefused = "Dateien dürfen nicht als Startparameter übergeben werden.";
+// What command mode prints on standard error.
+const char *const CProfileNotLoaded = "Das Profil %s1 konnte nicht geladen werden.";
+const char *const CNotExported = "Der Bericht konnte nicht nach %s1 exportiert werden.";
+const char *const CScanCancelled = "Das Einlesen wurde abgebrochen; es wurde nichts exportiert.";
+const char *const CExportIsProfile = "Die Exportdatei %s1 ist die Profildatei.";
 
 // Designed sizes (DesignSize scales them to the screen).
 constexpr int ClientWidth = 1132;
@@ -91,6 +99,33 @@ void PrintError(const QString &AText)
     std::fflush(stderr);
 }
 
+QString Tr(const char *AText, const QString &AParam = QString())
+{
+    const QString Text = QString::fromUtf8(AText);
+    return AParam.isNull() ? LanguageManager->Get(Text) : LanguageManager->GetWithParam(Text, AParam);
+}
+
+// Whether APath names the file AFile (the same path however spelled, or another hard link of it). A link at
+// APath is a file of its own: only the link would go to the trash.
+bool IsSameFile(const QString &APath, const QString &AFile)
+{
+    struct stat Own, Other;
+    return ::lstat(QFile::encodeName(APath).constData(), &Own) == 0 &&
+           ::stat(QFile::encodeName(AFile).constData(), &Other) == 0 && Own.st_dev == Other.st_dev &&
+           Own.st_ino == Other.st_ino;
+}
+
+// Why the export path cannot take the command's export, or an empty text.
+QString CommandTargetProblem(const QString &AExportPath, const QString &AProfilePath)
+{
+    const QString Reason = TfrxExportFile::CheckTarget(AExportPath);
+    if (!Reason.isEmpty())
+        return Reason;
+    if (IsSameFile(AExportPath, AProfilePath))
+        return Tr(CExportIsProfile, QDir::toNativeSeparators(AExportPath));
+    return QString();
+}
+
 } // namespace
 
 TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
@@ -139,8 +174,9 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     RegisterForm(this);
     FormMain = this;
 
-    // 1. the window's text
-    LanguageManager->Add(QString::fromUtf8(CFilesRefused));
+    // 1. the window's texts
+    for (const char *Text : {CFilesRefused, CProfileNotLoaded, CNotExported, CScanCancelled, CExportIsProfile})
+        LanguageManager->Add(QString::fromUtf8(Text));
     // 2. the bus, and the posted scan-finished message
     Messenger->AddReceiver(this);
     Messenger->AddReceiverForPostedMsg(this, msgAddingFinished);
@@ -162,16 +198,8 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
         SetNoDisplayMode(true);
         TCrashReporter::SetInteractive(false);
     }
-    const QString ExportPath = ParamManager->ExportPath();
-    if (QFileInfo::exists(ExportPath) || QFileInfo(ExportPath).isSymLink()) {
-        DeleteToRecycleBin(ExportPath);
-        if (QFileInfo::exists(ExportPath) || QFileInfo(ExportPath).isSymLink()) {
-            PrintError(QStringLiteral("the existing export file could not be moved to the trash: ") + ExportPath);
-            FExitCode = 1;
-            FTerminateRequested = true;
-            return;
-        }
-    }
+    // An old file at the export path stays until the new one is complete: the export moves it to the trash
+    // just before the new file takes its name, so a run that fails keeps it.
     // 7.
     tmrParams.start();
 }
@@ -259,10 +287,16 @@ void TFormMain::tmrParamsTimer()
     }
     SetRealtimePreview(false);
     const QString Path = ParamManager->ProfilePath();
+    // A folder or the profile itself at the export path: nothing is scanned, nothing is moved.
+    if (const QString Problem = CommandTargetProblem(ParamManager->ExportPath(), Path); !Problem.isEmpty()) {
+        PrintError(Problem);
+        EndCommandMode(1);
+        return;
+    }
     ProfileHistory->SetLastProfileName(Path);
     // Exporting the previous profile's layout under the named file would report a failure as success.
     if (!LoadProfileFile(Path)) {
-        PrintError(QStringLiteral("the profile could not be loaded: ") + Path);
+        PrintError(Tr(CProfileNotLoaded, QDir::toNativeSeparators(Path)));
         EndCommandMode(1);
         return;
     }
@@ -303,9 +337,14 @@ void TFormMain::ExportAfterScan()
         return;
     }
     StepSchedulerUntilIdle();
-    const bool Exported = ExportCurrentReport(ParamManager->ExportPath(), TReportGenerator::otgFile);
-    if (!Exported)
-        PrintError(QStringLiteral("the report could not be exported to ") + ParamManager->ExportPath());
+    QStringList Errors;
+    const QString ExportPath = ParamManager->ExportPath();
+    const bool Exported = ExportCurrentReport(ExportPath, TReportGenerator::otgFile, true, &Errors);
+    if (!Exported) {
+        PrintError(Tr(CNotExported, QDir::toNativeSeparators(ExportPath)));
+        for (const QString &Error : std::as_const(Errors))
+            PrintError(Error);
+    }
     EndCommandMode(Exported ? 0 : 1);
 }
 
@@ -320,7 +359,7 @@ void TFormMain::CheckScanCancelled()
     if (Add.Started() > 0 && !Add.IsRunning() && !Add.NeedsUpdate() && Add.Executed() == Add.Started() &&
         ActionStates->ActionToExecute().isEmpty()) {
         FScanWatch.stop();
-        PrintError(QStringLiteral("the scan was cancelled; nothing was exported"));
+        PrintError(Tr(CScanCancelled));
         EndCommandMode(1);
     }
 }

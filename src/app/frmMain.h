@@ -21,8 +21,6 @@ public:
 
     // True when the command line asked for command mode at creation.
     bool CommandMode() const { return FCommandMode; }
-    // The command line asked to end before the event loop (the old export file could not be removed).
-    bool TerminateRequested() const { return FTerminateRequested; }
     // The program's exit code as it stands.
     int ExitCode() const { return FExitCode; }
 
@@ -61,7 +59,6 @@ private:
     void EndCommandMode(int AExitCode);
 
     bool FCommandMode = false;
-    bool FTerminateRequested = false;
     bool FShownOnce = false;
     bool FExportStarted = false;
     bool FClosing = false;

@@ -228,11 +228,18 @@ void ShowExportPage(TExportType)
     // The export settings pages come with the output pages.
 }
 
-bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget)
+bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget, bool ATrashReplacedFile,
+                         QStringList *AErrors)
 {
+    if (AErrors)
+        AErrors->clear();
     if (!FormPreviewFR || !FormPreviewFR->ReportGenerator())
         return false;
-    return FormPreviewFR->ReportGenerator()->ExportReport(AFileName, ATarget);
+    TReportGenerator &Generator = *FormPreviewFR->ReportGenerator();
+    const bool Result = Generator.ExportReport(AFileName, ATarget, ATrashReplacedFile);
+    if (AErrors)
+        *AErrors = Generator.ExportErrors();
+    return Result;
 }
 
 bool LoadProfileFile(const QString &AFileName) { return Serializer && Serializer->Load(AFileName); }

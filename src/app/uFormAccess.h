@@ -46,8 +46,11 @@ QStringList SelectedFolders();
 // Empties the folder selection; its rows go with the forms.
 void ClearFolderSelection();
 
-// Exports the current report through the preview page's report generator; false when nothing was written.
-bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget);
+// Exports the current report through the preview page's report generator; false when nothing was written
+// (AErrors, when given, then holds why). With ATrashReplacedFile a file already at AFileName goes to the trash
+// once the new one is complete.
+bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget,
+                         bool ATrashReplacedFile = false, QStringList *AErrors = nullptr);
 
 // Loads a profile file into the current profile; false when it could not be read.
 bool LoadProfileFile(const QString &AFileName);

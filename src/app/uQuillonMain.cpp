@@ -93,9 +93,6 @@ void CreateApplicationForms()
         if (!Slot.Create)
             continue;
         GCreated.emplace_back(Slot.Create());
-        // Ending at once (command mode whose old export file stays): nothing else is started.
-        if (FormMain && FormMain->TerminateRequested())
-            return;
     }
     GCreated.emplace_back(new TdmData());
 }
@@ -125,8 +122,6 @@ int RunApplication()
 {
     if (!FormMain)
         return 1;
-    if (FormMain->TerminateRequested())
-        return FormMain->ExitCode();
     if (!FormMain->CommandMode())
         FormMain->ShowMainWindow();
     const int LoopCode = QApplication::exec();

@@ -133,7 +133,8 @@ TFooterPageCountType TFRExport::GetFooterPageCountType(TExportType AExportType)
     return AExportType == expPdf ? fpcPageAndTotal : fpcNone;
 }
 
-bool TFRExport::ExportReport(TfrxReport *AReport, const QString &AFileName, TExportType AType, bool AOpen) const
+bool TFRExport::ExportReport(TfrxReport *AReport, const QString &AFileName, TExportType AType, bool AOpen,
+                             bool ATrashReplacedFile) const
 {
     if (AType == expNone || !AReport)
         return true;
@@ -144,6 +145,7 @@ bool TFRExport::ExportReport(TfrxReport *AReport, const QString &AFileName, TExp
     }
     Writer->FileName = AFileName;
     Writer->ShowDialog = false;
+    Writer->TrashReplacedFile = ATrashReplacedFile;
     return AReport->Export(Writer.get());
 }
 

@@ -10,10 +10,8 @@ TfrxGridExport::~TfrxGridExport() = default;
 
 bool TfrxGridExport::Start()
 {
-    auto Target = std::make_unique<TfrxExportFile>();
-    if (!Target->Open(FileName, DefaultPath, Stream))
+    if (!OpenExportFile(*this, FFile))
         return false;
-    FFile = std::move(Target);
     FMatrix = std::make_unique<TfrxIEMatrix>();
     TfrxIEMatrix &Matrix = *FMatrix;
     Matrix.Report = Report;
@@ -62,7 +60,8 @@ void TfrxGridExport::FinishPage(TfrxReportPage *APage, int AIndex)
 
 void TfrxGridExport::Finish()
 {
-    if (FScope == gsReport && FMatrix) {
+    // A run that failed or was stopped has nothing complete to write: its file is dropped below.
+    if (FScope == gsReport && FMatrix && !RunFailed()) {
         try {
             FMatrix->Prepare();
             WriteDocument();
@@ -73,7 +72,7 @@ void TfrxGridExport::Finish()
         }
     }
     FMatrix.reset();
-    FinishExportFile(FFile, OpenAfterExport);
+    FinishExportFile(*this, FFile, OpenAfterExport);
 }
 
 void TfrxGridExport::WritePage(TfrxReportPage *APage) { (void)APage; }

@@ -22,11 +22,11 @@ public:
     // default program.
     bool OpenAfterExport = false;
 
-    // False without file name and stream (nothing to export); throws when the file cannot be created. Creates
-    // the grid with the text writers' settings: texts only (no pictures, fills or backgrounds), HTML tags
-    // removed, long texts wrapped, frames joined, coordinates closer than half a unit merged, no progress
-    // window, non-printable views as the filter says. A writer that needs other settings calls this first and
-    // then changes Grid().
+    // False without file name and stream (nothing to export); throws when the target cannot take the export.
+    // Creates the grid with the text writers' settings: texts only (no pictures, fills or backgrounds), HTML tags
+    // removed, long texts wrapped, frames joined, coordinates closer than half a unit merged, no progress window,
+    // non-printable views as the filter says. A writer that needs other settings calls this first and then
+    // changes Grid().
     bool Start() override;
     // Page by page: empties the grid.
     void StartPage(TfrxReportPage *APage, int AIndex) override;
@@ -35,8 +35,8 @@ public:
     // Page by page: prepares the grid and calls WritePage. Whole report: adds the page's orientation, size
     // and margins to the grid, so that the next page's objects lie below this one's.
     void FinishPage(TfrxReportPage *APage, int AIndex) override;
-    // Whole report: prepares the grid and calls WriteDocument. Then frees the grid and ends the file, also when
-    // writing failed (the error is passed on).
+    // Whole report: prepares the grid and calls WriteDocument. Then frees the grid and ends the file: commits it
+    // after a run that went well, drops it after one that failed or was stopped (a writing error is passed on).
     void Finish() override;
 
 protected:

@@ -311,13 +311,7 @@ QByteArray TfrxPDFFont::GetFontName() const
 TfrxPDFExport::TfrxPDFExport() = default;
 TfrxPDFExport::~TfrxPDFExport() = default;
 
-void TfrxPDFExport::OpenTarget()
-{
-    auto File = std::make_unique<TfrxExportFile>();
-    if (!File->Open(FileName, DefaultPath, Stream))
-        return;
-    FFile = std::move(File);
-}
+void TfrxPDFExport::OpenTarget() { OpenExportFile(*this, FFile); }
 
 void TfrxPDFExport::Emit(const QByteArray &ABytes)
 {
@@ -342,33 +336,15 @@ void TfrxPDFExport::CloseTarget(bool AComplete)
     std::unique_ptr<TfrxExportFile> File = std::move(FFile);
     QByteArray Pending;
     Pending.swap(FPending);
-    const QString Name = File->FileName();
-    const bool Owned = File->OwnsFile();
-    // A file without its cross-reference table is of no use to anybody: a regular file the writer made goes.
-    auto Discard = [&] {
-        if (File) {
-            try {
-                File->Close();
-            } catch (...) {
-            }
-            File.reset();
-        }
-        const QFileInfo Info(Name);
-        if (Owned && Info.isFile() && !Info.isSymLink())
-            QFile::remove(Name);
-    };
+    // A file without its cross-reference table is of no use to anybody: it never takes its name, and an old
+    // file of that name stays.
     if (!AComplete) {
-        Discard();
+        File->Cancel();
         return;
     }
-    try {
-        if (!Pending.isEmpty())
-            File->Write(Pending);
-        FinishExportFile(File, OpenAfterExport);
-    } catch (...) {
-        Discard();
-        throw;
-    }
+    if (!Pending.isEmpty())
+        File->Write(Pending);
+    FinishExportFile(*this, File, OpenAfterExport);
 }
 
 int TfrxPDFExport::ReserveObject()
@@ -520,8 +496,8 @@ void TfrxPDFExport::Finish()
 {
     if (!FFile)
         return;
-    // A run that failed on the way leaves no file behind.
-    if (Report && Report->Errors.size() > FErrorsAtStart) {
+    // A run that failed or was stopped on the way leaves no file behind.
+    if (RunFailed() || (Report && Report->Errors.size() > FErrorsAtStart)) {
         CloseTarget(false);
         return;
     }

@@ -24,6 +24,14 @@ namespace {
 
 const char *const PageAndTotalText = "Seite %s1 von %s2";
 const char *const TotalText = "%s1 Seiten";
+const char *const NotBuiltText = "Der Bericht konnte nicht erstellt werden.";
+const char *const NotExportedText = "Der Bericht wurde nicht exportiert.";
+
+QString Translated(const char *AText)
+{
+    const QString Text = QString::fromUtf8(AText);
+    return LanguageManager ? LanguageManager->Get(Text) : Text;
+}
 
 QString TrWithParam(const char *AText, const QString &AParam1, const QString &AParam2 = QString())
 {
@@ -55,6 +63,8 @@ TReportGenerator::TReportGenerator(TfrxReport *AReport, IPrintDialog *APrintDial
     if (LanguageManager) {
         LanguageManager->Add(QString::fromUtf8(PageAndTotalText));
         LanguageManager->Add(QString::fromUtf8(TotalText));
+        LanguageManager->Add(QString::fromUtf8(NotBuiltText));
+        LanguageManager->Add(QString::fromUtf8(NotExportedText));
     }
     FReport->OnBeforePrint = [this](TfrxComponent *ASender) { BeforePrint(ASender); };
     if (ActionHandler)
@@ -161,27 +171,38 @@ void TReportGenerator::GenerateReport()
         FReport->ShowPreparedReport();
 }
 
-bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget)
+bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile)
 {
+    FExportErrors.clear();
     if (FReport->IsRunning()) {
         // Called from inside a running build: stop it, and export once it has unwound.
         FAborted = true;
         FReport->Stop();
         if (ActionStates)
             ActionStates->GenerateReport.MarkAsPlanned();
-        QTimer::singleShot(0, FDeferred.get(),
-                           [this, AFileName, AOutputTarget] { ExportReport(AFileName, AOutputTarget); });
+        QTimer::singleShot(0, FDeferred.get(), [this, AFileName, AOutputTarget, ATrashReplacedFile] {
+            ExportReport(AFileName, AOutputTarget, ATrashReplacedFile);
+        });
         return false;
     }
     if (!(Settings && Settings->RealtimePreview()) || !FComplete)
         GenerateReport();
-    if (!FComplete)
+    if (!FComplete) {
+        FExportErrors << Translated(NotBuiltText);
         return false;
+    }
     const bool CommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
     bool Open = false;
     if (AOutputTarget == otgFile)
         Open = !CommandMode && Options && Options->OpenAfterExport();
-    const bool Result = Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open);
+    const qsizetype ErrorsBefore = FReport->Errors.size();
+    const bool Result =
+        Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open, ATrashReplacedFile);
+    if (!Result) {
+        FExportErrors = FReport->Errors.mid(ErrorsBefore);
+        if (FExportErrors.isEmpty())
+            FExportErrors << Translated(NotExportedText);
+    }
     // The fresh build is for the preview; command mode shows none and ends after its export.
     if (!CommandMode)
         GenerateReport();

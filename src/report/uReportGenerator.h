@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -48,8 +49,11 @@ public:
     // Exports the report into AFileName as the profile's export type. The export always runs on a report
     // prepared to its end: a stale, stopped or half-built report is built first. Called while a build runs,
     // the build is stopped and the export runs once it has unwound. False when nothing was written (the
-    // reason is in the report's error list) or the export had to wait.
-    bool ExportReport(const QString &AFileName, TOutputTarget AOutputTarget);
+    // reason is in ExportErrors) or the export had to wait. With ATrashReplacedFile a file already at AFileName
+    // goes to the trash once the new one is complete (command mode), instead of being replaced.
+    bool ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile = false);
+    // Why the last export failed, in the language now chosen; empty after one that went well.
+    const QStringList &ExportErrors() const { return FExportErrors; }
 
     bool Aborted() const { return FAborted; }
     // Whether the report holds a build prepared to its end.
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<TDetailsNavigator> FDetailsNavigator;
     bool FAborted = false;
     bool FComplete = false;
+    QStringList FExportErrors;
     int32_t FFileRowIndex = 1;
     int32_t FFolderRowIndex = 1;
     // Calls deferred until a running build has unwound go through this object, so they die with the

@@ -50,9 +50,10 @@ QString RemoveLongPathPrefix(const QString &APath);
 QString ApplyLongPathPrefix(const QString &APath, TLongPathPrefixType APrefixType);
 TLongPathPrefixType GetLongPathPrefixType(const QString &APath);
 
-// Moves a file or folder into the desktop's trash, silently. False when it could not be moved;
-// the file is then left where it was (never deleted for good).
-bool DeleteToRecycleBin(const QString &APath);
+// Moves a file or folder into the desktop's trash, silently (a symbolic link goes itself, not what it
+// leads to). False when it could not be moved; the file is then left where it was (never deleted for
+// good). APathInTrash, when given, receives where it went.
+bool DeleteToRecycleBin(const QString &APath, QString *APathInTrash = nullptr);
 
 // A file time: UTC seconds since the epoch and the nanoseconds within that second.
 struct TFileTime {

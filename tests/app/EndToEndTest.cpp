@@ -6,11 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -58,8 +64,9 @@ protected:
     struct TRun {
         int ExitCode = -1;
         QByteArray StdErr;
+        QByteArray StdOut;
     };
-    TRun Run(const QStringList &AArguments)
+    TRun Run(const QStringList &AArguments, const QString &ADataHome = QString())
     {
         QProcess Program;
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
@@ -67,7 +74,7 @@ protected:
             Env.remove(QString::fromLatin1(Name));
         Env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
         Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("cfg")));
-        Env.insert(QStringLiteral("XDG_DATA_HOME"), Path(QStringLiteral("data")));
+        Env.insert(QStringLiteral("XDG_DATA_HOME"), ADataHome.isEmpty() ? Path(QStringLiteral("data")) : ADataHome);
         Env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
         Env.insert(QStringLiteral("PATH"), Path(QStringLiteral("stub")) + QLatin1Char(':') + Env.value("PATH"));
         Program.setProcessEnvironment(Env);
@@ -81,12 +88,20 @@ protected:
         }
         Result.ExitCode = Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
         Result.StdErr = Program.readAllStandardError();
+        Result.StdOut = Program.readAllStandardOutput();
         return Result;
     }
     QStringList CommandLine(const QString &AProfile, const QString &AExport) const
     {
         return {Path(QStringLiteral("in/a")) + QLatin1Char('|') + Path(QStringLiteral("in/b b")),
                 QStringLiteral("/profilefilename"), AProfile, QStringLiteral("/exportfilename"), AExport};
+    }
+
+    // Every name in the user's trash.
+    QStringList Trashed() const
+    {
+        return QDir(Path(QStringLiteral("data/Trash/files")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir Dir;
@@ -190,12 +205,105 @@ TEST_F(EndToEndTest, FailuresEndWithExitCodeOneAndNoExport)
     EXPECT_EQ(Result.ExitCode, 1);
     EXPECT_FALSE(Result.StdErr.isEmpty());
 
-    // A damaged profile: nothing is exported with the previous layout.
+    // A damaged profile: nothing is exported with the previous layout, and the old file stays where it was.
     Write(QStringLiteral("bad.qnlp"), "<Quillon-Profile><Info>");
+    Write(QStringLiteral("out/bad.csv"), "OLD");
     Result = Run(CommandLine(Path(QStringLiteral("bad.qnlp")), Path(QStringLiteral("out/bad.csv"))));
     EXPECT_EQ(Result.ExitCode, 1);
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("out/bad.csv"))));
-    EXPECT_FALSE(Result.StdErr.isEmpty());
+    EXPECT_EQ(Read(QStringLiteral("out/bad.csv")), QByteArray("OLD"));
+    EXPECT_TRUE(Result.StdErr.contains("Das Profil")) << Result.StdErr.constData();
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u' ').toStdString();
+}
+
+TEST_F(EndToEndTest, FoldersAndTheProfileAtTheExportPathAreErrorsAndNothingMoves)
+{
+    const QString Profile = WriteProfile(expCsv);
+    QDir().mkpath(Path(QStringLiteral("out/folder")));
+    Write(QStringLiteral("out/folder/keep.txt"), "KEEP");
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("out/folder")), Path(QStringLiteral("out/to-folder"))));
+    const struct {
+        const char *Name;
+        QString Export;
+        const char *Reason;
+    } Cases[] = {
+        {"folder", Path(QStringLiteral("out/folder")), "ist ein Ordner"},
+        {"scanned folder", Path(QStringLiteral("in/a")), "ist ein Ordner"},
+        {"link to a folder", Path(QStringLiteral("out/to-folder")), "ist ein Ordner"},
+        {"profile", Profile, "ist die Profildatei"},
+        {"profile spelled otherwise", Path(QStringLiteral("out/../p.qnlp")), "ist die Profildatei"},
+    };
+    const QByteArray ProfileBytes = Read(QStringLiteral("p.qnlp"));
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TRun Result = Run(CommandLine(Profile, C.Export));
+        EXPECT_EQ(Result.ExitCode, 1);
+        EXPECT_TRUE(Result.StdErr.contains(C.Reason)) << Result.StdErr.constData();
+    }
+    EXPECT_EQ(Read(QStringLiteral("out/folder/keep.txt")), QByteArray("KEEP"));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("out/to-folder"))).isSymLink());
+    EXPECT_EQ(Read(QStringLiteral("in/a/x ä.txt")), QByteArray("content"));
+    EXPECT_EQ(Read(QStringLiteral("p.qnlp")), ProfileBytes);
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u' ').toStdString();
+}
+
+TEST_F(EndToEndTest, AFifoAndStandardOutputAreWrittenToDirectly)
+{
+    const QString Profile = WriteProfile(expCsv);
+    const QString Fifo = Path(QStringLiteral("out/pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    QByteArray Received;
+    std::thread Reader([&] {
+        const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_RDONLY);
+        char Buffer[4096];
+        for (ssize_t n; Fd >= 0 && (n = ::read(Fd, Buffer, sizeof(Buffer))) > 0;)
+            Received.append(Buffer, n);
+        if (Fd >= 0)
+            ::close(Fd);
+    });
+    const TRun Result = Run(CommandLine(Profile, Fifo));
+    // Should the program never have opened the pipe, this ends the reader.
+    const int Unblock = ::open(QFile::encodeName(Fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (Unblock >= 0)
+        ::close(Unblock);
+    Reader.join();
+    EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_TRUE(QString::fromUtf8(Received).contains(QStringLiteral("x ä.txt"))) << Received.constData();
+    struct stat St;
+    ASSERT_EQ(::lstat(QFile::encodeName(Fifo).constData(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
+
+    const TRun ToStdOut = Run(CommandLine(Profile, QStringLiteral("/dev/stdout")));
+    EXPECT_EQ(ToStdOut.ExitCode, 0) << ToStdOut.StdErr.constData();
+    EXPECT_TRUE(QString::fromUtf8(ToStdOut.StdOut).contains(QStringLiteral("Über blank.txt")))
+        << ToStdOut.StdOut.constData();
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u' ').toStdString();
+}
+
+TEST_F(EndToEndTest, ALinkToAFileGoesToTheTrashItselfAndItsTargetStays)
+{
+    Write(QStringLiteral("out/target.csv"), "TARGET");
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("out/target.csv")), Path(QStringLiteral("out/link.csv"))));
+    const TRun Result = Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("out/link.csv"))));
+    EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_FALSE(QFileInfo(Path(QStringLiteral("out/link.csv"))).isSymLink());
+    EXPECT_TRUE(Read(QStringLiteral("out/link.csv")).contains("x ä.txt"));
+    EXPECT_EQ(Read(QStringLiteral("out/target.csv")), QByteArray("TARGET"));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("data/Trash/files/link.csv"))).isSymLink());
+}
+
+TEST_F(EndToEndTest, AnOldExportFileThatCannotGoToTheTrashEndsWithExitCodeOne)
+{
+    // No trash can be made: a file stands where its folder would be.
+    QDir().mkpath(Path(QStringLiteral("blocked")));
+    Write(QStringLiteral("blocked/Trash"), "not a folder");
+    Write(QStringLiteral("out/list.csv"), "OLD");
+    const TRun Result =
+        Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("out/list.csv"))), Path(QStringLiteral("blocked")));
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_TRUE(Result.StdErr.contains("Papierkorb")) << Result.StdErr.constData();
+    EXPECT_EQ(Read(QStringLiteral("out/list.csv")), QByteArray("OLD"));
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("list.csv")});
 }
 
 } // namespace

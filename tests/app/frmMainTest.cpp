@@ -239,19 +239,22 @@ TEST_F(MainWindowTest, CommandModeHidesTheWindowAndADamagedProfileEndsWithoutExp
     EXPECT_FALSE(QFile::exists(TOptions::FileName()));
 }
 
-TEST_F(MainWindowTest, CommandModeMovesAnExistingExportFileToTheTrash)
+TEST_F(MainWindowTest, CommandModeKeepsTheOldExportFileWhenTheRunFails)
 {
     const QString Folder = MakeFolder(QStringLiteral("in"));
     const QString Profile = MakeFile(QStringLiteral("p.qnlp"), "no profile");
     const QString Export = MakeFile(QStringLiteral("old.csv"), "OLD");
     Start({Folder, QStringLiteral("/profilefilename"), Profile, QStringLiteral("/exportfilename"), Export});
     ASSERT_TRUE(FormMain->CommandMode());
-    EXPECT_FALSE(FormMain->TerminateRequested());
-    EXPECT_FALSE(QFile::exists(Export));
-    const QString Trashed = QDir::homePath() + QStringLiteral("/.local/share/Trash/files/old.csv");
-    QFile File(Trashed);
-    ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << Trashed.toStdString();
-    EXPECT_EQ(File.readAll(), QByteArray("OLD"));
+    // Nothing is moved before the new file is complete, and a damaged profile never gets that far.
+    QFile Old(Export);
+    ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Old.readAll(), QByteArray("OLD"));
+    Old.close();
+    EXPECT_EQ(RunUntilTheProgramEnds(), 1);
+    ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Old.readAll(), QByteArray("OLD"));
+    EXPECT_FALSE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/old.csv")));
 }
 
 } // namespace

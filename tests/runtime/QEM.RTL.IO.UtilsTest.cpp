@@ -222,3 +222,19 @@ TEST_F(IOUtils, RecycleBinMovesIntoTheUsersTrash)
     EXPECT_FALSE(DeleteToRecycleBin(Root + QStringLiteral("missing")));
     EXPECT_FALSE(DeleteToRecycleBin(QString()));
 }
+
+TEST_F(IOUtils, RecycleBinThatCannotBeMadeLeavesTheFileWhereItIs)
+{
+    const QString File = Write(QStringLiteral("old.csv"), 3);
+    Write(QStringLiteral("data/Trash"), 1); // a file where the trash folder would be
+    const QByteArray DataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Root + QStringLiteral("data")));
+    QString InTrash;
+    const bool Moved = DeleteToRecycleBin(File, &InTrash);
+    qputenv("XDG_DATA_HOME", DataHome);
+    EXPECT_FALSE(Moved);
+    EXPECT_TRUE(InTrash.isEmpty());
+    EXPECT_EQ(QFileInfo(File).size(), 3);
+    // Not moved below the working folder either, where Qt puts files it cannot trash.
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("files/old.csv")));
+}

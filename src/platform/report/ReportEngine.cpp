@@ -452,13 +452,15 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
     FTerminated = false;
     AFilter->Report = this;
     AFilter->FCurrentPage = -1;
+    AFilter->FRunFailed = false;
     const int ErrorsBefore = int(Errors.size());
-    auto Guard = [this](auto &&AStep) {
+    auto Guard = [this, AFilter](auto &&AStep) {
         try {
             AStep();
             return true;
         } catch (...) {
             Errors << ErrorText(std::current_exception());
+            AFilter->FRunFailed = true;
             return false;
         }
     };
@@ -493,8 +495,11 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
         if (!PageDone || !Finished)
             break;
     }
+    // A stopped run has not written every page: its file must not be completed.
+    if (FTerminated)
+        AFilter->FRunFailed = true;
     Guard([&] { AFilter->Finish(); });
-    return int(Errors.size()) == ErrorsBefore;
+    return !AFilter->FRunFailed && int(Errors.size()) == ErrorsBefore;
 }
 
 bool TfrxReport::FindAnchor(const QString &AName, int &APageIndex, double &ATop) const

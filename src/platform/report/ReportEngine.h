@@ -107,8 +107,8 @@ public:
     TfrxPreparedPages *PreviewPages() { return &FPreparedPages; }
     const TfrxPreparedPages *PreviewPages() const { return &FPreparedPages; }
 
-    // Runs a writer over the prepared pages. Answers false when refused, when Start answered false, or when a
-    // writer error was gathered in Errors.
+    // Runs a writer over the prepared pages. Answers false when refused, when Start answered false, when a
+    // writer error was gathered in Errors, or when the run was stopped.
     bool Export(TfrxCustomExportFilter *AFilter);
 
     // The preview the prepared pages are shown in (not owned; none: nothing is shown).

@@ -3,7 +3,8 @@
 // The base of every export writer. The report's export run calls, in this order: Start (false stops the run);
 // for each prepared page StartPage, ExportObject with the page background view "_pagebackground", ExportObject
 // with every view of the page's bands, FinishPage (also after an error on the page); and Finish (also after an
-// error). An exception thrown by a writer ends up in the report's error list.
+// error). An exception thrown by a writer ends up in the report's error list; a run that failed or was stopped
+// tells its writer so through RunFailed before Finish, so the writer drops its file instead of completing it.
 
 #include <QString>
 
@@ -24,8 +25,13 @@ public:
     bool ShowProgress = true;
     bool ExportNotPrintable = false;
     bool SuppressPageHeadersFooters = false;
+    // An existing file at FileName (or a symbolic link to one: the link, never its target) goes to the trash
+    // only once the new file is complete, just before the new file takes its name. Off: the new file replaces it.
+    bool TrashReplacedFile = false;
     bool CurPageIsFirst() const { return FCurrentPage == 0; }
     int CurrentPage() const { return FCurrentPage; }
+    // Set by the export run when one of its steps failed or the run was stopped.
+    bool RunFailed() const { return FRunFailed; }
 
     virtual QString GetDescription() { return {}; }
     // The writer's settings dialog; answers whether the export should go on.
@@ -47,4 +53,5 @@ public:
 private:
     friend class TfrxReport;
     int FCurrentPage = -1;
+    bool FRunFailed = false;
 };

@@ -1,0 +1,304 @@
+#include "frxExportFile.h"
+
+#include "ReportEngine.h"
+#include "ReportExportFilter.h"
+#include "export/ExportTestPages.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class ExportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+
+    QString Path(const QString &AName) const { return Dir.filePath(AName); }
+    void Write(const QString &AName, const QByteArray &AContent)
+    {
+        QFile File(Path(AName));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(AContent);
+    }
+    static QByteArray Read(const QString &APath)
+    {
+        QFile File(APath);
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+    }
+    // Every name in the folder, hidden ones too: a half-written file would show here.
+    QStringList Names() const
+    {
+        return QDir(Dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // A name no other test puts into the trash.
+    QString Unique(const char *AName) const
+    {
+        return QFileInfo(Dir.path()).fileName() + QLatin1Char('-') + QString::fromLatin1(AName);
+    }
+    static QString TrashFiles()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+    }
+    static std::string Message(const std::function<void()> &AStep)
+    {
+        try {
+            AStep();
+        } catch (const std::exception &E) {
+            return E.what();
+        }
+        return std::string();
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(ExportFileTest, ARegularFileTakesItsNameOnlyWhenCommitted)
+{
+    for (const bool Existing : {false, true}) {
+        SCOPED_TRACE(Existing);
+        const QString Name = Existing ? QStringLiteral("old.csv") : QStringLiteral("new.csv");
+        if (Existing)
+            Write(Name, "OLD");
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Name, Dir.path()));
+        EXPECT_TRUE(File.OwnsFile());
+        EXPECT_FALSE(File.IsStream());
+        EXPECT_EQ(File.FileName(), Path(Name));
+        File.Write(QByteArray("NEW"));
+        File.Write("LINE\r\n", 6);
+        EXPECT_EQ(File.BytesWritten(), 9);
+        // Until the commit nothing of the new file can be seen, so a killed run leaves nothing behind.
+        EXPECT_EQ(Read(Path(Name)), Existing ? QByteArray("OLD") : QByteArray("<missing>"));
+        EXPECT_EQ(Names().contains(Name), Existing);
+        File.Commit();
+        EXPECT_FALSE(File.IsOpen());
+        EXPECT_EQ(Read(Path(Name)), QByteArray("NEWLINE\r\n"));
+    }
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("new.csv"), QStringLiteral("old.csv")}));
+}
+
+TEST_F(ExportFileTest, ACancelledOrAbandonedRunLeavesTheOldFileAndNoPart)
+{
+    Write(QStringLiteral("old.csv"), "OLD");
+    {
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Path(QStringLiteral("old.csv"))));
+        File.Write(QByteArray(100000, 'x'));
+        File.Cancel();
+        EXPECT_FALSE(File.IsOpen());
+    }
+    {
+        // Neither committed nor cancelled, as when a run ends in an exception.
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Path(QStringLiteral("new.csv"))));
+        File.Write(QByteArray(100000, 'x'));
+    }
+    EXPECT_EQ(Read(Path(QStringLiteral("old.csv"))), QByteArray("OLD"));
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("old.csv")});
+}
+
+TEST_F(ExportFileTest, NoNameAndNoStreamIsNothingToDoAndAGivenStreamIsWrittenAsItIs)
+{
+    TfrxExportFile File;
+    EXPECT_FALSE(File.Open(QString()));
+    QBuffer Target;
+    Target.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(File.Open(QStringLiteral("ignored.csv"), QString(), &Target));
+    EXPECT_FALSE(File.OwnsFile());
+    File.Write(QByteArray("abc"));
+    File.Commit();
+    EXPECT_EQ(Target.data(), QByteArray("abc"));
+    EXPECT_TRUE(Names().isEmpty());
+}
+
+TEST_F(ExportFileTest, FoldersAndLinksThatLeadNowhereAreRefusedAndLeftAlone)
+{
+    QDir().mkpath(Path(QStringLiteral("folder")));
+    Write(QStringLiteral("folder/inside.txt"), "IN");
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("folder")), Path(QStringLiteral("to-folder"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("gone")), Path(QStringLiteral("dangling"))));
+    const struct {
+        const char *Name;
+        const char *Reason;
+    } Cases[] = {
+        {"folder", "ist ein Ordner"},
+        {"to-folder", "ist ein Ordner"},
+        {"dangling", "Die Verknüpfung führt ins Leere"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString Target = Path(QString::fromLatin1(C.Name));
+        EXPECT_NE(TfrxExportFile::CheckTarget(Target).indexOf(QString::fromUtf8(C.Reason)), -1);
+        for (const auto Mode : {TfrxExportFile::rmReplace, TfrxExportFile::rmTrashOld}) {
+            TfrxExportFile File;
+            const std::string Error = Message([&] { File.Open(Target, QString(), nullptr, Mode); });
+            EXPECT_NE(Error.find(C.Reason), std::string::npos) << Error;
+            EXPECT_NE(Error.find(Target.toStdString()), std::string::npos) << Error;
+        }
+    }
+    EXPECT_TRUE(TfrxExportFile::CheckTarget(Path(QStringLiteral("new.csv"))).isEmpty());
+    EXPECT_EQ(Read(Path(QStringLiteral("folder/inside.txt"))), QByteArray("IN"));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("to-folder"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("dangling"))).isSymLink());
+    EXPECT_EQ(Names().size(), 3);
+}
+
+TEST_F(ExportFileTest, AFifoIsWrittenToDirectly)
+{
+    const QString Fifo = Path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    EXPECT_TRUE(TfrxExportFile::CheckTarget(Fifo).isEmpty());
+    QByteArray Received;
+    std::thread Reader([&] {
+        const int Fd = ::open(QFile::encodeName(Fifo).constData(), O_RDONLY);
+        char Buffer[256];
+        for (ssize_t n; Fd >= 0 && (n = ::read(Fd, Buffer, sizeof(Buffer))) > 0;)
+            Received.append(Buffer, n);
+        if (Fd >= 0)
+            ::close(Fd);
+    });
+    for (const auto Mode : {TfrxExportFile::rmTrashOld}) {
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Fifo, QString(), nullptr, Mode));
+        EXPECT_TRUE(File.IsStream());
+        File.Write(QByteArray("a;b\r\n"));
+        File.Commit();
+    }
+    Reader.join();
+    EXPECT_EQ(Received, QByteArray("a;b\r\n"));
+    // Still the FIFO: nothing went to the trash or took its name.
+    struct stat St;
+    ASSERT_EQ(::lstat(QFile::encodeName(Fifo).constData(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
+}
+
+TEST_F(ExportFileTest, ALinkToAFileIsFollowedWhenReplacedAndTrashedItselfOtherwise)
+{
+    Write(QStringLiteral("target.csv"), "OLD");
+    const QString Link = Path(Unique("link.csv"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("target.csv")), Link));
+
+    {
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Link));
+        File.Write(QByteArray("REPLACED"));
+        File.Commit();
+    }
+    EXPECT_TRUE(QFileInfo(Link).isSymLink());
+    EXPECT_EQ(Read(Path(QStringLiteral("target.csv"))), QByteArray("REPLACED"));
+
+    {
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Link, QString(), nullptr, TfrxExportFile::rmTrashOld));
+        File.Write(QByteArray("NEW"));
+        EXPECT_TRUE(QFileInfo(Link).isSymLink());
+        File.Commit();
+    }
+    // The link went to the trash and the new file took its name; the file it led to is untouched.
+    EXPECT_FALSE(QFileInfo(Link).isSymLink());
+    EXPECT_EQ(Read(Link), QByteArray("NEW"));
+    EXPECT_EQ(Read(Path(QStringLiteral("target.csv"))), QByteArray("REPLACED"));
+    const QFileInfo Trashed(TrashFiles() + QFileInfo(Link).fileName());
+    EXPECT_TRUE(Trashed.isSymLink());
+    EXPECT_EQ(Names(), (QStringList{QFileInfo(Link).fileName(), QStringLiteral("target.csv")}));
+}
+
+TEST_F(ExportFileTest, TheOldFileGoesToTheTrashOnlyWhenTheNewOneIsComplete)
+{
+    const QString Name = Unique("list.csv");
+    Write(Name, "OLD");
+    TfrxExportFile File;
+    ASSERT_TRUE(File.Open(Path(Name), QString(), nullptr, TfrxExportFile::rmTrashOld));
+    File.Write(QByteArray("NEW"));
+    EXPECT_EQ(Read(Path(Name)), QByteArray("OLD"));
+    EXPECT_FALSE(QFileInfo::exists(TrashFiles() + Name));
+    File.Commit();
+    EXPECT_EQ(Read(Path(Name)), QByteArray("NEW"));
+    EXPECT_EQ(Read(TrashFiles() + Name), QByteArray("OLD"));
+}
+
+TEST_F(ExportFileTest, AnOldFileThatCannotGoToTheTrashStaysAndTheNewOneIsDropped)
+{
+    // A trash folder that cannot be made: a file stands where it would be.
+    const QByteArray DataHome = qgetenv("XDG_DATA_HOME");
+    QDir().mkpath(Path(QStringLiteral("data")));
+    Write(QStringLiteral("data/Trash"), "not a folder");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data"))));
+    const QString Name = QStringLiteral("list.csv");
+    Write(Name, "OLD");
+    std::string Error;
+    {
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Path(Name), QString(), nullptr, TfrxExportFile::rmTrashOld));
+        File.Write(QByteArray("NEW"));
+        Error = Message([&] { File.Commit(); });
+    }
+    qputenv("XDG_DATA_HOME", DataHome);
+    EXPECT_NE(Error.find("konnte nicht in den Papierkorb verschoben werden"), std::string::npos) << Error;
+    EXPECT_EQ(Read(Path(Name)), QByteArray("OLD"));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("data"), Name}));
+}
+
+// A writer that writes one line per page through the shared target and fails or stops where it is told.
+class TLineWriter : public TfrxCustomExportFilter {
+public:
+    int FailOnPage = -1;
+    int StopOnPage = -1;
+    bool Start() override { return OpenExportFile(*this, FFile); }
+    void StartPage(TfrxReportPage *, int AIndex) override
+    {
+        FFile->Write(QByteArray("page\r\n"));
+        if (AIndex == StopOnPage)
+            Report->Stop();
+        if (AIndex == FailOnPage)
+            throw std::runtime_error("Seite kaputt");
+    }
+    void ExportObject(TfrxComponent *) override {}
+    void Finish() override { FinishExportFile(*this, FFile, false); }
+
+private:
+    std::unique_ptr<TfrxExportFile> FFile;
+};
+
+TEST_F(ExportFileTest, ARunThatFailsOrIsStoppedKeepsTheOldFile)
+{
+    const struct {
+        const char *Name;
+        int FailOnPage, StopOnPage;
+        bool Ok;
+        const char *Expected;
+    } Cases[] = {
+        {"complete", -1, -1, true, "page\r\npage\r\npage\r\n"},
+        {"fails", 1, -1, false, "OLD"},
+        {"stopped", -1, 0, false, "OLD"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Write(QStringLiteral("out.csv"), "OLD");
+        std::vector<TTestPage> Pages(3);
+        TLineWriter Writer;
+        Writer.FileName = Path(QStringLiteral("out.csv"));
+        Writer.FailOnPage = C.FailOnPage;
+        Writer.StopOnPage = C.StopOnPage;
+        QStringList Errors;
+        EXPECT_EQ(RunExport(Writer, Pages, &Errors), C.Ok) << Errors.join(u'\n').toStdString();
+        EXPECT_EQ(Writer.RunFailed(), !C.Ok);
+        EXPECT_EQ(Read(Path(QStringLiteral("out.csv"))), QByteArray(C.Expected));
+        EXPECT_EQ(Names(), QStringList{QStringLiteral("out.csv")});
+    }
+}
+
+} // namespace
