@@ -14,6 +14,8 @@
 #include "uFormAccess.h"
 #include "uParamManager.h"
 #include "uProfileHistory.h"
+#include "uQuillonMain.h"
+#include "uSources.h"
 #include "uUser.h"
 
 #include <QApplication>
@@ -43,6 +45,8 @@ const char *const CProfileNotLoaded = "Das Profil %s1 konnte nicht geladen werde
 const char *const CNotExported = "Der Bericht konnte nicht nach %s1 exportiert werden.";
 const char *const CScanCancelled = "Das Einlesen wurde abgebrochen; es wurde nichts exportiert.";
 const char *const CExportIsProfile = "Die Exportdatei %s1 ist die Profildatei.";
+const char *const CFolderSkipped = "Der Ordner %s1 existiert nicht und wird übersprungen.";
+const char *const CScanFailed = "Das Einlesen ist fehlgeschlagen; die exportierte Liste ist unvollständig.";
 
 // Designed sizes (DesignSize scales them to the screen).
 constexpr int ClientWidth = 1132;
@@ -60,12 +64,6 @@ QWidget *MakeHost(QWidget *AParent, const char *AName)
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
     return Panel;
-}
-
-bool HasDisplay()
-{
-    const QString Platform = QGuiApplication::platformName();
-    return Platform != QLatin1String("offscreen") && Platform != QLatin1String("minimal");
 }
 
 void WaitUntilNoActionOffered()
@@ -175,7 +173,8 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     FormMain = this;
 
     // 1. the window's texts
-    for (const char *Text : {CFilesRefused, CProfileNotLoaded, CNotExported, CScanCancelled, CExportIsProfile})
+    for (const char *Text : {CFilesRefused, CProfileNotLoaded, CNotExported, CScanCancelled, CExportIsProfile,
+                             CFolderSkipped, CScanFailed})
         LanguageManager->Add(QString::fromUtf8(Text));
     // 2. the bus, and the posted scan-finished message
     Messenger->AddReceiver(this);
@@ -194,7 +193,7 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
         return;
     // 6. command mode: never shown; nothing may wait for an answer when nobody can give one.
     FCommandMode = true;
-    if (!HasDisplay()) {
+    if (!DisplayAvailable()) {
         SetNoDisplayMode(true);
         TCrashReporter::SetInteractive(false);
     }
@@ -286,6 +285,8 @@ void TFormMain::tmrParamsTimer()
         return;
     }
     SetRealtimePreview(false);
+    for (const QString &Folder : ParamManager->MissingFolders())
+        PrintError(Tr(CFolderSkipped, QDir::toNativeSeparators(Folder)));
     const QString Path = ParamManager->ProfilePath();
     // A folder or the profile itself at the export path: nothing is scanned, nothing is moved.
     if (const QString Problem = CommandTargetProblem(ParamManager->ExportPath(), Path); !Problem.isEmpty()) {
@@ -345,7 +346,11 @@ void TFormMain::ExportAfterScan()
         for (const QString &Error : std::as_const(Errors))
             PrintError(Error);
     }
-    EndCommandMode(Exported ? 0 : 1);
+    // What was found is exported all the same; the read-error list has said where and why the scan failed.
+    const bool ScanFailed = Planner && Planner->ScanFailed();
+    if (ScanFailed)
+        PrintError(Tr(CScanFailed));
+    EndCommandMode(Exported && !ScanFailed ? 0 : 1);
 }
 
 void TFormMain::CheckScanCancelled()

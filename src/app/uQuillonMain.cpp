@@ -4,6 +4,7 @@
 #include "GuardedApplication.h"
 #include "MediaInfoLibrary.h"
 #include "QEM.RTL.AppState.h"
+#include "QEM.RTL.Translation.h"
 #include "frmExceptionInfo.h"
 #include "frmMain.h"
 #include "frmPreviewFR.h"
@@ -11,13 +12,17 @@
 #include "uActionHandler.h"
 #include "uFormAccess.h"
 #include "uGlobals.h"
+#include "uParamManager.h"
 #include "uPaths.h"
+#include "uUser.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
@@ -118,6 +123,33 @@ QStringList CreatedFormNames()
     return Names;
 }
 
+bool DisplayAvailable()
+{
+    const QString Platform = QGuiApplication::platformName();
+    return Platform != QLatin1String("offscreen") && Platform != QLatin1String("minimal");
+}
+
+bool RefuseCommandLineWithoutDisplay(int &AExitCode)
+{
+    if (ParamManager->CheckParams() == ptCmdMode)
+        return false;
+    // The texts follow the language the user chose, as the window would.
+    Options->Load();
+    LanguageManager->Load(GetExeFolder() + QStringLiteral("languages.xml"));
+    LanguageManager->SetLanguage(Options->LanguageType());
+    const bool Help = ParamManager->HelpRequested();
+    QStringList Problems = ParamManager->GetProblems();
+    if (!Help && Problems.isEmpty())
+        Problems << TParamManager::GetCommandModeOnlyText();
+    for (const QString &Problem : std::as_const(Problems))
+        std::fprintf(stderr, "Quillon: %s\n", qUtf8Printable(Problem));
+    for (const QString &Line : TParamManager::GetUsage())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(Line));
+    std::fflush(stderr);
+    AExitCode = Help ? 0 : 1;
+    return true;
+}
+
 int RunApplication()
 {
     if (!FormMain)
@@ -144,8 +176,15 @@ int QuillonMain(int argc, char *argv[])
     TCrashReporter::InstallFatalHandlers();
 
     CreateGlobalInstances();
+    int ExitCode = 0;
+    // A window nobody can see would wait for ever: without a display only command mode runs.
+    if (!DisplayAvailable() && RefuseCommandLineWithoutDisplay(ExitCode)) {
+        SetApplicationDestroying(true);
+        FreeGlobalInstances();
+        return ExitCode;
+    }
     CreateApplicationForms();
-    const int ExitCode = RunApplication();
+    ExitCode = RunApplication();
 
     SetApplicationDestroying(true);
     FreeApplicationForms();

@@ -13,9 +13,15 @@ int QuillonMain(int argc, char *argv[]);
 // window, so no docked page is deleted twice through its host; the folder selection's rows go with them.
 void CreateApplicationForms();
 void FreeApplicationForms();
-// Shows the main window (unless command mode hides it) and runs the event loop; the exit code. Does
-// not enter the loop when the main window asked to end at once.
+// Shows the main window (unless command mode hides it) and runs the event loop; the exit code.
 int RunApplication();
+
+// Whether a display shows the windows (false on Qt's offscreen platform, which stands in without one).
+bool DisplayAvailable();
+// Without a display only command mode can run: for any other command line, prints on standard error what
+// is wrong with it (or the usage for a help request) in the language of the options, and answers true with
+// the exit code (0 for help, else 1). Answers false for a command-mode line. Needs the global instances.
+bool RefuseCommandLineWithoutDisplay(int &AExitCode);
 
 // The object names of the forms made so far, in creation order (dmData last).
 QStringList CreatedFormNames();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 
 TIOReader *IOReader = nullptr;
@@ -14,13 +16,51 @@ TIOReader *IOReader = nullptr;
 namespace {
 
 const char *const CReasons[] = {
-    "Der angegebene Pfad ist zu lang",           "Ungültige Zeichen im Pfad",
-    "Das Pfadformat wird nicht unterstützt",     "Der angegebene Pfad wurde nicht gefunden",
-    "Die angegebene Datei wurde nicht gefunden", "Unbekannter Fehler",
+    "Der angegebene Pfad ist zu lang",
+    "Ungültige Zeichen im Pfad",
+    "Das Pfadformat wird nicht unterstützt",
+    "Der angegebene Pfad wurde nicht gefunden",
+    "Die angegebene Datei wurde nicht gefunden",
+    "Unbekannter Fehler",
+    "Zugriff verweigert",
+    "Nicht genügend Arbeitsspeicher",
 };
 
-// The errors that only mean "not there": the test completed.
-bool IsMissing(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR; }
+// The errors that only mean "not there": the test completed. A chain of links that loops leads nowhere,
+// like a link whose target is gone.
+bool IsMissing(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR || AErrno == ELOOP; }
+
+// The length of the valid UTF-8 sequence at AData[0], or 0 (overlong forms and surrogates are not valid).
+int Utf8SequenceLength(const uchar *AData, qsizetype ALeft)
+{
+    const uchar Lead = AData[0];
+    int Length = 0;
+    uchar Low = 0x80, High = 0xBF; // the range of the second byte
+    if (Lead < 0x80)
+        return 1;
+    if (Lead >= 0xC2 && Lead <= 0xDF)
+        Length = 2;
+    else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Length = 3;
+        if (Lead == 0xE0)
+            Low = 0xA0;
+        else if (Lead == 0xED)
+            High = 0x9F;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Length = 4;
+        if (Lead == 0xF0)
+            Low = 0x90;
+        else if (Lead == 0xF4)
+            High = 0x8F;
+    } else
+        return 0;
+    if (ALeft < Length || AData[1] < Low || AData[1] > High)
+        return 0;
+    for (int I = 2; I < Length; ++I)
+        if ((AData[I] & 0xC0) != 0x80)
+            return 0;
+    return Length;
+}
 
 // The existence test: 0 when it completed (AIsFolder tells what is there), else the error number.
 // "Not there" is a completed test.
@@ -75,6 +115,24 @@ bool TIOReader::CheckText(const QString &APath, TIOErrorKind &AKind)
     return true;
 }
 
+QString TIOReader::EscapedName(const QByteArray &ANativeName)
+{
+    QString Result;
+    const auto *Data = reinterpret_cast<const uchar *>(ANativeName.constData());
+    const qsizetype Size = ANativeName.size();
+    for (qsizetype I = 0; I < Size;) {
+        const int Length = Utf8SequenceLength(Data + I, Size - I);
+        if (Length > 0) {
+            Result += QString::fromUtf8(ANativeName.constData() + I, Length);
+            I += Length;
+        } else {
+            Result += QStringLiteral("\\x%1").arg(uint(Data[I]), 2, 16, QLatin1Char('0'));
+            ++I;
+        }
+    }
+    return Result;
+}
+
 TIOErrorKind TIOReader::KindOfErrno(int AErrno)
 {
     switch (AErrno) {
@@ -82,6 +140,11 @@ TIOErrorKind TIOReader::KindOfErrno(int AErrno)
         return ioePathTooLong;
     case EINVAL:
         return ioeInvalidChars;
+    case EACCES:
+    case EPERM:
+        return ioeAccessDenied;
+    case ENOMEM:
+        return ioeOutOfMemory;
     default:
         return ioeUnknown;
     }
@@ -133,10 +196,33 @@ bool TIOReader::IsValidFolderPathParam(const QString &APath)
     return TestPath(APath, Exists, IsFolder) && Exists && IsFolder;
 }
 
-void TIOReader::Add(const QString &AName, TIOErrorKind AKind)
+void TIOReader::Add(const QString &AName, TIOErrorKind AKind) { AddReason(AName, ReasonText(AKind)); }
+
+void TIOReader::AddError(const QString &AName, int AErrno)
+{
+    if (AErrno == ENOENT || AErrno == ENOTDIR)
+        return;
+    Add(AName, KindOfErrno(AErrno));
+}
+
+void TIOReader::AddException(const QString &AName, std::exception_ptr AError)
+{
+    QString Reason;
+    try {
+        std::rethrow_exception(AError);
+    } catch (const std::bad_alloc &) {
+        Reason = ReasonText(ioeOutOfMemory);
+    } catch (const std::exception &E) {
+        Reason = QString::fromUtf8(E.what());
+    } catch (...) {
+    }
+    AddReason(AName, Reason.isEmpty() ? ReasonText(ioeUnknown) : Reason);
+}
+
+void TIOReader::AddReason(const QString &AName, const QString &AReason)
 {
     std::lock_guard<std::mutex> Guard(FLock);
-    FList.push_back(std::make_unique<TExceptionInfo>(AName, ReasonText(AKind)));
+    FList.push_back(std::make_unique<TExceptionInfo>(AName, AReason));
 }
 
 int TIOReader::Count() const
@@ -160,8 +246,8 @@ void TIOReader::Clear()
 void CreateIOReader()
 {
     if (LanguageManager)
-        for (TIOErrorKind Kind :
-             {ioePathTooLong, ioeFormatNotSupported, ioeInvalidChars, ioePathNotFound, ioeFileNotFound, ioeUnknown})
+        for (TIOErrorKind Kind : {ioePathTooLong, ioeFormatNotSupported, ioeInvalidChars, ioePathNotFound,
+                                  ioeFileNotFound, ioeUnknown, ioeAccessDenied, ioeOutOfMemory})
             LanguageManager->Add(TIOReader::ReasonText(Kind));
     if (!IOReader)
         IOReader = new TIOReader;

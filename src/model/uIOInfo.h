@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -27,7 +28,7 @@ private:
     QString FExceptionMsg;
 };
 
-// The reasons, in the order the checks test them.
+// The reasons, in the order the checks test them; the last two name what "unknown" would hide.
 enum TIOErrorKind {
     ioePathTooLong,
     ioeInvalidChars,
@@ -35,6 +36,8 @@ enum TIOErrorKind {
     ioePathNotFound,
     ioeFileNotFound,
     ioeUnknown,
+    ioeAccessDenied,
+    ioeOutOfMemory,
 };
 
 class TIOReader {
@@ -56,6 +59,11 @@ public:
 
     // Records a path that the scan cannot read (e.g. a listed name that is not valid UTF-8).
     void Add(const QString &AName, TIOErrorKind AKind);
+    // Records a path that failed with the system's error number AErrno. An error that only means "not
+    // there (any more)" is not recorded.
+    void AddError(const QString &AName, int AErrno);
+    // Records a path whose reading raised AError, with the error's own text as the reason.
+    void AddException(const QString &AName, std::exception_ptr AError);
 
     // The recorded paths in recording order. The scan thread appends while it runs; read them after.
     int Count() const;
@@ -69,6 +77,9 @@ public:
     // Raw name bytes from a folder listing can be shown and opened again as text only when they are
     // valid UTF-8; otherwise the text form would name another file.
     static bool IsValidNativeName(const QByteArray &ANativeName);
+    // A name from a folder listing as it can be shown: the parts that are valid UTF-8 as characters, every
+    // other byte as \xNN (bad\xffname.txt).
+    static QString EscapedName(const QByteArray &ANativeName);
 
 private:
     // False (with the kind) when the path text cannot name a file at all.
@@ -76,6 +87,7 @@ private:
     // The text and existence tests shared by the file and folder checks; records a failure.
     bool TestPath(const QString &APath, bool &AExists, bool &AIsFolder);
     static TIOErrorKind KindOfErrno(int AErrno);
+    void AddReason(const QString &AName, const QString &AReason);
 
     mutable std::mutex FLock;
     std::vector<std::unique_ptr<TExceptionInfo>> FList;

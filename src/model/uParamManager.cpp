@@ -1,6 +1,7 @@
 #include "uParamManager.h"
 
 #include "QEM.RTL.IO.Utils.h"
+#include "QEM.RTL.Translation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,29 @@
 TParamManager *ParamManager = nullptr;
 
 namespace {
+
+const char *const CNoArguments = "Es wurden keine Parameter angegeben.";
+const char *const CProfileMissing = "Die Profildatei %s1 existiert nicht.";
+const char *const CProfileIsFolder = "Die Profildatei %s1 ist ein Ordner.";
+const char *const CValueMissing = "Dem Schalter %s1 fehlt sein Wert.";
+const char *const CSwitchMissing = "Der Schalter %s1 fehlt.";
+const char *const CNoFolder = "Es wurde kein Ordner angegeben.";
+const char *const CFolderNotFound = "Der Ordner %s1 existiert nicht.";
+const char *const CUnknownArgument = "Unbekannter Parameter: %s1";
+const char *const CUsage = "Aufruf: quillon <Ordner>[|<Ordner>...] /profilefilename <Profildatei> /exportfilename "
+                           "<Exportdatei> [/exportfileexistsoption feOverwrite|feAddNumbering]";
+const char *const CUsageWindow =
+    "Ohne /profilefilename öffnet Quillon sein Fenster: quillon [<Ordner> ...] oder quillon <Profildatei.qnlp>";
+
+const char *const CCommandModeOnly = "Ohne Bildschirm kann Quillon nur im Befehlsmodus laufen.";
+
+QString Translated(const char *AText, const QString &AParam = QString())
+{
+    const QString Text = QString::fromUtf8(AText);
+    if (!LanguageManager)
+        return QString(Text).replace(QLatin1String("%s1"), AParam);
+    return AParam.isNull() ? LanguageManager->Get(Text) : LanguageManager->GetWithParam(Text, AParam);
+}
 
 const QString CProfileSwitch = QStringLiteral("profilefilename");
 const QString CExportSwitch = QStringLiteral("exportfilename");
@@ -70,6 +94,49 @@ void TParamManager::Reset()
     FExportPath.clear();
     FExportFileExistsOption = feOverwrite;
     FErrorCode = ecOk;
+    FMissingFolders.clear();
+    FProblems.clear();
+    FHelpRequested = false;
+}
+
+void TParamManager::AddProblem(const char *AText, const QString &AParam) { FProblems.append({AText, AParam}); }
+
+bool TParamManager::HelpRequested() const { return FHelpRequested; }
+
+QStringList TParamManager::GetProblems() const
+{
+    QStringList Result;
+    for (const TProblem &Problem : FProblems)
+        Result.append(Translated(Problem.Text, Problem.Param));
+    return Result;
+}
+
+QStringList TParamManager::GetUsage() { return {Translated(CUsage), Translated(CUsageWindow)}; }
+
+QString TParamManager::GetCommandModeOnlyText() { return Translated(CCommandModeOnly); }
+
+void TParamManager::CheckPlainProblems(const QStringList &AArgs)
+{
+    if (AArgs.isEmpty()) {
+        AddProblem(CNoArguments);
+        return;
+    }
+    for (const QString &Arg : AArgs) {
+        const QString Name = SwitchName(Arg);
+        if (Name == QLatin1String("help") || Name == QLatin1String("?")) {
+            FHelpRequested = true;
+            return;
+        }
+    }
+    for (const QString &Arg : AArgs) {
+        if (!SwitchName(Arg).isEmpty()) {
+            AddProblem(CSwitchMissing, QStringLiteral("/") + CProfileSwitch);
+            return;
+        }
+    }
+    for (const QString &Arg : AArgs)
+        if (!Arg.isEmpty() && !QFileInfo::exists(Arg))
+            AddProblem(CFolderNotFound, Arg);
 }
 
 TParamType TParamManager::CheckParams()
@@ -79,6 +146,8 @@ TParamType TParamManager::CheckParams()
     TParamType Result = ptNone;
     if (HasSwitchArgument(Args, CProfileSwitch)) {
         Result = ParseSwitches(Args) ? ptCmdMode : ptNone;
+        if (Result == ptCmdMode)
+            FProblems.clear();
     } else if (Args.size() == 1 && Args[0].endsWith(QLatin1String(".qnlp"), Qt::CaseInsensitive)) {
         Result = ptProfile;
     } else if (std::any_of(Args.begin(), Args.end(), IsExistingFile)) {
@@ -101,6 +170,8 @@ TParamType TParamManager::CheckParams()
                 Result = ptFolderList;
         }
     }
+    if (!HasSwitchArgument(Args, CProfileSwitch) && Result == ptNone)
+        CheckPlainProblems(Args);
     if (Result == ptCmdMode && FExportFileExistsOption == feAddNumbering)
         FExportPath = GetNumberedExportPath(FExportPath);
     FParamType = Result;
@@ -111,28 +182,34 @@ bool TParamManager::ParseSwitches(const QStringList &AArgs)
 {
     FErrorCode = ecInvalidParams;
     int SwitchCount = 0;
+    bool HadFolderList = false;
     for (int I = 0; I < AArgs.size(); ++I) {
         const QString &Arg = AArgs[I];
         const QString Name = SwitchName(Arg);
         if (Name.isEmpty()) {
             if (Arg.contains(QLatin1Char('/')) || Arg.contains(QLatin1Char('\\'))) {
+                HadFolderList = true;
                 for (const QString &Part : Arg.split(QLatin1Char('|'))) {
                     const QString Folder = QDir::cleanPath(Part);
                     if (IsExistingFolder(Folder))
                         FFolders.append(Folder);
+                    else if (!Folder.isEmpty())
+                        FMissingFolders.append(Folder);
                 }
                 FErrorCode = ecOk;
             } else {
                 FErrorCode = ecInvalidParams;
+                AddProblem(CUnknownArgument, Arg);
             }
         } else if (!IsValueSwitch(Name)) {
             ++SwitchCount;
             FErrorCode = ecHelp;
         } else {
             ++SwitchCount;
-            if (I + 1 >= AArgs.size()) {
-                // A value switch without its value would run command mode on an empty path.
+            // A path switch without its value (or with an empty one) would run command mode on an empty path.
+            if (I + 1 >= AArgs.size() || (AArgs[I + 1].isEmpty() && Name != COptionSwitch)) {
                 FErrorCode = ecInvalidParams;
+                AddProblem(CValueMissing, Arg);
                 break;
             }
             const QString Value = AArgs[++I];
@@ -142,6 +219,7 @@ bool TParamManager::ParseSwitches(const QStringList &AArgs)
                     FErrorCode = ecOk;
                 } else {
                     FErrorCode = ecInvalidParams;
+                    AddProblem(IsExistingFolder(Value) ? CProfileIsFolder : CProfileMissing, Value);
                 }
             } else if (Name == CExportSwitch) {
                 FExportPath = Value;
@@ -154,6 +232,16 @@ bool TParamManager::ParseSwitches(const QStringList &AArgs)
         }
         if (FErrorCode == ecInvalidParams)
             break;
+    }
+    FHelpRequested = FErrorCode == ecHelp;
+    if (FErrorCode == ecOk) {
+        if (!HasSwitchArgument(AArgs, CExportSwitch))
+            AddProblem(CSwitchMissing, QStringLiteral("/") + CExportSwitch);
+        if (FFolders.isEmpty() && !HadFolderList)
+            AddProblem(CNoFolder);
+        else if (FFolders.isEmpty())
+            for (const QString &Folder : std::as_const(FMissingFolders))
+                AddProblem(CFolderNotFound, Folder);
     }
     return SwitchCount > 0 && HasSwitchArgument(AArgs, CProfileSwitch) && HasSwitchArgument(AArgs, CExportSwitch) &&
            !FFolders.isEmpty() && FErrorCode == ecOk;
@@ -180,7 +268,14 @@ QString TParamManager::GetNumberedExportPath(const QString &AExportPath)
     }
 }
 
-void CreateParamManager() { ParamManager = new TParamManager(); }
+void CreateParamManager()
+{
+    if (LanguageManager)
+        for (const char *Text : {CNoArguments, CProfileMissing, CProfileIsFolder, CValueMissing, CSwitchMissing,
+                                 CNoFolder, CFolderNotFound, CUnknownArgument, CUsage, CUsageWindow, CCommandModeOnly})
+            LanguageManager->Add(QString::fromUtf8(Text));
+    ParamManager = new TParamManager();
+}
 
 void FreeParamManager()
 {

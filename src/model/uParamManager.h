@@ -9,6 +9,7 @@
 // leading "/". Any other argument of the switch form is a folder list, split at "|"; each folder path is
 // cleaned, which lets the batch script put a "/" before the quoted list ("//a|/b" names /a and /b).
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,19 @@ public:
     TExportFileExistsOption ExportFileExistsOption() const { return FExportFileExistsOption; }
     TErrorCode ErrorCode() const { return FErrorCode; }
     TParamType ParamType() const { return FParamType; }
+    // The folders of the folder lists that do not exist; command mode goes on without them.
+    const QStringList &MissingFolders() const { return FMissingFolders; }
+
+    // Whether the line asks for help ("/help" or "/?"): as the switch form's last switch, or anywhere in a
+    // line without the profile switch.
+    bool HelpRequested() const;
+    // Why the line is not command mode, one translated text per problem; empty in command mode, for a help
+    // request, and for a plain line that names only existing folders, files or one profile.
+    QStringList GetProblems() const;
+    // How the program is called, translated, one text per line.
+    static QStringList GetUsage();
+    // That a line which is not command mode cannot run without a display, translated.
+    static QString GetCommandModeOnlyText();
 
     // The arguments without the program itself; by default those of the running application.
     QStringList Arguments() const;
@@ -42,7 +56,14 @@ public:
     static QString GetNumberedExportPath(const QString &AExportPath);
 
 private:
+    struct TProblem {
+        const char *Text;
+        QString Param;
+    };
+
     bool ParseSwitches(const QStringList &AArgs);
+    void CheckPlainProblems(const QStringList &AArgs);
+    void AddProblem(const char *AText, const QString &AParam = QString());
     void Reset();
 
     QStringList FFolders;
@@ -51,11 +72,15 @@ private:
     TExportFileExistsOption FExportFileExistsOption = feOverwrite;
     TErrorCode FErrorCode = ecOk;
     TParamType FParamType = ptNone;
+    QStringList FMissingFolders;
+    QList<TProblem> FProblems;
+    bool FHelpRequested = false;
     QStringList FArguments;
     bool FArgumentsSet = false;
 };
 
 extern TParamManager *ParamManager;
 
+// Registers the texts of the command line, then creates ParamManager.
 void CreateParamManager();
 void FreeParamManager();

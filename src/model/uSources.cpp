@@ -57,12 +57,15 @@ struct TNtfsKey {
 
 } // namespace
 
-bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries)
+bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError)
 {
     AEntries.clear();
+    AError = 0;
     DIR *Dir = ::opendir(QFile::encodeName(AFolder).constData());
-    if (!Dir)
+    if (!Dir) {
+        AError = errno;
         return false;
+    }
     const int DirFd = ::dirfd(Dir);
     while (const dirent *Ent = ::readdir(Dir)) {
         const char *Raw = Ent->d_name;
@@ -72,6 +75,8 @@ bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntri
         const QByteArray Native = QByteArray::fromRawData(Raw, qsizetype(strlen(Raw)));
         Entry.Name = QFile::decodeName(Native);
         Entry.ValidName = IsAscii(Native) || TIOReader::IsValidNativeName(Native);
+        if (!Entry.ValidName)
+            Entry.NativeName = QByteArray(Raw);
         unsigned char Type = Ent->d_type;
         if (Type == DT_UNKNOWN) {
             struct stat St;
@@ -178,6 +183,7 @@ TFMInfo *TSourceInfoRoot::AddFolder(const QString &APath, TFileType AListedType,
     try {
         Entry = std::make_unique<TFMInfo>(Key, AListedType, AContent);
     } catch (...) {
+        IOReader->AddException(Key, std::current_exception());
         return nullptr;
     }
     TFMInfo *Result = Entry.get();
@@ -216,6 +222,7 @@ void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
     try {
         Entry = std::make_unique<TFMInfo>(Path, AListedType);
     } catch (...) {
+        IOReader->AddException(Path, std::current_exception());
         return;
     }
     AddChild(*Folder, Path, std::move(Entry));
@@ -233,7 +240,14 @@ void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath
     }
     if (!IOReader || !IOReader->IsValidFilePathParam(Path, AFile.Stat.Error))
         return;
-    AddChild(AFolder, Path, std::make_unique<TFMInfo>(Path, AFolderPath, AFile.Name, AFile.Stat));
+    std::unique_ptr<TFMInfo> Entry;
+    try {
+        Entry = std::make_unique<TFMInfo>(Path, AFolderPath, AFile.Name, AFile.Stat);
+    } catch (...) {
+        IOReader->AddException(Path, std::current_exception());
+        return;
+    }
+    AddChild(AFolder, Path, std::move(Entry));
 }
 
 void TSourceInfoRoot::AddChild(TFMInfo &AFolder, const QString &AKey, std::unique_ptr<TFMInfo> AEntry)
@@ -315,7 +329,11 @@ void TUpdater::run()
     try {
         Scan();
     } catch (...) {
-        // A scan that fails ends like a completed one with what it found so far.
+        // The list that follows is incomplete: the read-error list says where and why, and the planner
+        // says the scan failed. The filter and the report still run on what was found.
+        FPlanner.FScanFailed = true;
+        if (IOReader)
+            IOReader->AddException(FCurrentPath, std::current_exception());
     }
     TActionStates &States = *ActionStates;
     if (States.Cancel()) {
@@ -339,6 +357,7 @@ void TUpdater::Scan()
     for (const QString &Folder : Folders) {
         if (Cancelled())
             return;
+        FCurrentPath = Folder;
         if (PathKind(Folder) == 2)
             WalkFolder(Folder);
     }
@@ -346,10 +365,13 @@ void TUpdater::Scan()
         return;
     const QStringList Files = FPlanner.CurrentFilesToAdd();
     for (const QString &File : Files) {
+        FCurrentPath = File;
         if (PathKind(File) == 1) {
             try {
                 FTree.AddFile(File);
             } catch (...) {
+                if (IOReader)
+                    IOReader->AddException(File, std::current_exception());
             }
         }
         if (Cancelled())
@@ -379,10 +401,16 @@ void TUpdater::WalkFolder(const QString &AFolder)
     // Lists a folder and adds its entry with what the listing counted (a folder that cannot be listed
     // has size and counts 0).
     const auto ListAndAdd = [&](const QString &APath, bool &AListed) {
-        AListed = Lister(APath, Entries);
+        FCurrentPath = APath;
+        int Error = 0;
+        AListed = Lister(APath, Entries, Error);
         TFolderContent Content;
-        if (!AListed)
+        if (!AListed) {
             Entries.clear();
+            // Kept without its contents, and named in the read-error list (unless it has gone meanwhile).
+            if (IOReader)
+                IOReader->AddError(APath, Error);
+        }
         const bool Counted = CountFolderContent(Entries, Content);
         return FTree.AddFolder(APath, ftFolder, Counted ? &Content : nullptr);
     };
@@ -398,7 +426,7 @@ void TUpdater::WalkFolder(const QString &AFolder)
             }
             if (!Entry.ValidName) {
                 if (IOReader)
-                    IOReader->Add(AParent + Entry.Name, ioeFormatNotSupported);
+                    IOReader->Add(AParent + TIOReader::EscapedName(Entry.NativeName), ioeFormatNotSupported);
                 continue;
             }
             Stack.push_back({AParent + Entry.Name + PathDelimiter, Entry.Kind == TListedEntry::lekLinkedFolder});
@@ -451,7 +479,7 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
         if (!File.ValidName) {
             // Recorded rather than added under a name that is not its own.
             if (IOReader)
-                IOReader->Add(AFolder + File.Name, ioeFormatNotSupported);
+                IOReader->Add(AFolder + TIOReader::EscapedName(File.NativeName), ioeFormatNotSupported);
         } else {
             try {
                 if (AEntry && File.HasStat)
@@ -459,6 +487,8 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
                 else
                     FTree.AddFile(AFolder + File.Name, ftFile);
             } catch (...) {
+                if (IOReader)
+                    IOReader->AddException(AFolder + File.Name, std::current_exception());
             }
         }
         if (Cancelled())
@@ -554,6 +584,7 @@ void TPlanner::DoAddItems()
         }
     }
     SourceInfoRoot->Clear();
+    FScanFailed = false;
     FUpdater = std::make_unique<TUpdater>(*this, *SourceInfoRoot);
     FUpdater->start(QThread::HighPriority);
 }

@@ -8,11 +8,13 @@
 #include "uActionHandler.h"
 #include "uTypes.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,8 +28,10 @@ struct TListedEntry {
     enum TKind { lekFile, lekFolder, lekLinkedFolder };
     QString Name;
     TKind Kind = lekFile;
-    // False when the name on disk is not valid UTF-8: its text form would name another file.
+    // False when the name on disk is not valid UTF-8: its text form would name another file. The bytes
+    // are then kept in NativeName, so the name can be shown as it is.
     bool ValidName = true;
+    QByteArray NativeName{};
     // For a file: the values of its stat, when the lister has read them (the scan's own lister
     // always does); without them the entry and the folder's totals are read by path.
     bool HasStat = false;
@@ -35,13 +39,13 @@ struct TListedEntry {
 };
 
 // Lists the entries directly in a folder (without "." and ".."), in any order. False when the folder
-// cannot be listed.
-using TFolderLister = std::function<bool(const QString &AFolder, std::vector<TListedEntry> &AEntries)>;
+// cannot be listed; AError then holds the system's error number.
+using TFolderLister = std::function<bool(const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError)>;
 
 // The listing the scan uses: every entry, dot-entries included, each file with its stat. A symbolic
 // link to a folder is a linked folder; everything else that is not a folder (links to files, dangling
-// links, FIFOs, sockets, devices) is a file.
-bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries);
+// links and link loops, FIFOs, sockets, devices) is a file.
+bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError);
 // A folder's own size and counts from a listing of it; false when a listed file has no stat.
 bool CountFolderContent(const std::vector<TListedEntry> &AEntries, TFolderContent &AContent);
 // Puts a listing into the order the names have on NTFS: code units compared after upper-casing each
@@ -120,6 +124,8 @@ private:
     TPlanner &FPlanner;
     TSourceInfoRoot &FTree;
     TFileKind FFileKind = flkAllFiles;
+    // The folder or file the scan is working on: named in the read-error list when the scan fails there.
+    QString FCurrentPath;
 };
 
 class TPlanner final : public IReadStateInfo {
@@ -147,6 +153,9 @@ public:
 
     // True while a scan thread has not ended.
     bool IsScanning() const;
+    // True when the last scan ended in an error: it stopped early, and what it found is incomplete (the
+    // read-error list names where and why). Reset when the next scan starts.
+    bool ScanFailed() const { return FScanFailed; }
     // Waits for the running scan thread to end; false when it still runs after AMsecs.
     bool WaitForScan(unsigned long AMsecs) const;
 
@@ -162,6 +171,8 @@ private:
     std::function<TFileKind()> FFileKindSource;
     TFolderLister FFolderLister;
     std::unique_ptr<TUpdater> FUpdater;
+    std::atomic<bool> FScanFailed{false};
+    friend class TUpdater;
 };
 
 extern std::mutex *BookingLock;

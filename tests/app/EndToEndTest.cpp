@@ -199,11 +199,12 @@ TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)
 
 TEST_F(EndToEndTest, FailuresEndWithExitCodeOneAndNoExport)
 {
-    // The export's folder is a regular file.
+    // The export's folder is a regular file: the writer's own reason is told.
     Write(QStringLiteral("blocker"), "file");
     TRun Result = Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("blocker/list.csv"))));
     EXPECT_EQ(Result.ExitCode, 1);
-    EXPECT_FALSE(Result.StdErr.isEmpty());
+    EXPECT_TRUE(Result.StdErr.contains("Der Bericht konnte nicht nach")) << Result.StdErr.constData();
+    EXPECT_TRUE(Result.StdErr.contains("blocker/list.csv konnte nicht erstellt werden")) << Result.StdErr.constData();
 
     // A damaged profile: nothing is exported with the previous layout, and the old file stays where it was.
     Write(QStringLiteral("bad.qnlp"), "<Quillon-Profile><Info>");
@@ -304,6 +305,93 @@ TEST_F(EndToEndTest, AnOldExportFileThatCannotGoToTheTrashEndsWithExitCodeOne)
     EXPECT_EQ(Read(QStringLiteral("out/list.csv")), QByteArray("OLD"));
     EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("list.csv")});
+}
+
+TEST_F(EndToEndTest, WithoutADisplayOtherLinesSayWhatIsWrongAndEnd)
+{
+    const QString Profile = WriteProfile(expCsv);
+    const QString Folder = Path(QStringLiteral("in/a"));
+    const QString Export = Path(QStringLiteral("out/list.csv"));
+    const struct {
+        const char *Name;
+        QStringList Arguments;
+        int ExitCode;
+        const char *Says;
+    } Cases[] = {
+        {"no arguments", {}, 1, "Es wurden keine Parameter angegeben."},
+        {"help", {QStringLiteral("/help")}, 0, "Aufruf: quillon"},
+        {"question mark", {QStringLiteral("-?")}, 0, "Aufruf: quillon"},
+        {"help after the switches", CommandLine(Profile, Export) + QStringList{QStringLiteral("/help")}, 0,
+         "/profilefilename <Profildatei>"},
+        {"missing profile",
+         {Folder, QStringLiteral("/profilefilename"), Path(QStringLiteral("none.qnlp")),
+          QStringLiteral("/exportfilename"), Export},
+         1,
+         "none.qnlp existiert nicht."},
+        {"profile that is a folder",
+         {Folder, QStringLiteral("/profilefilename"), Path(QStringLiteral("out")), QStringLiteral("/exportfilename"),
+          Export},
+         1,
+         "out ist ein Ordner."},
+        {"no folder",
+         {QStringLiteral("/profilefilename"), Profile, QStringLiteral("/exportfilename"), Export},
+         1,
+         "Es wurde kein Ordner angegeben."},
+        {"switch without its value",
+         {Folder, QStringLiteral("/profilefilename"), Profile, QStringLiteral("/exportfilename")},
+         1,
+         "Dem Schalter /exportfilename fehlt sein Wert."},
+        {"a folder for the window", {Folder}, 1, "Ohne Bildschirm kann Quillon nur im Befehlsmodus laufen."},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TRun Result = Run(C.Arguments);
+        EXPECT_EQ(Result.ExitCode, C.ExitCode);
+        EXPECT_TRUE(Result.StdErr.contains(C.Says)) << Result.StdErr.constData();
+        EXPECT_TRUE(Result.StdErr.contains("Aufruf: quillon")) << Result.StdErr.constData();
+    }
+    EXPECT_FALSE(QFile::exists(Export));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cfg/Quillon/Options.xml"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cfg/Quillon/Settings.xml"))));
+}
+
+TEST_F(EndToEndTest, CommandModeTellsWhyOnStandardError)
+{
+    const QByteArray Folder = QFile::encodeName(Path(QStringLiteral("in/a/")));
+    const int Fd = ::open((Folder + "bad\xffname.txt").constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(Fd, 0);
+    ::close(Fd);
+    ASSERT_EQ(::symlink("loop", (Folder + "loop").constData()), 0);
+    QStringList Line = CommandLine(WriteProfile(expCsv), Path(QStringLiteral("out/list.csv")));
+    Line[0] += QLatin1Char('|') + Path(QStringLiteral("missing"));
+
+    const TRun Result = Run(Line);
+    // A folder that does not exist is skipped with a warning; the run still succeeds.
+    EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_TRUE(Result.StdErr.contains(
+        QString(QStringLiteral("Der Ordner ") + Path(QStringLiteral("missing")) + QStringLiteral(" existiert nicht"))
+            .toUtf8()))
+        << Result.StdErr.constData();
+    // A name that is not UTF-8 is named with its bytes escaped, not with a replacement character.
+    EXPECT_TRUE(Result.StdErr.contains("in/a/bad\\xffname.txt: Das Pfadformat wird nicht unterstützt"))
+        << Result.StdErr.constData();
+    EXPECT_FALSE(Result.StdErr.contains("\xef\xbf\xbd"));
+    // A link loop is listed like a link that leads nowhere, not dropped as an error.
+    EXPECT_FALSE(Result.StdErr.contains("Unbekannter Fehler")) << Result.StdErr.constData();
+    EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("\r\nloop\r\n")) << Read("out/list.csv").constData();
+    // Qt cannot remove what it cannot name.
+    ::unlink((Folder + "bad\xffname.txt").constData());
+
+    if (::geteuid() != 0) {
+        // An unreadable sub-folder is listed without contents and named in the read errors.
+        QDir().mkpath(Path(QStringLiteral("in/a/locked")));
+        Write(QStringLiteral("in/a/locked/inner.txt"), "x");
+        ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("in/a/locked"))).constData(), 0), 0);
+        const TRun Locked = Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("out/locked.csv"))));
+        ::chmod(QFile::encodeName(Path(QStringLiteral("in/a/locked"))).constData(), 0700);
+        EXPECT_TRUE(Locked.StdErr.contains("in/a/locked/: Zugriff verweigert")) << Locked.StdErr.constData();
+        EXPECT_FALSE(Read(QStringLiteral("out/locked.csv")).contains("inner.txt"));
+    }
 }
 
 } // namespace

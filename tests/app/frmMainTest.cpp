@@ -4,7 +4,11 @@
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
 #include "frmPreviewFR.h"
+#include "uColumns.h"
 #include "uFormAccess.h"
+#include "uProfile.h"
+#include "uSerialization.h"
+#include "uSources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +22,12 @@
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <stdexcept>
 
 namespace {
 
@@ -255,6 +262,76 @@ TEST_F(MainWindowTest, CommandModeKeepsTheOldExportFileWhenTheRunFails)
     ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
     EXPECT_EQ(Old.readAll(), QByteArray("OLD"));
     EXPECT_FALSE(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/Trash/files/old.csv")));
+}
+
+// A command-mode line on a folder with the files a.txt and sub/b.txt, exporting a CSV list of names.
+class CommandModeTest : public MainWindowTest {
+protected:
+    QStringList CommandLine()
+    {
+        MakeFolder(QStringLiteral("in/sub"));
+        MakeFile(QStringLiteral("in/a.txt"));
+        MakeFile(QStringLiteral("in/sub/b.txt"));
+        TProfile Saved;
+        Saved.Assign(*Profile);
+        Profile->SetExportType(expCsv);
+        Profile->Columns().Clear();
+        Profile->Columns().Add(sokName);
+        EXPECT_TRUE(Serializer->Save(Dir.filePath(QStringLiteral("p.qnlp"))));
+        Profile->Assign(Saved);
+        return {Dir.filePath(QStringLiteral("in")), QStringLiteral("/profilefilename"), Dir.filePath("p.qnlp"),
+                QStringLiteral("/exportfilename"), Export()};
+    }
+    QString Export() const { return Dir.filePath(QStringLiteral("out.csv")); }
+};
+
+TEST_F(CommandModeTest, AScanThatEndsCancelledExportsNothingAndEndsWithOne)
+{
+    Start(CommandLine());
+    ASSERT_TRUE(FormMain->CommandMode());
+    // The scan waits inside its listing until it is told to stop.
+    Planner->SetFolderLister([](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        QElapsedTimer Clock;
+        Clock.start();
+        while (!ActionStates->Cancel() && Clock.elapsed() < 20000)
+            QThread::msleep(1);
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+    // Once the scan runs, the status bar's Cancel button is pressed.
+    bool Cancelled = false;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        if (Planner->IsScanning()) {
+            Poll.stop();
+            Cancelled = true;
+            ActionStates->CancelAddItems.MarkAsPlanned();
+        }
+    });
+    Poll.start(5);
+    EXPECT_EQ(RunUntilTheProgramEnds(), 1);
+    EXPECT_TRUE(Cancelled);
+    EXPECT_FALSE(QFile::exists(Export()));
+}
+
+TEST_F(CommandModeTest, AScanThatFailsExportsWhatItFoundAndEndsWithOne)
+{
+    Start(CommandLine());
+    ASSERT_TRUE(FormMain->CommandMode());
+    const QString Broken = Dir.filePath(QStringLiteral("in/sub/"));
+    Planner->SetFolderLister([Broken](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        if (AFolder == Broken)
+            throw std::runtime_error("Lesefehler im Dateisystem");
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+    testing::internal::CaptureStderr();
+    const int Code = RunUntilTheProgramEnds();
+    const QString Printed = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(Code, 1);
+    QFile Written(Export());
+    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Written.readAll().contains("in"));
+    EXPECT_TRUE(Printed.contains(Broken + QStringLiteral(": Lesefehler im Dateisystem"))) << Printed.toStdString();
+    EXPECT_TRUE(Printed.contains(QStringLiteral("Das Einlesen ist fehlgeschlagen"))) << Printed.toStdString();
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -108,8 +110,10 @@ TEST_F(IOReaderTest, ATestTheCallerRanIsJudgedLikeOwnOne)
         {File, 0, nullptr},
         {File, ENOENT, nullptr},
         {File, ENOTDIR, nullptr},
-        {File, EACCES, "Unbekannter Fehler"},
-        {File, ELOOP, "Unbekannter Fehler"},
+        {File, EACCES, "Zugriff verweigert"},
+        // A link loop leads nowhere, like a link whose target is gone.
+        {File, ELOOP, nullptr},
+        {File, EIO, "Unbekannter Fehler"},
         {File, ENAMETOOLONG, "Der angegebene Pfad ist zu lang"},
         // A test relative to the listed folder succeeds where the whole path cannot be opened.
         {PathOfLength(PATH_MAX - 1), 0, nullptr},
@@ -154,6 +158,30 @@ TEST_F(IOReaderTest, ListGrowsUntilClearedAndFollowsTheLanguage)
     EXPECT_EQ(IOReader->Count(), 0);
 }
 
+TEST_F(IOReaderTest, ErrorsAndExceptionsAreRecordedWithWhatTheySay)
+{
+    IOReader->AddError(QStringLiteral("/t/gone"), ENOENT);
+    IOReader->AddError(QStringLiteral("/t/file/x"), ENOTDIR);
+    EXPECT_EQ(IOReader->Count(), 0);
+    IOReader->AddError(QStringLiteral("/t/locked"), EACCES);
+    IOReader->AddError(QStringLiteral("/t/io"), EIO);
+    IOReader->AddException(QStringLiteral("/t/full"), std::make_exception_ptr(std::bad_alloc()));
+    IOReader->AddException(QStringLiteral("/t/own"), std::make_exception_ptr(std::runtime_error("Lesefehler: ä")));
+    IOReader->AddException(QStringLiteral("/t/odd"), std::make_exception_ptr(42));
+    const std::pair<const char *, const char *> Expected[] = {
+        {"/t/locked", "Zugriff verweigert"},
+        {"/t/io", "Unbekannter Fehler"},
+        {"/t/full", "Nicht genügend Arbeitsspeicher"},
+        {"/t/own", "Lesefehler: ä"},
+        {"/t/odd", "Unbekannter Fehler"},
+    };
+    ASSERT_EQ(IOReader->Count(), 5);
+    for (int I = 0; I < 5; ++I) {
+        EXPECT_EQ(IOReader->Items(I)->Name(), QString::fromUtf8(Expected[I].first));
+        EXPECT_EQ(IOReader->Items(I)->ExceptionMsg(), QString::fromUtf8(Expected[I].second));
+    }
+}
+
 TEST(IOReaderNames, OnlyNamesThatSurviveTheTextFormAreValid)
 {
     EXPECT_TRUE(TIOReader::IsValidNativeName(QByteArray("plain.txt")));
@@ -162,10 +190,24 @@ TEST(IOReaderNames, OnlyNamesThatSurviveTheTextFormAreValid)
     EXPECT_FALSE(TIOReader::IsValidNativeName(QByteArray("a\xc3")));
 }
 
+TEST(IOReaderNames, BytesThatAreNotUtf8AreShownEscaped)
+{
+    const std::pair<QByteArray, const char *> Cases[] = {
+        {QByteArray("bad\xffname.txt"), "bad\\xffname.txt"},
+        {QByteArray("\xc3\xa4rger\xc3"), "ärger\\xc3"},
+        // An overlong form and an encoded surrogate are not UTF-8 either.
+        {QByteArray("\xc0\xaf"), "\\xc0\\xaf"},
+        {QByteArray("\xed\xa0\x80x"), "\\xed\\xa0\\x80x"},
+        {QByteArray("\xf0\x9f\x98\x80\xfe"), "\xf0\x9f\x98\x80\\xfe"},
+    };
+    for (const auto &[Name, Shown] : Cases)
+        EXPECT_EQ(TIOReader::EscapedName(Name), QString::fromUtf8(Shown)) << Name.toHex().constData();
+}
+
 TEST(IOReaderTexts, ReasonsAreRegistered)
 {
     const QStringList Texts = LanguageManager->Texts();
-    for (int Kind = ioePathTooLong; Kind <= ioeUnknown; ++Kind)
+    for (int Kind = ioePathTooLong; Kind <= ioeOutOfMemory; ++Kind)
         EXPECT_TRUE(Texts.contains(TIOReader::ReasonText(TIOErrorKind(Kind))));
 }
 

@@ -61,6 +61,8 @@ TEST_F(ParamManagerTest, BatchScriptLineKeepsTheFoldersThatExist)
                               Root + "/p.qnlp", "/exportfilename", Root + "/out/list.pdf"};
     EXPECT_EQ(Check(Args), ptCmdMode);
     EXPECT_EQ(Manager.Folders(), (QStringList{Root + "/a", Root + "/b"}));
+    EXPECT_EQ(Manager.MissingFolders(), QStringList{Root + "/missing"});
+    EXPECT_TRUE(Manager.GetProblems().isEmpty());
     EXPECT_EQ(Manager.ProfilePath(), Root + "/p.qnlp");
     EXPECT_EQ(Manager.ExportPath(), Root + "/out/list.pdf");
 
@@ -97,7 +99,7 @@ TEST_F(ParamManagerTest, AddNumberingTakesTheFirstFreeNumber)
     EXPECT_EQ(Manager.ExportPath(), Export);
 }
 
-TEST_F(ParamManagerTest, LinesThatAreNotCommandMode)
+TEST_F(ParamManagerTest, LinesThatAreNotCommandModeSayWhy)
 {
     const QString P = Root + "/p.qnlp";
     const QString A = Root + "/a";
@@ -106,27 +108,88 @@ TEST_F(ParamManagerTest, LinesThatAreNotCommandMode)
         const char *What;
         QStringList Args;
         TErrorCode Code;
+        QStringList Problems; // empty for a help request
     };
     const TCase Cases[] = {
         {"profile that does not exist",
          {A, "/profilefilename", Root + "/none.qnlp", "/exportfilename", O},
-         ecInvalidParams},
+         ecInvalidParams,
+         {"Die Profildatei " + Root + "/none.qnlp existiert nicht."}},
+        {"profile that is a folder",
+         {A, "/profilefilename", Root + "/out", "/exportfilename", O},
+         ecInvalidParams,
+         {"Die Profildatei " + Root + "/out ist ein Ordner."}},
         {"no folder of the list exists",
          {Root + "/x|" + Root + "/y", "/profilefilename", P, "/exportfilename", O},
-         ecOk},
-        {"trailing help", {A, "/profilefilename", P, "/exportfilename", O, "/help"}, ecHelp},
-        {"trailing question mark", {A, "/profilefilename", P, "/exportfilename", O, "-?"}, ecHelp},
-        {"export switch missing", {A, "/profilefilename", P}, ecOk},
-        {"export switch without its value", {A, "/profilefilename", P, "/exportfilename"}, ecInvalidParams},
-        {"profile switch without its value", {A, "/exportfilename", O, "/profilefilename"}, ecInvalidParams},
-        {"a word that is no folder list", {A, "/profilefilename", P, "/exportfilename", O, "word"}, ecInvalidParams},
-        {"switch in capitals is a folder list", {A, "/profilefilename", P, "/EXPORTFILENAME", O}, ecOk},
+         ecOk,
+         {"Der Ordner " + Root + "/x existiert nicht.", "Der Ordner " + Root + "/y existiert nicht."}},
+        {"no folder at all", {"/profilefilename", P, "/exportfilename", O}, ecOk, {"Es wurde kein Ordner angegeben."}},
+        {"trailing help", {A, "/profilefilename", P, "/exportfilename", O, "/help"}, ecHelp, {}},
+        {"trailing question mark", {A, "/profilefilename", P, "/exportfilename", O, "-?"}, ecHelp, {}},
+        {"export switch missing", {A, "/profilefilename", P}, ecOk, {"Der Schalter /exportfilename fehlt."}},
+        {"export switch without its value",
+         {A, "/profilefilename", P, "/exportfilename"},
+         ecInvalidParams,
+         {"Dem Schalter /exportfilename fehlt sein Wert."}},
+        {"export switch with an empty value",
+         {A, "/profilefilename", P, "/exportfilename", ""},
+         ecInvalidParams,
+         {"Dem Schalter /exportfilename fehlt sein Wert."}},
+        {"profile switch without its value",
+         {A, "/exportfilename", O, "-profilefilename"},
+         ecInvalidParams,
+         {"Dem Schalter -profilefilename fehlt sein Wert."}},
+        {"a word that is no folder list",
+         {A, "/profilefilename", P, "/exportfilename", O, "word"},
+         ecInvalidParams,
+         {"Unbekannter Parameter: word"}},
+        {"switch in capitals is a folder list",
+         {A, "/profilefilename", P, "/EXPORTFILENAME", O},
+         ecOk,
+         {"Der Schalter /exportfilename fehlt."}},
     };
     for (const TCase &C : Cases) {
         SCOPED_TRACE(C.What);
         EXPECT_EQ(Check(C.Args), ptNone);
         EXPECT_EQ(Manager.ErrorCode(), C.Code);
+        EXPECT_EQ(Manager.HelpRequested(), C.Code == ecHelp);
+        EXPECT_EQ(Manager.GetProblems(), C.Problems);
     }
+}
+
+TEST_F(ParamManagerTest, PlainLinesSayWhatIsWrongOrAskForHelp)
+{
+    struct TCase {
+        const char *What;
+        QStringList Args;
+        bool Help;
+        QStringList Problems;
+    };
+    const TCase Cases[] = {
+        {"no arguments", {}, false, {"Es wurden keine Parameter angegeben."}},
+        {"help", {"/help"}, true, {}},
+        {"question mark among others", {Root + "/a", "-?"}, true, {}},
+        {"export switch without the profile switch",
+         {Root + "/a", "/exportfilename", "x.csv"},
+         false,
+         {"Der Schalter /profilefilename fehlt."}},
+        {"a missing folder",
+         {Root + "/a", Root + "/missing"},
+         false,
+         {"Der Ordner " + Root + "/missing existiert nicht."}},
+        // Lines the window can take have nothing wrong.
+        {"one folder", {Root + "/a"}, false, {}},
+        {"one profile", {"x.qnlp"}, false, {}},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.What);
+        EXPECT_NE(Check(C.Args), ptCmdMode);
+        EXPECT_EQ(Manager.HelpRequested(), C.Help);
+        EXPECT_EQ(Manager.GetProblems(), C.Problems);
+    }
+    const QStringList Usage = TParamManager::GetUsage();
+    ASSERT_EQ(Usage.size(), 2);
+    EXPECT_TRUE(Usage[0].contains("/profilefilename <Profildatei> /exportfilename <Exportdatei>"));
 }
 
 TEST_F(ParamManagerTest, PlainForms)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,8 +117,8 @@ TEST_F(ScanTest, EntriesHoldWhatReadingTheirPathGives)
     Options->SetReadMetadata(false);
 
     // The scan's own listing, and one that leaves the stat out so that the entries read their paths.
-    const TFolderLister WithoutStat = [](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
-        const bool Listed = ListFolderEntries(AFolder, AEntries);
+    const TFolderLister WithoutStat = [](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        const bool Listed = ListFolderEntries(AFolder, AEntries, AError);
         for (TListedEntry &Entry : AEntries)
             Entry.HasStat = false;
         return Listed;
@@ -196,12 +197,13 @@ TEST_F(ScanTest, UnreadableSubFolderIsListedWhileItsSiblingsGoOn)
     for (const char *File : {"u/a/fa", "u/b/fb", "u/c/fc", "u/top"})
         MakeFile(QLatin1String(File));
     const QString Unreadable = FRoot + QStringLiteral("u/b/");
-    Planner->SetFolderLister([Unreadable](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
+    Planner->SetFolderLister([Unreadable](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
         if (AFolder == Unreadable) {
             AEntries.clear();
+            AError = EACCES;
             return false;
         }
-        return ListFolderEntries(AFolder, AEntries);
+        return ListFolderEntries(AFolder, AEntries, AError);
     });
 
     Scan({FRoot + QStringLiteral("u")});
@@ -209,7 +211,61 @@ TEST_F(ScanTest, UnreadableSubFolderIsListedWhileItsSiblingsGoOn)
     EXPECT_EQ(Files(QStringLiteral("u/b/")), QStringList());
     EXPECT_EQ(Files(QStringLiteral("u/c/")), QStringList({"fc"}));
     EXPECT_EQ(Files(QStringLiteral("u/")), QStringList({"top"}));
+    // It is also named in the read-error list, with its reason.
+    ASSERT_EQ(IOReader->Count(), 1);
+    EXPECT_EQ(IOReader->Items(0)->Name(), Unreadable);
+    EXPECT_EQ(IOReader->Items(0)->ExceptionMsg(), QStringLiteral("Zugriff verweigert"));
+}
+
+TEST_F(ScanTest, LinkLoopsAreListedLikeLinksThatLeadNowhere)
+{
+    MakeFolder(QStringLiteral("l"));
+    const QByteArray Folder = QFile::encodeName(FRoot + QStringLiteral("l/"));
+    ASSERT_EQ(::symlink("gone", (Folder + "dangling").constData()), 0);
+    ASSERT_EQ(::symlink("self", (Folder + "self").constData()), 0);
+    ASSERT_EQ(::symlink("pong", (Folder + "ping").constData()), 0);
+    ASSERT_EQ(::symlink("ping", (Folder + "pong").constData()), 0);
+
+    Scan({FRoot + QStringLiteral("l")});
+    EXPECT_EQ(Files(QStringLiteral("l/")), QStringList({"dangling", "ping", "pong", "self"}));
+    const TFMInfo *Entry = SourceInfoRoot->FindFolder(FRoot + QStringLiteral("l/"));
+    ASSERT_NE(Entry, nullptr);
+    for (int I = 0; I < Entry->ChildDict().Count(); ++I) {
+        const TFifo &Link = Entry->ChildDict().At(I)->FifoInfo();
+        SCOPED_TRACE(Link.Name().toStdString());
+        EXPECT_EQ(Link.Size(), 0u);
+        EXPECT_EQ(Link.FileAttributesAsString(), QStringLiteral("L"));
+    }
+    EXPECT_EQ(Entry->FifoInfo().FileCount(), 4);
     EXPECT_EQ(IOReader->Count(), 0);
+}
+
+TEST_F(ScanTest, AScanThatFailsSaysWhereAndWhyAndKeepsWhatItFound)
+{
+    for (const char *Sub : {"f/a", "f/b", "f/c"})
+        MakeFolder(QLatin1String(Sub));
+    MakeFile(QStringLiteral("f/a/fa"));
+    const QString Broken = FRoot + QStringLiteral("f/b/");
+    Planner->SetFolderLister([Broken](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        if (AFolder == Broken)
+            throw std::runtime_error("Lesefehler im Dateisystem");
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+
+    Scan({FRoot + QStringLiteral("f")});
+    EXPECT_TRUE(Planner->ScanFailed());
+    // It ends like a completed scan with what it found, so the list can still be exported.
+    EXPECT_EQ(FFinished.Count, 1);
+    EXPECT_EQ(Folders(), QStringList({"f/", "f/a/"}));
+    EXPECT_EQ(Files(QStringLiteral("f/a/")), QStringList({"fa"}));
+    ASSERT_EQ(IOReader->Count(), 1);
+    EXPECT_EQ(IOReader->Items(0)->Name(), Broken);
+    EXPECT_EQ(IOReader->Items(0)->ExceptionMsg(), QStringLiteral("Lesefehler im Dateisystem"));
+
+    Planner->SetFolderLister(nullptr);
+    Scan({FRoot + QStringLiteral("f")});
+    EXPECT_FALSE(Planner->ScanFailed());
+    EXPECT_EQ(Folders(), QStringList({"f/", "f/a/", "f/b/", "f/c/"}));
 }
 
 TEST_F(ScanTest, NameThatIsNotUtf8IsRecordedNotAdded)
@@ -226,10 +282,11 @@ TEST_F(ScanTest, NameThatIsNotUtf8IsRecordedNotAdded)
     EXPECT_EQ(Folders(), QStringList({"n/", "n/sub/"}));
     EXPECT_EQ(Files(QStringLiteral("n/")), QStringList({"good.txt"}));
     ASSERT_EQ(IOReader->Count(), 2);
-    for (int I = 0; I < 2; ++I) {
-        EXPECT_TRUE(IOReader->Items(I)->Name().startsWith(FRoot + QStringLiteral("n/")));
+    // Named with the bytes that are not UTF-8 escaped, so the names can be found again.
+    EXPECT_EQ(IOReader->Items(0)->Name(), FRoot + QStringLiteral("n/dir\\xfe"));
+    EXPECT_EQ(IOReader->Items(1)->Name(), FRoot + QStringLiteral("n/bad\\xff.txt"));
+    for (int I = 0; I < 2; ++I)
         EXPECT_EQ(IOReader->Items(I)->ExceptionMsg(), QStringLiteral("Das Pfadformat wird nicht unterstützt"));
-    }
 
     // Records pile up across scans until the dialog empties the list.
     Scan({FRoot + QStringLiteral("n")});
@@ -292,10 +349,10 @@ TEST_F(ScanTest, CancellingARunningScanClearsTheListWithoutFinishedMessage)
     MakeFile(QStringLiteral("c/a/f"));
     TGate Gate;
     const QString Held = FRoot + QStringLiteral("c/b/");
-    Planner->SetFolderLister([&Gate, Held](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
+    Planner->SetFolderLister([&Gate, Held](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
         if (AFolder == Held)
             Gate.Arrive();
-        return ListFolderEntries(AFolder, AEntries);
+        return ListFolderEntries(AFolder, AEntries, AError);
     });
 
     Planner->BookAddItems({FRoot + QStringLiteral("c")});
@@ -324,10 +381,10 @@ TEST_F(ScanTest, BookingAgainDuringAScanRestartsItWithOneFinishedMessage)
     MakeFile(QStringLiteral("r2/only.txt"));
     TGate Gate;
     const QString Held = FRoot + QStringLiteral("r1/sub/");
-    Planner->SetFolderLister([&Gate, Held](const QString &AFolder, std::vector<TListedEntry> &AEntries) {
+    Planner->SetFolderLister([&Gate, Held](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
         if (AFolder == Held)
             Gate.Arrive();
-        return ListFolderEntries(AFolder, AEntries);
+        return ListFolderEntries(AFolder, AEntries, AError);
     });
 
     Planner->BookAddItems({FRoot + QStringLiteral("r1")});

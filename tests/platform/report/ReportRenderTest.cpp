@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -246,6 +247,43 @@ TEST(ReportRenderTest, PreviewLooksTheSameAtTwiceTheScreenScale)
     ASSERT_FALSE(Scaled.isNull());
     EXPECT_EQ(Scaled.size(), Here.size());
     EXPECT_LT(MeanDifference(Ink(Scaled), Ink(Here)), 6.0);
+}
+
+TEST(ReportRenderTest, TwoCopiesToAPdfPrinterGiveThePagesTwiceCollatedAsAsked)
+{
+    TDemoReport Demo;
+    ASSERT_TRUE(Demo.Report.PrepareReport());
+    ASSERT_EQ(Demo.Report.PreviewPages()->Count(), 2);
+    // The second page is turned on its side, so each printed page shows which one it is.
+    TfrxReportPage *Second = Demo.Report.PreviewPages()->Page(1);
+    std::swap(Second->Width, Second->Height);
+    QTemporaryDir Temp;
+    const struct {
+        bool Collate;
+        const char *Order; // P: the upright first page, L: the second page
+    } Cases[] = {{true, "PLPL"}, {false, "PPLL"}};
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Collate);
+        QPrinter Printer(QPrinter::HighResolution);
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString File = Temp.filePath(C.Collate ? QStringLiteral("collated.pdf") : QStringLiteral("not.pdf"));
+        Printer.setOutputFileName(File);
+        Demo.Report.PrintOptions.PageNumbers.clear();
+        Demo.Report.PrintOptions.Copies = 2;
+        Demo.Report.PrintOptions.Collate = C.Collate;
+        ASSERT_TRUE(Demo.Report.PrintTo(&Printer));
+        QFile Pdf(File);
+        ASSERT_TRUE(Pdf.open(QIODevice::ReadOnly));
+        const QString Content = QString::fromLatin1(Pdf.readAll());
+        // The page objects stand in printing order; each names its paper.
+        QString Order;
+        const QRegularExpression MediaBox(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"));
+        for (auto It = MediaBox.globalMatch(Content); It.hasNext();) {
+            const QRegularExpressionMatch M = It.next();
+            Order += M.captured(1).toDouble() < M.captured(2).toDouble() ? QLatin1Char('P') : QLatin1Char('L');
+        }
+        EXPECT_EQ(Order, QString::fromLatin1(C.Order));
+    }
 }
 
 TEST(ReportRenderTest, PrintingToAPdfFileHonoursThePageRange)
