@@ -1,5 +1,6 @@
 #include "PropertySet.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -64,7 +65,8 @@ QByteArray CutAtNul(const QByteArray &ABytes, bool AWide)
 
 bool TPropertySet::Parse(const QByteArray &AStream, const TFormatId &AFormatId)
 {
-    FValues.clear();
+    FStream.clear();
+    FProperties.clear();
     FCodePage = 0;
     const TReader R(AStream);
     if (!R.Has(0, CHeaderSize) || R.U16(0) != CByteOrderMark)
@@ -85,7 +87,8 @@ bool TPropertySet::Parse(const QByteArray &AStream, const TFormatId &AFormatId)
     if (!R.Has(Section + 8, Count * 8))
         return false;
 
-    std::map<uint32_t, TPropertyValue> Values;
+    std::vector<TStored> Properties;
+    Properties.reserve(size_t(Count));
     for (int64_t I = 0; I < Count; ++I) {
         const int64_t Entry = Section + 8 + I * 8;
         const uint32_t Id = R.U32(Entry);
@@ -97,7 +100,7 @@ bool TPropertySet::Parse(const QByteArray &AStream, const TFormatId &AFormatId)
             return false;
         const uint16_t Type = R.U16(At);
         const int64_t Data = At + 4;
-        TPropertyValue Value;
+        TStored Value{Id, ptOther, 0, 0, 0, 0};
         switch (Type) {
         case VT_EMPTY:
         case VT_NULL:
@@ -125,40 +128,54 @@ bool TPropertySet::Parse(const QByteArray &AStream, const TFormatId &AFormatId)
             Value.FileTime = R.U64(Data);
             break;
         case VT_LPSTR:
-        case VT_LPWSTR: {
+        case VT_LPWSTR:
             if (!R.Has(Data, 4))
                 return false;
             // An 8-bit string counts bytes, a 16-bit one characters.
-            const int64_t Length = int64_t(R.U32(Data)) * (Type == VT_LPWSTR ? 2 : 1);
-            if (!R.Has(Data + 4, Length))
-                return false;
             Value.Type = Type == VT_LPSTR ? ptString8 : ptString16;
-            Value.Bytes = R.Bytes(Data + 4, Length);
+            Value.Offset = Data + 4;
+            Value.Length = int64_t(R.U32(Data)) * (Type == VT_LPWSTR ? 2 : 1);
+            if (!R.Has(Value.Offset, Value.Length))
+                return false;
             break;
-        }
         default:
-            Value.Type = ptOther;
             break;
         }
-        // The first of two entries with the same identifier holds.
-        Values.emplace(Id, std::move(Value));
+        Properties.push_back(Value);
     }
-
-    const auto CodePage = Values.find(CPidCodePage);
-    if (CodePage != Values.end() && CodePage->second.Type == ptInteger)
-        FCodePage = int(CodePage->second.Integer & 0xFFFF);
-    // A string ends at its first NUL, which is two bytes wide in UTF-16.
-    for (auto &Entry : Values) {
-        TPropertyValue &Value = Entry.second;
-        if (Value.Type == ptString8 || Value.Type == ptString16)
-            Value.Bytes = CutAtNul(Value.Bytes, Value.Type == ptString16 || FCodePage == CCodePageUtf16);
-    }
-    FValues = std::move(Values);
+    // The first of two entries with the same identifier holds.
+    std::stable_sort(Properties.begin(), Properties.end(),
+                     [](const TStored &A, const TStored &B) { return A.Id < B.Id; });
+    Properties.erase(std::unique(Properties.begin(), Properties.end(),
+                                 [](const TStored &A, const TStored &B) { return A.Id == B.Id; }),
+                     Properties.end());
+    FProperties = std::move(Properties);
+    FStream = AStream;
+    const TStored *CodePage = Find(CPidCodePage);
+    if (CodePage && CodePage->Type == ptInteger)
+        FCodePage = int(CodePage->Integer & 0xFFFF);
     return true;
+}
+
+const TPropertySet::TStored *TPropertySet::Find(uint32_t AId) const
+{
+    const auto Found = std::lower_bound(FProperties.begin(), FProperties.end(), AId,
+                                        [](const TStored &A, uint32_t B) { return A.Id < B; });
+    return Found != FProperties.end() && Found->Id == AId ? &*Found : nullptr;
 }
 
 TPropertyValue TPropertySet::Value(uint32_t AId) const
 {
-    const auto Found = FValues.find(AId);
-    return Found == FValues.end() ? TPropertyValue() : Found->second;
+    TPropertyValue Value;
+    const TStored *Stored = Find(AId);
+    if (!Stored)
+        return Value;
+    Value.Type = Stored->Type;
+    Value.Integer = Stored->Integer;
+    Value.FileTime = Stored->FileTime;
+    // A string ends at its first NUL, which is two bytes wide in UTF-16.
+    if (Stored->Type == ptString8 || Stored->Type == ptString16)
+        Value.Bytes = CutAtNul(FStream.mid(Stored->Offset, Stored->Length),
+                               Stored->Type == ptString16 || FCodePage == CCodePageUtf16);
+    return Value;
 }

@@ -10,7 +10,7 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <vector>
 
 // Value types of the properties this parser hands on; other types are kept as ptOther.
 enum TPropertyType {
@@ -47,13 +47,27 @@ public:
     // property set, holds no such section, or an offset or length leads outside the stream.
     bool Parse(const QByteArray &AStream, const TFormatId &AFormatId);
 
-    bool Contains(uint32_t AId) const { return FValues.count(AId) != 0; }
+    bool Contains(uint32_t AId) const { return Find(AId) != nullptr; }
     // The value stored for the identifier; ptEmpty when the set has none.
     TPropertyValue Value(uint32_t AId) const;
     // The code page the set declares (property 1), 0 when it declares none.
     int CodePage() const { return FCodePage; }
 
 private:
-    std::map<uint32_t, TPropertyValue> FValues;
+    // Where a value lies; strings are cut out of the stream only when asked for, so a set whose
+    // many entries all point at one long string costs no more than the stream itself.
+    struct TStored {
+        uint32_t Id;
+        TPropertyType Type;
+        int64_t Integer;
+        uint64_t FileTime;
+        int64_t Offset;
+        int64_t Length;
+    };
+    const TStored *Find(uint32_t AId) const;
+
+    QByteArray FStream;
+    // By identifier, the first entry of each.
+    std::vector<TStored> FProperties;
     int FCodePage = 0;
 };

@@ -107,3 +107,24 @@ TEST(PropertySetTest, AnOffsetOrLengthOutsideTheStreamFailsTheWholeRead)
         EXPECT_FALSE(Set.Contains(2)) << Case.What;
     }
 }
+
+TEST(PropertySetTest, ManyEntriesSharingOneLongStringCostNoMoreThanTheStream)
+{
+    // 50,000 identifiers, all pointing at one 256 KiB string: copied per entry, that would be 13 GB.
+    constexpr uint32_t CCount = 50000;
+    const QByteArray Text(262144, 'x');
+    const uint32_t TableSize = 8 + 8 * CCount;
+    QByteArray Section = LittleEndian32(TableSize + 8 + uint32_t(Text.size()) + 1) + LittleEndian32(CCount);
+    for (uint32_t Id = 2; Id < CCount + 2; ++Id)
+        Section += LittleEndian32(Id) + LittleEndian32(TableSize);
+    Section += LittleEndian16(0x1E) + LittleEndian16(0) + LittleEndian32(uint32_t(Text.size()) + 1) + Text + '\0';
+    QByteArray Stream = TPropertySetBytes().Bytes();
+    Stream.truncate(TPropertySetBytes::CSectionOffset);
+    Stream += Section;
+
+    TPropertySet Set;
+    ASSERT_TRUE(Set.Parse(Stream, CFormatIdSummaryInformation));
+    EXPECT_EQ(Set.Value(2).Bytes, Text);
+    EXPECT_EQ(Set.Value(CCount + 1).Bytes, Text);
+    EXPECT_FALSE(Set.Contains(CCount + 2));
+}
