@@ -53,6 +53,7 @@ const TGlobalSlot GSlots[] = {
     {"Meta.Fifo texts", RegisterFifoTexts, nullptr},
     {"MessageDialog texts", RegisterMessageDialogTexts, nullptr},
     {"ZyqLvButton texts", RegisterLvButtonTexts, nullptr},
+    {"ZyqEdit texts", RegisterEditTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", CreateMetaReaders, FreeMetaReaders},

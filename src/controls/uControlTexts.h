@@ -6,3 +6,5 @@
 
 // "bzw. Präfix" (the list buttons).
 void RegisterLvButtonTexts();
+// "Unzulässiges Zeichen" and the two balloon descriptions of the edits' input filters.
+void RegisterEditTexts();
