@@ -2,13 +2,17 @@
 
 #include "ReportEngine.h"
 #include "ReportTextLayout.h"
+#include "frxCrypto.h"
 #include "frxExportFile.h"
 #include "frxmd5.h"
+#include "private/frxJPEG.h"
 #include "private/frxPDFFontFile.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QUuid>
 
 #include <zlib.h>
@@ -76,6 +80,27 @@ QByteArray Utf16Hex(const QString &AText)
     for (QChar C : AText)
         Result += Hex4(C.unicode());
     return Result + ">";
+}
+
+// A URI as a PDF literal string. URIs are 7-bit ASCII: every other character goes percent-encoded as UTF-8, and
+// so do control characters; the string's own delimiters and its escape character are escaped.
+QByteArray UriLiteral(const QString &AURI)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    QByteArray Result = "(";
+    for (const char C : AURI.toUtf8()) {
+        const auto Byte = uint8_t(C);
+        if (Byte < 0x20 || Byte >= 0x7F) {
+            Result += '%';
+            Result += Digits[Byte >> 4];
+            Result += Digits[Byte & 0xF];
+        } else {
+            if (C == '(' || C == ')' || C == '\\')
+                Result += '\\';
+            Result += C;
+        }
+    }
+    return Result + ")";
 }
 
 QByteArray Deflate(const QByteArray &AData)
@@ -383,8 +408,13 @@ bool TfrxPDFExport::Start()
         return false;
     FXRef.clear();
     FPageObjects.clear();
-    FPageHeights.clear();
+    FPageFrames.clear();
     FPageFonts.clear();
+    FPictureObjects.clear();
+    FPagePictures.clear();
+    FPageImages.clear();
+    FAnnotations.clear();
+    FPageAnnotations.clear();
     FFonts.clear();
     FContent.clear();
     FPending.clear();
@@ -406,10 +436,13 @@ void TfrxPDFExport::StartPage(TfrxReportPage *APage, int AIndex)
     (void)AIndex;
     FPageWidth = APage->Width * 0.75;
     FPageHeight = APage->Height * 0.75;
-    FPageHeights.push_back(FPageHeight);
     FMarginLeft = APage->LeftMargin * 0.05;
     FMarginTop = APage->TopMargin * 0.05;
+    FPageFrames.push_back({FPageHeight, FMarginTop});
     FContent.clear();
+    FPagePictures.clear();
+    FPageImages.clear();
+    FPageAnnotations.clear();
     FLastColor = -1;
     if (APage->Color != frxClNone)
         WritePageBackground(*APage);
@@ -480,16 +513,34 @@ void TfrxPDFExport::FinishPage(TfrxReportPage *APage, int AIndex)
     EmitLine("/Type /Page");
     EmitLine("/Parent 1 0 R");
     EmitLine("/MediaBox [0 0 " + Num(FPageWidth) + " " + Num(FPageHeight) + " ]");
+    if (!FPageAnnotations.empty()) {
+        EmitLine("/Annots [");
+        for (int Annotation : FPageAnnotations)
+            EmitLine(Int(Annotation) + " 0 R");
+        EmitLine("]");
+    }
     EmitLine("/Resources <<");
     QByteArray Fonts = "/Font << ";
     for (const TfrxPDFFont *Font : FPageFonts)
         Fonts += Font->Name + " " + Int(Font->ObjectNumber) + " 0 R ";
     EmitLine(Fonts + ">>");
+    if (!FPageImages.empty()) {
+        // Each picture once: a name given twice in one dictionary is a damaged file.
+        QByteArray Images = "/XObject << ";
+        for (int Index : FPageImages)
+            Images += "/Im" + Int(Index) + " " + Int(FPictureObjects[size_t(Index)]) + " 0 R ";
+        EmitLine(Images + ">>");
+    }
     EmitLine("/ProcSet [/PDF /Text /ImageC ]");
     EmitLine(">>");
     EmitLine("/Contents " + Int(Content) + " 0 R");
     EmitLine(">>");
     EmitLine("endobj");
+
+    // Pictures are shared within a page only.
+    FPagePictures.clear();
+    FPageImages.clear();
+    FPageAnnotations.clear();
 }
 
 void TfrxPDFExport::Finish()
@@ -522,6 +573,9 @@ void TfrxPDFExport::Finish()
 
         const int Info = ReserveObject();
         WriteInfo(Info);
+
+        for (const TAnnotation &Annotation : FAnnotations)
+            WriteAnnotation(Annotation);
 
         const int Catalog = ReserveObject();
         StartObject(Catalog);
@@ -578,6 +632,8 @@ void TfrxPDFExport::Finish()
     FPageFonts.clear();
     FXRef.clear();
     FPageObjects.clear();
+    FAnnotations.clear();
+    FPictureObjects.clear();
 }
 
 void TfrxPDFExport::WriteInfo(int ANumber)
@@ -819,18 +875,360 @@ TfrxPDFExport::TBox TfrxPDFExport::BoxOf(const TfrxView &AView) const
 void TfrxPDFExport::DrawView(TfrxView &AView)
 {
     const TBox Box = BoxOf(AView);
+    DrawLink(AView, Box);
     switch (BranchOf(AView)) {
     case brText:
         DrawText(static_cast<TfrxMemoView &>(AView), Box);
         break;
     case brLine:
+        DrawLine(static_cast<const TfrxLineView &>(AView), Box);
+        break;
     case brShape:
+        DrawShape(static_cast<const TfrxShapeView &>(AView), Box);
+        break;
     case brCheckBox:
+        DrawCheckBox(static_cast<const TfrxCheckBoxView &>(AView), Box);
+        break;
     case brPicture:
+        DrawPicture(AView, Box);
+        break;
     case brNone:
-        // Links, pictures, lines, shapes and check marks are not drawn yet.
         break;
     }
+}
+
+// ---- links ---------------------------------------------------------------------------------------------------
+
+void TfrxPDFExport::DrawLink(const TfrxView &AView, const TBox &ABox)
+{
+    if (AView.URL.isEmpty())
+        return;
+    TAnnotation Link;
+    const int PageCount = Report ? Report->PreviewPages()->Count() : 0;
+    if (AView.URL.startsWith(QLatin1Char('#'))) {
+        // A place named in the report; an unknown name links nowhere.
+        int Page = -1;
+        double Top = 0;
+        if (!Report || !Report->FindAnchor(AView.URL.mid(1), Page, Top) || Page < 0 || Page >= PageCount)
+            return;
+        Link.TargetPage = Page;
+        Link.TargetTop = Top;
+    } else if (AView.URL.startsWith(QLatin1Char('@'))) {
+        // The top of a page by its number from 1.
+        bool Ok = false;
+        const int Number = AView.URL.mid(1).toInt(&Ok);
+        if (!Ok || Number < 1 || Number > PageCount)
+            return;
+        Link.TargetPage = Number - 1;
+    } else {
+        Link.URI = AView.URL;
+    }
+    Link.Rect = Num(ABox.xl) + " " + Num(ABox.yb) + " " + Num(ABox.xr) + " " + Num(ABox.yt);
+    Link.Object = ReserveObject();
+    FPageAnnotations.push_back(Link.Object);
+    FAnnotations.push_back(Link);
+}
+
+void TfrxPDFExport::WriteAnnotation(const TAnnotation &AAnnotation)
+{
+    StartObject(AAnnotation.Object);
+    EmitLine("<<");
+    EmitLine("/Type /Annot");
+    EmitLine("/Subtype /Link");
+    EmitLine("/Rect [" + AAnnotation.Rect + "]");
+    if (AAnnotation.TargetPage < 0) {
+        EmitLine("/BS << /W 0 >>");
+        EmitLine("/A <<");
+        EmitLine("/URI " + UriLiteral(AAnnotation.URI));
+        EmitLine("/Type /Action");
+        EmitLine("/S /URI");
+        EmitLine(">>");
+    } else {
+        EmitLine("/Border [16 16 0]");
+        // A target on a page the run did not get to leaves the link without a destination.
+        if (size_t(AAnnotation.TargetPage) < FPageObjects.size()) {
+            const TPageFrame &Target = FPageFrames[size_t(AAnnotation.TargetPage)];
+            const double Top = Target.Height - Target.MarginTop - AAnnotation.TargetTop * 0.75;
+            EmitLine("/Dest [" + Int(FPageObjects[size_t(AAnnotation.TargetPage)]) + " 0 R /XYZ null " +
+                     Int(RoundInt(std::isfinite(Top) ? Top : 0)) + " null]");
+        }
+    }
+    EmitLine(">>");
+    EmitLine("endobj");
+}
+
+// ---- lines, shapes and check marks ---------------------------------------------------------------------------
+
+void TfrxPDFExport::StrokeStyle(TfrxFrameStyle AStyle, double AWidth, int32_t AColor)
+{
+    FContent += DashText(AStyle, AWidth) + CRLF;
+    FContent += ColorText(AColor) + " RG" + CRLF;
+    FContent += Num(AWidth * 0.75) + " w" + CRLF;
+}
+
+void TfrxPDFExport::DrawLine(const TfrxLineView &ALine, const TBox &ABox)
+{
+    const TfrxFrame &Frame = *ALine.Frame;
+    if (Frame.Color() == frxClNone)
+        return;
+    auto Point = [this](QPointF AAt) { return Num(X(AAt.x())) + " " + Num(Y(AAt.y())); };
+    FContent += QByteArray("q") + CRLF;
+    StrokeStyle(Frame.Style(), Frame.Width(), Frame.Color());
+    FContent += Num(ABox.xl) + " " + Num(ABox.yt) + " m" + CRLF;
+    FContent += Num(ABox.xr) + " " + Num(ABox.yb) + " l" + CRLF;
+    FContent += QByteArray("S") + CRLF;
+    const QPointF Start(ABox.L, ABox.T), End(ABox.L + ABox.W, ABox.T + ABox.H);
+    bool Solid = false;
+    auto Head = [&](QPointF AFrom, QPointF ATip) {
+        QPointF C1, C2;
+        if (!frxArrowHead(AFrom, ATip, ALine.ArrowLength, ALine.ArrowWidth, C1, C2))
+            return;
+        if (!Solid) {
+            // Heads are drawn whole, whatever the line's dashes.
+            FContent += QByteArray("[] 0 d") + CRLF;
+            if (ALine.ArrowSolid)
+                FContent += ColorText(Frame.Color()) + " rg" + CRLF + "1 j" + CRLF;
+            Solid = true;
+        }
+        if (ALine.ArrowSolid) {
+            FContent += Point(ATip) + " m" + CRLF;
+            FContent += Point(C1) + " l" + CRLF;
+            FContent += Point(C2) + " l" + CRLF;
+            FContent += QByteArray("b") + CRLF;
+        } else {
+            FContent += Point(C1) + " m" + CRLF;
+            FContent += Point(ATip) + " l" + CRLF;
+            FContent += Point(C2) + " l" + CRLF;
+            FContent += QByteArray("S") + CRLF;
+        }
+    };
+    if (ALine.ArrowEnd)
+        Head(Start, End);
+    if (ALine.ArrowStart)
+        Head(End, Start);
+    FContent += QByteArray("Q") + CRLF;
+}
+
+void TfrxPDFExport::DrawShape(const TfrxShapeView &AShape, const TBox &ABox)
+{
+    const TfrxFrame &Frame = *AShape.Frame;
+    const bool Fill = AShape.Color != frxClNone, Stroke = Frame.Color() != frxClNone;
+    if (!Fill && !Stroke)
+        return;
+    FContent += QByteArray("q") + CRLF;
+    if (Stroke)
+        StrokeStyle(Frame.Style(), Frame.Width(), Frame.Color());
+    if (Fill)
+        FContent += ColorText(AShape.Color) + " rg" + CRLF;
+
+    auto P = [](double AX, double AY) { return Num(AX) + " " + Num(AY); };
+    auto MoveTo = [&](double AX, double AY) { FContent += P(AX, AY) + " m" + CRLF; };
+    auto LineTo = [&](double AX, double AY) { FContent += P(AX, AY) + " l" + CRLF; };
+    auto CurveTo = [&](double AX1, double AY1, double AX2, double AY2, double AX3, double AY3) {
+        FContent += P(AX1, AY1) + " " + P(AX2, AY2) + " " + P(AX3, AY3) + " c" + CRLF;
+    };
+    auto Close = [&] { FContent += QByteArray("h") + CRLF; };
+    // The box with its left and bottom edges first, in points.
+    const double X0 = std::min(ABox.xl, ABox.xr), X1 = std::max(ABox.xl, ABox.xr);
+    const double Y0 = std::min(ABox.yb, ABox.yt), Y1 = std::max(ABox.yb, ABox.yt);
+    const double CX = (ABox.xl + ABox.xr) / 2, CY = (ABox.yb + ABox.yt) / 2;
+    switch (AShape.Shape) {
+    case skRectangle:
+        FContent += Num(ABox.xl) + " " + Num(ABox.yb) + CRLF + Num(ABox.w) + " " + Num(ABox.h) + " re" + CRLF;
+        break;
+    case skRoundRectangle: {
+        constexpr double Kappa = 0.5522847498;
+        const double R = AShape.CornerRadius() * 0.75, K = Kappa * R;
+        MoveTo(X0 + R, Y0);
+        LineTo(X1 - R, Y0);
+        CurveTo(X1 - R + K, Y0, X1, Y0 + R - K, X1, Y0 + R);
+        LineTo(X1, Y1 - R);
+        CurveTo(X1, Y1 - R + K, X1 - R + K, Y1, X1 - R, Y1);
+        LineTo(X0 + R, Y1);
+        CurveTo(X0 + R - K, Y1, X0, Y1 - R + K, X0, Y1 - R);
+        LineTo(X0, Y0 + R);
+        CurveTo(X0, Y0 + R - K, X0 + R - K, Y0, X0 + R, Y0);
+        Close();
+        break;
+    }
+    case skEllipse: {
+        constexpr double Near = 0.4477152502, Far = 1.5522847498;
+        const double RX = (X1 - X0) / 2, RY = (Y1 - Y0) / 2;
+        MoveTo(X0, CY);
+        CurveTo(X0, Y0 + RY * Far, X0 + RX * Near, Y1, CX, Y1);
+        CurveTo(X0 + RX * Far, Y1, X1, Y0 + RY * Far, X1, CY);
+        CurveTo(X1, Y0 + RY * Near, X0 + RX * Far, Y0, CX, Y0);
+        CurveTo(X0 + RX * Near, Y0, X0, Y0 + RY * Near, X0, CY);
+        Close();
+        break;
+    }
+    case skTriangle:
+        MoveTo(CX, ABox.yt);
+        LineTo(ABox.xr, ABox.yb);
+        LineTo(ABox.xl, ABox.yb);
+        Close();
+        break;
+    case skDiamond:
+        MoveTo(CX, ABox.yt);
+        LineTo(ABox.xr, CY);
+        LineTo(CX, ABox.yb);
+        LineTo(ABox.xl, CY);
+        Close();
+        break;
+    case skDiagonal1:
+        MoveTo(ABox.xl, ABox.yb);
+        LineTo(ABox.xr, ABox.yt);
+        break;
+    case skDiagonal2:
+        MoveTo(ABox.xl, ABox.yt);
+        LineTo(ABox.xr, ABox.yb);
+        break;
+    }
+    FContent += QByteArray(Fill ? (Stroke ? "B" : "f") : "S") + CRLF;
+    FContent += QByteArray("Q") + CRLF;
+}
+
+void TfrxPDFExport::DrawCheckBox(const TfrxCheckBoxView &ACheckBox, const TBox &ABox)
+{
+    const TfrxFrame &Frame = *ACheckBox.Frame;
+    if (!ACheckBox.Checked || Frame.Color() == frxClNone)
+        return;
+    QPointF Tick[3];
+    QRectF Box;
+    TfrxCheckBoxView::CheckMark(QRectF(ABox.L, ABox.T, ABox.W, ABox.H), Tick, Box);
+    FContent += QByteArray("q") + CRLF;
+    StrokeStyle(fsSolid, 2 * Frame.Width(), Frame.Color());
+    FContent += Num(X(Tick[0].x())) + " " + Num(Y(Tick[0].y())) + " m" + CRLF;
+    FContent += Num(X(Tick[1].x())) + " " + Num(Y(Tick[1].y())) + " l" + CRLF;
+    FContent += Num(X(Tick[2].x())) + " " + Num(Y(Tick[2].y())) + " l" + CRLF;
+    FContent += QByteArray("S") + CRLF;
+    if ((Frame.Typ & ftAll) == ftAll)
+        FContent += Num(X(Box.left())) + " " + Num(Y(Box.bottom())) + " " + Num(Box.width() * 0.75) + " " +
+                    Num(Box.height() * 0.75) + " re" + CRLF + "S" + CRLF;
+    FContent += QByteArray("Q") + CRLF;
+}
+
+// ---- pictures ------------------------------------------------------------------------------------------------
+
+void TfrxPDFExport::DrawPicture(TfrxView &AView, const TBox &ABox)
+{
+    // Where the view really paints, and how far that lies left of (above) its bounds.
+    const QRectF Real = AView.GetRealBounds();
+    double PW = Real.width(), PH = Real.height();
+    if (!std::isfinite(PW) || !std::isfinite(PH) || !std::isfinite(Real.left()) || !std::isfinite(Real.top()))
+        return;
+    auto Shift = [](double APainted, double ASize, double AStart, double APaintedStart, double APaintedEnd) {
+        if (APainted == ASize || AStart == APaintedStart)
+            return 0.0;
+        return APaintedEnd != AStart + ASize ? (APainted - ASize) / 2 : APainted - ASize;
+    };
+    double DX = Shift(PW, ABox.W, ABox.L, Real.left(), Real.right());
+    double DY = Shift(PH, ABox.H, ABox.T, Real.top(), Real.bottom());
+    if (PW < 0) {
+        PW = -PW;
+        DX += PW;
+    }
+    if (PH < 0) {
+        PH = -PH;
+        DY += PH;
+    }
+    if (RoundInt(PW) == 0)
+        PW = 1;
+    if (RoundInt(PH) == 0)
+        PH = 1;
+
+    // The scale: text and (for print) everything at three times the screen's resolution, bar codes at twice.
+    const bool IsText = dynamic_cast<const TfrxMemoView *>(&AView) != nullptr;
+    const bool PlainBrush = AView.BrushStyle == bsSolid || AView.BrushStyle == bsClear;
+    const bool BarCode = AView.ClassName() == QLatin1String("TfrxBarCodeView");
+    double K = (PrintOptimized || IsText) && PlainBrush ? 3 : 1;
+    double OffsetX = 0;
+    if (BarCode && !PrintOptimized) {
+        K = 2;
+        OffsetX = 2;
+    }
+    // A picture larger than any page could need is left out rather than risk the memory.
+    constexpr double MaxSide = 65500, MaxPixels = 64.0 * 1024 * 1024;
+    const double PixelsX = K + RoundInt(K * PW), PixelsY = K + RoundInt(K * PH);
+    if (PixelsX > MaxSide || PixelsY > MaxSide || PixelsX * PixelsY > MaxPixels)
+        return;
+    QImage Image(int(PixelsX), int(PixelsY), QImage::Format_RGB32);
+    if (Image.isNull())
+        return;
+    // A new image holds whatever the memory held: white first, so equal views give equal pictures.
+    Image.fill(Qt::white);
+    {
+        // The frame is drawn as lines over the picture, not into it.
+        const TfrxShared<TfrxFrame> Frame = AView.Frame;
+        AView.Frame = TfrxFrame();
+        QPainter Painter(&Image);
+        Painter.setRenderHint(QPainter::Antialiasing, true);
+        Painter.setRenderHint(QPainter::TextAntialiasing, true);
+        Painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const double Left = std::min(Real.left(), Real.right()), Top = std::min(Real.top(), Real.bottom());
+        try {
+            AView.Draw(&Painter, K, K, -Left * K + OffsetX, -Top * K);
+        } catch (...) {
+            // What the view drew before it failed is kept.
+        }
+        Painter.end();
+        AView.Frame = Frame;
+    }
+    const bool Sharp =
+        BarCode || dynamic_cast<const TfrxLineView *>(&AView) || dynamic_cast<const TfrxShapeView *>(&AView);
+    const QByteArray Jpeg = frxEncodeJPEG(Image, Sharp ? 95 : 90);
+    if (Jpeg.isEmpty())
+        return;
+    const int Index = PictureIndex(Jpeg, Image.width(), Image.height());
+
+    FContent += QByteArray("q") + CRLF;
+    FContent += Num(PW * 0.75) + " 0 0 " + Num(PH * 0.75) + " " + Num(X(ABox.L - DX)) + " " + Num(Y(ABox.T - DY + PH)) +
+                " cm" + CRLF;
+    FContent += "/Im" + Int(Index) + " Do" + CRLF;
+    FContent += QByteArray("Q") + CRLF;
+    const TfrxFrame &Frame = *AView.Frame;
+    if (Frame.Typ != 0 && Frame.Color() != frxClNone) {
+        FContent += QByteArray("q") + CRLF;
+        DrawFrame(Frame, ABox);
+        FContent += QByteArray("Q") + CRLF;
+    }
+}
+
+int TfrxPDFExport::PictureIndex(const QByteArray &AJpeg, int AWidth, int AHeight)
+{
+    TCryptoMD5 MD5;
+    MD5.Push(AJpeg);
+    const QByteArray Digest = MD5.Digest();
+    const auto Known = FPagePictures.constFind(Digest);
+    int Index = 0;
+    if (Known != FPagePictures.constEnd()) {
+        Index = *Known;
+    } else {
+        // A new picture goes into the file at once; the page only refers to it.
+        const int Object = ReserveObject();
+        StartObject(Object);
+        EmitLine("<<");
+        EmitLine("/Type /XObject");
+        EmitLine("/Subtype /Image");
+        EmitLine("/ColorSpace /DeviceRGB");
+        EmitLine("/BitsPerComponent 8");
+        EmitLine("/Filter /DCTDecode");
+        EmitLine("/Width " + Int(AWidth));
+        EmitLine("/Height " + Int(AHeight));
+        EmitLine("/Length " + Int(AJpeg.size()));
+        EmitLine(">>");
+        EmitLine("stream");
+        Emit(AJpeg);
+        EmitLine("");
+        EmitLine("endstream");
+        EmitLine("endobj");
+        Index = int(FPictureObjects.size());
+        FPictureObjects.push_back(Object);
+        FPagePictures.insert(Digest, Index);
+    }
+    if (std::find(FPageImages.begin(), FPageImages.end(), Index) == FPageImages.end())
+        FPageImages.push_back(Index);
+    return Index;
 }
 
 void TfrxPDFExport::DrawFrame(const TfrxFrame &AFrame, const TBox &ABox)
@@ -867,6 +1265,7 @@ void TfrxPDFExport::DrawText(TfrxMemoView &AMemo, TBox ABox)
 
     // The shadow takes its width off the box the text is laid out in.
     QRectF TextBox = frxMemoTextRect(AMemo, true);
+    double TextWidth = ABox.W, TextHeight = ABox.H;
     if (Frame.DropShadow) {
         const double S = Frame.ShadowWidth;
         const double W = ABox.W - S, H = ABox.H - S;
@@ -876,6 +1275,8 @@ void TfrxPDFExport::DrawText(TfrxMemoView &AMemo, TBox ABox)
         ABox.h = H * 0.75;
         TextBox.setWidth(TextBox.width() - S);
         TextBox.setHeight(TextBox.height() - S);
+        TextWidth = W;
+        TextHeight = H;
         const QByteArray Shadow = ColorText(Frame.ShadowColor);
         FContent += Shadow + " rg" + CRLF + Shadow + " RG" + CRLF;
         FContent += Num(X(ABox.L + W)) + " " + Num(Y(ABox.T + ABox.H)) + " " + Num(S * 0.75) + " " + Num(H * 0.75) +
@@ -900,6 +1301,37 @@ void TfrxPDFExport::DrawText(TfrxMemoView &AMemo, TBox ABox)
         }
         DrawFrame(Frame, ABox);
 
+        const QVector<double> Rules = frxMemoRules(AMemo);
+        if (!Rules.isEmpty() && Frame.Color() != frxClNone) {
+            // Ruled lines across the unturned view, also under turned text.
+            FContent += ColorText(Frame.Color()) + " RG" + CRLF;
+            FContent += QByteArray("[] 0 d") + CRLF;
+            FContent += Num(F * 0.75) + " w" + CRLF;
+            for (double Rule : Rules) {
+                FContent += Num(ABox.xl) + " " + Num(Y(Rule)) + " m" + CRLF;
+                FContent += Num(ABox.xr) + " " + Num(Y(Rule)) + " l" + CRLF;
+                FContent += QByteArray("S") + CRLF;
+            }
+        }
+
+        // Turned text: the coordinate system turns about the centre, and the lines are placed from there.
+        QPointF Centre;
+        QRectF RotatedBox;
+        const bool Rotated = frxMemoRotation(AMemo, TextWidth, TextHeight, Centre, RotatedBox);
+        if (Rotated) {
+            const double Radians = frxNormalRotation(AMemo.Rotation) * M_PI / 180;
+            // Four decimals: a turn written with two would also slant and stretch the text a little.
+            auto Factor = [](double AValue) {
+                return QByteArray::number(std::fabs(AValue) < 5e-5 ? 0.0 : AValue, 'f', 4);
+            };
+            const double C = std::cos(Radians), S = std::sin(Radians);
+            FContent += Factor(C) + " " + Factor(S) + " " + Factor(-S) + " " + Factor(C) + " " + Num(X(Centre.x())) +
+                        " " + Num(Y(Centre.y())) + " cm" + CRLF;
+            TextBox = RotatedBox;
+        }
+        auto TextX = [&](double AX) { return Rotated ? AX * 0.75 : X(AX); };
+        auto TextY = [&](double AY) { return Rotated ? -AY * 0.75 : Y(AY); };
+
         const QVector<TfrxTextLine> Lines = frxMemoLines(AMemo, TextBox);
         if (!Lines.isEmpty()) {
             TfrxPDFFont *PdfFont = PageFont(Font);
@@ -914,7 +1346,7 @@ void TfrxPDFExport::DrawText(TfrxMemoView &AMemo, TBox ABox)
             for (const TfrxTextLine &Line : Lines) {
                 if (Line.Text.isEmpty())
                     continue;
-                const double TX = X(Line.Left), TY = Y(Line.Baseline);
+                const double TX = TextX(Line.Left), TY = TextY(Line.Baseline);
                 const TfrxPDFRun Run = PdfFont->RemapString(Line.Text);
                 FContent += QByteArray("BT") + CRLF;
                 FContent += Num(TX) + " " + Num(TY) + " Td" + CRLF;

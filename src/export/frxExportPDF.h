@@ -118,11 +118,36 @@ private:
         double w, h;           // points
     };
 
+    // A link of a view: a place in the document ("#" and an anchor name, "@" and a page number) or a URI.
+    struct TAnnotation {
+        int Object = 0;
+        QByteArray Rect; // left, bottom, right and top in points
+        QString URI;
+        int TargetPage = -1; // page links: the page (from 0) and the top there (report units)
+        double TargetTop = 0;
+    };
+    // The geometry of a written page that link targets need.
+    struct TPageFrame {
+        double Height = 0;    // points
+        double MarginTop = 0; // points
+    };
+
     TBranch BranchOf(const TfrxView &AView) const;
     TBox BoxOf(const TfrxView &AView) const;
     void DrawView(TfrxView &AView);
+    void DrawLink(const TfrxView &AView, const TBox &ABox);
     void DrawText(TfrxMemoView &AMemo, TBox ABox);
     void DrawFrame(const TfrxFrame &AFrame, const TBox &ABox);
+    void DrawLine(const TfrxLineView &ALine, const TBox &ABox);
+    void DrawShape(const TfrxShapeView &AShape, const TBox &ABox);
+    void DrawCheckBox(const TfrxCheckBoxView &ACheckBox, const TBox &ABox);
+    void DrawPicture(TfrxView &AView, const TBox &ABox);
+    // The stroke of lines, shapes and check marks: the line style's dash pattern, the colour and the width.
+    void StrokeStyle(TfrxFrameStyle AStyle, double AWidth, int32_t AColor);
+    // The picture index of a JPEG file: the one already written on this page with the same bytes, or a new
+    // image object written now.
+    int PictureIndex(const QByteArray &AJpeg, int AWidth, int AHeight);
+    void WriteAnnotation(const TAnnotation &AAnnotation);
     void DrawGlyphs(const TfrxPDFFont &AFont, double ASize, const TfrxPDFRun &ARun);
     void WritePageBackground(const TfrxReportPage &APage);
 
@@ -152,7 +177,7 @@ private:
     qsizetype FErrorsAtStart = 0;
     std::vector<uint64_t> FXRef; // per object its offset
     std::vector<int> FPageObjects;
-    std::vector<double> FPageHeights;                 // points
+    std::vector<TPageFrame> FPageFrames;
     std::vector<std::unique_ptr<TfrxPDFFont>> FFonts; // the document's fonts
     std::vector<TfrxPDFFont *> FPageFonts;            // fonts named in the pages' resources; never emptied
     QByteArray FContent;                              // the current page's content stream
@@ -161,6 +186,15 @@ private:
     QByteArray FLastColorText;
     QByteArray FFileID;
     bool FNeedsVersion16 = false; // an embedded font has CFF outlines
+    // Pictures: the object of every picture written, by its index (the "/Im" number); the pictures of the
+    // current page by the MD5 of their JPEG bytes, so a page shares its pictures and the next page writes its own;
+    // the indexes the current page draws, each named once in its resources.
+    std::vector<int> FPictureObjects;
+    QHash<QByteArray, int> FPagePictures;
+    std::vector<int> FPageImages;
+    // Links: all of the document, and the objects of the current page's.
+    std::vector<TAnnotation> FAnnotations;
+    std::vector<int> FPageAnnotations;
 };
 
 // The writer the export driver uses for PDF profiles: the document texts, viewer switches, compression and the

@@ -1,12 +1,14 @@
 // Runs the built program in command mode on a folder tree made here and checks what it writes.
 
 #include "uColumns.h"
+#include "uPeInfoDict.h"
 #include "uProfile.h"
 #include "uSerialization.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -392,6 +394,87 @@ TEST_F(EndToEndTest, CommandModeTellsWhyOnStandardError)
         EXPECT_TRUE(Locked.StdErr.contains("in/a/locked/: Zugriff verweigert")) << Locked.StdErr.constData();
         EXPECT_FALSE(Read(QStringLiteral("out/locked.csv")).contains("inner.txt"));
     }
+}
+
+// Icons in a PDF: every row's icon is a picture view, and the pictures of one page are shared by their bytes.
+TEST_F(EndToEndTest, PdfIconsAreSharedOnAPageAndWrittenAgainOnTheNext)
+{
+    QDir().mkpath(Path(QStringLiteral("icons")));
+    for (int i = 1; i <= 70; ++i)
+        Write(QStringLiteral("icons/Datei %1.txt").arg(i, 2, 10, QLatin1Char('0')), "text");
+    TProfile Saved;
+    Saved.Assign(*Profile);
+    Profile->SetExportType(expPdf);
+    Profile->Columns().Clear();
+    Profile->Columns().Add(sokName);
+    Profile->PeInfoDict().PeInfoFileInfo()->SetShowIcon(true);
+    Profile->PeInfoDict().PeInfoFolderInfo()->SetShowIcon(true);
+    const QString ProfileFile = Path(QStringLiteral("icons.qnlp"));
+    ASSERT_TRUE(Serializer->Save(ProfileFile));
+    Profile->Assign(Saved);
+
+    const QString Export = Path(QStringLiteral("out/icons.pdf"));
+    const TRun Result = Run({Path(QStringLiteral("icons")), QStringLiteral("/profilefilename"), ProfileFile,
+                             QStringLiteral("/exportfilename"), Export});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    auto Tool = [](const QString &AProgram, const QStringList &AArguments) {
+        QProcess Process;
+        Process.start(AProgram, AArguments);
+        EXPECT_TRUE(Process.waitForFinished(60000)) << AProgram.toStdString();
+        EXPECT_EQ(Process.exitCode(), 0) << AProgram.toStdString() << Process.readAllStandardError().constData();
+        return QString::fromUtf8(Process.readAllStandardOutput());
+    };
+    Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Export});
+    // Read with its streams unpacked, one page after the other.
+    const QString Plain = Path(QStringLiteral("out/plain.pdf"));
+    Tool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), Export, Plain});
+    const QString Qdf = QString::fromLatin1(Read(QStringLiteral("out/plain.pdf")));
+    struct TPage {
+        QMap<QString, QString> Images; // resource name → object
+        QMap<QString, int> Uses;       // resource name → "Do" operators
+        int Rows = 0;                  // file names on the page
+    };
+    QVector<TPage> Pages;
+    const QRegularExpression PageStart(QStringLiteral("%% Page (\\d+)\n"));
+    for (auto It = PageStart.globalMatch(Qdf); It.hasNext();) {
+        const auto Match = It.next();
+        TPage Page;
+        const qsizetype At = Match.capturedEnd();
+        const QString Object = Qdf.mid(At, Qdf.indexOf(QStringLiteral("endobj"), At) - At);
+        const qsizetype XObjects = Object.indexOf(QStringLiteral("/XObject <<"));
+        ASSERT_GE(XObjects, 0) << Object.toStdString();
+        const QString Names = Object.mid(XObjects, Object.indexOf(QStringLiteral(">>"), XObjects) - XObjects);
+        for (auto Entry = QRegularExpression(QStringLiteral("/(Im\\d+) (\\d+) 0 R")).globalMatch(Names);
+             Entry.hasNext();) {
+            const auto Found = Entry.next();
+            EXPECT_FALSE(Page.Images.contains(Found.captured(1))) << "named twice: " << Found.captured(1).toStdString();
+            Page.Images[Found.captured(1)] = Found.captured(2);
+        }
+        const qsizetype Contents = Qdf.indexOf(QStringLiteral("%% Contents for page ") + Match.captured(1), At);
+        const qsizetype Stream = Qdf.indexOf(QStringLiteral("stream\n"), Contents) + 7;
+        const QString Content = Qdf.mid(Stream, Qdf.indexOf(QStringLiteral("endstream"), Stream) - Stream);
+        for (auto Use = QRegularExpression(QStringLiteral("/(Im\\d+) Do")).globalMatch(Content); Use.hasNext();)
+            ++Page.Uses[Use.next().captured(1)];
+        Page.Rows = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), Match.captured(1), QStringLiteral("-l"),
+                                                       Match.captured(1), Export, QStringLiteral("-")})
+                        .count(QStringLiteral(".txt"));
+        Pages << Page;
+    }
+    ASSERT_EQ(Pages.size(), 2);
+    // Page 1: the folder's icon once and one picture of the text files' icon drawn for every file row.
+    ASSERT_EQ(Pages[0].Images.size(), 2) << Pages[0].Images.keys().join(' ').toStdString();
+    const QString FileIcon = Pages[0].Uses.key(Pages[0].Rows);
+    ASSERT_FALSE(FileIcon.isEmpty());
+    EXPECT_GT(Pages[0].Rows, 40);
+    EXPECT_EQ(Pages[0].Uses.size(), 2);
+    // Page 2 writes its own picture of that icon.
+    ASSERT_EQ(Pages[1].Images.size(), 1);
+    const QString SecondIcon = Pages[1].Images.firstKey();
+    EXPECT_NE(SecondIcon, FileIcon);
+    EXPECT_NE(Pages[1].Images[SecondIcon], Pages[0].Images[FileIcon]);
+    EXPECT_EQ(Pages[1].Uses[SecondIcon], Pages[1].Rows);
+    EXPECT_EQ(Pages[0].Rows + Pages[1].Rows, 70);
+    EXPECT_EQ(Qdf.count(QStringLiteral("/Subtype /Image")), 3);
 }
 
 } // namespace

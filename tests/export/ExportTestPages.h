@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 struct TTestCell {
@@ -56,12 +57,15 @@ public:
     std::unique_ptr<TfrxReportPage> Page;
 };
 
-// Runs a writer over the pages through the report's export run.
-inline bool RunExport(TfrxCustomExportFilter &AFilter, std::vector<TTestPage> &APages, QStringList *AErrors = nullptr)
+// Runs a writer over the pages through the report's export run; ASetUp may add to the prepared pages first.
+inline bool RunExport(TfrxCustomExportFilter &AFilter, std::vector<TTestPage> &APages, QStringList *AErrors = nullptr,
+                      const std::function<void(TfrxPreparedPages &)> &ASetUp = {})
 {
     TfrxReport Report;
     for (TTestPage &P : APages)
         Report.PreviewPages()->Add(std::move(P.Page));
+    if (ASetUp)
+        ASetUp(*Report.PreviewPages());
     const bool Ok = Report.Export(&AFilter);
     if (AErrors)
         *AErrors = Report.Errors;
@@ -81,6 +85,7 @@ struct TWriterRun {
     std::unique_ptr<TfrxCustomExportFilter> Filter;
     QStringList Errors;
     bool Ok = false;
+    std::function<void(TfrxPreparedPages &)> SetUp;
 
     TWriterRun(std::unique_ptr<TfrxCustomExportFilter> AFilter, const char *AFileName)
         : FileName(Dir.filePath(QString::fromLatin1(AFileName))), Filter(std::move(AFilter))
@@ -90,7 +95,7 @@ struct TWriterRun {
     // The bytes of the written file.
     QByteArray Run(std::vector<TTestPage> &APages)
     {
-        Ok = RunExport(*Filter, APages, &Errors);
+        Ok = RunExport(*Filter, APages, &Errors, SetUp);
         return ReadBytes(FileName);
     }
     QByteArray Run(TTestPage &APage)

@@ -5,9 +5,12 @@
 #include "frxExportPDF.h"
 
 #include "ExportTestPages.h"
+#include "ReportRender.h"
 #include "platform/fonts/TestFonts.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -678,6 +681,424 @@ TEST(PdfExportTest, FramesWithDashPatterns)
         << Content.constData();
 }
 
+// ---- pictures, lines, shapes and links -----------------------------------------------------------------------
+
+// A white picture with a black 4 × 4 block at (AX, AY), or none when AX is negative.
+QImage Block(int ASide, int AX, int AY)
+{
+    QImage Image(ASide, ASide, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    for (int y = AY; AX >= 0 && y < AY + 4; ++y)
+        for (int x = AX; x < AX + 4; ++x)
+            Image.setPixel(x, y, qRgb(0, 0, 0));
+    return Image;
+}
+
+TfrxPictureView *AddPicture(TfrxBand *ABand, double ALeft, const QImage &AImage)
+{
+    auto *Picture = new TfrxPictureView(ABand);
+    Picture->SetBounds(ALeft, 0, AImage.width(), AImage.height());
+    Picture->Stretched = false;
+    Picture->Picture = AImage;
+    return Picture;
+}
+
+// The picture objects of the file (their numbers) and the "/XObject" entries of each page's resources.
+QList<int> ImageObjects(const TPdf &APdf) { return APdf.ObjectsWith("/Subtype /Image"); }
+
+QByteArray XObjects(const TPdf &APdf, int APageObject)
+{
+    const QByteArray Page = APdf.Object(APageObject);
+    const qsizetype At = Page.indexOf("/XObject << ");
+    return At < 0 ? QByteArray() : Page.mid(At, Page.indexOf(">>", At) + 2 - At);
+}
+
+TEST(PdfExportTest, PicturesAreWrittenOncePerPageAndNamedOnceInItsResources)
+{
+    std::vector<TTestPage> Pages(2);
+    // Page 1: the same picture twice and one that differs in a block of four by four pixels; page 2: the same
+    // picture again.
+    TfrxBand *Row = Pages[0].AddRow(20, 16, {});
+    AddPicture(Row, 10, Block(16, 2, 2));
+    AddPicture(Row, 40, Block(16, 2, 2));
+    AddPicture(Row, 70, Block(16, 10, 10));
+    AddPicture(Pages[1].AddRow(20, 16, {}), 10, Block(16, 2, 2));
+    TPdfRun R;
+    const TPdf &Pdf = R.Export(Pages);
+    ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
+    const QList<int> Images = ImageObjects(Pdf);
+    ASSERT_EQ(Images.size(), 3);
+
+    // Written at once, before the page's content: 1 page tree, 2 and 3 the pictures, 4 the content, 5 the page.
+    EXPECT_EQ(Images[0], 2);
+    EXPECT_EQ(Images[1], 3);
+    EXPECT_EQ(XObjects(Pdf, 5), "/XObject << /Im0 2 0 R /Im1 3 0 R >>");
+    EXPECT_EQ(XObjects(Pdf, 8), "/XObject << /Im2 6 0 R >>");
+    // The picture at (10, 20) is 16 units square: 12 pt; its bottom edge at 36 lies 44.5 − 27 pt up.
+    const QByteArray First = Pdf.Content(0);
+    EXPECT_TRUE(First.startsWith("q\r\n12.00 0 0 12.00 8.00 17.50 cm\r\n/Im0 Do\r\nQ\r\n"
+                                 "q\r\n12.00 0 0 12.00 30.50 17.50 cm\r\n/Im0 Do\r\nQ\r\n"
+                                 "q\r\n12.00 0 0 12.00 53.00 17.50 cm\r\n/Im1 Do\r\nQ\r\n"))
+        << First.constData();
+    EXPECT_EQ(Pdf.Content(1), "q\r\n12.00 0 0 12.00 8.00 17.50 cm\r\n/Im2 Do\r\nQ\r\n");
+
+    // A JPEG of one pixel more than the view each way: white, with the block where the view has it.
+    const QByteArray Object = Pdf.Object(Images[1]);
+    EXPECT_TRUE(Object.contains("<<\r\n/Type /XObject\r\n/Subtype /Image\r\n/ColorSpace /DeviceRGB\r\n"
+                                "/BitsPerComponent 8\r\n/Filter /DCTDecode\r\n/Width 17\r\n/Height 17\r\n/Length "))
+        << Object.left(300).constData();
+    const QImage Decoded = QImage::fromData(Pdf.Stream(Images[1]), "JPEG");
+    ASSERT_EQ(Decoded.size(), QSize(17, 17));
+    EXPECT_LT(qGray(Decoded.pixel(11, 11)), 60);
+    EXPECT_GT(qGray(Decoded.pixel(4, 4)), 200);
+    EXPECT_GT(qGray(Decoded.pixel(16, 16)), 200);
+    const TToolRun Check = R.Check();
+    EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
+}
+
+TEST(PdfExportTest, HatchedAndTaggedTextsBecomePictures)
+{
+    struct TCase {
+        TfrxBrushStyle Brush;
+        bool AllowTags, WriterTags;
+        QString Text;
+        bool Picture;
+    } Cases[] = {
+        {bsCross, false, true, QStringLiteral("Schraffur"), true},
+        {bsSolid, true, true, QStringLiteral("<b>fett</b>"), true},
+        {bsSolid, true, false, QStringLiteral("<b>fett</b>"), false},
+        {bsClear, true, true, QStringLiteral("ohne Tags"), false},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Text.toStdString());
+        TTestPage Page = OneMemoPage(C.Text);
+        TfrxMemoView *Memo = Page.Memo(0, 0);
+        Memo->BrushStyle = C.Brush;
+        Memo->Color = 0x0000FF;
+        Memo->AllowHTMLTags = C.AllowTags;
+        Memo->Frame.Edit().Typ = ftAll;
+        TPdfRun R;
+        R.Writer().HTMLTags = C.WriterTags;
+        const TPdf &Pdf = R.Export(Page);
+        const QByteArray Content = Pdf.Content(0);
+        EXPECT_EQ(Content.contains("BT\r\n"), !C.Picture) << Content.constData();
+        EXPECT_EQ(ImageObjects(Pdf).size(), C.Picture ? 1 : 0);
+        if (!C.Picture)
+            continue;
+        // Text is drawn at three times the resolution, a hatched brush at the screen's: the view is 100 × 20.
+        const int Scale = C.Brush == bsSolid ? 3 : 1;
+        const QByteArray Size = "/Width " + QByteArray::number(Scale + 100 * Scale) + "\r\n/Height " +
+                                QByteArray::number(Scale + 20 * Scale) + "\r\n";
+        EXPECT_TRUE(Pdf.Object(ImageObjects(Pdf)[0]).contains(Size))
+            << Pdf.Object(ImageObjects(Pdf)[0]).left(300).constData();
+        // The frame is drawn by the writer over the picture, the picture holds none.
+        EXPECT_TRUE(Content.contains("q\r\n75.00 0 0 15.00 8.00 14.50 cm\r\n/Im0 Do\r\nQ\r\nq\r\n0 0 0 RG\r\n"))
+            << Content.constData();
+        EXPECT_EQ(Content.count(" m\r\n"), 4);
+    }
+}
+
+TEST(PdfExportTest, LinesShapesAndCheckMarksAreVectorPaths)
+{
+    // Every view at (10, 20), 40 × 20: x 8.00 to 38.00, y 29.50 down to 14.50.
+    auto Draw = [](auto AMake) {
+        TTestPage Page(300, 60);
+        TfrxBand *Row = Page.AddRow(20, 20, {});
+        AMake(Row);
+        TPdfRun R;
+        const std::string Content = R.Export(Page).Content(0).toStdString();
+        EXPECT_EQ(R.Check().ExitCode, 0);
+        return Content;
+    };
+    auto Shape = [&](TfrxShapeKind AKind, int32_t AFill = frxClNone, double ACurve = 0) {
+        return Draw([=](TfrxBand *ABand) {
+            auto *View = new TfrxShapeView(ABand);
+            View->SetBounds(10, 0, 40, 20);
+            View->Shape = AKind;
+            View->Color = AFill;
+            View->Curve = ACurve;
+            View->Frame.Edit().SetWidth(2);
+            View->Frame.Edit().SetColor(0xFF0000); // blue
+            return View;
+        });
+    };
+    const std::string Stroke = "q\r\n[] 0 d\r\n0.00 0.00 1.00 RG\r\n1.50 w\r\n";
+    EXPECT_EQ(Shape(skRectangle, 0x00FFFF), Stroke + "1.00 1.00 0.00 rg\r\n8.00 14.50\r\n30.00 15.00 re\r\nB\r\nQ\r\n");
+    EXPECT_EQ(Shape(skTriangle), Stroke + "23.00 29.50 m\r\n38.00 14.50 l\r\n8.00 14.50 l\r\nh\r\nS\r\nQ\r\n");
+    EXPECT_EQ(Shape(skDiamond),
+              Stroke + "23.00 29.50 m\r\n38.00 22.00 l\r\n23.00 14.50 l\r\n8.00 22.00 l\r\nh\r\nS\r\nQ\r\n");
+    EXPECT_EQ(Shape(skDiagonal1), Stroke + "8.00 14.50 m\r\n38.00 29.50 l\r\nS\r\nQ\r\n");
+    EXPECT_EQ(Shape(skDiagonal2), Stroke + "8.00 29.50 m\r\n38.00 14.50 l\r\nS\r\nQ\r\n");
+    // The half axes are 15 and 7.5 pt; the control points lie 0.4477 and 1.5523 half axes from the left and
+    // bottom edges.
+    EXPECT_EQ(Shape(skEllipse), Stroke +
+                                    "8.00 22.00 m\r\n8.00 26.14 14.72 29.50 23.00 29.50 c\r\n"
+                                    "31.28 29.50 38.00 26.14 38.00 22.00 c\r\n38.00 17.86 31.28 14.50 23.00 14.50 c\r\n"
+                                    "14.72 14.50 8.00 17.86 8.00 22.00 c\r\nh\r\nS\r\nQ\r\n");
+    // Corner radius 2 × 3.74 units (5.61 pt), its Bézier handles 0.5523 of it (3.10 pt) long.
+    EXPECT_EQ(Shape(skRoundRectangle),
+              Stroke + "13.61 14.50 m\r\n32.39 14.50 l\r\n35.49 14.50 38.00 17.01 38.00 20.11 c\r\n"
+                       "38.00 23.89 l\r\n38.00 26.99 35.49 29.50 32.39 29.50 c\r\n13.61 29.50 l\r\n"
+                       "10.51 29.50 8.00 26.99 8.00 23.89 c\r\n8.00 20.11 l\r\n8.00 17.01 10.51 14.50 13.61 14.50 c\r\n"
+                       "h\r\nS\r\nQ\r\n");
+    // A corner larger than half the shorter side is cut to it.
+    EXPECT_EQ(Shape(skRoundRectangle, frxClNone, 10).substr(0, Stroke.size() + 30),
+              Stroke + "15.50 14.50 m\r\n30.50 14.50 l\r\n");
+
+    // A dashed line of width 2 from (10, 20) to (50, 20): a solid head at its end, an open one at its start,
+    // both 20 long and 2 × 5 wide.
+    const std::string Line = Draw([](TfrxBand *ABand) {
+        auto *View = new TfrxLineView(ABand);
+        View->SetBounds(10, 0, 40, 0);
+        View->Frame.Edit().SetWidth(2);
+        View->Frame.Edit().SetStyle(fsDash);
+        View->ArrowEnd = View->ArrowStart = View->ArrowSolid = true;
+        return View;
+    });
+    EXPECT_EQ(Line, "q\r\n[12.00 ] 0 d\r\n0 0 0 RG\r\n1.50 w\r\n8.00 29.50 m\r\n38.00 29.50 l\r\nS\r\n"
+                    "[] 0 d\r\n0 0 0 rg\r\n1 j\r\n38.00 29.50 m\r\n23.00 25.75 l\r\n23.00 33.25 l\r\nb\r\n"
+                    "8.00 29.50 m\r\n23.00 33.25 l\r\n23.00 25.75 l\r\nb\r\nQ\r\n");
+    const std::string Open = Draw([](TfrxBand *ABand) {
+        auto *View = new TfrxLineView(ABand);
+        View->SetBounds(10, 0, 40, 0);
+        View->ArrowEnd = true;
+        return View;
+    });
+    EXPECT_EQ(Open, "q\r\n[] 0 d\r\n0 0 0 RG\r\n0.75 w\r\n8.00 29.50 m\r\n38.00 29.50 l\r\nS\r\n"
+                    "[] 0 d\r\n23.00 25.75 m\r\n38.00 29.50 l\r\n23.00 33.25 l\r\nS\r\nQ\r\n");
+
+    // A checked box of 16 × 16 with a full frame: the tick at twice the frame width, the box 3 units short.
+    auto CheckBox = [&](bool AChecked) {
+        return Draw([=](TfrxBand *ABand) {
+            auto *View = new TfrxCheckBoxView(ABand);
+            View->SetBounds(10, 0, 16, 16);
+            View->Checked = AChecked;
+            View->Frame.Edit().Typ = ftAll;
+            return View;
+        });
+    };
+    EXPECT_EQ(CheckBox(true), "q\r\n[] 0 d\r\n0 0 0 RG\r\n1.50 w\r\n9.50 23.50 m\r\n12.00 20.50 l\r\n"
+                              "17.00 27.79 l\r\nS\r\n8.00 19.75 12.00 9.75 re\r\nS\r\nQ\r\n");
+    EXPECT_EQ(CheckBox(false), "");
+}
+
+TEST(PdfExportTest, TurnedTextTurnsAboutItsCentreAndRuledLinesStayAcross)
+{
+    TTestPage Page(300, 200);
+    TfrxBand *Row = Page.AddRow(20, 100, {Cell(QStringLiteral("A"), 10, 20)});
+    TfrxMemoView *Memo = Page.Memo(0, 0);
+    Memo->Rotation = 90;
+    Memo->VAlign = vaTop;
+    Memo->GapX = 2;
+    Memo->GapY = 1;
+    auto *Ruled = new TfrxMemoView(Row);
+    Ruled->SetBounds(100, 0, 50, 40);
+    Ruled->Underlines = true;
+    Ruled->Frame.Edit().SetColor(0xFF0000);
+    TPdfRun R;
+    const TPdf &Pdf = R.Export(Page);
+    const QByteArray Content = Pdf.Content(0);
+    // The page is 150 pt high: y → 149.5 − y × 0.75. The view (10, 20) 20 × 100 turns about (20, 70); its text
+    // runs up the view in a box 100 long and 20 high less the gaps, so the line starts 50 − 2 units before the
+    // centre, and its base line lies the font's ascent of 12.07 units below the box's top, 10 − 1 units above
+    // the centre.
+    EXPECT_TRUE(Content.contains("0.0000 1.0000 -1.0000 0.0000 15.50 97.00 cm\r\n/F0 10.00 Tf\r\n0 0 0 rg\r\n"
+                                 "BT\r\n-36.00 -2.30 Td\r\n"))
+        << Content.constData();
+    // Arial 10 lines are 14.90 + 2 units apart: two rules fit into 40 units, the first 1 + 1 + 16.90 units below
+    // the top (at 38.90), in the frame's colour.
+    EXPECT_TRUE(Content.contains("0.00 0.00 1.00 RG\r\n[] 0 d\r\n0.75 w\r\n75.50 120.33 m\r\n113.00 120.33 l\r\nS\r\n"
+                                 "75.50 107.66 m\r\n113.00 107.66 l\r\nS\r\n"))
+        << Content.constData();
+    EXPECT_EQ(R.Check().ExitCode, 0);
+}
+
+TEST(PdfExportTest, LinksLeadToAnchorsPagesAndAddresses)
+{
+    std::vector<TTestPage> Pages(2);
+    for (TTestPage &P : Pages)
+        P = TTestPage(300, 200);
+    const QString Urls[] = {QStringLiteral("#there"),
+                            QStringLiteral("#missing"),
+                            QStringLiteral("@2"),
+                            QStringLiteral("@3"),
+                            QStringLiteral("@0"),
+                            QStringLiteral("@zwei"),
+                            QStringLiteral("https://example.org/a"),
+                            QStringLiteral("https://example.org/Grüße (1)\\x\x01")};
+    std::vector<TTestCell> Cells;
+    for (int i = 0; i < 8; ++i)
+        Cells.push_back(Cell(QStringLiteral("L%1").arg(i), 10 + 30 * i, 30));
+    Pages[0].AddRow(20, 20, Cells);
+    for (int i = 0; i < 8; ++i)
+        Pages[0].Memo(0, i)->URL = Urls[i];
+    TPdfRun R;
+    R.Run.SetUp = [](TfrxPreparedPages &APages) { APages.AddAnchor(QStringLiteral("there"), 1, 100); };
+    const TPdf &Pdf = R.Export(Pages);
+    ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
+    // Four links: numbers are reserved as they are drawn (2 to 5), the content is 6, the font's number 7, the
+    // first page 8, the second page's content and page 9 and 10, then the font's objects, the information and
+    // the links' objects.
+    const QList<int> Links = Pdf.ObjectsWith("/Subtype /Link");
+    ASSERT_EQ(Links, (QList<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(Pdf.Object(8).contains("/Annots [\r\n2 0 R\r\n3 0 R\r\n4 0 R\r\n5 0 R\r\n]\r\n/Resources <<"))
+        << Pdf.Object(8).constData();
+    EXPECT_TRUE(Pdf.Object(10).contains("/Type /Page\r\n"));
+    EXPECT_FALSE(Pdf.Object(10).contains("/Annots"));
+    // The anchor 100 units down the second page: 149.5 − 75 pt; "@2" the top of the second page, 149.5 pt,
+    // rounded half to even.
+    EXPECT_TRUE(Pdf.Object(2).contains("/Rect [8.00 119.50 30.50 134.50]\r\n/Border [16 16 0]\r\n"
+                                       "/Dest [10 0 R /XYZ null 74 null]\r\n>>"))
+        << Pdf.Object(2).constData();
+    EXPECT_TRUE(Pdf.Object(3).contains("/Rect [53.00 119.50 75.50 134.50]\r\n/Border [16 16 0]\r\n"
+                                       "/Dest [10 0 R /XYZ null 150 null]\r\n>>"))
+        << Pdf.Object(3).constData();
+    EXPECT_TRUE(Pdf.Object(4).contains("/Rect [143.00 119.50 165.50 134.50]\r\n/BS << /W 0 >>\r\n/A <<\r\n"
+                                       "/URI (https://example.org/a)\r\n/Type /Action\r\n/S /URI\r\n>>\r\n>>"))
+        << Pdf.Object(4).constData();
+    EXPECT_TRUE(Pdf.Object(5).contains("/URI (https://example.org/Gr%C3%BC%C3%9Fe \\(1\\)\\\\x%01)"))
+        << Pdf.Object(5).constData();
+    // The links come after the document information and before the catalog.
+    const QList<int> Info = Pdf.ObjectsWith("/CreationDate");
+    const QList<int> Catalog = Pdf.ObjectsWith("/Type /Catalog");
+    ASSERT_EQ(Info.size(), 1);
+    ASSERT_EQ(Catalog.size(), 1);
+    for (int Link : Links) {
+        EXPECT_GT(Pdf.ObjectOffset(Link), Pdf.ObjectOffset(Info[0]));
+        EXPECT_LT(Pdf.ObjectOffset(Link), Pdf.ObjectOffset(Catalog[0]));
+    }
+    const TToolRun Check = R.Check();
+    EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
+}
+
+// How much ink a region of a rendering holds and where its middle is.
+struct TInk {
+    double Amount = 0, X = 0, Y = 0;
+};
+
+TInk InkIn(const QImage &AImage, const QRect &ARect)
+{
+    TInk Ink;
+    const QRect Inside = ARect.intersected(AImage.rect());
+    for (int y = Inside.top(); y <= Inside.bottom(); ++y)
+        for (int x = Inside.left(); x <= Inside.right(); ++x) {
+            const double Dark = 255 - qGray(AImage.pixel(x, y));
+            Ink.Amount += Dark;
+            Ink.X += Dark * x;
+            Ink.Y += Dark * y;
+        }
+    if (Ink.Amount > 0) {
+        Ink.X /= Ink.Amount;
+        Ink.Y /= Ink.Amount;
+    }
+    return Ink;
+}
+
+TEST(PdfExportTest, DrawingsStandWhereThePreviewPutsThem)
+{
+    // One page of every kind of drawing, rendered by the preview and, from the PDF, by Poppler at 96 dpi, where a
+    // report unit is one pixel.
+    TTestPage Page(620, 400);
+    TfrxBand *Band = Page.AddRow(0, 400, {});
+    std::vector<TfrxView *> Views;
+    const TfrxShapeKind Kinds[] = {skRectangle, skRoundRectangle, skEllipse,  skTriangle,
+                                   skDiamond,   skDiagonal1,      skDiagonal2};
+    for (int i = 0; i < 7; ++i) {
+        auto *Shape = new TfrxShapeView(Band);
+        Shape->Shape = Kinds[i];
+        Shape->SetBounds(20 + (i % 5) * 120, 20 + (i / 5) * 90, 80, 50);
+        Shape->Color = i % 2 ? frxClNone : 0x40C0F0;
+        Shape->Frame.Edit().SetWidth(2);
+        Views.push_back(Shape);
+    }
+    auto *Line = new TfrxLineView(Band);
+    Line->SetBounds(270, 135, 180, 20);
+    Line->ArrowEnd = Line->ArrowStart = true;
+    Line->ArrowSolid = true;
+    Line->Frame.Edit().SetWidth(2);
+    Views.push_back(Line);
+    auto *CheckBox = new TfrxCheckBoxView(Band);
+    CheckBox->SetBounds(500, 110, 40, 40);
+    CheckBox->Frame.Edit().Typ = ftAll;
+    Views.push_back(CheckBox);
+    auto Text = [&](double ALeft, double ATop, double AWidth, double AHeight, const QString &AText) {
+        auto *Memo = new TfrxMemoView(Band);
+        Memo->SetBounds(ALeft, ATop, AWidth, AHeight);
+        Memo->SetText(AText);
+        Memo->Font.Edit().Size = 14;
+        Memo->WordWrap = false;
+        Views.push_back(Memo);
+        return Memo;
+    };
+    TfrxMemoView *Up = Text(20, 190, 40, 190, QStringLiteral("Gedreht um 90°"));
+    Up->Rotation = 90;
+    Up->Frame.Edit().Typ = ftAll;
+    TfrxMemoView *Slanted = Text(90, 190, 150, 110, QStringLiteral("Um 30° gedreht"));
+    Slanted->Rotation = 30;
+    TfrxMemoView *Ruled = Text(300, 190, 140, 80, QStringLiteral("Linien"));
+    Ruled->Underlines = true;
+    Ruled->HAlign = haCenter;
+    TfrxMemoView *Hatched = Text(300, 300, 140, 60, QStringLiteral("Schraffur"));
+    Hatched->BrushStyle = bsDiagCross;
+    Hatched->Color = 0x0000C0;
+    Hatched->Frame.Edit().Typ = ftAll;
+    QImage Painted(48, 48, QImage::Format_RGB32);
+    Painted.fill(QColor(0x30, 0x60, 0xC0));
+    {
+        QPainter P(&Painted);
+        P.fillRect(8, 8, 16, 32, Qt::yellow);
+    }
+    TfrxPictureView *Picture = AddPicture(Band, 500, Painted);
+    Picture->Top = 220;
+    Views.push_back(Picture);
+
+    QImage Preview(620, 400, QImage::Format_RGB32);
+    Preview.fill(Qt::white);
+    {
+        QPainter P(&Preview);
+        frxDrawPage(&P, *Page.Page, 1.0);
+    }
+    // The views go with the page into the export: what the comparison needs is taken now.
+    std::vector<QRect> Regions;
+    QStringList Names;
+    for (TfrxView *View : Views) {
+        Regions.push_back(
+            QRectF(View->AbsLeft(), View->AbsTop(), View->Width, View->Height).toAlignedRect().adjusted(-8, -8, 8, 8));
+        Names << View->ClassName();
+    }
+    Views.clear();
+    TPdfRun R(true);
+    R.Export(Page);
+    ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
+    EXPECT_EQ(R.Check().ExitCode, 0);
+    const QString Prefix = R.Run.Dir.filePath(QStringLiteral("page"));
+    const TToolRun Render =
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), R.Run.FileName, Prefix});
+    ASSERT_EQ(Render.ExitCode, 0) << Render.Output.toStdString();
+    const QImage Pdf = QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Pdf.isNull());
+    EXPECT_EQ(Pdf.size(), Preview.size());
+    if (const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR")) {
+        QDir().mkpath(QString::fromLocal8Bit(Keep));
+        Preview.save(QDir(QString::fromLocal8Bit(Keep)).filePath(QStringLiteral("drawings-preview.png")));
+        Pdf.save(QDir(QString::fromLocal8Bit(Keep)).filePath(QStringLiteral("drawings-pdf.png")));
+    }
+    for (size_t i = 0; i < Regions.size(); ++i) {
+        SCOPED_TRACE(Names[qsizetype(i)].toStdString() + " " + std::to_string(i));
+        const TInk Shown = InkIn(Preview, Regions[i]), Written = InkIn(Pdf, Regions[i]);
+        ASSERT_GT(Shown.Amount, 0);
+        EXPECT_NEAR(Written.X, Shown.X, 1.5);
+        EXPECT_NEAR(Written.Y, Shown.Y, 1.5);
+        EXPECT_GT(Written.Amount, Shown.Amount * 0.7);
+        EXPECT_LT(Written.Amount, Shown.Amount * 1.4);
+    }
+    // The hatched text is part of a picture and cannot be found as text; the other texts can.
+    const QString Found = R.Text();
+    EXPECT_FALSE(Found.contains(QStringLiteral("Schraffur")));
+    EXPECT_TRUE(Found.contains(QStringLiteral("Linien")));
+}
+
 // ---- bad input, targets and failures -------------------------------------------------------------------------
 
 TEST(PdfExportTest, AwkwardTextsAndViewsStillGiveAValidFile)
@@ -704,6 +1125,47 @@ TEST(PdfExportTest, AwkwardTextsAndViewsStillGiveAValidFile)
     const TToolRun Check = R.Check();
     EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
     EXPECT_TRUE(R.Text().contains(QStringLiteral("unknown")));
+}
+
+TEST(PdfExportTest, PicturesThatCannotBeMadeAreLeftOutAndThePageStaysValid)
+{
+    // A view that fails halfway through its drawing, and one that reports no sensible painted area.
+    class TFailingPicture : public TfrxPictureView {
+    public:
+        using TfrxPictureView::TfrxPictureView;
+        void Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY) override
+        {
+            ACanvas->fillRect(QRectF(AbsLeft() * AScaleX + AOffsetX, AbsTop() * AScaleY + AOffsetY, 4, 4), Qt::black);
+            throw std::runtime_error("no picture today");
+        }
+    };
+    class TNowherePicture : public TfrxPictureView {
+    public:
+        using TfrxPictureView::TfrxPictureView;
+        QRectF GetRealBounds() const override { return QRectF(std::nan(""), 0, 10, 10); }
+    };
+    TTestPage Page(300, 60);
+    TfrxBand *Row = Page.AddRow(20, 16, {Cell(QStringLiteral("Text bleibt"), 200, 80)});
+    (new TFailingPicture(Row))->SetBounds(10, 0, 16, 16);
+    (new TNowherePicture(Row))->SetBounds(30, 0, 16, 16);
+    (new TfrxPictureView(Row))->SetBounds(50, 0, 0, 16);
+    (new TfrxPictureView(Row))->SetBounds(70, 0, -16, 16);
+    // Far larger than any page: its bitmap would need terabytes.
+    (new TfrxPictureView(Row))->SetBounds(90, 0, 2e6, 2e6);
+    TPdfRun R;
+    const TPdf &Pdf = R.Export(Page);
+    ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
+    // Only the failing view gives a picture, with what it drew before it failed.
+    const QList<int> Images = ImageObjects(Pdf);
+    ASSERT_EQ(Images.size(), 1);
+    const QImage Decoded = QImage::fromData(Pdf.Stream(Images[0]), "JPEG");
+    ASSERT_EQ(Decoded.size(), QSize(17, 17));
+    EXPECT_LT(qGray(Decoded.pixel(1, 1)), 60);
+    EXPECT_GT(qGray(Decoded.pixel(10, 10)), 200);
+    EXPECT_EQ(Pdf.Content(0).count(" Do"), 1);
+    const TToolRun Check = R.Check();
+    EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
+    EXPECT_TRUE(R.Text().contains(QStringLiteral("Text bleibt")));
 }
 
 TEST(PdfExportTest, OffsetsCountTheBytesHandedOnNotTheFilePosition)

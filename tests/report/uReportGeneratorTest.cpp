@@ -14,11 +14,13 @@
 
 #include "ReportEngine.h"
 #include "ReportRender.h"
+#include "frxExportPDF.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -483,6 +485,69 @@ TEST_F(ReportGeneratorTest, RenderedPageShowsIconsAndIndentation)
     const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR");
     const QString Folder = Keep ? QString::fromLocal8Bit(Keep) : Dir.path();
     EXPECT_TRUE(Image.save(QDir(Folder).filePath("report-icons-indent.png")));
+}
+
+// The icons and the rows' indentation in a PDF: Poppler's rendering at 96 dpi (a report unit a pixel) puts the
+// ink of every icon where the preview paints it.
+TEST_F(ReportGeneratorTest, PdfShowsTheIconsWhereThePreviewPaintsThem)
+{
+    Profile->SetIndent(15);
+    Profile->PeInfoDict().PeInfoFileInfo()->SetShowIcon(true);
+    Profile->PeInfoDict().PeInfoFolderInfo()->SetShowIcon(true);
+    Messenger->InformReceivers(msgProfileLoaded);
+    ActionStates->SetActionToExecute(ActionStates->UpdateFileIcons.Description());
+    ExtImages->OnStateChanged();
+    ActionStates->SetActionToExecute(QString());
+    Build(expPdf);
+    ASSERT_EQ(Report.PreviewPages()->Count(), 1);
+    const TfrxReportPage *Page = Report.PreviewPages()->Page(0);
+    ASSERT_NE(Page, nullptr);
+    std::vector<QRect> Icons;
+    for (const TCell &Cell : Cells())
+        if (dynamic_cast<TfrxPictureView *>(Cell.View) && Cell.Name != "_pagebackground")
+            Icons.push_back(QRectF(Cell.View->AbsLeft(), Cell.View->AbsTop(), Cell.View->Width, Cell.View->Height)
+                                .toAlignedRect()
+                                .adjusted(-2, -2, 2, 2));
+    ASSERT_EQ(Icons.size(), 5u);
+
+    QImage Preview(int(std::ceil(Page->Width)), int(std::ceil(Page->Height)), QImage::Format_RGB32);
+    Preview.fill(Qt::white);
+    {
+        QPainter Painter(&Preview);
+        frxDrawPreparedPage(&Painter, *Report.PreviewPages(), 0, 1.0);
+    }
+    TfrxPDFExport Writer;
+    Writer.FileName = Dir.filePath("icons.pdf");
+    ASSERT_TRUE(Report.Export(&Writer)) << Report.Errors.join('\n').toStdString();
+    QProcess Render;
+    Render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), Writer.FileName, Dir.filePath("icons")});
+    ASSERT_TRUE(Render.waitForFinished(60000));
+    const QImage Pdf = QImage(Dir.filePath("icons.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Pdf.isNull());
+    if (const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR")) {
+        Preview.save(QDir(QString::fromLocal8Bit(Keep)).filePath("icons-preview.png"));
+        Pdf.save(QDir(QString::fromLocal8Bit(Keep)).filePath("icons-pdf.png"));
+    }
+    for (const QRect &Icon : Icons) {
+        SCOPED_TRACE(Icon.left() * 1000 + Icon.top());
+        double ShownInk = 0, WrittenInk = 0, ShownX = 0, WrittenX = 0, ShownY = 0, WrittenY = 0;
+        for (int y = Icon.top(); y <= Icon.bottom(); ++y)
+            for (int x = Icon.left(); x <= Icon.right(); ++x) {
+                const double Shown = 255 - qGray(Preview.pixel(x, y)), Written = 255 - qGray(Pdf.pixel(x, y));
+                ShownInk += Shown;
+                WrittenInk += Written;
+                ShownX += Shown * x;
+                WrittenX += Written * x;
+                ShownY += Shown * y;
+                WrittenY += Written * y;
+            }
+        ASSERT_GT(ShownInk, 0);
+        ASSERT_GT(WrittenInk, 0);
+        EXPECT_NEAR(WrittenX / WrittenInk, ShownX / ShownInk, 1.0);
+        EXPECT_NEAR(WrittenY / WrittenInk, ShownY / ShownInk, 1.0);
+        EXPECT_NEAR(WrittenInk / ShownInk, 1.0, 0.25);
+    }
 }
 
 } // namespace

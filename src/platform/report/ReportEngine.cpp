@@ -504,8 +504,7 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
 
 bool TfrxReport::FindAnchor(const QString &AName, int &APageIndex, double &ATop) const
 {
-    (void)AName;
     APageIndex = -1;
     ATop = 0;
-    return false;
+    return FPreparedPages.FindAnchor(AName, APageIndex, ATop);
 }

@@ -127,7 +127,8 @@ public:
     TfrxProgress *Progress() { return FProgress.get(); }
     void SetProgress(std::unique_ptr<TfrxProgress> AProgress);
 
-    // The page and position of a named anchor; reports made here have none.
+    // The page (from 0) and top (report units from the paper's top) of a named anchor of the prepared pages;
+    // the program's own reports set none.
     bool FindAnchor(const QString &AName, int &APageIndex, double &ATop) const;
 
 private:

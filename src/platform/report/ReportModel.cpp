@@ -286,6 +286,22 @@ QStringList TfrxMemoView::WrapText(bool AWrapWords) const
 void TfrxMemoView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY)
 {
     TfrxView::Draw(ACanvas, AScaleX, AScaleY, AOffsetX, AOffsetY);
+    const QVector<double> Rules = frxMemoRules(*this);
+    if (!Rules.isEmpty() && Frame->Color() != frxClNone) {
+        // Ruled lines like a writing pad, in the frame's colour and width, as far as the view and its frame reach.
+        const double F = Frame->Width();
+        ACanvas->save();
+        ACanvas->setClipRect(QRectF((AbsLeft() - F) * AScaleX + AOffsetX, (AbsTop() - F) * AScaleY + AOffsetY,
+                                    (Width + 2 * F) * AScaleX, (Height + 2 * F) * AScaleY),
+                             Qt::IntersectClip);
+        QPen Pen(frxToQColor(Frame->Color()));
+        Pen.setWidthF(std::max(F * AScaleY, 0.0));
+        ACanvas->setPen(Pen);
+        for (double Y : Rules)
+            ACanvas->drawLine(QPointF(AbsLeft() * AScaleX + AOffsetX, Y * AScaleY + AOffsetY),
+                              QPointF((AbsLeft() + Width) * AScaleX + AOffsetX, Y * AScaleY + AOffsetY));
+        ACanvas->restore();
+    }
     frxDrawMemoText(ACanvas, *this, AScaleX, AScaleY, AOffsetX, AOffsetY);
 }
 
@@ -326,20 +342,66 @@ void TfrxPictureView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, do
 
 TfrxLineView::TfrxLineView(TfrxComponent *AParent) : TfrxView(AParent) { Frame.Edit().Typ = ftTop; }
 
+bool frxArrowHead(QPointF AFrom, QPointF ATip, double ALength, double AHalfWidth, QPointF &ACorner1, QPointF &ACorner2)
+{
+    const QPointF Along = ATip - AFrom;
+    const double Length = std::hypot(Along.x(), Along.y());
+    if (!(Length > 0) || !std::isfinite(Length))
+        return false;
+    const QPointF Unit = Along / Length;
+    const QPointF Across(-Unit.y(), Unit.x());
+    const QPointF Base = ATip - Unit * ALength;
+    ACorner1 = Base + Across * AHalfWidth;
+    ACorner2 = Base - Across * AHalfWidth;
+    return true;
+}
+
 void TfrxLineView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY)
 {
-    const QPointF A(AbsLeft() * AScaleX + AOffsetX, AbsTop() * AScaleY + AOffsetY);
-    const QPointF B((AbsLeft() + Width) * AScaleX + AOffsetX, (AbsTop() + Height) * AScaleY + AOffsetY);
-    QPen Pen(frxToQColor(Frame->Color()));
+    if (Frame->Color() == frxClNone)
+        return;
+    auto Device = [&](QPointF AAt) { return QPointF(AAt.x() * AScaleX + AOffsetX, AAt.y() * AScaleY + AOffsetY); };
+    const QPointF A(AbsLeft(), AbsTop());
+    const QPointF B(AbsLeft() + Width, AbsTop() + Height);
+    const QColor Colour = frxToQColor(Frame->Color());
+    QPen Pen(Colour);
     Pen.setWidthF(Frame->Width() * AScaleX);
     Pen.setStyle(PenStyleOf(Frame->Style()));
     ACanvas->save();
     ACanvas->setPen(Pen);
-    ACanvas->drawLine(A, B);
+    ACanvas->drawLine(Device(A), Device(B));
+    auto Head = [&](QPointF AFrom, QPointF ATip) {
+        QPointF C1, C2;
+        if (!frxArrowHead(AFrom, ATip, ArrowLength, ArrowWidth, C1, C2))
+            return;
+        QPen HeadPen(Colour);
+        HeadPen.setWidthF(Frame->Width() * AScaleX);
+        if (ArrowSolid) {
+            HeadPen.setJoinStyle(Qt::RoundJoin);
+            ACanvas->setPen(HeadPen);
+            ACanvas->setBrush(Colour);
+            const QPointF Triangle[] = {Device(ATip), Device(C1), Device(C2)};
+            ACanvas->drawPolygon(Triangle, 3);
+        } else {
+            ACanvas->setPen(HeadPen);
+            const QPointF Open[] = {Device(C1), Device(ATip), Device(C2)};
+            ACanvas->drawPolyline(Open, 3);
+        }
+    };
+    if (ArrowEnd)
+        Head(A, B);
+    if (ArrowStart)
+        Head(B, A);
     ACanvas->restore();
 }
 
 TfrxShapeView::TfrxShapeView(TfrxComponent *AParent) : TfrxView(AParent) {}
+
+double TfrxShapeView::CornerRadius() const
+{
+    const double Radius = (Curve == 0 ? 2 : Curve) * 3.74;
+    return std::max(0.0, std::min({Radius, std::fabs(Width) / 2, std::fabs(Height) / 2}));
+}
 
 void TfrxShapeView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY)
 {
@@ -350,8 +412,8 @@ void TfrxShapeView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, doub
         Path.addRect(R);
         break;
     case skRoundRectangle: {
-        const double Radius = (Curve == 0 ? 2 : Curve) * 3.74 * AScaleX;
-        Path.addRoundedRect(R, Radius, Radius);
+        const double Radius = CornerRadius();
+        Path.addRoundedRect(R, Radius * AScaleX, Radius * AScaleY);
         break;
     }
     case skEllipse:
@@ -380,12 +442,47 @@ void TfrxShapeView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, doub
         break;
     }
     ACanvas->save();
-    QPen Pen(frxToQColor(Frame->Color()));
-    Pen.setWidthF(Frame->Width() * AScaleX);
-    Pen.setStyle(PenStyleOf(Frame->Style()));
-    ACanvas->setPen(Pen);
+    if (Frame->Color() == frxClNone) {
+        ACanvas->setPen(Qt::NoPen);
+    } else {
+        QPen Pen(frxToQColor(Frame->Color()));
+        Pen.setWidthF(Frame->Width() * AScaleX);
+        Pen.setStyle(PenStyleOf(Frame->Style()));
+        ACanvas->setPen(Pen);
+    }
     ACanvas->setBrush(Color == frxClNone ? QBrush(Qt::NoBrush) : QBrush(frxToQColor(Color)));
     ACanvas->drawPath(Path);
+    ACanvas->restore();
+}
+
+// ---- check box -----------------------------------------------------------------------------------------------
+
+void TfrxCheckBoxView::CheckMark(const QRectF &ABounds, QPointF (&ATick)[3], QRectF &ABox)
+{
+    const double L = ABounds.left(), T = ABounds.top(), W = ABounds.width(), H = ABounds.height();
+    ATick[0] = QPointF(L + W / 8, T + H / 2);
+    ATick[1] = QPointF(L + W / 3, T + H - H / 4);
+    ATick[2] = QPointF(L + W - W / 4, T + H / 7);
+    ABox = QRectF(QPointF(L, T), QPointF(L + W, T + H - 3));
+}
+
+void TfrxCheckBoxView::Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY)
+{
+    if (!Checked || Frame->Color() == frxClNone)
+        return;
+    QPointF Tick[3];
+    QRectF Box;
+    CheckMark(QRectF(AbsLeft(), AbsTop(), Width, Height), Tick, Box);
+    auto Device = [&](QPointF AAt) { return QPointF(AAt.x() * AScaleX + AOffsetX, AAt.y() * AScaleY + AOffsetY); };
+    QPen Pen(frxToQColor(Frame->Color()));
+    Pen.setWidthF(2 * Frame->Width() * AScaleX);
+    ACanvas->save();
+    ACanvas->setPen(Pen);
+    ACanvas->setBrush(Qt::NoBrush);
+    const QPointF Points[] = {Device(Tick[0]), Device(Tick[1]), Device(Tick[2])};
+    ACanvas->drawPolyline(Points, 3);
+    if ((Frame->Typ & ftAll) == ftAll)
+        ACanvas->drawRect(QRectF(Device(Box.topLeft()), Device(Box.bottomRight())));
     ACanvas->restore();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSharedData>
 #include <QString>
@@ -296,13 +297,18 @@ public:
 
     bool Diagonal = false;
     bool ArrowStart = false, ArrowEnd = false, ArrowSolid = false;
-    double ArrowLength = 20, ArrowWidth = 5;
+    double ArrowLength = 20, ArrowWidth = 5; // the head's length along the line and half its width
 
+    // The line from its top-left corner to the corner Width, Height away, with its arrow heads.
     void Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY) override;
 
 protected:
     TfrxLineView(const TfrxLineView &) = default;
 };
+
+// The base corners of an arrow head whose tip is ATip on a line coming from AFrom: ALength back along the line
+// and AHalfWidth to either side of it. Answers false for a line without length, which has no direction.
+bool frxArrowHead(QPointF AFrom, QPointF ATip, double ALength, double AHalfWidth, QPointF &ACorner1, QPointF &ACorner2);
 
 enum TfrxShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond, skDiagonal1, skDiagonal2 };
 
@@ -315,8 +321,10 @@ public:
     bool operator==(const TfrxShapeView &) const = default;
 
     TfrxShapeKind Shape = skRectangle;
-    double Curve = 0;
+    double Curve = 0; // corner size of a rounded rectangle; 0 is the default corner
 
+    // The corner radius of a rounded rectangle, at most half its shorter side.
+    double CornerRadius() const;
     void Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY) override;
 
 protected:
@@ -346,6 +354,12 @@ public:
     bool operator==(const TfrxCheckBoxView &) const = default;
 
     bool Checked = true;
+
+    // A checked box shows its tick in the frame colour at twice the frame width, and with all four frame sides a
+    // box around it; an unchecked one shows nothing.
+    void Draw(QPainter *ACanvas, double AScaleX, double AScaleY, double AOffsetX, double AOffsetY) override;
+    // The tick's three points and the box, for a check box at ABounds.
+    static void CheckMark(const QRectF &ABounds, QPointF (&ATick)[3], QRectF &ABox);
 
 protected:
     TfrxCheckBoxView(const TfrxCheckBoxView &) = default;

@@ -30,7 +30,24 @@ void TfrxPreparedPages::Clear()
     FLines.clear();
     FChunks.clear();
     FChunkUsed = 0;
+    FAnchors.clear();
     EndBuild();
+}
+
+void TfrxPreparedPages::AddAnchor(const QString &AName, int APage, double ATop)
+{
+    if (!FAnchors.contains(AName))
+        FAnchors.insert(AName, {APage, ATop});
+}
+
+bool TfrxPreparedPages::FindAnchor(const QString &AName, int &APage, double &ATop) const
+{
+    const auto It = FAnchors.constFind(AName);
+    if (It == FAnchors.constEnd())
+        return false;
+    APage = It->Page;
+    ATop = It->Top;
+    return true;
 }
 
 void TfrxPreparedPages::EndBuild()

@@ -9,6 +9,7 @@
 
 #include "ReportModel.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -59,6 +60,11 @@ public:
     void SetLines(int APage, int AView, const QStringList &ALines);
     // Ends the build: the lookup tables of the run are dropped.
     void EndBuild();
+
+    // Named places that links lead to: a page (counted from 0) and a top on it (report units from the paper's
+    // top). A name given twice keeps its first place.
+    void AddAnchor(const QString &AName, int APage, double ATop);
+    bool FindAnchor(const QString &AName, int &APage, double &ATop) const;
 
 private:
     // A view's printed text: none (the prototype's own lines), a data text in the store, or lines of the side
@@ -116,4 +122,9 @@ private:
         uint32_t Length = 0;
     };
     std::vector<TRecent> FRecent;
+    struct TAnchor {
+        int Page = 0;
+        double Top = 0;
+    };
+    QHash<QString, TAnchor> FAnchors;
 };

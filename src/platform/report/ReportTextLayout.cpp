@@ -8,6 +8,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -234,10 +235,49 @@ QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox
     return Result;
 }
 
+int frxNormalRotation(int ARotation) { return ((ARotation % 360) + 360) % 360; }
+
+bool frxMemoRotation(const TfrxMemoView &AMemo, double AWidth, double AHeight, QPointF &ACentre, QRectF &ABox)
+{
+    const int R = frxNormalRotation(AMemo.Rotation);
+    if (R == 0)
+        return false;
+    // Turned by nearly a right angle, the text runs along the view's height.
+    const bool Across = (R > 45 && R < 136) || (R > 224 && R <= 315);
+    const double U = Across ? AHeight : AWidth, V = Across ? AWidth : AHeight;
+    const double Radians = R * M_PI / 180;
+    const double C = std::fabs(std::cos(Radians)), S = std::fabs(std::sin(Radians));
+    if (R == 90 || R == 180 || R == 270)
+        ACentre = QPointF(AMemo.AbsLeft() + AWidth / 2, AMemo.AbsTop() + AHeight / 2);
+    else
+        ACentre = QPointF(AMemo.AbsLeft() + (U * C + V * S) / 2, AMemo.AbsTop() + (U * S + V * C) / 2);
+    ABox = QRectF(-U / 2 + AMemo.GapX, -V / 2 + AMemo.GapY, U - 2 * AMemo.GapX, V - 2 * AMemo.GapY);
+    return true;
+}
+
+QVector<double> frxMemoRules(const TfrxMemoView &AMemo)
+{
+    QVector<double> Result;
+    if (!AMemo.Underlines)
+        return Result;
+    const TfrxFont &Font = AMemo.Highlight->Active ? AMemo.Highlight->Font : *AMemo.Font;
+    const double Step = frxLayout::LineHeight(Font, AMemo.LineSpacing);
+    if (!(Step > 0) || !std::isfinite(AMemo.Height))
+        return Result;
+    // A view far taller than any page would otherwise ask for endless rules.
+    const int Count = int(std::min(AMemo.Height / Step, 100000.0));
+    for (int k = 1; k <= Count; ++k)
+        Result << AMemo.AbsTop() + AMemo.GapY + 1 + k * Step;
+    return Result;
+}
+
 void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScaleX, double AScaleY, double AOffsetX,
                      double AOffsetY)
 {
-    const QVector<TfrxTextLine> Lines = frxMemoLines(AMemo, frxMemoTextRect(AMemo, true));
+    QPointF Centre;
+    QRectF RotatedBox;
+    const bool Rotated = frxMemoRotation(AMemo, AMemo.Width, AMemo.Height, Centre, RotatedBox);
+    const QVector<TfrxTextLine> Lines = frxMemoLines(AMemo, Rotated ? RotatedBox : frxMemoTextRect(AMemo, true));
     if (Lines.isEmpty())
         return;
     const TfrxFont &Font = AMemo.Highlight->Active ? AMemo.Highlight->Font : *AMemo.Font;
@@ -248,6 +288,13 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
     ACanvas->setClipRect(QRectF(AMemo.AbsLeft() * AScaleX + AOffsetX, AMemo.AbsTop() * AScaleY + AOffsetY,
                                 AMemo.Width * AScaleX, AMemo.Height * AScaleY),
                          Qt::IntersectClip);
+    if (Rotated) {
+        // The lines are placed from the centre in the text's own direction, and the canvas turned under them.
+        ACanvas->translate(Centre.x() * AScaleX + AOffsetX, Centre.y() * AScaleY + AOffsetY);
+        ACanvas->rotate(-frxNormalRotation(AMemo.Rotation));
+        AOffsetX = 0;
+        AOffsetY = 0;
+    }
     ACanvas->setPen(Colour);
     for (const TfrxTextLine &Line : Lines) {
         if (Line.Text.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "ReportModel.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QStringList>
 #include <QVector>
@@ -82,6 +83,19 @@ struct TfrxTextLine {
 // (its highlight's when that is active), wrapping, alignment and spacing. Every writer that places text itself
 // takes its lines from here, so text stands where the preview shows it.
 QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox);
+
+// A rotated memo's text (rotation not a multiple of 360°): its lines are laid out in ABox, which is centred on the
+// origin and lies in the text's own direction, and turned counter-clockwise by the rotation about ACentre
+// (absolute report units). AWidth × AHeight is the part of the view the text uses. The turned box's bounding
+// rectangle has its top-left corner at the view's; at 90°, 180° and 270° the box's centre is the view's.
+// Answers false for a memo that is not rotated.
+bool frxMemoRotation(const TfrxMemoView &AMemo, double AWidth, double AHeight, QPointF &ACentre, QRectF &ABox);
+// The rotation in whole degrees from 0 to 359.
+int frxNormalRotation(int ARotation);
+
+// The heights (absolute report units) of the ruled lines of a memo with Underlines: one below every whole
+// line of the view's font that fits into its height.
+QVector<double> frxMemoRules(const TfrxMemoView &AMemo);
 
 // Paints a memo view's text (not its fill and frame) with the glyphs and positions the measuring uses.
 void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScaleX, double AScaleY, double AOffsetX,

@@ -286,6 +286,59 @@ TEST(ReportRenderTest, TwoCopiesToAPdfPrinterGiveThePagesTwiceCollatedAsAsked)
     }
 }
 
+TEST(ReportRenderTest, ArrowHeadsAndCheckMarks)
+{
+    // A head 20 long and 2 × 5 wide at the end of a line along x, and at the start of one going down.
+    QPointF C1, C2;
+    ASSERT_TRUE(frxArrowHead(QPointF(0, 0), QPointF(40, 0), 20, 5, C1, C2));
+    EXPECT_EQ(C1, QPointF(20, 5));
+    EXPECT_EQ(C2, QPointF(20, -5));
+    ASSERT_TRUE(frxArrowHead(QPointF(10, 50), QPointF(10, 10), 8, 3, C1, C2));
+    EXPECT_EQ(C1, QPointF(13, 18));
+    EXPECT_EQ(C2, QPointF(7, 18));
+    EXPECT_FALSE(frxArrowHead(QPointF(5, 5), QPointF(5, 5), 8, 3, C1, C2));
+
+    // A box of 48 × 48: the tick from (6, 24) over (16, 36) to (36, 6.86); the box 3 units short at the bottom.
+    QPointF Tick[3];
+    QRectF Box;
+    TfrxCheckBoxView::CheckMark(QRectF(0, 0, 48, 48), Tick, Box);
+    EXPECT_EQ(Tick[0], QPointF(6, 24));
+    EXPECT_EQ(Tick[1], QPointF(16, 36));
+    EXPECT_NEAR(Tick[2].y(), 6.857142857, 1e-9);
+    EXPECT_EQ(Box, QRectF(0, 0, 48, 45));
+    for (bool Checked : {false, true}) {
+        TfrxCheckBoxView CheckBox;
+        CheckBox.SetBounds(0, 0, 48, 48);
+        CheckBox.Checked = Checked;
+        QImage Image(60, 60, QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        {
+            QPainter Painter(&Image);
+            CheckBox.Draw(&Painter, 1, 1, 0, 0);
+        }
+        // The tick's corner is inked only when checked, its start reaches the pen's half width (1) further left;
+        // an unchecked box shows nothing.
+        EXPECT_EQ(qGray(Image.pixel(16, 35)) < 128, Checked);
+        EXPECT_EQ(InkColumns(Image).first, Checked ? 5 : -1);
+    }
+}
+
+TEST(ReportRenderTest, AnchorsNameAPlaceOnAPreparedPage)
+{
+    TfrxReport Report;
+    int Page = -1;
+    double Top = -1;
+    EXPECT_FALSE(Report.FindAnchor(QStringLiteral("Kapitel"), Page, Top));
+    Report.PreviewPages()->AddAnchor(QStringLiteral("Kapitel"), 2, 150.5);
+    Report.PreviewPages()->AddAnchor(QStringLiteral("Kapitel"), 3, 10);
+    ASSERT_TRUE(Report.FindAnchor(QStringLiteral("Kapitel"), Page, Top));
+    EXPECT_EQ(Page, 2);
+    EXPECT_EQ(Top, 150.5);
+    EXPECT_FALSE(Report.FindAnchor(QStringLiteral("kapitel"), Page, Top));
+    Report.PreviewPages()->Clear();
+    EXPECT_FALSE(Report.FindAnchor(QStringLiteral("Kapitel"), Page, Top));
+}
+
 TEST(ReportRenderTest, PrintingToAPdfFileHonoursThePageRange)
 {
     TDemoReport Demo;

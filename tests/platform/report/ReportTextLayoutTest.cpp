@@ -162,3 +162,56 @@ TEST(ReportTextLayoutTest, MemoLinesStandWhereTheAlignmentPutsThem)
     Memo.Memo.clear();
     EXPECT_TRUE(frxMemoLines(Memo, frxMemoTextRect(Memo, true)).isEmpty());
 }
+
+TEST(ReportTextLayoutTest, TurnedTextIsLaidOutInItsOwnDirectionAboutTheCentre)
+{
+    struct TCase {
+        int Rotation;
+        double Left, Top, Width, Height;
+        double CentreX, CentreY;
+        QRectF Box;
+    };
+    // Gaps 2 and 1. At a right angle the centre is the view's; otherwise the turned box's bounding rectangle
+    // starts at the view's corner: 100 × 40 turned by 30° spans 100 × cos 30° + 40 × sin 30° = 106.60 across
+    // and 100 × sin 30° + 40 × cos 30° = 84.64 down. Between 45° and 135° the text runs along the height: a
+    // view 40 × 100 turned by 120° lays its text out 100 long, and the box spans 84.64 across, 106.60 down.
+    const TCase Cases[] = {
+        {90, 10, 20, 20, 100, 20, 70, QRectF(-48, -9, 96, 18)},
+        {-270, 10, 20, 20, 100, 20, 70, QRectF(-48, -9, 96, 18)},
+        {180, 10, 20, 100, 40, 60, 40, QRectF(-48, -19, 96, 38)},
+        {30, 0, 0, 100, 40, 53.30127, 42.32051, QRectF(-48, -19, 96, 38)},
+        {120, 0, 0, 40, 100, 42.32051, 53.30127, QRectF(-48, -19, 96, 38)},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Rotation);
+        TfrxMemoView Memo;
+        Memo.SetBounds(C.Left, C.Top, C.Width, C.Height);
+        Memo.Rotation = C.Rotation;
+        QPointF Centre;
+        QRectF Box;
+        ASSERT_TRUE(frxMemoRotation(Memo, Memo.Width, Memo.Height, Centre, Box));
+        EXPECT_NEAR(Centre.x(), C.CentreX, 1e-4);
+        EXPECT_NEAR(Centre.y(), C.CentreY, 1e-4);
+        EXPECT_EQ(Box, C.Box);
+    }
+    TfrxMemoView Straight;
+    QPointF Centre;
+    QRectF Box;
+    for (int Rotation : {0, 360, -720}) {
+        Straight.Rotation = Rotation;
+        EXPECT_FALSE(frxMemoRotation(Straight, 10, 10, Centre, Box)) << Rotation;
+    }
+}
+
+TEST(ReportTextLayoutTest, RuledLinesFollowTheLineHeightDownTheView)
+{
+    // Arial 12 lines step 17.875 + 2: three fit into 60 units, each below the top gap and one unit more.
+    TfrxMemoView Memo;
+    Memo.SetBounds(10, 20, 100, 60);
+    Memo.Font.Edit().Size = 12;
+    EXPECT_TRUE(frxMemoRules(Memo).isEmpty());
+    Memo.Underlines = true;
+    EXPECT_EQ(frxMemoRules(Memo), (QVector<double>{41.875, 61.75, 81.625}));
+    Memo.Height = 19;
+    EXPECT_TRUE(frxMemoRules(Memo).isEmpty());
+}
