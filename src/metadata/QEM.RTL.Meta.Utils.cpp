@@ -5,6 +5,7 @@
 #include "QEM.RTL.Meta.AudioMediaInfo.h"
 #include "QEM.RTL.Meta.FileKinds.h"
 #include "QEM.RTL.Translation.h"
+#include "WMATagIO.h"
 #include "private/PictureSource.h"
 
 #include <QFileInfo>
@@ -284,12 +285,14 @@ void CreateMetaReaders()
     CreateEmailInfoUnit();
     CreateAudioMediaInfoUnit();
     CreateAudioInfoUnit();
+    CreateWMATagIOUnit();
     GEmpty = std::make_unique<TEmptyReaders>();
 }
 
 void FreeMetaReaders()
 {
     GEmpty.reset();
+    FreeWMATagIOUnit();
     FreeAudioMediaInfoUnit();
     FreeEmailInfoUnit();
     FreeDocumentInfoUnit();
