@@ -47,11 +47,18 @@ void TCustomImageList::Draw(QPainter &APainter, int AX, int AY, int AIndex, bool
     APainter.drawPixmap(QRect(AX, AY, FWidth, FHeight), Pixmap);
 }
 
-int TZYQImageList::AddIcon(const QString &AName)
+int TZYQImageList::AddIcon(const QString &AName, QIcon::Mode AMode)
 {
-    const QIcon Icon = GetIconSetIcon(AName);
+    QIcon Icon = GetIconSetIcon(AName);
     if (Icon.isNull())
         qWarning("Icon set: no icon named \"%s\"", qPrintable(AName));
+    else if (AMode != QIcon::Normal) {
+        // Kept at both densities, so the greyed icon stays as crisp as the original.
+        QIcon Greyed;
+        for (qreal Ratio : {1.0, 2.0})
+            Greyed.addPixmap(Icon.pixmap(QSize(Width(), Height()), Ratio, AMode));
+        Icon = Greyed;
+    }
     return Add(Icon);
 }
 

@@ -48,6 +48,7 @@ public:
 
     // Appends the named icon of the icon set and answers its index. An unknown name still takes its
     // place (an empty icon, reported on stderr), so the indexes after it stay where the form expects them.
-    int AddIcon(const QString &AName);
+    // QIcon::Disabled appends the greyed form the desktop's style makes of it (for DisabledImageIndex).
+    int AddIcon(const QString &AName, QIcon::Mode AMode = QIcon::Normal);
     void AddIcons(const QStringList &ANames);
 };

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,15 @@ TEST(ZYQImageList, IconsByNameKeepTheirIndexes)
     EXPECT_FALSE(List.Icon(2).isNull());
     EXPECT_TRUE(List.Icon(3).isNull());
     EXPECT_TRUE(List.Icon(-1).isNull());
+
+    // The greyed form keeps both densities and has no colour left.
+    const int Grey = List.AddIcon(QStringLiteral("add"), QIcon::Disabled);
+    EXPECT_EQ(List.Icon(Grey).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+    const QImage Image = List.GetIcon(Grey).toImage();
+    const QRgb Centre = Image.pixel(8, 3); // green in the original
+    EXPECT_GT(qAlpha(Centre), 0);
+    EXPECT_LE(std::abs(qRed(Centre) - qGreen(Centre)), 12);
+    EXPECT_LE(std::abs(qGreen(Centre) - qBlue(Centre)), 12);
 }
 
 } // namespace

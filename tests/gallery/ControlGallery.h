@@ -1,17 +1,30 @@
 #pragma once
 
-// A form with one of each panel and label look, built the way every form builder builds its form:
-// named controls, designed lengths through the design-size helper, aligns instead of geometry code,
+// A form with one of each control look, built the way every form builder builds its form: named
+// controls, designed lengths through the design-size helper, aligns instead of geometry code,
 // finishLoading at the end. The control tests check it; the gallery program shows it and writes a
 // screenshot of it.
 
+#include <vector>
+
 class QWidget;
+class TZYQDropDownButton;
 class TZYQLabel;
+
+// A control the screenshot shows in a state the pointer or the keyboard gives it.
+struct TGallerySample {
+    enum TState { gsHovered, gsPressed, gsFocused };
+    QWidget *Control = nullptr;
+    TState State = gsHovered;
+};
 
 struct TControlGallery {
     QWidget *Form = nullptr;
-    TZYQLabel *HoverLink = nullptr;    // the link the screenshot shows under the pointer
-    TZYQLabel *TrimmedLabel = nullptr; // the label too narrow for its caption
+    TZYQLabel *HoverLink = nullptr;           // the link the screenshot shows under the pointer
+    TZYQLabel *TrimmedLabel = nullptr;        // the label too narrow for its caption
+    TZYQLabel *ChoiceStatus = nullptr;        // names the last choice of any choice button or link
+    TZYQDropDownButton *MenuButton = nullptr; // the choice button the screenshot shows with its menu open
+    std::vector<TGallerySample> Samples;
 };
 
 TControlGallery CreateControlGallery();
