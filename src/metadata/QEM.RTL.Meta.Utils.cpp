@@ -94,6 +94,10 @@ void TMetaInfo::LoadFromFile(const QString &AFileName)
     // An absent reader is a reset one, so resetting everything is dropping the readers.
     FreeReaders();
     FPhotoDate = NoDateTime;
+    // The kind comes from the name; only a name of a kind with readers is worth a look at the file system.
+    if (!IsAudioFile(AFileName) && !IsPdfFile(AFileName) && !IsDocumentFile(AFileName) && !IsDocumentXFile(AFileName) &&
+        !IsVideoFile(AFileName) && !IsEmailFile(AFileName) && !IsImageFile(AFileName))
+        return;
     if (!QFileInfo(AFileName).isFile())
         return;
     if (IsAudioFile(AFileName)) {

@@ -12,6 +12,7 @@
 #include "uSources.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -41,6 +42,29 @@ bool ReadsAsInt64(const QString &AText)
 }
 
 int FolderLevel(const QString &APath) { return SourceInfoRoot ? SourceInfoRoot->GetFolderLevel(APath) : 0; }
+
+// A date cell: the file-system dates are formatted from the entry's values, as their texts would read back;
+// every other date from its text.
+QString FormattedDate(const TFMInfo &AEntry, TFileProperty AProperty)
+{
+    const TFifo &Fifo = AEntry.FifoInfo();
+    switch (AProperty) {
+    case sokCreationDate:
+        return ReportHelper->GetFormattedDate(Fifo.CreationTime());
+    case sokModificationDate:
+        return ReportHelper->GetFormattedDate(Fifo.LastWriteTime());
+    case sokAccessDate:
+        return ReportHelper->GetFormattedDate(Fifo.LastAccessTime());
+    default:
+        return ReportHelper->GetFormattedDate(AEntry.GetData(AProperty));
+    }
+}
+
+// A file's size as its cell text reads back as a 64-bit integer.
+int64_t SizeOfFile(const TFifo &AFifo)
+{
+    return AFifo.Size() <= uint64_t(std::numeric_limits<int64_t>::max()) ? int64_t(AFifo.Size()) : 0;
+}
 
 const TFolderInfo &FolderElement() { return *static_cast<const TFolderInfo *>(Profile->GetPeInfo(peFolderInfo)); }
 
@@ -192,17 +216,18 @@ void TMasterNavigator::GetValue(const QString &AVarName, QVariant &AValue)
         AValue = FolderLevel(Folder->FifoInfo().FullPath());
         return;
     }
-    QString Text = Folder->GetData(Property);
+    QString Text;
     if (GetPropertyValueKind(Property) == pvkDateTime)
-        Text = ReportHelper->GetFormattedDate(Text);
+        Text = FormattedDate(*Folder, Property);
     else if (Property == sokSize)
         Text =
             ReportHelper->GetFormattedSize(TotalFileSize(*Folder) + (WithSubFolders ? TotalSubFolderSize(*Folder) : 0));
     else if (Property == sokPath || Property == sokFullPath) {
-        Text = PathShown(Text);
+        Text = PathShown(Folder->GetData(Property));
         if (FolderElement().ShowFileCount())
             Text += QStringLiteral(" (") + QString::number(Folder->ChildDict().Count()) + QLatin1Char(')');
-    }
+    } else
+        Text = Folder->GetData(Property);
     AValue = Text;
 }
 
@@ -297,7 +322,8 @@ void TDetailsNavigator::GetValue(const QString &AVarName, QVariant &AValue)
     const TFifo &Fifo = File.FifoInfo();
     const TFileProperty Property = PropertyFromName(AVarName);
     const TOtherSettings &Other = Profile->OtherSettings();
-    QString Text = File.GetData(Property);
+    // Numbers, dates and sizes are made from the entry's values; the other cells start from its texts.
+    QString Text;
     if (Property == sokNumbering) {
         Text = Other.NumberingSettings().GetNumberFormatted(sokNumbering, FMaster->OverallNumberingIndex());
     } else if (Property == sokFileNumbering) {
@@ -305,7 +331,7 @@ void TDetailsNavigator::GetValue(const QString &AVarName, QVariant &AValue)
         Text = Other.NumberingSettings().GetNumberFormatted(sokFileNumbering, Separate ? FSeparateFileNumberingIndex
                                                                                        : FMaster->FileNumberingIndex());
     } else if (GetPropertyValueKind(Property) == pvkDateTime) {
-        Text = ReportHelper->GetFormattedDate(Text);
+        Text = FormattedDate(File, Property);
     } else if (AVarName == FieldPathForIcon) {
         AValue = Fifo.FullPath();
         return;
@@ -316,17 +342,20 @@ void TDetailsNavigator::GetValue(const QString &AVarName, QVariant &AValue)
         AValue = FolderLevel(Fifo.Path()) + 1;
         return;
     } else if (Property == sokSize) {
-        Text = ReportHelper->GetFormattedSize(Text);
-    } else if (Property == sokAudioDuration && IsAudioFile(Fifo.Name())) {
-        Text = ReportHelper->GetFormattedDurationWithColons(Text);
-    } else if (Property == sokAudioTrack && !Text.isEmpty() && IsAudioFile(Fifo.Name())) {
-        Text = ReportHelper->GetFormattedAudioTrack(Text.trimmed().toInt());
-    } else if (Property == sokPath || Property == sokFullPath) {
-        Text = PathShown(Text);
-    } else if (Property == sokVideoAspectRatio && IsVideoFile(Fifo.Name())) {
-        Text = ReportHelper->GetFormattedAspectRatio(Text);
-    } else if (Property == sokVideoDuration && IsVideoFile(Fifo.Name())) {
-        Text = ReportHelper->GetFormattedDurationWithColons(Text);
+        Text = Fifo.IsFile() ? ReportHelper->GetFormattedSize(SizeOfFile(Fifo))
+                             : ReportHelper->GetFormattedSize(File.GetData(Property));
+    } else {
+        Text = File.GetData(Property);
+        if (Property == sokAudioDuration && IsAudioFile(Fifo.Name()))
+            Text = ReportHelper->GetFormattedDurationWithColons(Text);
+        else if (Property == sokAudioTrack && !Text.isEmpty() && IsAudioFile(Fifo.Name()))
+            Text = ReportHelper->GetFormattedAudioTrack(Text.trimmed().toInt());
+        else if (Property == sokPath || Property == sokFullPath)
+            Text = PathShown(Text);
+        else if (Property == sokVideoAspectRatio && IsVideoFile(Fifo.Name()))
+            Text = ReportHelper->GetFormattedAspectRatio(Text);
+        else if (Property == sokVideoDuration && IsVideoFile(Fifo.Name()))
+            Text = ReportHelper->GetFormattedDurationWithColons(Text);
     }
     if (Property != sokAudioYear && Property != sokAudioTrack && Property != sokBPM && Property != sokNumbering &&
         Property != sokFileNumbering) {

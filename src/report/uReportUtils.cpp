@@ -255,6 +255,14 @@ QString TReportHelper::GetFormattedDate(const QString &ADateStr) const
     return FormatDateTime(Profile->OtherSettings().DateTimeSettings().CustomFormat(), Value);
 }
 
+QString TReportHelper::GetFormattedDate(TDateTime ADateTime) const
+{
+    TDateTime Value = NoDateTime;
+    if (!DateTimeThroughCellText(ADateTime, Value) || IsNoDateTime(Value))
+        return QString();
+    return FormatDateTime(Profile->OtherSettings().DateTimeSettings().CustomFormat(), Value);
+}
+
 QString TReportHelper::GetFormattedDuration(const QString &ASeconds) const
 {
     return MSecsToHMS(ToInt64(ASeconds) * 1000);

@@ -5,6 +5,7 @@
 // between folders apply, the title and folder summary texts, and the text forms of sizes, dates, durations,
 // integers, aspect ratios and track numbers. Everything reads the current profile and the export settings.
 
+#include "QEM.RTL.DateTime.h"
 #include "uColumns.h"
 
 #include <QString>
@@ -55,6 +56,9 @@ public:
     QString GetFormattedSize(const QString &ASizeStr) const;
     // Empty for a text that is not a date (or is the no-date value).
     QString GetFormattedDate(const QString &ADateStr) const;
+    // The same for a file-system date as its cell text would give it, formatted from the value without
+    // making and reading that text where the format settings allow.
+    QString GetFormattedDate(TDateTime ADateTime) const;
     QString GetFormattedDuration(const QString &ASeconds) const;
     QString GetFormattedDurationWithColons(const QString &ASeconds) const;
     QString GetIntegerFormatted(int64_t AValue) const;

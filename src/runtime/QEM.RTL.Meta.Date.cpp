@@ -6,8 +6,12 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -504,10 +508,26 @@ QString DateOrder(const QString &AFormat)
     return Order.size() == 3 ? Order : QStringLiteral("DMY");
 }
 
+// The current year, asked of the clock at most once a second: asking means loading the time zone, which a
+// parse of every cell of a long list cannot afford.
+int CurrentYear()
+{
+    static std::atomic<int> Year{0};
+    static std::atomic<int64_t> Until{0};
+    const int64_t Now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (Now >= Until.load(std::memory_order_acquire)) {
+        Year.store(QDate::currentDate().year(), std::memory_order_relaxed);
+        Until.store(Now + 1000, std::memory_order_release);
+    }
+    return Year.load(std::memory_order_relaxed);
+}
+
 // Two-digit years fall into the 100 years that end 50 years from now.
 int ExpandYear(int AYear)
 {
-    const int CenturyBase = QDate::currentDate().year() - 50;
+    const int CenturyBase = CurrentYear() - 50;
     int Year = AYear + CenturyBase / 100 * 100;
     if (Year < CenturyBase)
         Year += 100;
@@ -538,7 +558,7 @@ bool ScanDate(TScanner &S, const TFormatSettings &N, int &AYear, int &AMonth, in
     }
     const QString Order = DateOrder(N.ShortDateFormat);
     int YearDigits = 4;
-    AYear = QDate::currentDate().year();
+    AYear = CurrentYear();
     if (Count == 3) {
         for (int I = 0; I < 3; ++I) {
             switch (Order[I].unicode()) {
@@ -642,4 +662,182 @@ TDateTime StrToDateTimeDef(const QString &AText, TDateTime ADefault)
 {
     TDateTime Result = ADefault;
     return TryStrToDateTime(AText, Result) ? Result : ADefault;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell texts read back
+
+namespace {
+
+// One piece of a date notation: a run of one letter (upper-cased) or a single other character.
+struct TPiece {
+    QChar Letter; // null for a single other character
+    qsizetype Count = 0;
+    QChar Char;
+};
+
+bool SplitPieces(const QString &AFormat, std::vector<TPiece> &APieces)
+{
+    for (qsizetype I = 0; I < AFormat.size();) {
+        const QChar C = AFormat[I];
+        if (C == QLatin1Char('"') || C == QLatin1Char('\''))
+            return false; // quoted text: not the plain kind
+        const QChar U = Upper(C);
+        if (U.isLetter()) {
+            qsizetype Count = 1;
+            while (I + Count < AFormat.size() && Upper(AFormat[I + Count]) == U)
+                ++Count;
+            APieces.push_back({U, Count, C});
+            I += Count;
+        } else {
+            APieces.push_back({QChar(), 1, C});
+            ++I;
+        }
+    }
+    return true;
+}
+
+// A separator piece: the notation's own separator character, or the character it stands for.
+bool IsSeparator(const TPiece &APiece, QChar ANotation, QChar AEffective)
+{
+    return APiece.Letter.isNull() && (APiece.Char == ANotation || APiece.Char == AEffective);
+}
+
+// Whether the short date format writes three numbers (day and month of one or two digits, a four-digit year)
+// separated by the date separator, which the parser reads back in the same order.
+bool PlainShortDate(const TFormatSettings &N)
+{
+    const QChar Sep = N.DateSeparator.isNull() ? QLatin1Char('/') : N.DateSeparator;
+    if (Sep.isDigit() || Sep.isSpace() || Sep.isLetter())
+        return false;
+    std::vector<TPiece> Pieces;
+    if (!SplitPieces(N.ShortDateFormat, Pieces))
+        return false;
+    QString Seen;
+    size_t I = 0;
+    for (int Part = 0; Part < 3; ++Part) {
+        if (Part > 0) {
+            if (I >= Pieces.size() || !IsSeparator(Pieces[I], QLatin1Char('/'), Sep))
+                return false;
+            ++I;
+        }
+        if (I >= Pieces.size())
+            return false;
+        const TPiece &P = Pieces[I++];
+        const bool Ok = (P.Letter == QLatin1Char('D') && P.Count <= 2) ||
+                        (P.Letter == QLatin1Char('M') && P.Count <= 2) ||
+                        (P.Letter == QLatin1Char('Y') && P.Count >= 3);
+        if (!Ok || Seen.contains(P.Letter))
+            return false;
+        Seen += P.Letter;
+    }
+    // A separator after the year is read back too ("05.03.2024.").
+    if (I < Pieces.size() && IsSeparator(Pieces[I], QLatin1Char('/'), Sep))
+        ++I;
+    return I == Pieces.size();
+}
+
+bool StartsWithNoCase(const QString &AText, const QString &APrefix)
+{
+    return AText.startsWith(APrefix, Qt::CaseInsensitive);
+}
+
+// Whether the long time format writes hours, minutes and seconds separated by the time separator, with an
+// AM/PM marker of the settings' own words ("ampm") before or after them or none, which the parser reads back.
+bool PlainLongTime(const TFormatSettings &N)
+{
+    const QChar Sep = N.TimeSeparator.isNull() ? QLatin1Char(':') : N.TimeSeparator;
+    if (Sep.isDigit() || Sep.isSpace() || Sep.isLetter() || Sep == QLatin1Char('.') || Sep == QLatin1Char(','))
+        return false;
+    std::vector<TPiece> Pieces;
+    if (!SplitPieces(N.LongTimeFormat, Pieces))
+        return false;
+    // The marker: "ampm" as one run of letters a, m, p, m is split into pieces A, M, P, M.
+    auto IsMarkerAt = [&](size_t AAt) {
+        return AAt + 3 < Pieces.size() && Pieces[AAt].Letter == QLatin1Char('A') && Pieces[AAt].Count == 1 &&
+               Pieces[AAt + 1].Letter == QLatin1Char('M') && Pieces[AAt + 1].Count == 1 &&
+               Pieces[AAt + 2].Letter == QLatin1Char('P') && Pieces[AAt + 2].Count == 1 &&
+               Pieces[AAt + 3].Letter == QLatin1Char('M') && Pieces[AAt + 3].Count == 1;
+    };
+    auto IsBlank = [&](size_t AAt) { return Pieces[AAt].Letter.isNull() && Pieces[AAt].Char == QLatin1Char(' '); };
+    size_t I = 0;
+    bool Marker = false;
+    if (IsMarkerAt(0)) {
+        Marker = true;
+        I = 4;
+        while (I < Pieces.size() && IsBlank(I))
+            ++I;
+    }
+    const char Order[] = {'H', 'N', 'S'};
+    for (int Part = 0; Part < 3; ++Part) {
+        if (Part > 0) {
+            if (I >= Pieces.size() || !IsSeparator(Pieces[I], QLatin1Char(':'), Sep))
+                return false;
+            ++I;
+        }
+        if (I >= Pieces.size())
+            return false;
+        const TPiece &P = Pieces[I++];
+        // Minutes may be written with "m" right after the hours.
+        const bool Ok =
+            P.Letter == QLatin1Char(Order[Part]) || (Part == 1 && P.Letter == QLatin1Char('M') && P.Count <= 2);
+        if (!Ok)
+            return false;
+    }
+    if (I < Pieces.size() && !Marker) {
+        while (I < Pieces.size() && IsBlank(I))
+            ++I;
+        if (!IsMarkerAt(I))
+            return false;
+        Marker = true;
+        I += 4;
+    }
+    if (I != Pieces.size())
+        return false;
+    // The parser tries the settings' words in this order; each written word must be read as itself.
+    return !Marker || (!N.TimeAMString.isEmpty() && !N.TimePMString.isEmpty() &&
+                       !StartsWithNoCase(N.TimePMString, N.TimeAMString));
+}
+
+struct TPlainCache {
+    std::mutex Lock;
+    QString ShortDate, LongTime, Am, Pm;
+    QChar DateSep, TimeSep;
+    bool Valid = false, Plain = false;
+};
+
+bool ReadsBackPlain(const TFormatSettings &N)
+{
+    static TPlainCache Cache;
+    std::lock_guard<std::mutex> Guard(Cache.Lock);
+    if (!Cache.Valid || Cache.ShortDate != N.ShortDateFormat || Cache.LongTime != N.LongTimeFormat ||
+        Cache.DateSep != N.DateSeparator || Cache.TimeSep != N.TimeSeparator || Cache.Am != N.TimeAMString ||
+        Cache.Pm != N.TimePMString) {
+        Cache.ShortDate = N.ShortDateFormat;
+        Cache.LongTime = N.LongTimeFormat;
+        Cache.DateSep = N.DateSeparator;
+        Cache.TimeSep = N.TimeSeparator;
+        Cache.Am = N.TimeAMString;
+        Cache.Pm = N.TimePMString;
+        Cache.Plain = PlainShortDate(N) && PlainLongTime(N);
+        Cache.Valid = true;
+    }
+    return Cache.Plain;
+}
+
+} // namespace
+
+bool DateTimeThroughCellText(TDateTime AValue, TDateTime &AResult)
+{
+    return DateTimeThroughCellText(AValue, AResult, FormatSettings());
+}
+
+bool DateTimeThroughCellText(TDateTime AValue, TDateTime &AResult, const TFormatSettings &ASettings)
+{
+    if (IsNoDateTime(AValue))
+        return false;
+    if (!ReadsBackPlain(ASettings))
+        return TryStrToDateTime(FormatDateTime(QStringLiteral("ddddd tt"), AValue, ASettings), AResult, ASettings);
+    const TDecoded D = Decode(AValue);
+    return TryEncode(D.Year, D.Month, D.Day, D.Hour, D.Minute, D.Second, 0, AResult);
 }

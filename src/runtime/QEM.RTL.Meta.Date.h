@@ -100,3 +100,11 @@ QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TForma
 bool TryStrToDateTime(const QString &AText, TDateTime &AValue);
 bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TFormatSettings &ASettings);
 TDateTime StrToDateTimeDef(const QString &AText, TDateTime ADefault);
+
+// The value a date-time has after it was written as a cell text ("ddddd tt") and read back with
+// TryStrToDateTime, both with the given settings; false where that text would not read back (the no-date
+// value, whose text is empty, among them). For settings whose short date and long time are numeric with a
+// four-digit year and seconds (as the program's own are) the result is the value without its milliseconds,
+// found without making the text.
+bool DateTimeThroughCellText(TDateTime AValue, TDateTime &AResult);
+bool DateTimeThroughCellText(TDateTime AValue, TDateTime &AResult, const TFormatSettings &ASettings);

@@ -263,6 +263,51 @@ TEST(MetaDate, NotationParsesWhatItFormats)
     EXPECT_EQ(StrToDateTimeDef("kein Datum", NoDateTime), NoDateTime);
 }
 
+TEST(MetaDate, ACellTextReadsBackAsTheValueWithoutItsMilliseconds)
+{
+    // The shortcut must give what writing "ddddd tt" and reading it back gives, for plain settings and for
+    // settings whose texts read back differently or not at all.
+    TFormatSettings TwoDigitYear = GermanSettings();
+    TwoDigitYear.ShortDateFormat = QStringLiteral("dd.mm.yy");
+    TFormatSettings MonthNames = EnglishSettings();
+    MonthNames.ShortDateFormat = QStringLiteral("d mmm yyyy");
+    TFormatSettings NoSeconds = GermanSettings();
+    NoSeconds.LongTimeFormat = QStringLiteral("hh:nn");
+    TFormatSettings MarkerFirst = EnglishSettings();
+    MarkerFirst.LongTimeFormat = QStringLiteral("AMPM h:mm:ss");
+    TFormatSettings Letters = EnglishSettings();
+    Letters.LongTimeFormat = QStringLiteral("h:nn:ss a/p");
+    TFormatSettings Dashes = GermanSettings();
+    Dashes.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    const TFormatSettings De = GermanSettings(), En = EnglishSettings();
+    const TFormatSettings *All[] = {&De, &En, &TwoDigitYear, &MonthNames, &NoSeconds, &MarkerFirst, &Letters, &Dashes};
+    const TDateTime Moments[] = {At(March5, 15, 4, 5, 678),
+                                 At(March5, 0, 0, 0, 999),
+                                 At(March5, 12, 30, 0),
+                                 At(-700000.0, 23, 59, 59, 1),
+                                 -5.75,
+                                 At(2.0, 0, 0, 59),
+                                 NoDateTime,
+                                 NoDateTime + 0.4 / 86400000.0,
+                                 At(2958465.0, 23, 59, 59, 999)};
+    for (const TFormatSettings *N : All)
+        for (TDateTime Moment : Moments) {
+            const QString Text = IsNoDateTime(Moment) ? QString() : FormatDateTime("ddddd tt", Moment, *N);
+            TDateTime Expected = 42, Value = 42;
+            const bool Reads = TryStrToDateTime(Text, Expected, *N);
+            ASSERT_EQ(DateTimeThroughCellText(Moment, Value, *N), Reads) << Text.toStdString();
+            if (Reads) {
+                EXPECT_EQ(Value, Expected) << Text.toStdString();
+            }
+        }
+
+    // Worked examples: 5 March 2024, 15:04:05.678 reads back without the milliseconds.
+    TDateTime Value = 0;
+    ASSERT_TRUE(DateTimeThroughCellText(At(March5, 15, 4, 5, 678), Value, De));
+    EXPECT_TRUE(SameMoment(Value, At(March5, 15, 4, 5)));
+    EXPECT_FALSE(DateTimeThroughCellText(At(March5, 1, 2, 3), Value, MonthNames));
+}
+
 TEST(MetaDate, RegisteredWordsHaveEnglishEntries)
 {
     TXmlDocument Doc;
