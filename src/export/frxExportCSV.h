@@ -11,7 +11,8 @@
 
 class TfrxCSVExport : public TfrxGridExport {
 public:
-    TfrxCSVExport() : TfrxGridExport(gsPage) {}
+    // Its lines come from the cells' texts and spans alone, so long pages are written in slices of rows.
+    TfrxCSVExport() : TfrxGridExport(gsPage) { WriteInSlices = true; }
 
     // The field separator; only its first character counts. Empty: the locale's list separator.
     QString Separator;

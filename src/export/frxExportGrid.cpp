@@ -4,6 +4,8 @@
 #include "frxExportFile.h"
 #include "frxExportMatrix.h"
 
+#include <algorithm>
+
 TfrxGridExport::TfrxGridExport(TGridScope AScope) : FScope(AScope) {}
 
 TfrxGridExport::~TfrxGridExport() = default;
@@ -31,18 +33,87 @@ bool TfrxGridExport::Start()
     return true;
 }
 
+namespace {
+
+// A slice is written once it holds this many objects and the next band begins below all of them.
+constexpr int CSliceObjects = 8192;
+
+// The highest point any view of a band reaches.
+double BandReach(const TfrxBand &ABand)
+{
+    double Top = ABand.AbsTop();
+    for (const auto &Obj : ABand.Objects())
+        if (const auto *View = dynamic_cast<const TfrxView *>(Obj.get()))
+            Top = std::min({Top, View->AbsTop(), View->AbsTop() + View->Height, View->GetRealBounds().top()});
+    return Top;
+}
+
+} // namespace
+
 void TfrxGridExport::StartPage(TfrxReportPage *APage, int AIndex)
 {
-    (void)APage;
-    (void)AIndex;
-    if (FScope == gsPage)
-        FMatrix->Clear();
+    if (FScope != gsPage)
+        return;
+    FMatrix->Clear();
+    FMatrix->ClearSeeds();
+    FSlicing = false;
+    FPage = APage;
+    FLastBand = nullptr;
+    if (WriteInSlices)
+        StartSlices(AIndex);
+}
+
+void TfrxGridExport::StartSlices(int AIndex)
+{
+    // The pages must be the ones the export run walks.
+    if (!Report || CurrentPage() != AIndex || AIndex < 0 || AIndex >= Report->PreviewPages()->Count())
+        return;
+    const TfrxPreparedPages &Pages = *Report->PreviewPages();
+    // The page's columns: every look of a band lies as its bands do, so one band of each gives every edge.
+    TfrxIEMatrix Probe;
+    Probe.AssignSettings(*FMatrix);
+    Probe.ShowProgress = false;
+    if (const TfrxReportPage *Page = Pages.PageProperties(AIndex))
+        if (TfrxPictureView *Background = Page->Background())
+            Probe.AddObject(Background);
+    const int Count = Pages.Count();
+    Pages.ForEachLook(AIndex, [&](TfrxBand &ABand) {
+        if (!ExportsBand(ABand, AIndex, Count))
+            return;
+        for (const auto &Obj : ABand.Objects())
+            if (dynamic_cast<TfrxView *>(Obj.get()))
+                Probe.AddObject(Obj.get());
+    });
+    FMatrix->SetColumnSeeds(Probe.ColumnEdges());
+    FSlicing = true;
+}
+
+void TfrxGridExport::WriteSlice()
+{
+    const double Bottom = FMatrix->ObjectsBottom();
+    FMatrix->Prepare();
+    WritePage(FPage);
+    FMatrix->Clear();
+    FMatrix->SetRowSeed(Bottom);
 }
 
 void TfrxGridExport::ExportObject(TfrxComponent *AObj)
 {
-    if (dynamic_cast<TfrxView *>(AObj))
-        FMatrix->AddObject(AObj);
+    auto *View = dynamic_cast<TfrxView *>(AObj);
+    if (!View)
+        return;
+    if (FSlicing) {
+        // Bands are built one at a time, so the next one may well take the place of the last: its top tells
+        // them apart.
+        const TfrxBand *Band = View->ParentBand();
+        if (Band && (Band != FLastBand || Band->Top != FLastBandTop)) {
+            FLastBand = Band;
+            FLastBandTop = Band->Top;
+            if (FMatrix->GetObjectsCount() >= CSliceObjects && BandReach(*Band) >= FMatrix->ObjectsBottom())
+                WriteSlice();
+        }
+    }
+    FMatrix->AddObject(AObj);
 }
 
 void TfrxGridExport::FinishPage(TfrxReportPage *APage, int AIndex)
@@ -50,6 +121,7 @@ void TfrxGridExport::FinishPage(TfrxReportPage *APage, int AIndex)
     if (FScope == gsPage) {
         FMatrix->Prepare();
         WritePage(APage);
+        FSlicing = false;
     } else if (APage) {
         FMatrix->AddPage(APage->Orientation(), APage->Width, APage->Height, APage->LeftMargin, APage->TopMargin,
                          APage->RightMargin, APage->BottomMargin, APage->MirrorMargins, AIndex);

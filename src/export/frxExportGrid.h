@@ -21,6 +21,11 @@ public:
     // After a successful run, the file the writer created (not a stream it was given) is opened with its
     // default program.
     bool OpenAfterExport = false;
+    // A page-by-page writer whose output depends on nothing but the cells' texts and spans (not on row heights,
+    // frames or fills) sets this: a long page is then written in slices of rows, each as soon as no later view
+    // can reach into it, on a grid that has the whole page's columns. The grid never holds more than a slice,
+    // and the rows come out as one grid of the whole page would give them.
+    bool WriteInSlices = false;
 
     // False without file name and stream (nothing to export); throws when the target cannot take the export.
     // Creates the grid with the text writers' settings: texts only (no pictures, fills or backgrounds), HTML tags
@@ -50,13 +55,22 @@ protected:
     TfrxIEMatrix &Grid() const { return *FMatrix; }
     TfrxExportFile &File() const { return *FFile; }
 
-    // gsPage: writes the prepared grid of one page (APage may be null).
+    // gsPage: writes the prepared grid of one page (APage may be null). In slices (below): of the next slice of
+    // the page's rows.
     virtual void WritePage(TfrxReportPage *APage);
+
     // gsReport: writes the prepared grid of all pages.
     virtual void WriteDocument();
 
 private:
+    void StartSlices(int AIndex);
+    void WriteSlice();
+
     TGridScope FScope;
+    bool FSlicing = false;
+    TfrxReportPage *FPage = nullptr;
+    const TfrxBand *FLastBand = nullptr;
+    double FLastBandTop = 0;
     std::unique_ptr<TfrxIEMatrix> FMatrix;
     std::unique_ptr<TfrxExportFile> FFile;
 };

@@ -71,9 +71,69 @@ TfrxIEMatrix::TfrxIEMatrix(bool UseFileCache, const QString &TempDir)
 
 TfrxIEMatrix::~TfrxIEMatrix() = default;
 
+namespace {
+
+constexpr size_t CObjectChunk = 256;
+
+} // namespace
+
+TfrxIEMObject *TfrxIEMatrix::NewObject()
+{
+    if (FObjectsMade == FObjectChunks.size() * CObjectChunk)
+        FObjectChunks.push_back(std::make_unique<TfrxIEMObject[]>(CObjectChunk));
+    TfrxIEMObject *Obj = &FObjectChunks[FObjectsMade / CObjectChunk][FObjectsMade % CObjectChunk];
+    ++FObjectsMade;
+    return Obj;
+}
+
+void TfrxIEMatrix::AssignSettings(const TfrxIEMatrix &ASource)
+{
+    ShowProgress = ASource.ShowProgress;
+    MaxCellHeight = ASource.MaxCellHeight;
+    MaxCellWidth = ASource.MaxCellWidth;
+    Inaccuracy = ASource.Inaccuracy;
+    RotatedAsImage = ASource.RotatedAsImage;
+    RichText = ASource.RichText;
+    PlainRich = ASource.PlainRich;
+    AreaFill = ASource.AreaFill;
+    CropAreaFill = ASource.CropAreaFill;
+    FramesOptimization = ASource.FramesOptimization;
+    DeleteHTMLTags = ASource.DeleteHTMLTags;
+    BackgroundImage = ASource.BackgroundImage;
+    Background = ASource.Background;
+    Printable = ASource.Printable;
+    Images = ASource.Images;
+    WrapText = ASource.WrapText;
+    EmptyLines = ASource.EmptyLines;
+    BrushAsBitmap = ASource.BrushAsBitmap;
+    EMFPictures = ASource.EMFPictures;
+    DotMatrix = ASource.DotMatrix;
+    Report = ASource.Report;
+    FPageHeader = ASource.FPageHeader;
+    FPageFooter = ASource.FPageFooter;
+}
+
+void TfrxIEMatrix::ClearSeeds()
+{
+    FColumnSeeds.clear();
+    FRowSeeds.clear();
+}
+
+std::vector<double> TfrxIEMatrix::ColumnEdges() const
+{
+    std::vector<double> Result;
+    Result.reserve(FXPos.size());
+    for (const TfrxIEMPos &Pos : FXPos)
+        Result.push_back(Pos.Value);
+    return Result;
+}
+
 void TfrxIEMatrix::Clear()
 {
     FObjects.clear();
+    FObjectChunks.clear();
+    FObjectsMade = 0;
+    FObjectsBottom = -std::numeric_limits<double>::infinity();
     FStyles.clear();
     FXPos.clear();
     FYPos.clear();
@@ -99,19 +159,16 @@ void TfrxIEMatrix::AddPos(std::vector<TfrxIEMPos> &AList, double AValue)
     AList.push_back({AValue});
 }
 
-int TfrxIEMatrix::AddUniqueStyle(std::unique_ptr<TfrxIEMStyle> AStyle)
+int TfrxIEMatrix::AddUniqueStyle(const TfrxIEMStyle &AStyle)
 {
     for (size_t i = 0; i < FStyles.size(); ++i)
-        if (FStyles[i]->SameLook(*AStyle))
+        if (FStyles[i]->SameLook(AStyle))
             return int(i);
-    FStyles.push_back(std::move(AStyle));
+    FStyles.push_back(std::make_unique<TfrxIEMStyle>(AStyle));
     return int(FStyles.size()) - 1;
 }
 
-int TfrxIEMatrix::AddStyle(const TfrxIEMStyle &AStyle)
-{
-    return AddUniqueStyle(std::make_unique<TfrxIEMStyle>(AStyle));
-}
+int TfrxIEMatrix::AddStyle(const TfrxIEMStyle &AStyle) { return AddUniqueStyle(AStyle); }
 
 template <class F> void TfrxIEMatrix::RestyleObject(TfrxIEMObject *AObj, F AChange)
 {
@@ -121,9 +178,9 @@ template <class F> void TfrxIEMatrix::RestyleObject(TfrxIEMObject *AObj, F AChan
     AObj->Style = FStyles[size_t(AObj->StyleIndex)].get();
 }
 
-std::unique_ptr<TfrxIEMStyle> TfrxIEMatrix::BuildStyle(TfrxView *AView)
+bool TfrxIEMatrix::BuildStyle(TfrxView *AView, TfrxIEMStyle &AStyle)
 {
-    auto Style = std::make_unique<TfrxIEMStyle>();
+    TfrxIEMStyle *Style = &AStyle;
     auto CopyFrame = [&] {
         Style->FrameTyp = AView->Frame->Typ;
         Style->FrameWidth = AView->Frame->Width();
@@ -159,7 +216,7 @@ std::unique_ptr<TfrxIEMStyle> TfrxIEMatrix::BuildStyle(TfrxView *AView)
         Style->Font.Name = QStringLiteral("Arial");
         Style->Font.Size = 1;
     } else if (IsRectangleShape(AView)) {
-        return nullptr;
+        return false;
     } else {
         Style->Font = AView->Font;
         Style->Color = AView->Color;
@@ -169,7 +226,7 @@ std::unique_ptr<TfrxIEMStyle> TfrxIEMatrix::BuildStyle(TfrxView *AView)
     }
     if (DotMatrix)
         Style->Font.Size = 9;
-    return Style;
+    return true;
 }
 
 void TfrxIEMatrix::AddMemoPiece(TfrxView *AView, double ALeft, double ATop, double AWidth, double AHeight,
@@ -252,9 +309,10 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
         return;
     }
 
-    auto Obj = std::make_unique<TfrxIEMObject>();
+    TfrxIEMObject *Obj = NewObject();
     Obj->Name = View->Name;
-    auto Style = BuildStyle(View);
+    TfrxIEMStyle Style;
+    const bool HasStyle = BuildStyle(View, Style);
     Obj->URL = View->URL;
     if (Report && Obj->URL.startsWith(QLatin1Char('#'))) {
         int PageIndex = -1;
@@ -342,20 +400,21 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
         Obj->Header = View->ParentBand() == FPageHeader;
         Obj->Footer = View->ParentBand() == FPageFooter;
     }
-    if (Style) {
-        Obj->StyleIndex = AddUniqueStyle(std::move(Style));
+    if (HasStyle) {
+        Obj->StyleIndex = AddUniqueStyle(Style);
         Obj->Style = FStyles[size_t(Obj->StyleIndex)].get();
     }
-    AddPlacedObject(std::move(Obj));
+    AddPlacedObject(Obj);
 }
 
-void TfrxIEMatrix::AddPlacedObject(std::unique_ptr<TfrxIEMObject> AObj)
+void TfrxIEMatrix::AddPlacedObject(TfrxIEMObject *AObj)
 {
     const double L = AObj->Left, T = AObj->Top, R = L + AObj->Width, B = T + AObj->Height;
     FMaxWidth = std::max(FMaxWidth, R);
     FMaxHeight = std::max(FMaxHeight, B);
     FMinLeft = std::min(FMinLeft, L);
     FMinTop = std::min(FMinTop, T);
+    FObjectsBottom = std::max({FObjectsBottom, T, B});
     if (FLeft == 0 || L < FLeft)
         FLeft = L;
     if (FTop == 0 || T < FTop)
@@ -365,15 +424,15 @@ void TfrxIEMatrix::AddPlacedObject(std::unique_ptr<TfrxIEMObject> AObj)
     AddPos(FYPos, T);
     AddPos(FYPos, B);
     TfrxIEMObjectList Placement;
-    Placement.Obj = std::move(AObj);
-    FObjects.push_back(std::move(Placement));
+    Placement.Obj = AObj;
+    FObjects.push_back(Placement);
 }
 
 void TfrxIEMatrix::AddDialogObject(TfrxComponent *AObj)
 {
     if (!dynamic_cast<TfrxDialogControl *>(AObj))
         return;
-    auto Obj = std::make_unique<TfrxIEMObject>();
+    TfrxIEMObject *Obj = NewObject();
     Obj->Name = AObj->Name;
     Obj->IsText = false;
     Obj->Link = AObj;
@@ -383,7 +442,7 @@ void TfrxIEMatrix::AddDialogObject(TfrxComponent *AObj)
     Obj->Top = AObj->AbsTop() + FDeltaY;
     Obj->Width = AObj->Width;
     Obj->Height = AObj->Height;
-    AddPlacedObject(std::move(Obj));
+    AddPlacedObject(Obj);
 }
 
 void TfrxIEMatrix::AddPage(TPrinterOrientation AOrientation, double AWidth, double AHeight, double ALeftMargin,
@@ -417,7 +476,7 @@ void TfrxIEMatrix::Prepare()
             Progress->Tick();
     };
     if (AreaFill) {
-        auto Fill = std::make_unique<TfrxIEMObject>();
+        TfrxIEMObject *Fill = NewObject();
         TfrxIEMStyle Style;
         Style.Color = frxClWhite;
         Style.FrameTyp = 0;
@@ -428,11 +487,15 @@ void TfrxIEMatrix::Prepare()
         Fill->Width = FMaxWidth;
         Fill->Height = FMaxHeight;
         TfrxIEMObjectList Placement;
-        Placement.Obj = std::move(Fill);
-        FObjects.insert(FObjects.begin(), std::move(Placement));
+        Placement.Obj = Fill;
+        FObjects.insert(FObjects.begin(), Placement);
         AddPos(FXPos, 0);
         AddPos(FYPos, 0);
     }
+    for (double X : FColumnSeeds)
+        AddPos(FXPos, X);
+    for (double Y : FRowSeeds)
+        AddPos(FYPos, Y);
     SortPositions(FXPos, MaxCellWidth);
     SortPositions(FYPos, MaxCellHeight);
     Tick();
@@ -506,7 +569,7 @@ void TfrxIEMatrix::BuildCellMatrix()
         TfrxIEMObjectList &P = FObjects[i];
         if (P.x >= FWidth || P.y >= FHeight)
             continue;
-        TfrxIEMObject *Obj = P.Obj.get();
+        TfrxIEMObject *Obj = P.Obj;
         if (Obj->Style && Obj->Style->Color == frxClNone) {
             const int Under = Cell(P.x, P.y);
             if (Under != -1 && Under != int(i)) {
@@ -587,8 +650,8 @@ void TfrxIEMatrix::SplitOverlaps()
                 continue;
             }
             // A partly covered object: the rectangle found here becomes a piece of its own.
-            TfrxIEMObject *Orig = P.Obj.get();
-            auto Piece = std::make_unique<TfrxIEMObject>();
+            TfrxIEMObject *Orig = P.Obj;
+            TfrxIEMObject *Piece = NewObject();
             Piece->StyleIndex = Orig->StyleIndex;
             Piece->Style = Orig->Style;
             Piece->Left = FXPos[size_t(x)].Value;
@@ -622,11 +685,11 @@ void TfrxIEMatrix::SplitOverlaps()
                 if ((Typ & ftRight) && Piece->Left + Piece->Width == Orig->Left + Orig->Width)
                     Kept |= ftRight;
                 if (Kept != Typ)
-                    RestyleObject(Piece.get(), [Kept](TfrxIEMStyle &S) { S.FrameTyp = Kept; });
+                    RestyleObject(Piece, [Kept](TfrxIEMStyle &S) { S.FrameTyp = Kept; });
             }
             const int PieceIndex = int(FObjects.size());
             TfrxIEMObjectList Placement;
-            Placement.Obj = std::move(Piece);
+            Placement.Obj = Piece;
             Placement.x = x;
             Placement.y = y;
             Placement.dx = RunX;
@@ -648,7 +711,7 @@ void TfrxIEMatrix::MergeFrames()
             const int Index = Cell(x, y);
             if (Index == -1)
                 continue;
-            TfrxIEMObject *Obj = FObjects[size_t(Index)].Obj.get();
+            TfrxIEMObject *Obj = FObjects[size_t(Index)].Obj;
             if (!Obj->Style)
                 continue;
             auto Drop = [&](int ANeighbour, int ASide, int ANeighbourSide) {
@@ -686,7 +749,7 @@ TfrxIEMStyle *TfrxIEMatrix::GetStyle(int x, int y) const
 
 TfrxIEMObject *TfrxIEMatrix::GetObjectById(int AObjIndex) const
 {
-    return AObjIndex >= 0 && AObjIndex < int(FObjects.size()) ? FObjects[size_t(AObjIndex)].Obj.get() : nullptr;
+    return AObjIndex >= 0 && AObjIndex < int(FObjects.size()) ? FObjects[size_t(AObjIndex)].Obj : nullptr;
 }
 
 TfrxIEMStyle *TfrxIEMatrix::GetStyleById(int AStyleIndex) const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
 // A placement: the object's start cell and span.
 class TfrxIEMObjectList {
 public:
-    std::unique_ptr<TfrxIEMObject> Obj;
+    TfrxIEMObject *Obj = nullptr; // owned by the grid
     int x = 0, y = 0, dx = 1, dy = 1;
     bool Exist = false;
 };
@@ -118,8 +119,11 @@ public:
     bool DotMatrix = false;
     TfrxReport *Report = nullptr; // resolves "#" anchors in URLs; not owned
 
-    // Frees every object, placement, style, coordinate and page; keeps the settings and the running extents.
+    // Frees every object, placement, style, coordinate and page; keeps the settings, the seeds and the running
+    // extents.
     void Clear();
+    // Copies the settings (and the report and band references) of another grid.
+    void AssignSettings(const TfrxIEMatrix &ASource);
     void AddObject(TfrxComponent *AObj);
     void AddDialogObject(TfrxComponent *AObj);
     void AddPage(TPrinterOrientation AOrientation, double AWidth, double AHeight, double ALeftMargin, double ATopMargin,
@@ -169,15 +173,29 @@ public:
     void SetPageHeader(TfrxBand *ABand) { FPageHeader = ABand; }
     void SetPageFooter(TfrxBand *ABand) { FPageFooter = ABand; }
 
+    // Seeds, for writers that write a long page in slices of rows: Prepare adds them to the coordinates it
+    // finds. The column edges of the whole page (a slice's grid then has the page's columns), and the row edge
+    // the slice before ended at (a gap before the slice's first row stays a row of its own).
+    void SetColumnSeeds(std::vector<double> AValues) { FColumnSeeds = std::move(AValues); }
+    void SetRowSeed(double AValue) { FRowSeeds.assign(1, AValue); }
+    void ClearSeeds();
+    // The column edges the objects added so far give, before Prepare sorts and merges them.
+    std::vector<double> ColumnEdges() const;
+    // The lowest edge of the objects added since Clear (-infinity without objects).
+    double ObjectsBottom() const { return FObjectsBottom; }
+
 private:
     int AddStyle(const TfrxIEMStyle &AStyle);
-    int AddUniqueStyle(std::unique_ptr<TfrxIEMStyle> AStyle);
-    std::unique_ptr<TfrxIEMStyle> BuildStyle(TfrxView *AView);
+    int AddUniqueStyle(const TfrxIEMStyle &AStyle);
+    // False for a view without a style of its own (a rectangle shape).
+    bool BuildStyle(TfrxView *AView, TfrxIEMStyle &AStyle);
+    // A new object from the grid's own store; it lives until Clear.
+    TfrxIEMObject *NewObject();
     // Switches the object to a registered copy of its style changed by AChange.
     template <class F> void RestyleObject(TfrxIEMObject *AObj, F AChange);
     void AddMemoPiece(TfrxView *AView, double ALeft, double ATop, double AWidth, double AHeight, int32_t AFill,
                       const QString &AName, bool AFrame);
-    void AddPlacedObject(std::unique_ptr<TfrxIEMObject> AObj);
+    void AddPlacedObject(TfrxIEMObject *AObj);
     static void AddPos(std::vector<TfrxIEMPos> &AList, double AValue);
     void SortPositions(std::vector<TfrxIEMPos> &AList, double AMaxCell);
     void PlaceObjects();
@@ -188,6 +206,11 @@ private:
     int &Cell(int x, int y) { return FMatrix[size_t(y) * size_t(FWidth) + size_t(x)]; }
 
     std::vector<TfrxIEMObjectList> FObjects;
+    // The objects themselves, in chunks that never move.
+    std::vector<std::unique_ptr<TfrxIEMObject[]>> FObjectChunks;
+    size_t FObjectsMade = 0;
+    std::vector<double> FColumnSeeds, FRowSeeds;
+    double FObjectsBottom = -std::numeric_limits<double>::infinity();
     std::vector<std::unique_ptr<TfrxIEMStyle>> FStyles;
     std::vector<TfrxIEMPos> FXPos, FYPos;
     std::vector<std::unique_ptr<TfrxIEMPage>> FPages;

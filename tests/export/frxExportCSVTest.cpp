@@ -212,4 +212,65 @@ TEST(CsvExportTest, OpensTheWrittenFileOnlyWhenAskedAndWritten)
     SetShellOpener(nullptr);
 }
 
+// Counts the parts of a page the writer writes.
+class TCountingCsv : public TfrxCSVExport {
+public:
+    int Parts = 0;
+
+protected:
+    void WritePage(TfrxReportPage *APage) override
+    {
+        ++Parts;
+        TfrxCSVExport::WritePage(APage);
+    }
+};
+
+// A long page: 3,000 rows of three cells with gaps, a late shift of the columns, a cell reaching into the next
+// row and one reaching above its own band.
+TTestPage LongPage()
+{
+    TTestPage Page(400, 20 * 3200);
+    double Top = 40;
+    for (int i = 0; i < 3000; ++i) {
+        // The last rows' first cells begin a little to the right: a column edge the page shows only at its end.
+        const double Shift = i >= 2900 ? 7 : 0;
+        TfrxBand *Band = Page.AddRow(Top, 20,
+                                     {{QStringLiteral("name %1").arg(i), 40 + Shift, 100 - Shift},
+                                      {i % 97 == 0 ? QStringLiteral("a;b") : QString(), 140, 100},
+                                      {QString::number(i * 37), 240, 100}});
+        if (i % 500 == 250)
+            Band->Objects()[2]->Height = 40; // reaches into the next row
+        if (i % 500 == 260)
+            Band->Objects()[0]->Top = -5; // starts above its band
+        Top += i % 333 == 0 ? 35 : 20;    // a gap now and then
+    }
+    return Page;
+}
+
+TEST(CsvExportTest, ALongPageWrittenInSlicesGivesTheLinesOfTheWholePage)
+{
+    QByteArray Whole, Sliced;
+    for (const bool Slices : {false, true}) {
+        QTemporaryDir Dir;
+        TCountingCsv Csv;
+        Csv.Separator = QStringLiteral(";");
+        Csv.WriteInSlices = Slices;
+        Csv.FileName = Dir.filePath(QStringLiteral("out.csv"));
+        std::vector<TTestPage> Pages;
+        Pages.push_back(LongPage());
+        ASSERT_TRUE(RunExport(Csv, Pages));
+        (Slices ? Sliced : Whole) = ReadBytes(Csv.FileName);
+        if (Slices) {
+            EXPECT_GT(Csv.Parts, 1);
+        } else {
+            EXPECT_EQ(Csv.Parts, 1);
+        }
+    }
+    // Four columns: the early rows' names span the first two, the late rows' names only the second.
+    EXPECT_GT(Whole.count("\r\n"), 3000);
+    EXPECT_TRUE(Whole.contains("\r\nname 1;;;37\r\n"));
+    EXPECT_TRUE(Whole.contains("\r\nname 2901;;107337\r\n"));
+    EXPECT_EQ(Sliced, Whole);
+}
+
 } // namespace

@@ -481,8 +481,7 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
             if (TfrxPictureView *Background = Page->Background())
                 AFilter->ExportObject(Background);
             FPreparedPages.ForEachBand(i, [&](TfrxBand &ABand) {
-                if (AFilter->SuppressPageHeadersFooters &&
-                    ((ABand.Kind() == bkPageHeader && i > 0) || (ABand.Kind() == bkPageFooter && i < Count - 1)))
+                if (!AFilter->ExportsBand(ABand, i, Count))
                     return;
                 for (const auto &Obj : ABand.Objects())
                     AFilter->ExportObject(Obj.get());
@@ -500,6 +499,12 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
         AFilter->FRunFailed = true;
     Guard([&] { AFilter->Finish(); });
     return !AFilter->FRunFailed && int(Errors.size()) == ErrorsBefore;
+}
+
+bool TfrxCustomExportFilter::ExportsBand(const TfrxBand &ABand, int APage, int APageCount) const
+{
+    return !SuppressPageHeadersFooters ||
+           !((ABand.Kind() == bkPageHeader && APage > 0) || (ABand.Kind() == bkPageFooter && APage < APageCount - 1));
 }
 
 bool TfrxReport::FindAnchor(const QString &AName, int &APageIndex, double &ATop) const

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QIODevice;
+class TfrxBand;
 class TfrxComponent;
 class TfrxReport;
 class TfrxReportPage;
@@ -49,6 +50,9 @@ public:
         (void)APage;
         (void)AIndex;
     }
+    // Whether the export run hands this writer the views of a band of the given kind on page APage of
+    // APageCount (SuppressPageHeadersFooters leaves page headers and footers out).
+    bool ExportsBand(const TfrxBand &ABand, int APage, int APageCount) const;
 
 private:
     friend class TfrxReport;

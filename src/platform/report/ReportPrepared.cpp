@@ -136,7 +136,6 @@ void TfrxPreparedPages::ForEachBand(int AIndex, const std::function<void(TfrxBan
                       Page.Bands.begin());
         From = From > 0 ? From - 1 : 0;
     }
-    TfrxReportPage &Properties = *Page.Properties;
     for (size_t b = From; b < Page.Bands.size(); ++b) {
         const double Top = Page.Bands[b].Top;
         if (Range) {
@@ -145,13 +144,47 @@ void TfrxPreparedPages::ForEachBand(int AIndex, const std::function<void(TfrxBan
             if (Top >= ABottom || Top + Page.Reach < ATop)
                 continue;
         }
-        std::unique_ptr<TfrxBand> Band = BuildBand(Page, b);
-        Band->SetParent(&Properties);
-        struct TDetach {
-            std::unique_ptr<TfrxBand> &B;
-            ~TDetach() { B->SetParent(nullptr); }
-        } Detach{Band};
-        AVisit(*Band);
+        VisitBand(Page, b, AVisit);
+    }
+}
+
+void TfrxPreparedPages::VisitBand(const TPage &APage, size_t ABand, const std::function<void(TfrxBand &)> &AVisit) const
+{
+    std::unique_ptr<TfrxBand> Band = BuildBand(APage, ABand);
+    Band->SetParent(APage.Properties.get());
+    struct TDetach {
+        std::unique_ptr<TfrxBand> &B;
+        ~TDetach() { B->SetParent(nullptr); }
+    } Detach{Band};
+    AVisit(*Band);
+}
+
+void TfrxPreparedPages::ForEachLook(int AIndex, const std::function<void(TfrxBand &)> &AVisit) const
+{
+    if (AIndex < 0 || AIndex >= Count())
+        return;
+    const TPage &Page = *FPages[size_t(AIndex)];
+    if (Page.Tree) {
+        for (TfrxBand *Band : Page.Tree->Bands())
+            AVisit(*Band);
+        return;
+    }
+    // A look: the band's prototype followed by its views' prototypes.
+    std::unordered_map<size_t, std::vector<std::vector<uint32_t>>> Seen;
+    std::vector<uint32_t> Look;
+    for (size_t b = 0; b < Page.Bands.size(); ++b) {
+        const size_t End = b + 1 < Page.Bands.size() ? Page.Bands[b + 1].FirstCell : Page.Cells.size();
+        Look.assign(1, Page.Bands[b].Proto);
+        size_t Hash = Page.Bands[b].Proto;
+        for (size_t c = Page.Bands[b].FirstCell; c < End; ++c) {
+            Look.push_back(Page.Cells[c].Proto);
+            Hash = Hash * 1000003u ^ Page.Cells[c].Proto;
+        }
+        std::vector<std::vector<uint32_t>> &Known = Seen[Hash];
+        if (std::find(Known.begin(), Known.end(), Look) != Known.end())
+            continue;
+        Known.push_back(Look);
+        VisitBand(Page, b, AVisit);
     }
 }
 

@@ -44,6 +44,10 @@ public:
     void ForEachBand(int AIndex, const std::function<void(TfrxBand &)> &AVisit, double ATop = 0,
                      double ABottom = 0) const;
 
+    // Calls AVisit, as ForEachBand does, for one band of each look on the page: bands whose band and views are
+    // of the same prototypes lie the same way and differ only in their texts. Every band of a page built whole.
+    void ForEachLook(int AIndex, const std::function<void(TfrxBand &)> &AVisit) const;
+
     // Building, for the prepare run. A page starts as a copy of its template's properties with the given size;
     // bands follow in print order. AddBand copies the band (as its template now is) to ALeft, ATop with
     // AWidth; AddView adds a view to the last band at ALeft with AWidth (its template's other properties as
@@ -101,6 +105,7 @@ private:
     uint64_t StoreText(QStringView AText);
     QStringView StoredText(uint64_t AOffset, uint32_t ALength) const;
     std::unique_ptr<TfrxBand> BuildBand(const TPage &APage, size_t ABand) const;
+    void VisitBand(const TPage &APage, size_t ABand, const std::function<void(TfrxBand &)> &AVisit) const;
     std::unique_ptr<TfrxReportPage> BuildProperties(const TPage &APage) const;
 
     std::vector<std::unique_ptr<TPage>> FPages;
