@@ -101,6 +101,8 @@ bool TExclusionFilter::IsValid(const TFifo &AFifo) const
 {
     if (ContainsAny(AFifo.Path(), FExcludedPaths) || ContainsAny(AFifo.Name(), FExcludedNames))
         return false;
+    if (FExcludedExtensions.isEmpty())
+        return true;
     // A folder's extension is the word "Ordner": an extension part found in it removes every folder.
     const QString Extension = AFifo.Extension();
     return Extension.isEmpty() || !ContainsAny(Extension, FExcludedExtensions);
@@ -228,14 +230,17 @@ void TFilter::Update()
         }
         std::unique_ptr<TFMInfo> Copy = Folder->GetCopy();
         const TFMInfoDict &Files = Folder->ChildDict();
+        TFMInfoDict &Kept = Copy->ChildDict();
+        Kept.Reserve(Files.Count());
         for (int I = 0; I < Files.Count(); ++I) {
             TFMInfo &File = *Files.At(I);
             const TFifo &Fifo = File.FifoInfo();
             bool Keep = true;
             if (!Exclusions.IsValid(Fifo) || !RulesAccept(File, Fifo) || (!KeepEmptyFiles && AllColumnsEmpty(File)))
                 Keep = false;
+            // The keys come from one dictionary, so they are distinct.
             if (Keep)
-                Copy->ChildDict().Add(Files.KeyAt(I), File.GetCopy());
+                Kept.Append(Files.KeyAt(I), File.GetCopy());
             else
                 Result.ContentInfo().AddFile(int64_t(Fifo.Size()));
         }

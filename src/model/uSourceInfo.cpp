@@ -51,11 +51,14 @@ int TFMInfoDict::IndexOf(const QString &AKey) const
                 return int(I);
         return -1;
     }
+    if (FIndexStale)
+        RebuildIndex();
     return FIndex.value(AKey, -1);
 }
 
-void TFMInfoDict::RebuildIndex()
+void TFMInfoDict::RebuildIndex() const
 {
+    FIndexStale = false;
     FIndex.clear();
     if (FEntries.size() < size_t(CIndexFrom))
         return;
@@ -77,6 +80,13 @@ void TFMInfoDict::Add(const QString &AKey, std::unique_ptr<TFMInfo> AEntry)
         FIndex.insert(AKey, int(FEntries.size() - 1));
 }
 
+void TFMInfoDict::Append(const QString &AKey, std::unique_ptr<TFMInfo> AEntry)
+{
+    FEntries.emplace_back(AKey, std::move(AEntry));
+    if (FEntries.size() >= size_t(CIndexFrom))
+        FIndexStale = true;
+}
+
 TFMInfo *TFMInfoDict::Find(const QString &AKey) const
 {
     const int At = IndexOf(AKey);
@@ -96,6 +106,7 @@ bool TFMInfoDict::Remove(const QString &AKey)
 void TFMInfoDict::Clear()
 {
     FIndex.clear();
+    FIndexStale = false;
     FEntries.clear();
 }
 
@@ -111,45 +122,38 @@ QList<TFMInfo *> TFMInfoDict::Values() const
 // ---------------------------------------------------------------------------------------------
 // TFMInfo
 
-TFMInfo::TFMInfo(const QString &APath, TFileType AListedType, const TFolderContent *AContent)
-    : FFifoInfo(APath, sdtSubsExcluded, fsoSize)
+TFMInfo::TFMInfo(const QString &APath, TFileType AListedType, const TFolderContent *AContent) : d(new TData(APath))
 {
-    FFifoInfo.ReadValues(AListedType, AContent);
+    d->Fifo.ReadValues(AListedType, AContent);
     // A folder's dictionary exists from the start, so that readers on another thread never create it.
-    if (FFifoInfo.IsFolder())
+    if (d->Fifo.IsFolder())
         FChildDict = std::make_unique<TFMInfoDict>();
     LoadMetaData(APath);
 }
 
 TFMInfo::TFMInfo(const QString &APath, const QString &AParent, const QString &AName, const TStatValues &AValues)
-    : FFifoInfo(APath, sdtSubsExcluded, fsoSize)
+    : d(new TData(APath))
 {
-    FFifoInfo.SetValues(AParent, AName, AValues, ftFile);
+    d->Fifo.SetValues(AParent, AName, AValues, ftFile);
     LoadMetaData(APath);
 }
 
-TFMInfo::TFMInfo() = default;
+TFMInfo::TFMInfo() : d(new TData) {}
 
 TFMInfo::~TFMInfo() = default;
 
 void TFMInfo::LoadMetaData(const QString &APath)
 {
-    if (!FFifoInfo.IsFile() || FFifoInfo.IsSpecialFile() || (Options && !Options->ReadMetadata()))
+    const TFifo &Fifo = d->Fifo;
+    if (!Fifo.IsFile() || Fifo.IsSpecialFile() || (Options && !Options->ReadMetadata()))
         return;
     auto Meta = std::make_unique<TMetaInfo>();
     Meta->LoadFromFile(APath);
     if (HasAnyReader(*Meta))
-        FMetaInfo = std::move(Meta);
+        d->Meta = std::move(Meta);
 }
 
-TMetaInfo &TFMInfo::MetaInfo()
-{
-    if (!FMetaInfo)
-        FMetaInfo = std::make_unique<TMetaInfo>();
-    return *FMetaInfo;
-}
-
-const TMetaInfo &TFMInfo::MetaInfo() const { return FMetaInfo ? *FMetaInfo : NoMetaInfo(); }
+const TMetaInfo &TFMInfo::MetaInfo() const { return d->Meta ? *d->Meta : NoMetaInfo(); }
 
 TFMInfoDict &TFMInfo::ChildDict()
 {
@@ -164,23 +168,9 @@ const TFMInfoDict &TFMInfo::ChildDict() const
     return FChildDict ? *FChildDict : NoChildren;
 }
 
-void TFMInfo::Assign(const TFMInfo &ASource)
-{
-    if (&ASource == this)
-        return;
-    FFifoInfo.Assign(ASource.FFifoInfo);
-    if (ASource.FMetaInfo)
-        ASource.FMetaInfo->CopyValuesTo(MetaInfo());
-    else
-        FMetaInfo.reset();
-}
+void TFMInfo::Assign(const TFMInfo &ASource) { d = ASource.d; }
 
-std::unique_ptr<TFMInfo> TFMInfo::GetCopy() const
-{
-    auto Copy = std::make_unique<TFMInfo>();
-    Copy->Assign(*this);
-    return Copy;
-}
+std::unique_ptr<TFMInfo> TFMInfo::GetCopy() const { return std::unique_ptr<TFMInfo>(new TFMInfo(d)); }
 
 QString TFMInfo::GetData(TFileProperty AKind) { return std::as_const(*this).GetData(AKind); }
 
@@ -196,9 +186,9 @@ QString TFMInfo::GetData(TFileProperty AKind) const
 QString TFMInfo::GetData(TFileProperty AKind, bool AInclTrailingDelimiter, bool AInclComputername) const
 {
     if (AKind == sokPath || AKind == sokFullPath)
-        return FFifoInfo.GetPathData(AKind, AInclTrailingDelimiter, AInclComputername);
-    const QString Result = FFifoInfo.GetData(AKind);
-    if (!Result.isEmpty() || !FFifoInfo.IsFile())
+        return d->Fifo.GetPathData(AKind, AInclTrailingDelimiter, AInclComputername);
+    const QString Result = d->Fifo.GetData(AKind);
+    if (!Result.isEmpty() || !d->Fifo.IsFile())
         return Result;
     return GetMetaData(AKind);
 }

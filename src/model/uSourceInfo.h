@@ -7,8 +7,10 @@
 #include "QEM.RTL.Meta.Fifo.h"
 #include "QEM.RTL.Meta.Utils.h"
 
+#include <QExplicitlySharedDataPointer>
 #include <QHash>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 
 #include <memory>
@@ -28,6 +30,11 @@ public:
 
     // An entry under a key already present replaces (and frees) the old one in its place.
     void Add(const QString &AKey, std::unique_ptr<TFMInfo> AEntry);
+    // Appends an entry under a key the dictionary does not hold (the caller knows: a copy of another
+    // dictionary's entries). No search; the key index is made when a search first needs it, so such a
+    // dictionary is for one thread.
+    void Append(const QString &AKey, std::unique_ptr<TFMInfo> AEntry);
+    void Reserve(int ACount) { FEntries.reserve(size_t(ACount)); }
     TFMInfo *Find(const QString &AKey) const;
     bool ContainsKey(const QString &AKey) const { return IndexOf(AKey) >= 0; }
     bool Remove(const QString &AKey);
@@ -42,10 +49,11 @@ public:
 
 private:
     int IndexOf(const QString &AKey) const;
-    void RebuildIndex();
+    void RebuildIndex() const;
 
     std::vector<std::pair<QString, std::unique_ptr<TFMInfo>>> FEntries;
-    QHash<QString, int> FIndex;
+    mutable QHash<QString, int> FIndex;
+    mutable bool FIndexStale = false;
 };
 
 class TFMInfo : public IAmFilterable {
@@ -65,7 +73,8 @@ public:
     TFMInfo(const TFMInfo &) = delete;
     TFMInfo &operator=(const TFMInfo &) = delete;
 
-    // Copies the values, not the children.
+    // Copies the values, not the children. An entry's values never change once it is made, so copies share
+    // them: a copy costs the entry itself, not its texts and metadata again.
     void Assign(const TFMInfo &ASource);
     // A new entry with this one's values and no children; the caller owns it.
     std::unique_ptr<TFMInfo> GetCopy() const;
@@ -77,21 +86,26 @@ public:
     // The same with the two path display switches given.
     QString GetData(TFileProperty AKind, bool AInclTrailingDelimiter, bool AInclComputername) const;
 
-    TFifo &FifoInfo() { return FFifoInfo; }
-    const TFifo &FifoInfo() const { return FFifoInfo; }
+    const TFifo &FifoInfo() const { return d->Fifo; }
     // The metadata and the children exist only where there are some (a scan holds an entry for
     // every file); reading them otherwise gives an empty aggregate and an empty dictionary.
-    TMetaInfo &MetaInfo();
     const TMetaInfo &MetaInfo() const;
     TFMInfoDict &ChildDict();
     const TFMInfoDict &ChildDict() const;
     bool HasChilds() const { return FChildDict && !FChildDict->IsEmpty(); }
 
 private:
+    struct TData : QSharedData {
+        TData() = default;
+        explicit TData(const QString &APath) : Fifo(APath, sdtSubsExcluded, fsoSize) {}
+        TFifo Fifo;
+        std::unique_ptr<TMetaInfo> Meta;
+    };
+    explicit TFMInfo(const QExplicitlySharedDataPointer<TData> &AData) : d(AData) {}
+
     QString GetMetaData(TFileProperty AKind) const;
     void LoadMetaData(const QString &APath);
 
-    TFifo FFifoInfo;
-    std::unique_ptr<TMetaInfo> FMetaInfo;
+    QExplicitlySharedDataPointer<TData> d;
     std::unique_ptr<TFMInfoDict> FChildDict;
 };

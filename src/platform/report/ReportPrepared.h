@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -91,8 +92,9 @@ private:
     struct TPage {
         std::unique_ptr<TfrxReportPage> Properties;
         mutable std::unique_ptr<TfrxReportPage> Tree; // hand-added, or built by Page
-        std::vector<TBand> Bands;
-        std::vector<TCell> Cells;
+        // Chunked: a long page grows without copying what it holds.
+        std::deque<TBand> Bands;
+        std::deque<TCell> Cells;
         double Reach = 0;    // how far below its top any band's views reach
         bool Ordered = true; // band tops never decrease
     };
