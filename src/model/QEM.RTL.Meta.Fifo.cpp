@@ -107,7 +107,7 @@ TFifo::TFifo() { Reset(); }
 TFifo::TFifo(const QString &AFullPath, TSubDirType ASubDirType, TFolderSizeOption AFolderSizeOption)
 {
     Reset();
-    FExtendedPath = AFullPath;
+    FPathPrefix = GetLongPathPrefixType(AFullPath);
     FFullPath = RemoveLongPathPrefix(AFullPath);
     FSubDirType = ASubDirType;
     FFolderSizeOption = AFolderSizeOption;
@@ -117,7 +117,7 @@ TFifo::~TFifo() = default;
 
 void TFifo::Reset()
 {
-    FExtendedPath.clear();
+    FPathPrefix = lppNone;
     FFullPath.clear();
     FPath.clear();
     FName.clear();
@@ -140,9 +140,10 @@ void TFifo::ReadValues(TFileType AListedType, const TFolderContent *AContent)
     FPath = ExtractParentFolder(FFullPath);
     FName = ExtractLastPathPart(FFullPath);
 
-    if (FExtendedPath.isEmpty() || FExtendedPath.contains(QChar(0)))
+    const QString ExtendedPath = this->ExtendedPath();
+    if (ExtendedPath.isEmpty() || ExtendedPath.contains(QChar(0)))
         throw EFifoPathError(Translated(TextInvalidPath));
-    const QByteArray Name = QFile::encodeName(FExtendedPath);
+    const QByteArray Name = QFile::encodeName(ExtendedPath);
 
     struct statx Own {};
     const bool HasOwn = statx(AT_FDCWD, Name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
@@ -214,7 +215,7 @@ void TFifo::ApplyValues(const TStatValues &AValues, TFileType AListedType, const
 
 void TFifo::RefreshFolderValues()
 {
-    const TFolderContent Content = ReadFolderContent(FExtendedPath, FSubDirType);
+    const TFolderContent Content = ReadFolderContent(ExtendedPath(), FSubDirType);
     FSize = Content.Size;
     FFileCount = ClampCount(Content.FileCount);
     FFolderCount = ClampCount(Content.FolderCount);
@@ -224,7 +225,7 @@ void TFifo::Assign(const TFifo &ASource)
 {
     if (&ASource == this)
         return;
-    FExtendedPath = ASource.FExtendedPath;
+    FPathPrefix = ASource.FPathPrefix;
     FFullPath = ASource.FFullPath;
     FPath = ASource.FPath;
     FName = ASource.FName;

@@ -88,7 +88,7 @@ public:
     TFifo();
     // Resets, then keeps the path and the two options; reads nothing.
     TFifo(const QString &AFullPath, TSubDirType ASubDirType, TFolderSizeOption AFolderSizeOption);
-    virtual ~TFifo();
+    ~TFifo();
     TFifo(const TFifo &) = delete;
     TFifo &operator=(const TFifo &) = delete;
 
@@ -114,7 +114,7 @@ public:
     // GetData of sokPath and sokFullPath with the two display options. The root keeps its "/".
     QString GetPathData(TFileProperty AKind, bool AInclTrailingDelimiter, bool AInclComputername) const;
 
-    QString ExtendedPath() const { return FExtendedPath; }
+    QString ExtendedPath() const { return RestoreLongPathPrefix(FFullPath, FPathPrefix); }
     QString FullPath() const { return FFullPath; }
     QString Path() const { return FPath; }
     QString Name() const { return FName; }
@@ -143,7 +143,8 @@ private:
     void Reset();
     void ApplyValues(const TStatValues &AValues, TFileType AListedType, const TFolderContent *AContent);
 
-    QString FExtendedPath;
+    // The path as given is the full path with the prefix it had: a scan holds one of these for every entry, so
+    // the prefix is kept rather than a second path.
     QString FFullPath;
     QString FPath;
     QString FName;
@@ -159,6 +160,7 @@ private:
     TFolderSizeOption FFolderSizeOption = fsoEmptyStr;
     TFileAttributes FFileAttributes;
     bool FIsSpecialFile = false;
+    TLongPathPrefixType FPathPrefix = lppNone;
 };
 
 // A file time as a cell text ("ddddd tt"); the empty text for an unknown time.

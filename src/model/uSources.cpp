@@ -230,10 +230,26 @@ void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
 
 void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile)
 {
+    AddListedFile(AFolder, AFolderPath, AFile, false);
+}
+
+bool TSourceInfoRoot::BeginListedFiles(TFMInfo &AFolder, int ACount)
+{
+    std::unique_lock Guard(FLock);
+    TFMInfoDict &Children = AFolder.ChildDict();
+    if (!Children.IsEmpty())
+        return false;
+    Children.Reserve(ACount);
+    return true;
+}
+
+void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile,
+                                    bool AFresh)
+{
     if (!(Options && Options->ReadOwnerFiles()) && AFile.Name.startsWith(COwnerFilePrefix))
         return;
     const QString Path = AFolderPath + AFile.Name;
-    {
+    if (!AFresh) {
         std::shared_lock Guard(FLock);
         if (std::as_const(AFolder).ChildDict().ContainsKey(Path))
             return;
@@ -247,15 +263,18 @@ void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath
         IOReader->AddException(Path, std::current_exception());
         return;
     }
-    AddChild(AFolder, Path, std::move(Entry));
+    AddChild(AFolder, Path, std::move(Entry), AFresh);
 }
 
-void TSourceInfoRoot::AddChild(TFMInfo &AFolder, const QString &AKey, std::unique_ptr<TFMInfo> AEntry)
+void TSourceInfoRoot::AddChild(TFMInfo &AFolder, const QString &AKey, std::unique_ptr<TFMInfo> AEntry, bool AAppend)
 {
     const int64_t Size = int64_t(AEntry->FifoInfo().Size());
     {
         std::unique_lock Guard(FLock);
-        AFolder.ChildDict().Add(AKey, std::move(AEntry));
+        if (AAppend)
+            AFolder.ChildDict().Append(AKey, std::move(AEntry));
+        else
+            AFolder.ChildDict().Add(AKey, std::move(AEntry));
     }
     FContentInfo.AddFile(Size);
 }
@@ -475,6 +494,9 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
             AFiles.erase(AFiles.begin(), AFiles.end() - CKind10);
         std::reverse(AFiles.begin(), AFiles.end());
     }
+    // The files of one listing have distinct names: into a folder entry that holds none yet they go without a
+    // search.
+    const bool Fresh = AEntry && FTree.BeginListedFiles(*AEntry, int(AFiles.size()));
     for (const TListedEntry &File : AFiles) {
         if (!File.ValidName) {
             // Recorded rather than added under a name that is not its own.
@@ -483,7 +505,7 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
         } else {
             try {
                 if (AEntry && File.HasStat)
-                    FTree.AddListedFile(*AEntry, AFolder, File);
+                    FTree.AddListedFile(*AEntry, AFolder, File, Fresh);
                 else
                     FTree.AddFile(AFolder + File.Name, ftFile);
             } catch (...) {

@@ -78,6 +78,10 @@ public:
     // AFolderPath: the folder's path as the walk holds it, absolute and clean with a trailing
     // delimiter; the file's entry shares it as its parent path.
     void AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile);
+    // Whether the folder entry holds no files yet, so that one listing's files (distinct names) can go into it
+    // without a search: then AddListedFile with AFresh set, after room for ACount of them was made.
+    bool BeginListedFiles(TFMInfo &AFolder, int ACount);
+    void AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile, bool AFresh);
     void Clear();
     // Replaces the list's contents with the folder entries, in order (not owned by the list).
     void FillList(std::vector<TFMInfo *> &AList) const;
@@ -97,7 +101,7 @@ public:
 
 private:
     int CountLevels(const QString &AStart) const;
-    void AddChild(TFMInfo &AFolder, const QString &AKey, std::unique_ptr<TFMInfo> AEntry);
+    void AddChild(TFMInfo &AFolder, const QString &AKey, std::unique_ptr<TFMInfo> AEntry, bool AAppend = false);
 
     mutable std::shared_mutex FLock;
     std::vector<std::unique_ptr<TFMInfo>> FList;

@@ -205,6 +205,19 @@ QString RemoveLongPathPrefix(const QString &APath)
     return APath;
 }
 
+QString RestoreLongPathPrefix(const QString &APath, TLongPathPrefixType APrefixType)
+{
+    switch (APrefixType) {
+    case lppUNC:
+        return UNCPrefix + APath.mid(NetworkStart.size());
+    case lppPlain:
+        return PlainPrefix + APath;
+    case lppNone:
+        break;
+    }
+    return APath;
+}
+
 QString ApplyLongPathPrefix(const QString &APath, TLongPathPrefixType APrefixType)
 {
     if (!IsWindowsShaped(APath))

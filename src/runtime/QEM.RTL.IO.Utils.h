@@ -47,6 +47,8 @@ bool IsValidFileName(const QString &AName);
 // paths (a drive letter, or "\\" in front) get or lose them as their home system would spell them.
 QString AddLongPathPrefix(const QString &APath);
 QString RemoveLongPathPrefix(const QString &APath);
+// The path RemoveLongPathPrefix made APath from, given the prefix that path had.
+QString RestoreLongPathPrefix(const QString &APath, TLongPathPrefixType APrefixType);
 QString ApplyLongPathPrefix(const QString &APath, TLongPathPrefixType APrefixType);
 TLongPathPrefixType GetLongPathPrefixType(const QString &APath);
 

@@ -95,6 +95,12 @@ TEST(PathText, LongPathPrefixes)
     EXPECT_EQ(ApplyLongPathPrefix(QStringLiteral("/a/b"), lppUNC), QStringLiteral("/a/b"));
     EXPECT_EQ(ApplyLongPathPrefix(QStringLiteral("C:\\a"), lppNone), QStringLiteral("C:\\a"));
     EXPECT_EQ(GetLongPathPrefixType(QStringLiteral("\\\\?\\unc\\server")), lppPlain);
+    // A path kept without its prefix, with the prefix's kind, gives back the path as it was given.
+    for (const char *Given : {"/home/u", "\\\\?\\UNC\\server\\share", "\\\\?\\unc\\server\\share", "\\\\?\\C:\\x"}) {
+        SCOPED_TRACE(Given);
+        const QString Path = QString::fromUtf8(Given);
+        EXPECT_EQ(RestoreLongPathPrefix(RemoveLongPathPrefix(Path), GetLongPathPrefixType(Path)), Path);
+    }
 }
 
 TEST(PathText, ValidFileNames)

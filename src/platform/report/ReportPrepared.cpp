@@ -10,8 +10,8 @@
 namespace {
 
 // Chunks of the text store grow from the first size to the last, so a small report keeps a small store.
-constexpr size_t CFirstChunkChars = size_t(1) << 12;
-constexpr size_t CLastChunkChars = size_t(1) << 20;
+constexpr size_t CFirstChunkBytes = size_t(1) << 13;
+constexpr size_t CLastChunkBytes = size_t(1) << 21;
 // Longer texts go to the side table.
 constexpr size_t CLongText = 1 << 16;
 // Slots of the recently stored texts (a power of two).
@@ -110,7 +110,7 @@ std::unique_ptr<TfrxBand> TfrxPreparedPages::BuildBand(const TPage &APage, size_
         if (Cell.Text & CLines)
             Memo->Memo = FLines[size_t(Cell.Text & ~CLines)];
         else
-            Memo->Memo = frxLayout::SplitLines(StoredText(Cell.Text, Cell.Length).toString());
+            Memo->Memo = frxLayout::SplitLines(StoredText(Cell.Text, Cell.Length));
     }
     return Result;
 }
@@ -297,7 +297,7 @@ QStringList TfrxPreparedPages::Lines(int APage, int AView) const
         return static_cast<const TfrxMemoView &>(*FProtos[Cell.Proto].Object).Memo;
     if (Cell.Text & CLines)
         return FLines[size_t(Cell.Text & ~CLines)];
-    return frxLayout::SplitLines(StoredText(Cell.Text, Cell.Length).toString());
+    return frxLayout::SplitLines(StoredText(Cell.Text, Cell.Length));
 }
 
 void TfrxPreparedPages::SetLines(int APage, int AView, const QStringList &ALines)
@@ -319,19 +319,27 @@ uint64_t TfrxPreparedPages::StoreText(QStringView AText)
     TRecent *Slot = nullptr;
     if (!FRecent.empty()) {
         Slot = &FRecent[qHash(AText) & (CRecentSlots - 1)];
-        if (Slot->Offset != CNoText && Slot->Length == Length && StoredText(Slot->Offset, Slot->Length) == AText)
+        if (Slot->Offset != CNoText && Slot->Length == Length && StoredTextIs(Slot->Offset, Slot->Length, AText))
             return Slot->Offset;
     }
-    if (FChunks.empty() || FChunkUsed + Length > FChunks.back().Capacity) {
+    const bool Wide = std::any_of(AText.begin(), AText.end(), [](QChar C) { return C.unicode() > 0xFF; });
+    const size_t Bytes = Wide ? Length * 2 : Length;
+    // A wide text starts at an even place.
+    size_t At = FChunks.empty() ? 0 : (FChunkUsed + (Wide ? FChunkUsed % 2 : 0));
+    if (FChunks.empty() || At + Bytes > FChunks.back().Capacity) {
         const size_t Capacity = std::max(
-            Length, FChunks.empty() ? CFirstChunkChars : std::min(CLastChunkChars, FChunks.back().Capacity * 2));
-        FChunks.push_back({std::make_unique_for_overwrite<char16_t[]>(Capacity), Capacity});
-        FChunkUsed = 0;
+            Bytes, FChunks.empty() ? CFirstChunkBytes : std::min(CLastChunkBytes, FChunks.back().Capacity * 2));
+        FChunks.push_back({std::make_unique_for_overwrite<char[]>(Capacity), Capacity});
+        At = 0;
     }
-    const uint64_t Offset = (uint64_t(FChunks.size() - 1) << 32) | FChunkUsed;
-    if (Length > 0)
-        std::memcpy(FChunks.back().Chars.get() + FChunkUsed, AText.utf16(), Length * sizeof(char16_t));
-    FChunkUsed += Length;
+    char *Target = FChunks.back().Bytes.get() + At;
+    if (Wide)
+        std::memcpy(Target, AText.utf16(), Bytes);
+    else
+        for (size_t i = 0; i < Length; ++i)
+            Target[i] = char(AText[qsizetype(i)].unicode());
+    FChunkUsed = At + Bytes;
+    const uint64_t Offset = (uint64_t(FChunks.size() - 1) << 32) | At | (Wide ? CWide : 0);
     if (Slot) {
         Slot->Offset = Offset;
         Slot->Length = uint32_t(Length);
@@ -339,9 +347,27 @@ uint64_t TfrxPreparedPages::StoreText(QStringView AText)
     return Offset;
 }
 
-QStringView TfrxPreparedPages::StoredText(uint64_t AOffset, uint32_t ALength) const
+QString TfrxPreparedPages::StoredText(uint64_t AOffset, uint32_t ALength) const
 {
     if (ALength == 0)
-        return QStringView();
-    return QStringView(FChunks[size_t(AOffset >> 32)].Chars.get() + (AOffset & 0xFFFFFFFFu), qsizetype(ALength));
+        return QString();
+    const char *Bytes = FChunks[size_t((AOffset & ~CWide) >> 32)].Bytes.get() + (AOffset & 0xFFFFFFFFu);
+    if (AOffset & CWide)
+        return QString(reinterpret_cast<const QChar *>(Bytes), qsizetype(ALength));
+    return QString::fromLatin1(Bytes, qsizetype(ALength));
+}
+
+bool TfrxPreparedPages::StoredTextIs(uint64_t AOffset, uint32_t ALength, QStringView AText) const
+{
+    if (AText.size() != qsizetype(ALength))
+        return false;
+    if (ALength == 0)
+        return true;
+    const char *Bytes = FChunks[size_t((AOffset & ~CWide) >> 32)].Bytes.get() + (AOffset & 0xFFFFFFFFu);
+    if (AOffset & CWide)
+        return QStringView(reinterpret_cast<const QChar *>(Bytes), qsizetype(ALength)) == AText;
+    for (uint32_t i = 0; i < ALength; ++i)
+        if (AText[qsizetype(i)].unicode() != uchar(Bytes[i]))
+            return false;
+    return true;
 }

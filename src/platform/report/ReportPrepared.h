@@ -105,7 +105,8 @@ private:
     uint32_t ProtoFor(const TfrxComponent &ATemplate, double ALeft, double AWidth, bool AIsBand);
     int AddCell(const TfrxView &ATemplate, double ALeft, double AWidth, uint32_t ALength, uint64_t AText);
     uint64_t StoreText(QStringView AText);
-    QStringView StoredText(uint64_t AOffset, uint32_t ALength) const;
+    QString StoredText(uint64_t AOffset, uint32_t ALength) const;
+    bool StoredTextIs(uint64_t AOffset, uint32_t ALength, QStringView AText) const;
     std::unique_ptr<TfrxBand> BuildBand(const TPage &APage, size_t ABand) const;
     void VisitBand(const TPage &APage, size_t ABand, const std::function<void(TfrxBand &)> &AVisit) const;
     std::unique_ptr<TfrxReportPage> BuildProperties(const TPage &APage) const;
@@ -113,10 +114,12 @@ private:
     std::vector<std::unique_ptr<TPage>> FPages;
     std::vector<TProto> FProtos;
     std::vector<QStringList> FLines;
-    // The text store: chunks that never move once made; a text's offset is its chunk's number (high half)
-    // and its place in the chunk.
+    // The text store: chunks of bytes that never move once made; a text's offset is its chunk's number
+    // (high half, with the flag CWide) and its place in the chunk. A text of characters below 256 takes a
+    // byte each, any other two (CWide).
+    static constexpr uint64_t CWide = uint64_t(1) << 61;
     struct TChunk {
-        std::unique_ptr<char16_t[]> Chars;
+        std::unique_ptr<char[]> Bytes;
         size_t Capacity = 0;
     };
     std::vector<TChunk> FChunks;

@@ -171,6 +171,28 @@ TEST(ReportEngineTest, MasterRowsAreOutputBeforeTheirDetailsStart)
                                                "MasterData1:B", "DetailData1:b1", "Footer1:Foot|Seite 1 von 1"}));
 }
 
+// Data texts of one byte per character and of two, one after the other (a wide text after an odd number of
+// bytes among them), repeated and empty, read back as they were given.
+TEST(ReportEngineTest, DataTextsOfAnyCharactersReadBackAsGiven)
+{
+    TReportFixture F;
+    const QStringList Names = {QString::fromUtf8("abc"),
+                               QString::fromUtf8("\u65e5\u672c\u8a9e"),
+                               QString::fromUtf8("Gr\u00f6\u00dfe \u00ff"),
+                               QString::fromUtf8("x\U0001F600y"),
+                               QString(),
+                               QString::fromUtf8("\u65e5\u672c\u8a9e"),
+                               QString::fromUtf8("abc"),
+                               QString::fromUtf8("\u0100")};
+    F.FilesPerFolder = {{}, Names, {}};
+    ASSERT_TRUE(F.Report.PrepareReport());
+    QStringList Details;
+    for (const QString &Band : AllTexts(F.Report))
+        if (Band.startsWith(QLatin1String("DetailData1:")))
+            Details << Band.mid(12);
+    EXPECT_EQ(Details, Names);
+}
+
 TEST(ReportEngineTest, HiddenDataBandsStillIterateButAreNeitherOutputNorAnnounced)
 {
     struct TCase {
