@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 
@@ -60,7 +61,18 @@ QByteArray Num(double AValue)
 
 QByteArray Int(int64_t AValue) { return QByteArray::number(qlonglong(AValue)); }
 
-int RoundInt(double AValue) { return int(std::nearbyint(AValue)); }
+// Rounded half to even; values beyond the int range are held at its ends, and NaN gives 0.
+int RoundInt(double AValue)
+{
+    if (std::isnan(AValue))
+        return 0;
+    const double Rounded = std::nearbyint(AValue);
+    if (Rounded >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (Rounded <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(Rounded);
+}
 
 QByteArray Hex4(uint32_t AValue)
 {
@@ -1149,6 +1161,8 @@ void TfrxPDFExport::DrawPicture(TfrxView &AView, const TBox &ABox)
     }
     // A picture larger than any page could need is left out rather than risk the memory.
     constexpr double MaxSide = 65500, MaxPixels = 64.0 * 1024 * 1024;
+    if (K * PW > MaxSide || K * PH > MaxSide)
+        return;
     const double PixelsX = K + RoundInt(K * PW), PixelsY = K + RoundInt(K * PH);
     if (PixelsX > MaxSide || PixelsY > MaxSide || PixelsX * PixelsY > MaxPixels)
         return;

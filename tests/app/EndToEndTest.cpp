@@ -425,6 +425,12 @@ TEST_F(EndToEndTest, PdfIconsAreSharedOnAPageAndWrittenAgainOnTheNext)
         return QString::fromUtf8(Process.readAllStandardOutput());
     };
     Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Export});
+    // Kept for a look where QUILLON_REPORT_PNG_DIR points.
+    if (const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR")) {
+        const QString Copy = QDir(QString::fromLocal8Bit(Keep)).filePath(QStringLiteral("icons-command-mode.pdf"));
+        QFile::remove(Copy);
+        QFile::copy(Export, Copy);
+    }
     // Read with its streams unpacked, one page after the other.
     const QString Plain = Path(QStringLiteral("out/plain.pdf"));
     Tool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), Export, Plain});

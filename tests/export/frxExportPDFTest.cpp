@@ -1152,6 +1152,8 @@ TEST(PdfExportTest, PicturesThatCannotBeMadeAreLeftOutAndThePageStaysValid)
     (new TfrxPictureView(Row))->SetBounds(70, 0, -16, 16);
     // Far larger than any page: its bitmap would need terabytes.
     (new TfrxPictureView(Row))->SetBounds(90, 0, 2e6, 2e6);
+    // Beyond what a pixel count can hold, on one side only.
+    (new TfrxPictureView(Row))->SetBounds(110, 0, 1e10, 16);
     TPdfRun R;
     const TPdf &Pdf = R.Export(Page);
     ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
