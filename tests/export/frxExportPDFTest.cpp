@@ -998,8 +998,8 @@ TEST(PdfExportTest, DrawingsStandWhereThePreviewPutsThem)
 {
     // One page of every kind of drawing, rendered by the preview and, from the PDF, by Poppler at 96 dpi, where a
     // report unit is one pixel.
-    TTestPage Page(620, 400);
-    TfrxBand *Band = Page.AddRow(0, 400, {});
+    TTestPage Page(620, 520);
+    TfrxBand *Band = Page.AddRow(0, 520, {});
     std::vector<TfrxView *> Views;
     const TfrxShapeKind Kinds[] = {skRectangle, skRoundRectangle, skEllipse,  skTriangle,
                                    skDiamond,   skDiagonal1,      skDiagonal2};
@@ -1035,6 +1035,18 @@ TEST(PdfExportTest, DrawingsStandWhereThePreviewPutsThem)
     Up->Frame.Edit().Typ = ftAll;
     TfrxMemoView *Slanted = Text(90, 190, 150, 110, QStringLiteral("Um 30° gedreht"));
     Slanted->Rotation = 30;
+    // Upside down, turned the other way and into the second quadrant, with text aligned to the right and bottom.
+    TfrxMemoView *Down = Text(20, 410, 150, 40, QStringLiteral("Kopfüber"));
+    Down->Rotation = 180;
+    Down->Frame.Edit().Typ = ftAll;
+    TfrxMemoView *Back = Text(200, 400, 40, 110, QStringLiteral("Um 270°"));
+    Back->Rotation = 270;
+    Back->HAlign = haRight;
+    Back->VAlign = vaBottom;
+    TfrxMemoView *Steep = Text(300, 400, 130, 110, QStringLiteral("Um 135°"));
+    Steep->Rotation = 135;
+    Steep->HAlign = haCenter;
+    Steep->VAlign = vaCenter;
     TfrxMemoView *Ruled = Text(300, 190, 140, 80, QStringLiteral("Linien"));
     Ruled->Underlines = true;
     Ruled->HAlign = haCenter;
@@ -1052,7 +1064,7 @@ TEST(PdfExportTest, DrawingsStandWhereThePreviewPutsThem)
     Picture->Top = 220;
     Views.push_back(Picture);
 
-    QImage Preview(620, 400, QImage::Format_RGB32);
+    QImage Preview(620, 520, QImage::Format_RGB32);
     Preview.fill(Qt::white);
     {
         QPainter P(&Preview);
