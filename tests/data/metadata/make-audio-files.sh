@@ -2,7 +2,7 @@
 # Makes the files of audio/ for the metadata end-to-end test and the audio reader's tests with Debian's
 # tools. They are committed, so the tests need none of these tools; after changing a file here, work
 # the expected cells of audio.csv out again by hand and update the reader's tests.
-#   apt-get install ffmpeg vorbis-tools flac
+#   apt-get install ffmpeg vorbis-tools flac lame
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/audio"
 rm -f ./*
@@ -42,3 +42,32 @@ ffmpeg -hide_banner -loglevel error -y -i tone.wav -c:a wmav2 -b:a 32k -metadata
     -metadata artist="Chor: Nord/Süd" -metadata album=Lieder -metadata track=3 -fflags +bitexact \
     -flags:a +bitexact tagged.wma
 printf 'no audio\n' >notes.wma
+
+# MP3 files from one second of a tone at 44100 Hz, mono:
+src="$(mktemp -d)"
+trap 'rm -rf "$src"' EXIT
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" -ac 1 \
+    -fflags +bitexact -flags:a +bitexact "$src/tone.wav"
+
+# Constant 128 kbit/s (MPEG-1 Layer III) with an ID3v2.3 tag in UTF-16 and an ID3v1.1 record.
+lame --quiet -b 128 --tt Titel --ta Künstler --tl Album --ty 2004 --tn 3/12 --tg Rock --tc Kommentar \
+    "$src/tone.wav" cbr-128.mp3
+
+# Variable bit rate: the first frame holds a Xing header with the frame count.
+lame --quiet -V 2 --tt Variabel --ta Künstler "$src/tone.wav" vbr.mp3
+
+# Only an ID3v1.1 record with track 7 and genre 17; 32 kbit/s makes MPEG-2 frames at 22050 Hz.
+lame --quiet -b 32 --id3v1-only --tt Eins --ta Zwei --tn 7 --tg Rock "$src/tone.wav" v1-only.mp3
+
+# Free-format frames (bit-rate index 0) behind an ID3v2 tag.
+lame --quiet --freeformat -b 64 --id3v2-only --tt Frei "$src/tone.wav" free-format.mp3
+
+# An untagged encoding tagged by ffmpeg without encoding it again, as ID3v2.3 and as ID3v2.4.
+lame --quiet -b 64 "$src/tone.wav" "$src/plain.mp3"
+ffmpeg -hide_banner -loglevel error -y -i "$src/plain.mp3" -c copy -map_metadata -1 -fflags +bitexact \
+    -metadata title=Drei -metadata artist=Ärzte -metadata album=Platte -metadata date=1999 \
+    -metadata track=5/9 -metadata disc=1/2 -metadata genre="(17)" -metadata composer=Bach \
+    -metadata album_artist=Ensemble -id3v2_version 3 id3v23.mp3
+ffmpeg -hide_banner -loglevel error -y -i "$src/plain.mp3" -c copy -map_metadata -1 -fflags +bitexact \
+    -metadata title=Vier -metadata artist=Öl -metadata date=2004-05-01 -metadata track=12 \
+    -metadata genre=Metal -id3v2_version 4 id3v24.mp3
