@@ -154,13 +154,13 @@ private:
     uint64_t FSize = 0;
     int32_t FFileCount = 0;
     int32_t FFolderCount = 0;
-    // The small fields together: a scan holds one of these for every entry.
-    TFileType FFileType = ftUnknown;
-    TSubDirType FSubDirType = sdtSubsIncluded;
-    TFolderSizeOption FFolderSizeOption = fsoEmptyStr;
+    // The small fields together, a byte each: a scan holds one of these for every entry.
+    TFileType FFileType : 8 = ftUnknown;
+    TSubDirType FSubDirType : 8 = sdtSubsIncluded;
+    TFolderSizeOption FFolderSizeOption : 8 = fsoEmptyStr;
+    TLongPathPrefixType FPathPrefix : 8 = lppNone;
     TFileAttributes FFileAttributes;
     bool FIsSpecialFile = false;
-    TLongPathPrefixType FPathPrefix = lppNone;
 };
 
 // A file time as a cell text ("ddddd tt"); the empty text for an unknown time.

@@ -6,6 +6,7 @@
 #include "uPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -82,6 +83,13 @@ void TProfileHistory::WriteFile() const
     QString Text;
     for (const auto &Item : FList)
         Text += Item->FullPath() + QLatin1String("\r\n");
+    // A list that stands in the file as it is (the usual case when a profile is opened again, as every
+    // command-mode run does) is not written again: writing means syncing the file to the disk.
+    QFile Current(Name);
+    if (Current.open(QIODevice::ReadOnly) && Current.size() < (qint64(1) << 20) &&
+        Current.readAll() == TextToFileBytes(Text))
+        return;
+    Current.close();
     // The save file replaces the old list only once the new one is completely written.
     if (QDir().mkpath(QFileInfo(Name).absolutePath()))
         WriteTextFile(Name, Text);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ProfileHistoryTest : public ::testing::Test {
@@ -75,6 +77,28 @@ TEST_F(ProfileHistoryTest, NewestFirstAtMostFifteen)
     Again.SetFileName(ListFile);
     Again.Reload();
     EXPECT_EQ(Paths(Again), Before);
+}
+
+// Opening the newest profile again leaves the file as it is (the same file, not a rewritten copy); any other
+// change rewrites it.
+TEST_F(ProfileHistoryTest, AnUnchangedListIsNotWrittenAgain)
+{
+    auto Inode = [this] {
+        struct stat Info {};
+        return ::stat(QFile::encodeName(ListFile).constData(), &Info) == 0 ? Info.st_ino : ino_t(0);
+    };
+    TProfileHistory History;
+    History.SetFileName(ListFile);
+    const QString First = Profile("a.qnlp"), Second = Profile("b.qnlp");
+    History.Add(First);
+    History.Add(Second);
+    const ino_t Written = Inode();
+    ASSERT_NE(Written, ino_t(0));
+    History.Add(Second);
+    EXPECT_EQ(Inode(), Written);
+    History.Add(First);
+    EXPECT_NE(Inode(), Written);
+    EXPECT_EQ(FileBytes(), TextToFileBytes(First + "\r\n" + Second + "\r\n"));
 }
 
 TEST_F(ProfileHistoryTest, LetterCaseMakesADifferentProfile)

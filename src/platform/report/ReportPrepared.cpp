@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -14,6 +15,8 @@ constexpr size_t CFirstChunkBytes = size_t(1) << 13;
 constexpr size_t CLastChunkBytes = size_t(1) << 21;
 // Longer texts go to the side table.
 constexpr size_t CLongText = 1 << 16;
+// A stored text's length and its place in its chunk fit the bits they have.
+static_assert(CLongText <= 0x10000 && 2 * CLongText <= CLastChunkBytes && CLastChunkBytes <= (size_t(1) << 22));
 // Slots of the recently stored texts (a power of two).
 constexpr size_t CRecentSlots = 1 << 13;
 
@@ -110,7 +113,7 @@ std::unique_ptr<TfrxBand> TfrxPreparedPages::BuildBand(const TPage &APage, size_
         if (Cell.Text & CLines)
             Memo->Memo = FLines[size_t(Cell.Text & ~CLines)];
         else
-            Memo->Memo = frxLayout::SplitLines(StoredText(Cell.Text, Cell.Length));
+            Memo->Memo = frxLayout::SplitLines(StoredText(Cell.Text));
     }
     return Result;
 }
@@ -251,12 +254,11 @@ void TfrxPreparedPages::AddBand(const TfrxBand &ATemplate, double ALeft, double 
     Page.Reach = std::max(Page.Reach, ATemplate.Height);
 }
 
-int TfrxPreparedPages::AddCell(const TfrxView &ATemplate, double ALeft, double AWidth, uint32_t ALength, uint64_t AText)
+int TfrxPreparedPages::AddCell(const TfrxView &ATemplate, double ALeft, double AWidth, uint64_t AText)
 {
     TPage &Page = *FPages.back();
     TCell Cell;
     Cell.Proto = ProtoFor(ATemplate, ALeft, AWidth, false);
-    Cell.Length = ALength;
     Cell.Text = AText;
     Page.Reach = std::max(Page.Reach, FProtos[Cell.Proto].Bottom);
     Page.Cells.push_back(Cell);
@@ -265,22 +267,22 @@ int TfrxPreparedPages::AddCell(const TfrxView &ATemplate, double ALeft, double A
 
 int TfrxPreparedPages::AddView(const TfrxView &ATemplate, double ALeft, double AWidth)
 {
-    return AddCell(ATemplate, ALeft, AWidth, 0, CNoText);
+    return AddCell(ATemplate, ALeft, AWidth, CNoText);
 }
 
 int TfrxPreparedPages::AddDataView(const TfrxMemoView &ATemplate, double ALeft, double AWidth, const QString &AText)
 {
     if (size_t(AText.size()) >= CLongText) {
         FLines.push_back(frxLayout::SplitLines(AText));
-        return AddCell(ATemplate, ALeft, AWidth, 0, CLines | uint64_t(FLines.size() - 1));
+        return AddCell(ATemplate, ALeft, AWidth, CLines | uint64_t(FLines.size() - 1));
     }
-    return AddCell(ATemplate, ALeft, AWidth, uint32_t(AText.size()), StoreText(AText));
+    return AddCell(ATemplate, ALeft, AWidth, StoreText(AText));
 }
 
 int TfrxPreparedPages::AddLinesView(const TfrxMemoView &ATemplate, double ALeft, double AWidth,
                                     const QStringList &ALines)
 {
-    const int Index = AddCell(ATemplate, ALeft, AWidth, 0, CNoText);
+    const int Index = AddCell(ATemplate, ALeft, AWidth, CNoText);
     TCell &Cell = FPages.back()->Cells[size_t(Index)];
     // Lines as the template has them are the prototype's own.
     if (!(ALines == static_cast<const TfrxMemoView &>(*FProtos[Cell.Proto].Object).Memo)) {
@@ -297,7 +299,7 @@ QStringList TfrxPreparedPages::Lines(int APage, int AView) const
         return static_cast<const TfrxMemoView &>(*FProtos[Cell.Proto].Object).Memo;
     if (Cell.Text & CLines)
         return FLines[size_t(Cell.Text & ~CLines)];
-    return frxLayout::SplitLines(StoredText(Cell.Text, Cell.Length));
+    return frxLayout::SplitLines(StoredText(Cell.Text));
 }
 
 void TfrxPreparedPages::SetLines(int APage, int AView, const QStringList &ALines)
@@ -309,7 +311,6 @@ void TfrxPreparedPages::SetLines(int APage, int AView, const QStringList &ALines
     }
     FLines.push_back(ALines);
     Cell.Text = CLines | uint64_t(FLines.size() - 1);
-    Cell.Length = 0;
 }
 
 uint64_t TfrxPreparedPages::StoreText(QStringView AText)
@@ -319,8 +320,8 @@ uint64_t TfrxPreparedPages::StoreText(QStringView AText)
     TRecent *Slot = nullptr;
     if (!FRecent.empty()) {
         Slot = &FRecent[qHash(AText) & (CRecentSlots - 1)];
-        if (Slot->Offset != CNoText && Slot->Length == Length && StoredTextIs(Slot->Offset, Slot->Length, AText))
-            return Slot->Offset;
+        if (Slot->Text != CNoText && StoredTextIs(Slot->Text, AText))
+            return Slot->Text;
     }
     const bool Wide = std::any_of(AText.begin(), AText.end(), [](QChar C) { return C.unicode() > 0xFF; });
     const size_t Bytes = Wide ? Length * 2 : Length;
@@ -329,6 +330,8 @@ uint64_t TfrxPreparedPages::StoreText(QStringView AText)
     if (FChunks.empty() || At + Bytes > FChunks.back().Capacity) {
         const size_t Capacity = std::max(
             Bytes, FChunks.empty() ? CFirstChunkBytes : std::min(CLastChunkBytes, FChunks.back().Capacity * 2));
+        if (FChunks.size() > CChunkMask)
+            throw std::length_error("the prepared pages' text store is full");
         FChunks.push_back({std::make_unique_for_overwrite<char[]>(Capacity), Capacity});
         At = 0;
     }
@@ -339,35 +342,41 @@ uint64_t TfrxPreparedPages::StoreText(QStringView AText)
         for (size_t i = 0; i < Length; ++i)
             Target[i] = char(AText[qsizetype(i)].unicode());
     FChunkUsed = At + Bytes;
-    const uint64_t Offset = (uint64_t(FChunks.size() - 1) << 32) | At | (Wide ? CWide : 0);
-    if (Slot) {
-        Slot->Offset = Offset;
-        Slot->Length = uint32_t(Length);
-    }
-    return Offset;
+    const uint64_t Text =
+        (uint64_t(FChunks.size() - 1) << CChunkShift) | (uint64_t(Length) << CLengthShift) | At | (Wide ? CWide : 0);
+    if (Slot)
+        Slot->Text = Text;
+    return Text;
 }
 
-QString TfrxPreparedPages::StoredText(uint64_t AOffset, uint32_t ALength) const
+const char *TfrxPreparedPages::StoredBytes(uint64_t AStored) const
 {
-    if (ALength == 0)
+    return FChunks[size_t((AStored >> CChunkShift) & CChunkMask)].Bytes.get() + (AStored & CPlaceMask);
+}
+
+QString TfrxPreparedPages::StoredText(uint64_t AStored) const
+{
+    const qsizetype Length = StoredLength(AStored);
+    if (Length == 0)
         return QString();
-    const char *Bytes = FChunks[size_t((AOffset & ~CWide) >> 32)].Bytes.get() + (AOffset & 0xFFFFFFFFu);
-    if (AOffset & CWide)
-        return QString(reinterpret_cast<const QChar *>(Bytes), qsizetype(ALength));
-    return QString::fromLatin1(Bytes, qsizetype(ALength));
+    const char *Bytes = StoredBytes(AStored);
+    if (AStored & CWide)
+        return QString(reinterpret_cast<const QChar *>(Bytes), Length);
+    return QString::fromLatin1(Bytes, Length);
 }
 
-bool TfrxPreparedPages::StoredTextIs(uint64_t AOffset, uint32_t ALength, QStringView AText) const
+bool TfrxPreparedPages::StoredTextIs(uint64_t AStored, QStringView AText) const
 {
-    if (AText.size() != qsizetype(ALength))
+    const qsizetype Length = StoredLength(AStored);
+    if (AText.size() != Length)
         return false;
-    if (ALength == 0)
+    if (Length == 0)
         return true;
-    const char *Bytes = FChunks[size_t((AOffset & ~CWide) >> 32)].Bytes.get() + (AOffset & 0xFFFFFFFFu);
-    if (AOffset & CWide)
-        return QStringView(reinterpret_cast<const QChar *>(Bytes), qsizetype(ALength)) == AText;
-    for (uint32_t i = 0; i < ALength; ++i)
-        if (AText[qsizetype(i)].unicode() != uchar(Bytes[i]))
+    const char *Bytes = StoredBytes(AStored);
+    if (AStored & CWide)
+        return QStringView(reinterpret_cast<const QChar *>(Bytes), Length) == AText;
+    for (qsizetype i = 0; i < Length; ++i)
+        if (AText[i].unicode() != uchar(Bytes[i]))
             return false;
     return true;
 }

@@ -74,10 +74,10 @@ public:
 private:
     // A view's printed text: none (the prototype's own lines), a data text in the store, or lines of the side
     // table.
-    struct TCell {
+    // Packed: a page holds one for every printed view.
+    struct [[gnu::packed]] TCell {
+        uint64_t Text = 0; // CNoText, CLines with the side table's index, or a stored text
         uint32_t Proto = 0;
-        uint32_t Length = 0;
-        uint64_t Text = 0;
     };
     struct TBand {
         uint32_t Proto = 0;
@@ -103,10 +103,12 @@ private:
     static constexpr uint64_t CLines = uint64_t(1) << 63;
 
     uint32_t ProtoFor(const TfrxComponent &ATemplate, double ALeft, double AWidth, bool AIsBand);
-    int AddCell(const TfrxView &ATemplate, double ALeft, double AWidth, uint32_t ALength, uint64_t AText);
+    int AddCell(const TfrxView &ATemplate, double ALeft, double AWidth, uint64_t AText);
     uint64_t StoreText(QStringView AText);
-    QString StoredText(uint64_t AOffset, uint32_t ALength) const;
-    bool StoredTextIs(uint64_t AOffset, uint32_t ALength, QStringView AText) const;
+    const char *StoredBytes(uint64_t AStored) const;
+    static qsizetype StoredLength(uint64_t AStored) { return qsizetype((AStored >> CLengthShift) & 0xFFFF); }
+    QString StoredText(uint64_t AStored) const;
+    bool StoredTextIs(uint64_t AStored, QStringView AText) const;
     std::unique_ptr<TfrxBand> BuildBand(const TPage &APage, size_t ABand) const;
     void VisitBand(const TPage &APage, size_t ABand, const std::function<void(TfrxBand &)> &AVisit) const;
     std::unique_ptr<TfrxReportPage> BuildProperties(const TPage &APage) const;
@@ -114,9 +116,14 @@ private:
     std::vector<std::unique_ptr<TPage>> FPages;
     std::vector<TProto> FProtos;
     std::vector<QStringList> FLines;
-    // The text store: chunks of bytes that never move once made; a text's offset is its chunk's number
-    // (high half, with the flag CWide) and its place in the chunk. A text of characters below 256 takes a
-    // byte each, any other two (CWide).
+    // The text store: chunks of bytes (at most 2 MiB each) that never move once made. A stored text is
+    // known by its place in its chunk (bits 0-21), its chunk's number (bits 22-39), its length (bits 40-55,
+    // stored texts are shorter than 64 Ki characters) and the flag CWide. A text of characters below 256
+    // takes a byte each, any other two (CWide).
+    static constexpr uint64_t CPlaceMask = (uint64_t(1) << 22) - 1;
+    static constexpr int CChunkShift = 22;
+    static constexpr uint64_t CChunkMask = (uint64_t(1) << 18) - 1;
+    static constexpr int CLengthShift = 40;
     static constexpr uint64_t CWide = uint64_t(1) << 61;
     struct TChunk {
         std::unique_ptr<char[]> Bytes;
@@ -128,8 +135,7 @@ private:
     // stored texts by hash.
     std::unordered_map<const TfrxComponent *, std::vector<uint32_t>> FProtosOf;
     struct TRecent {
-        uint64_t Offset = CNoText;
-        uint32_t Length = 0;
+        uint64_t Text = CNoText;
     };
     std::vector<TRecent> FRecent;
     struct TAnchor {
