@@ -7,6 +7,10 @@
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
 #include <algorithm>
@@ -91,6 +95,42 @@ TCompoundEntry OpenCompoundMemory(const QByteArray &ABytes)
     GsfInput *Source =
         gsf_input_memory_new_clone(reinterpret_cast<const guint8 *>(ABytes.constData()), gsf_off_t(ABytes.size()));
     return TCompoundEntry(OpenRoot(Source));
+}
+
+bool BuildCompoundFile(const std::vector<TCompoundOutStream> &AStreams, QByteArray &ABytes)
+{
+    ABytes.clear();
+    InitCompoundFiles();
+    GsfOutput *Sink = gsf_output_memory_new();
+    GsfOutfile *Root = gsf_outfile_msole_new(Sink);
+    bool Ok = Root != nullptr;
+    for (const TCompoundOutStream &Stream : AStreams) {
+        if (!Ok)
+            break;
+        // Directory entries hold at most 31 characters and no NUL; the library would cut such a name short.
+        if (Stream.Name.isEmpty() || Stream.Name.size() > 31 || Stream.Name.contains(QChar(0))) {
+            Ok = false;
+            break;
+        }
+        GsfOutput *Child = gsf_outfile_new_child(Root, Stream.Name.toUtf8().constData(), FALSE);
+        if (!Child) {
+            Ok = false;
+            break;
+        }
+        Ok = gsf_output_write(Child, size_t(Stream.Data.size()),
+                              reinterpret_cast<const guint8 *>(Stream.Data.constData()));
+        Ok = gsf_output_close(Child) && Ok;
+        g_object_unref(Child);
+    }
+    if (Root) {
+        Ok = gsf_output_close(GSF_OUTPUT(Root)) && Ok;
+        g_object_unref(Root);
+    }
+    if (Ok)
+        ABytes = QByteArray(reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(Sink))),
+                            qsizetype(gsf_output_size(Sink)));
+    g_object_unref(Sink);
+    return Ok;
 }
 
 bool TCompoundEntry::IsStorage() const { return FNode && FNode->Storage(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Reading compound files (OLE structured storage: binary Office documents, Outlook messages) on libgsf.
+// Reading and writing compound files (OLE structured storage: binary Office documents, Outlook messages) on libgsf.
 // A file opens as its root storage; storages list their children in directory order, streams are read
 // whole up to a size the caller allows. Entries share the open file: it stays open while any entry of
 // it lives, and every library object is released with the last entry that uses it.
@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct TCompoundNode;
 
@@ -55,6 +56,17 @@ private:
 
 // Initialises the library; called once at start-up, before any file is opened. Further calls do nothing.
 void InitCompoundFiles();
+
+// One stream of a compound file to be written, at the root storage.
+struct TCompoundOutStream {
+    QString Name;
+    QByteArray Data;
+};
+
+// Builds a compound file in memory holding the streams at its root, in the order given. False, with ABytes
+// empty, when the library cannot build it (a name it refuses, a write that fails). Streams shorter than
+// 4096 bytes go into the file's mini stream, as the format asks.
+bool BuildCompoundFile(const std::vector<TCompoundOutStream> &AStreams, QByteArray &ABytes);
 
 // The root storage of a compound file; invalid when the file cannot be read or is no compound file.
 TCompoundEntry OpenCompoundFile(const QString &AFileName);

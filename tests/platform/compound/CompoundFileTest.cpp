@@ -134,3 +134,24 @@ TEST(CompoundFileTest, AStreamLongerThanItsBlocksIsNotRead)
         EXPECT_TRUE(Data.isEmpty());
     }
 }
+
+TEST(CompoundFileTest, BuiltFilesReadBackAndNamesTheFormatCannotHoldAreRefused)
+{
+    QByteArray Bytes;
+    ASSERT_TRUE(BuildCompoundFile(
+        {{QStringLiteral("Workbook"), QByteArray(5000, 'w')}, {QStringLiteral("small"), QByteArray("abc")}}, Bytes));
+    const TCompoundEntry Root = OpenCompoundMemory(Bytes);
+    QStringList Names = ChildNames(Root);
+    Names.sort();
+    EXPECT_EQ(Names, (QStringList{QStringLiteral("Workbook"), QStringLiteral("small")}));
+    QByteArray Data;
+    EXPECT_TRUE(Root.ChildByName(QStringLiteral("Workbook")).ReadAll(Data, 1 << 20));
+    EXPECT_EQ(Data, QByteArray(5000, 'w'));
+    EXPECT_TRUE(Root.ChildByName(QStringLiteral("small")).ReadAll(Data, 1 << 20));
+    EXPECT_EQ(Data, QByteArray("abc"));
+
+    for (const QString &Name : {QString(), QString(32, u'n'), QStringLiteral("a\0b")}) {
+        EXPECT_FALSE(BuildCompoundFile({{Name, QByteArray("x")}}, Bytes)) << Name.size();
+        EXPECT_TRUE(Bytes.isEmpty());
+    }
+}
