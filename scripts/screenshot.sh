@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Quillon, starts it under a virtual X display on a small sample folder and writes a screenshot of
 # the screen to the given PNG file (default: quillon-main-window.png), then writes the control gallery
-# (every panel, label and button look; buttons under the pointer, pressed and focused; a choice button
-# with its menu and a sub-menu open) to the second file (default: quillon-control-gallery.png beside the
-# first). Usage: scripts/screenshot.sh [out.png [gallery.png]]
+# (every panel, label, button and input field look; buttons under the pointer, pressed and focused; an edit
+# focused, the balloon of a refused character, a choice button with its menu and a sub-menu open) to the
+# second file (default: quillon-control-gallery.png beside the first).
+# Usage: scripts/screenshot.sh [out.png [gallery.png]]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(realpath -m "${1:-quillon-main-window.png}")"

@@ -213,6 +213,8 @@ bool TBalloonHint::eventFilter(QObject *AWatched, QEvent *AEvent)
 TBasicEdit::TBasicEdit(QWidget *AParent) : QLineEdit(AParent)
 {
     setFrame(false);
+    // Without a frame Qt puts the text against the edge; an input field keeps a little room there.
+    setTextMargins(2, 0, 2, 0);
     // The edit's own hint is a blank: the status bar, not a tooltip, explains the controls.
     setToolTip(QString());
     connect(this, &QLineEdit::textChanged, this, &TBasicEdit::TextChanged);

@@ -9,6 +9,8 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
+#include "ZYQSpinEdit.h"
+#include "ZyqEdit.h"
 #include "uVclAlignLayout.h"
 
 #include <QApplication>
@@ -174,6 +176,32 @@ TEST_F(ControlGalleryTest, ChoiceLinkReportsItsChoice)
     EXPECT_EQ(Status(), QStringLiteral("Gewählt: Beginnt mit (Kennung 1)"));
     EXPECT_EQ(Link->Caption(), QStringLiteral("Beginnt mit"));
     Link->menu()->hide();
+}
+
+// The input fields show what the screenshot shows, and the status line names the control under the pointer.
+TEST_F(ControlGalleryTest, InputFieldsAndThePointerStatus)
+{
+    EXPECT_EQ(Gallery.SpinEdit->Edit()->text(), QStringLiteral("25 mm"));
+    EXPECT_TRUE(Gallery.PlaceholderEdit->Text().isEmpty());
+    EXPECT_FALSE(Gallery.PlaceholderEdit->TextHint().isEmpty());
+    for (TBorderedEdit *Edit : Form->findChildren<TBorderedEdit *>()) {
+        // The whole text line fits into the field.
+        const QFontMetrics Metrics(Edit->Edit()->font());
+        EXPECT_GE(Edit->Edit()->height(), Metrics.height()) << Edit->objectName().toStdString();
+        EXPECT_GE(Edit->Edit()->width(), Metrics.horizontalAdvance(Edit->Text()) + 4)
+            << Edit->objectName().toStdString();
+    }
+
+    const auto PointTo = [&](QWidget *AWidget, const QString &AName) {
+        QTest::mouseMove(Form.get(), QPoint(1, 1));
+        QTest::mouseMove(AWidget, AWidget->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Gallery.PointerStatus->Caption() == QStringLiteral("Unter dem Zeiger: ") + AName; }, 2000))
+            << Gallery.PointerStatus->Caption().toStdString();
+    };
+    PointTo(Gallery.SpinEdit->UpButton(), QStringLiteral("spedtMargin"));
+    PointTo(Gallery.FocusedEdit->Edit(), QStringLiteral("edtTitle"));
+    PointTo(Gallery.HoverLink, Gallery.HoverLink->objectName());
 }
 
 } // namespace

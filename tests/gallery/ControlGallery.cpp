@@ -6,7 +6,10 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
+#include "ZYQSpinEdit.h"
 #include "ZYQ_ImageList.h"
+#include "ZyqEdit.h"
+#include "ZyqHints.h"
 #include "ZyqLvButton.h"
 #include "uDesignSize.h"
 #include "uVclAlignLayout.h"
@@ -424,6 +427,37 @@ void BuildSymbolCard(TControlGallery &AGallery, QWidget *ARow)
     Place(new TZYQSingleCmdButton(Close), "btnClose", DesignSize(120, 34))->SetCaption(QStringLiteral("Schließen"));
 }
 
+// The input fields, in two columns: the file-name edit on top, so the balloon of a refused character
+// opens over the cards above it.
+void BuildFieldCard(TControlGallery &AGallery, QWidget *ARow)
+{
+    TZYQPanel *Card = ::Card(ARow, "pnlFields", alClient, QStringLiteral("Eingabefelder"));
+    TZYQPanel *Left = Panel(Card, "pnlLeftFields", alLeft, 480, 100);
+    Left->Border().SetEnabled(false);
+    TZYQPanel *Right = Panel(Card, "pnlRightFields", alLeft, 480, 100);
+    Right->Border().SetEnabled(false);
+    SetAlignWithMargins(Right, true);
+    SetMargins(Right, DesignMargins(16, 0, 0, 0));
+
+    AGallery.FileNameEdit = Place(new TZYQEdit(Line(Left, "pnlFileName", QStringLiteral("Dateiname"))),
+                                  "edtFileName", DesignSize(260, 29));
+    AGallery.FileNameEdit->SetOnlyFileNames(true);
+    AGallery.FileNameEdit->SetText(QStringLiteral("Bericht"));
+    AGallery.PlaceholderEdit = Place(new TZYQEdit(Line(Left, "pnlPlaceholder", QStringLiteral("Mit Platzhalter"))),
+                                     "edtColumnCaption", DesignSize(260, 29));
+    AGallery.PlaceholderEdit->SetTextHint(QStringLiteral("Beschriftung der Spalte"));
+    AGallery.FocusedEdit =
+        Place(new TZYQEdit(Line(Right, "pnlFocused", QStringLiteral("Mit Fokus"))), "edtTitle", DesignSize(260, 29));
+    AGallery.FocusedEdit->SetText(QStringLiteral("Jahresübersicht 2024"));
+    AGallery.Samples.push_back({AGallery.FocusedEdit, TGallerySample::gsFocused});
+    AGallery.SpinEdit =
+        Place(new TZYQSpinEdit(Line(Right, "pnlSpin", QStringLiteral("Drehfeld"))), "spedtMargin", DesignSize(110, 29));
+    AGallery.SpinEdit->SetMaxValue(1000);
+    AGallery.SpinEdit->SetSuffix(QStringLiteral(" mm"));
+    AGallery.SpinEdit->SetValue(25);
+    AGallery.SpinEdit->SetTabStop(true);
+}
+
 } // namespace
 
 TControlGallery CreateControlGallery()
@@ -433,7 +467,7 @@ TControlGallery CreateControlGallery()
     Gallery.Form = Form;
     Form->setObjectName(QStringLiteral("frmControlGallery"));
     Form->setWindowTitle(QStringLiteral("Steuerelemente"));
-    Form->resize(DesignSize(1400, 800));
+    Form->resize(DesignSize(1400, 940));
     QPalette FormPalette = Form->palette();
     FormPalette.setColor(QPalette::Window, Qt::white);
     Form->setPalette(FormPalette);
@@ -466,6 +500,11 @@ TControlGallery CreateControlGallery()
     Status->SetPadding(DesignMargins(12, 0, 12, 0));
     Gallery.ChoiceStatus = Label(Status, "lblStatus", QStringLiteral("Bereit"), alLeft, TCustomZYQLabel::lkDescription);
     Label(Status, "lblHelp", QStringLiteral("Hilfe"), alRight, TCustomZYQLabel::lkLink)->SetHorzAlignment(haRight);
+    // Left of the help link: the name of the control under the pointer, from the hint component.
+    Gallery.PointerStatus =
+        Label(Status, "lblPointer", QStringLiteral("Unter dem Zeiger: -"), alRight, TCustomZYQLabel::lkDescription);
+    SetAlignWithMargins(Gallery.PointerStatus, true);
+    SetMargins(Gallery.PointerStatus, DesignMargins(0, 0, 24, 0));
 
     TZYQPanel *Body = Panel(Form, "pnlBody", alClient, 100, 100);
     Body->Border().SetEnabled(false);
@@ -473,6 +512,10 @@ TControlGallery CreateControlGallery()
 
     TZYQPanel *TopRow = Panel(Body, "pnlTopRow", alTop, 100, 362);
     TopRow->Border().SetEnabled(false);
+    TZYQPanel *FieldRow = Panel(Body, "pnlFieldRow", alBottom, 100, 126);
+    FieldRow->Border().SetEnabled(false);
+    SetAlignWithMargins(FieldRow, true);
+    SetMargins(FieldRow, DesignMargins(0, 16, 0, 0));
     TZYQPanel *BottomRow = Panel(Body, "pnlBottomRow", alClient, 100, 100);
     BottomRow->Border().SetEnabled(false);
     SetAlignWithMargins(BottomRow, true);
@@ -546,6 +589,17 @@ TControlGallery CreateControlGallery()
     BuildButtonCard(Gallery, BottomRow);
     BuildChoiceCard(Gallery, BottomRow);
     BuildSymbolCard(Gallery, BottomRow);
+    BuildFieldCard(Gallery, FieldRow);
+
+    Gallery.Hints = new TZyqHints(Form);
+    TZYQLabel *Pointer = Gallery.PointerStatus;
+    QObject::connect(Gallery.Hints, &TZyqHints::hint, Pointer, [Pointer](const QString &AName) {
+        const QString Caption = QStringLiteral("Unter dem Zeiger: ") + (AName.isEmpty() ? QStringLiteral("-") : AName);
+        // The hint comes with every move; the label repaints only for a new name.
+        if (Pointer->Caption() != Caption)
+            Pointer->SetCaption(Caption);
+    });
+    Gallery.Hints->Run();
 
     finishLoading(Form);
     return Gallery;

@@ -9,7 +9,10 @@
 
 class QWidget;
 class TZYQDropDownButton;
+class TZYQEdit;
 class TZYQLabel;
+class TZYQSpinEdit;
+class TZyqHints;
 
 // A control the screenshot shows in a state the pointer or the keyboard gives it.
 struct TGallerySample {
@@ -24,6 +27,12 @@ struct TControlGallery {
     TZYQLabel *TrimmedLabel = nullptr;        // the label too narrow for its caption
     TZYQLabel *ChoiceStatus = nullptr;        // names the last choice of any choice button or link
     TZYQDropDownButton *MenuButton = nullptr; // the choice button the screenshot shows with its menu open
+    TZYQEdit *PlaceholderEdit = nullptr;      // empty, showing its placeholder
+    TZYQEdit *FocusedEdit = nullptr;          // the screenshot shows it with the focus
+    TZYQSpinEdit *SpinEdit = nullptr;         // "25 mm"
+    TZYQEdit *FileNameEdit = nullptr;         // file names only; the screenshot types ":" into it
+    TZYQLabel *PointerStatus = nullptr;       // names the control under the pointer (the hint component)
+    TZyqHints *Hints = nullptr;               // owned by the form, running
     std::vector<TGallerySample> Samples;
 };
 

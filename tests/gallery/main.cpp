@@ -1,6 +1,7 @@
 // Shows the control gallery; with a file name, writes a screenshot of it there and ends. The screenshot
 // shows every sample in its state (under the pointer, pressed, focused: each captured while it really is in
-// that state) and the sort button with its menu and one sub-menu open.
+// that state), the balloon of a ":" typed into the file-name edit, and the sort button with its menu and
+// one sub-menu open.
 // Usage: quillon_control_gallery [out.png]
 
 #include "ControlGallery.h"
@@ -8,6 +9,7 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
 #include "ZYQMouseEventPanel.h"
+#include "ZyqEdit.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -107,6 +110,22 @@ int main(int argc, char *argv[])
     for (const TGallerySample &Sample : Gallery.Samples)
         Patches.push_back(CaptureSample(Form, Elsewhere, Sample));
 
+    // A ":" typed at the end of the file name: refused, and explained in the balloon above the edit.
+    TBasicEdit *FileName = Gallery.FileNameEdit->Edit();
+    FileName->setFocus(Qt::MouseFocusReason);
+    FileName->end(false);
+    QTest::keyClick(FileName, ':');
+    Settle([FileName] { return FileName->BalloonHint() && FileName->BalloonHint()->isVisible(); });
+    TPatch Balloon;
+    QRegion BalloonShape;
+    if (TBalloonHint *Hint = FileName->BalloonHint(); Hint && Hint->isVisible()) {
+        Balloon = {Hint->pos() - Form->mapToGlobal(QPoint(0, 0)), Hint->grab()};
+        BalloonShape = Hint->Shape().translated(Balloon.At);
+    }
+    Patches.push_back(Capture(Form, Gallery.FileNameEdit));
+    if (FileName->BalloonHint())
+        FileName->BalloonHint()->HideHint();
+
     // The sort button with its menu open and the first group's sub-menu shown beside it.
     TZYQDropDownButton *Button = Gallery.MenuButton;
     MovePointer(Button);
@@ -136,6 +155,11 @@ int main(int argc, char *argv[])
     QPainter Painter(&Shot);
     for (const TPatch &Patch : Patches)
         Painter.drawPixmap(Patch.At, Patch.Picture);
+    if (!BalloonShape.isEmpty()) {
+        Painter.setClipRegion(BalloonShape);
+        Painter.drawPixmap(Balloon.At, Balloon.Picture);
+        Painter.setClipping(false);
+    }
     const QPoint Origin = Form->mapToGlobal(QPoint(0, 0));
     for (QMenu *Open : {Menu, Sub})
         if (Open && Open->isVisible())
