@@ -25,6 +25,34 @@ struct TRowWidths {
     QHash<int, double> File;
 };
 
+// The widths of recently measured texts of one font: rows repeat their texts (a folder's path on each of
+// its files, sizes, dates of one minute), and a text's width depends on nothing else. A slot per hash value,
+// so the cache stays small however many rows there are.
+class TWidthCache {
+public:
+    template <class F> double Width(const QString &AText, F AMeasure)
+    {
+        if (FSlots.empty())
+            FSlots.resize(CSlots);
+        TSlot &Slot = FSlots[qHash(AText) & (CSlots - 1)];
+        if (!Slot.Known || Slot.Text != AText) {
+            Slot.Text = AText;
+            Slot.Width = AMeasure(AText);
+            Slot.Known = true;
+        }
+        return Slot.Width;
+    }
+
+private:
+    static constexpr size_t CSlots = 1 << 12;
+    struct TSlot {
+        QString Text;
+        double Width = 0;
+        bool Known = false;
+    };
+    std::vector<TSlot> FSlots;
+};
+
 } // namespace
 
 TWidthCalculator::TWidthCalculator() : FTextWidthMemo(std::make_unique<TfrxMemoView>())
@@ -117,9 +145,12 @@ void TWidthCalculator::Calculate()
         QList<TFMInfo *> Folders(List.begin(), List.end());
         TMasterNavigator Master(&MasterDs, Folders);
         TDetailsNavigator Details(&DetailDs, &Master);
-        auto Measure = [&](TfrxUserDataSet &ADs, const TfrxFont &AFont, QHash<int, double> &AWidths) {
+        TWidthCache FolderWidths, FileWidths;
+        auto Measure = [&](TfrxUserDataSet &ADs, const TfrxFont &AFont, TWidthCache &ACache,
+                           QHash<int, double> &AWidths) {
             for (auto It = Wanted.constBegin(); It != Wanted.constEnd(); ++It) {
-                const double W = MeasureText(AFont, ADs.DisplayText(GetPropertyName(TFileProperty(It.key()))));
+                const double W = ACache.Width(ADs.DisplayText(GetPropertyName(TFileProperty(It.key()))),
+                                              [&](const QString &AText) { return MeasureText(AFont, AText); });
                 if (W > AWidths.value(It.key(), 0.0))
                     AWidths.insert(It.key(), W);
             }
@@ -127,11 +158,11 @@ void TWidthCalculator::Calculate()
         MasterDs.First();
         while (!MasterDs.Eof()) {
             if (FolderRows)
-                Measure(MasterDs, FolderFont, Rows.Folder);
+                Measure(MasterDs, FolderFont, FolderWidths, Rows.Folder);
             DetailDs.First();
             while (!DetailDs.Eof()) {
                 if (FileRows)
-                    Measure(DetailDs, FileFont, Rows.File);
+                    Measure(DetailDs, FileFont, FileWidths, Rows.File);
                 DetailDs.Next();
             }
             MasterDs.Next();

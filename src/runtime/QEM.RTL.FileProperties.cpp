@@ -3,6 +3,8 @@
 #include "QEM.RTL.EnumNames.h"
 #include "QEM.RTL.Translation.h"
 
+#include <QHash>
+
 #include <iterator>
 
 bool UseShortSizeCaption = false;
@@ -255,12 +257,33 @@ QString GetPropertyName(TFileProperty AProperty)
     return P ? QString::fromLatin1(P->Name) : QString();
 }
 
+namespace {
+
+// A name with its ASCII capitals made small: two names are the same name when these are equal.
+QString FoldedName(QStringView AName)
+{
+    QString Result(AName.size(), Qt::Uninitialized);
+    for (qsizetype I = 0; I < AName.size(); ++I) {
+        const char16_t C = AName[I].unicode();
+        Result[I] = QChar(C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C);
+    }
+    return Result;
+}
+
+} // namespace
+
 TFileProperty PropertyFromName(const QString &AName)
 {
-    for (int I = 0; I < FilePropertyCount; ++I)
-        if (SameEnumName(AName, GProperties[I].Name))
-            return TFileProperty(I);
-    return sokNone;
+    // The report asks for every cell by its property's name: the names are looked up, not searched.
+    static const QHash<QString, int> Index = [] {
+        QHash<QString, int> Result;
+        // Backwards, so that of two names that are the same the first one counts.
+        for (int I = FilePropertyCount - 1; I >= 0; --I)
+            Result.insert(FoldedName(QString::fromLatin1(GProperties[I].Name)), I);
+        return Result;
+    }();
+    const auto Found = Index.constFind(FoldedName(AName));
+    return Found == Index.constEnd() ? sokNone : TFileProperty(*Found);
 }
 
 bool HasPropertyCaptionEntry(TFileProperty AProperty)
