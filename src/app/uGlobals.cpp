@@ -12,6 +12,7 @@
 #include "QEM.RTL.Meta.Utils.h"
 #include "QEM.RTL.Translation.h"
 #include "frxExportFile.h"
+#include "frxExportXLS.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uControlTexts.h"
@@ -60,6 +61,7 @@ const TGlobalSlot GSlots[] = {
     {"ExportFile texts", RegisterExportFileTexts, nullptr},
     {"CSV texts", RegisterCsvTexts, nullptr},
     {"FastReport.Export texts", RegisterFastReportExportTexts, nullptr},
+    {"ExportXLS texts", RegisterXlsExportTexts, nullptr},
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},
     {"DisplayFormatter", CreateDisplayFormatter, FreeDisplayFormatter},
     {"PeInfo texts", RegisterPeInfoTexts, nullptr},

@@ -5,6 +5,10 @@
 #include "frxExportCSV.h"
 #include "frxExportPDF.h"
 #include "frxExportText.h"
+#include "frxExportXLS.h"
+
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <mutex>
 
@@ -16,6 +20,15 @@ std::function<bool()> &ExcelProbe()
 {
     static std::function<bool()> Probe;
     return Probe;
+}
+
+// Whether the application shows a window (the main window; command mode shows none).
+bool MainWindowShown()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QWindowList Windows = QGuiApplication::topLevelWindows();
+    return std::any_of(Windows.begin(), Windows.end(), [](const QWindow *AWindow) { return AWindow->isVisible(); });
 }
 
 void RegisterCsvDelimTypeTextForm()
@@ -182,8 +195,9 @@ std::unique_ptr<TfrxCustomExportFilter> TFRExport::CreateWriter(TExportType ATyp
         Settings.OpenAfterExport = AOpen;
         return CreatePdfExportFilter(Settings);
     }
-    case expNone:
     case expXls:
+        return CreateXlsExportFilter(FXLSInfo->ExportStyles, AOpen, MainWindowShown());
+    case expNone:
     case expHtml:
     case expXml:
         break;

@@ -1,5 +1,6 @@
 // Runs the built program in command mode on a folder tree made here and checks what it writes.
 
+#include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
 #include "uPeInfoDict.h"
 #include "uProfile.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -484,3 +486,85 @@ TEST_F(EndToEndTest, PdfIconsAreSharedOnAPageAndWrittenAgainOnTheNext)
 }
 
 } // namespace
+
+namespace {
+
+// The non-empty fields of every CSV line ("," or ";" inside quotes, doubled quotes).
+std::vector<QStringList> CsvRows(const QString &AText, QChar ASeparator)
+{
+    std::vector<QStringList> Rows;
+    QStringList Row;
+    QString Field;
+    bool Quoted = false;
+    auto EndField = [&] {
+        if (!Field.isEmpty())
+            Row << Field;
+        Field.clear();
+    };
+    for (qsizetype I = 0; I < AText.size(); ++I) {
+        const QChar C = AText.at(I);
+        if (Quoted) {
+            if (C == u'"' && I + 1 < AText.size() && AText.at(I + 1) == u'"')
+                Field += AText.at(++I);
+            else if (C == u'"')
+                Quoted = false;
+            else
+                Field += C;
+        } else if (C == u'"') {
+            Quoted = true;
+        } else if (C == ASeparator) {
+            EndField();
+        } else if (C == u'\r' && I + 1 < AText.size() && AText.at(I + 1) == u'\n') {
+            ++I;
+            EndField();
+            Rows.push_back(Row);
+            Row.clear();
+        } else {
+            Field += C;
+        }
+    }
+    return Rows;
+}
+
+} // namespace
+
+TEST_F(EndToEndTest, XlsExportHoldsTheCsvTextsOfEveryFileAndFolderRow)
+{
+    const TRun Xls = Run(CommandLine(WriteProfile(expXls), Path(QStringLiteral("out/list.xls"))));
+    ASSERT_EQ(Xls.ExitCode, 0) << Xls.StdErr.constData();
+    const TRun Csv = Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("out/list.csv"))));
+    ASSERT_EQ(Csv.ExitCode, 0) << Csv.StdErr.constData();
+
+    const QJsonObject Dump = XlrdDump(Path(QStringLiteral("out/list.xls")));
+    ASSERT_FALSE(Dump.contains(QStringLiteral("error")))
+        << Dump.value(QStringLiteral("error")).toString().toStdString();
+    std::vector<QStringList> XlsRows;
+    for (const QJsonValue &R : Dump.value(QStringLiteral("cells")).toArray()) {
+        QStringList Row;
+        for (const QJsonValue &Cell : R.toArray())
+            if (!Cell.toString().isEmpty())
+                Row << Cell.toString();
+        XlsRows.push_back(Row);
+    }
+    // File and folder rows: those that name a listed file or one of the two folders.
+    const QString In = Path(QStringLiteral("in"));
+    auto DataRows = [&](const std::vector<QStringList> &ARows) {
+        std::vector<QStringList> Result;
+        for (const QStringList &Row : ARows)
+            if (std::any_of(Row.begin(), Row.end(), [&](const QString &AText) {
+                    return AText.contains(QStringLiteral(".txt")) || AText.contains(In);
+                }))
+                Result.push_back(Row);
+        return Result;
+    };
+    const std::vector<QStringList> Expected =
+        DataRows(CsvRows(QString::fromUtf8(Read(QStringLiteral("out/list.csv"))), u';'));
+    EXPECT_GE(Expected.size(), 4u);
+    EXPECT_EQ(DataRows(XlsRows), Expected);
+
+    // The export's folder is a file: exit code 1 and no workbook.
+    Write(QStringLiteral("blocker"), "file");
+    const TRun Failed = Run(CommandLine(WriteProfile(expXls), Path(QStringLiteral("blocker/list.xls"))));
+    EXPECT_EQ(Failed.ExitCode, 1);
+    EXPECT_TRUE(Failed.StdErr.contains("blocker/list.xls")) << Failed.StdErr.constData();
+}

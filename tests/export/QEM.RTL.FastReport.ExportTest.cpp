@@ -255,7 +255,7 @@ TEST(FRExportDriver, ExportTypeNoneDoesNothing)
 
 TEST(FRExportDriver, TypeWithoutWriterFailsWithItsName)
 {
-    const TExportType Types[] = {expXls, expHtml, expXml};
+    const TExportType Types[] = {expHtml, expXml};
     for (TExportType Type : Types) {
         SCOPED_TRACE(GetExportTypeName(Type).toStdString());
         TPreparedReport R;

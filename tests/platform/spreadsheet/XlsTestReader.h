@@ -130,6 +130,7 @@ print(json.dumps({
     'cellXf': [[s.cell_xf_index(r, c) for c in range(s.ncols)] for r in range(s.nrows)],
     'widths': {str(k): v.width for k, v in s.colinfo_map.items()},
     'heights': {str(k): v.height for k, v in s.rowinfo_map.items()},
+    'customHeights': sorted(k for k, v in s.rowinfo_map.items() if v.height_mismatch),
     'merged': [list(m) for m in s.merged_cells],
     'styles': {k: v[1] for k, v in b.style_name_map.items()},
     'xfs': [xf(x) for x in b.xf_list],
