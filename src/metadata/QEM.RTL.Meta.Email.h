@@ -25,10 +25,23 @@ inline constexpr const char *CEmailPartNames[] = {"emaNone",          "emaMessag
                                                   "emaRecipientName", "emaRecipientAddress", "emaRecipientDomain"};
 static_assert(std::size(CEmailPartNames) == emaRecipientDomain + 1);
 
+// One mail address split into its parts.
+struct TAddressInfo {
+    QString Name;
+    QString Address;
+    QString Domain;
+};
+
+class TSMMessage;
+
 class TEmailInfo : public TMetaReader<TEmailPart, CEmailPartNames> {
 public:
     void Reset() override;
+    // Reads an Internet mail file (".eml") or an Outlook message file (".msg"); the whole read runs
+    // under the e-mail lock. A file the parsers reject leaves no values.
     void LoadFromFile(const QString &AFileName);
+    // Takes the values of a loaded message.
+    void LoadFromMessage(const TSMMessage &AMessage);
     void CopyValuesTo(TEmailInfo &AInfo) const;
 
     const QString &MessageTime() const { return Value(emaMessageDate); }
@@ -41,6 +54,11 @@ public:
     const QString &Subject() const { return Value(emaSubject); }
     TDateTime MessageDate() const { return FMessageDate; }
 
+    // A sender or recipient text split into display name, address and domain: a quoted name before
+    // the address in angle brackets gives both; a single text is name and address alike; the domain
+    // follows the only "@" of the last part. Each part is made safe for file names.
+    static TAddressInfo SplitAddress(const QString &AText);
+
 protected:
     TDateTime FMessageDate = NoDateTime;
 };
@@ -51,10 +69,3 @@ std::mutex &EmailInfoLock();
 // Unit start-up and shut-down (global start-up table).
 void CreateEmailInfoUnit();
 void FreeEmailInfoUnit();
-
-// One mail address split into its parts.
-struct TAddressInfo {
-    QString Name;
-    QString Address;
-    QString Domain;
-};

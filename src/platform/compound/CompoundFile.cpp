@@ -202,3 +202,65 @@ bool TCompoundEntry::ReadAll(QByteArray &AData, qint64 AMaxSize) const
     AData = std::move(Data);
     return true;
 }
+
+namespace {
+
+bool CopyChildren(const TCompoundEntry &AStorage, GsfOutfile *ATarget, qint64 &ABudget, int ADepth)
+{
+    for (int I = 0; I < AStorage.ChildCount(); ++I) {
+        const TCompoundEntry Child = AStorage.Child(I);
+        if (!Child.IsValid())
+            return false;
+        const QByteArray Name = AStorage.ChildName(I).toUtf8();
+        if (Child.IsStorage()) {
+            if (ADepth <= 0)
+                return false;
+            GsfOutput *Storage = gsf_outfile_new_child(ATarget, Name.constData(), TRUE);
+            if (!Storage)
+                return false;
+            const bool Copied = CopyChildren(Child, GSF_OUTFILE(Storage), ABudget, ADepth - 1);
+            gsf_output_close(Storage);
+            g_object_unref(Storage);
+            if (!Copied)
+                return false;
+            continue;
+        }
+        QByteArray Data;
+        if (!Child.ReadAll(Data, ABudget))
+            return false;
+        ABudget -= Data.size();
+        GsfOutput *Stream = gsf_outfile_new_child(ATarget, Name.constData(), FALSE);
+        if (!Stream)
+            return false;
+        const bool Written =
+            gsf_output_write(Stream, size_t(Data.size()), reinterpret_cast<const guint8 *>(Data.constData()));
+        gsf_output_close(Stream);
+        g_object_unref(Stream);
+        if (!Written)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray CopyStorageToMemory(const TCompoundEntry &AStorage, qint64 AMaxSize, int AMaxDepth)
+{
+    if (!AStorage.IsStorage())
+        return QByteArray();
+    GsfOutput *Sink = gsf_output_memory_new();
+    GsfOutfile *Root = gsf_outfile_msole_new(Sink);
+    qint64 Budget = AMaxSize;
+    const bool Copied = Root && CopyChildren(AStorage, Root, Budget, AMaxDepth);
+    if (Root) {
+        gsf_output_close(GSF_OUTPUT(Root));
+        g_object_unref(Root);
+    }
+    QByteArray Bytes;
+    if (Copied)
+        Bytes = QByteArray(reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(Sink))),
+                           qsizetype(gsf_output_size(Sink)));
+    // Closing the compound file has closed the memory sink too.
+    g_object_unref(Sink);
+    return Bytes;
+}

@@ -68,6 +68,11 @@ struct TCompoundOutStream {
 // 4096 bytes go into the file's mini stream, as the format asks.
 bool BuildCompoundFile(const std::vector<TCompoundOutStream> &AStreams, QByteArray &ABytes);
 
+// A storage and everything below it written as a compound file of its own, in memory. Empty when a
+// stream of it cannot be read, storages are nested deeper than AMaxDepth below it, or the streams
+// hold more than AMaxSize bytes together.
+QByteArray CopyStorageToMemory(const TCompoundEntry &AStorage, qint64 AMaxSize, int AMaxDepth);
+
 // The root storage of a compound file; invalid when the file cannot be read or is no compound file.
 TCompoundEntry OpenCompoundFile(const QString &AFileName);
 // The same for a compound file held in memory (the bytes are copied).

@@ -1,0 +1,201 @@
+#include "smmsg.h"
+
+#include "QEM.RTL.Meta.Date.h"
+#include "private/MailText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString DateAndTime(TDateTime AValue) { return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"), AValue); }
+
+std::unique_ptr<TSMEMLFile> Load(const QByteArray &ABytes)
+{
+    auto Message = std::make_unique<TSMEMLFile>();
+    Message->LoadFromStream(ABytes);
+    return Message;
+}
+
+} // namespace
+
+TEST(SMEMLFileTest, DecodesEncodedWords)
+{
+    const struct {
+        const char *Text;
+        const char *Decoded;
+    } Cases[] = {
+        // The blank between two words stays; the charset's case does not matter.
+        {"=?UTF-8?B?w5xiZXI=?= =?utf-8?Q?Gr=C3=B6=C3=9Fe?=", "Über Größe"},
+        {"=?iso-8859-1?q?J=F6rg_M=FCller?=", "Jörg Müller"},
+        {"=?windows-1252?Q?=80?= and text", "€ and text"},
+        // Decoded text forming a word again is decoded again.
+        {"=?UTF-8?Q?=3D=3FUTF-8=3FQ=3F=3D41=3F=3D?=", "A"},
+        // A decoded "?" after a plain "=" makes a new word's start.
+        {"==?UTF-8?Q?=3FUTF-8=3FQ=3FB=3F?==", "B"},
+        // An unknown encoding letter gives nothing; a word without its end stays as it is.
+        {"a=?UTF-8?X?abc?=b", "ab"},
+        {"=?UTF-8?Q?C?= =?UTF-8?Q?open", "C =?UTF-8?Q?open"},
+        {"=?UTF-8", "=?UTF-8"},
+        {"plain", "plain"},
+    };
+    for (const auto &Case : Cases)
+        EXPECT_EQ(TSMEMLFile::DecodeEncodedWords(QString::fromUtf8(Case.Text)), QString::fromUtf8(Case.Decoded))
+            << Case.Text;
+}
+
+TEST(SMEMLFileTest, DecodesTransferEncodings)
+{
+    EXPECT_EQ(DecodeQuotedPrintable(u"a=3Db=\r\nc=e4_x  \t", false), QByteArray("a=bc\xe4_x"));
+    EXPECT_EQ(DecodeQuotedPrintable(u"a_b=5F", true), QByteArray("a b_"));
+    // A blank written as "=20" before a line break keeps the break.
+    EXPECT_EQ(DecodeQuotedPrintable(u"end=20\r\nnext", false), QByteArray("end \r\nnext"));
+    // One hexadecimal digit is a byte too; "=" before anything else is a soft break.
+    EXPECT_EQ(DecodeQuotedPrintable(u"=4x=", false), QByteArray("\x04x"));
+    EXPECT_EQ(DecodeBase64(u"SGVs\r\nbG8="), QByteArray("Hello"));
+    EXPECT_EQ(DecodeBase64(u"SGk=QQ==xyz"), QByteArray("HiA"));
+    EXPECT_EQ(DecodeBase64(u"====SGVsbG8h"), QByteArray("Hello!"));
+}
+
+// Header lines: folded lines joined with single blanks, values from one character after the colon,
+// addresses split at "<", dates read as mail dates, and headers up to the last line of a file.
+TEST(SMEMLFileTest, ReadsTheHeaderBlock)
+{
+    const auto Message = Load("From: \"Hans M\xFCller\" <hans@example.org>\r\n"
+                              "To: bob@example.org\r\n"
+                              "Subject: a\r\n"
+                              " b\r\n"
+                              "\tc\r\n"
+                              "Thread-Topic: topic\r\n"
+                              "X-Priority: 1 (Highest)\r\n"
+                              "Date: Tue, 15 Nov 1994 08:12:31 GMT");
+    EXPECT_EQ(Message->GetSubject(), QStringLiteral("a b c"));
+    EXPECT_EQ(Message->GetSenderName(), QStringLiteral("\"Hans Müller\" <hans@example.org>"));
+    EXPECT_EQ(Message->GetRecipientName(), QStringLiteral("bob@example.org"));
+    EXPECT_EQ(DateAndTime(Message->GetMessageDate()), QStringLiteral("15.11.1994 09:12:31"));
+    EXPECT_EQ(Message->Properties().GetPropertyAsString(0x00260003), QStringLiteral("2"));
+    EXPECT_EQ(Message->Properties().GetPropertyAsString(0x0070001E), QStringLiteral("topic"));
+    // The header block is kept whole, one logical line each.
+    EXPECT_TRUE(Message->Properties()
+                    .GetPropertyAsString(0x007D001E)
+                    .startsWith(QStringLiteral(
+                        "From: \"Hans Müller\" <hans@example.org>\r\nTo: bob@example.org\r\nSubject: a b c\r\n")));
+
+    // Lines may end with CR or LF alone; a body follows the empty line.
+    const auto Bare = Load("Subject: =?UTF-8?B?w5xiZXI=?=\rFrom: Hans <h@x.de>\n\nBody line\n");
+    EXPECT_EQ(Bare->GetSubject(), QStringLiteral("Über"));
+    EXPECT_EQ(Bare->GetSenderName(), QStringLiteral("Hans <h@x.de>"));
+    EXPECT_EQ(Bare->GetBody(), QStringLiteral("Body line"));
+    EXPECT_EQ(Bare->Properties().MessageFormat(), mfText);
+
+    // No date line, or one that cannot be read: no date.
+    EXPECT_TRUE(IsNoDateTime(Load("Subject: x\r\n\r\n")->GetMessageDate()));
+    EXPECT_TRUE(IsNoDateTime(Load("Date: yesterday\r\n\r\n")->GetMessageDate()));
+}
+
+TEST(SMEMLFileTest, ReadsPriorities)
+{
+    const struct {
+        const char *Value;
+        int Priority;
+    } Cases[] = {{"1 (Highest)", 2}, {"3", 0}, {"5 (Lowest)", -2}, {"Urgent", 1}, {"non-priority", -1}, {"high", 0}};
+    for (const auto &Case : Cases)
+        EXPECT_EQ(Load(QByteArray("Priority: ") + Case.Value + "\r\n")->Properties().GetPropertyAsString(0x00260003),
+                  QString::number(Case.Priority))
+            << Case.Value;
+}
+
+// A multipart message: each part's header block and body go into an attachment container; a text
+// part's body belongs to the message, other parts keep their decoded data, nested multiparts are
+// walked, and a date in a part is found when the message has none.
+TEST(SMEMLFileTest, WalksNestedMultipartBodies)
+{
+    const auto Message = Load("From: a@b.de\r\n"
+                              "Subject: Parts\r\n"
+                              "Content-Type: multipart/mixed; boundary=\"outer\"; x=y\r\n"
+                              "\r\n"
+                              "preamble\r\n"
+                              "--outer\r\n"
+                              "Content-Type: text/plain\r\n"
+                              "\r\n"
+                              "First text\r\n"
+                              "--outer\r\n"
+                              "Content-Type: multipart/alternative;\r\n"
+                              "\tboundary=inner\r\n"
+                              "\r\n"
+                              "--inner\r\n"
+                              "Content-Type: text/plain; charset=\"utf-8\"\r\n"
+                              "Content-Transfer-Encoding: quoted-printable\r\n"
+                              "\r\n"
+                              "Gr=C3=BC=C3=9Fe\r\n"
+                              "--inner\r\n"
+                              "Content-Type: text/html\r\n"
+                              "\r\n"
+                              "<html>hi</html>\r\n"
+                              "--inner--\r\n"
+                              "--outer\r\n"
+                              "Content-Type: application/octet-stream; name=\"=?UTF-8?Q?d=C3=A4ta.bin?=\"\r\n"
+                              "Content-Transfer-Encoding: base64\r\n"
+                              "Date: Tue, 15 Nov 1994 08:12:31 GMT\r\n"
+                              "\r\n"
+                              "AAEC\r\n"
+                              "/w==\r\n"
+                              "--outer--\r\n"
+                              "epilogue\r\n");
+    const TMSGProperties &Top = Message->Properties();
+    EXPECT_EQ(Message->GetSubject(), QStringLiteral("Parts"));
+    EXPECT_EQ(Message->GetSenderName(), QStringLiteral("a@b.de"));
+    EXPECT_EQ(DateAndTime(Message->GetMessageDate()), QStringLiteral("15.11.1994 09:12:31"));
+    ASSERT_EQ(Top.GetAttachmentCount(), 1);
+    const TMSGProperty *File = Top.GetAttachment(0);
+    EXPECT_EQ(File->SubProperties().GetPropertyAsString(0x3704001E), QStringLiteral("däta.bin"));
+    const TMSGProperty *Data = File->SubProperties().GetPropertyByTag(0x37010102);
+    ASSERT_NE(Data, nullptr);
+    EXPECT_EQ(std::get<QByteArray>(Data->Value), QByteArray("\x00\x01\x02\xFF", 4));
+    EXPECT_EQ(TMSGProperties::AttachmentKind(*File), akAttachment);
+
+    // The first text part's body is the message's; the alternative part holds both of its text parts.
+    EXPECT_EQ(Message->GetBody(), QStringLiteral("First text"));
+    EXPECT_EQ(Top.MessageFormat(), mfText);
+    std::vector<const TMSGProperty *> Parts;
+    for (int I = 0; I < Top.Count(); ++I)
+        if (Top.Item(I).TagID == 0x37000000)
+            Parts.push_back(&Top.Item(I));
+    ASSERT_EQ(Parts.size(), 3u);
+    EXPECT_EQ(Parts[1]->SubProperties().GetBody(), QStringLiteral("Grüße"));
+    EXPECT_EQ(Parts[1]->SubProperties().GetHTMLBody(), QStringLiteral("<html>hi</html>"));
+    EXPECT_EQ(Parts[2], File);
+}
+
+// Malformed files end their read with the header values they hold: a boundary that never comes, a
+// closing line without an opening one, an empty boundary, parts nested deeper than any mail, and an
+// encoded subject of a mebibyte.
+TEST(SMEMLFileTest, EndsOnMalformedInput)
+{
+    EXPECT_EQ(Load("Subject: s\r\nContent-Type: multipart/mixed; boundary=never\r\n\r\nbody\r\n")->GetSubject(),
+              QStringLiteral("s"));
+    EXPECT_EQ(
+        Load("Subject: s\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b--\r\n--b\r\n\r\n--b")->GetSubject(),
+        QStringLiteral("s"));
+    const auto Empty = Load("Subject: s\r\nContent-Type: multipart/mixed; boundary=\r\n\r\n\r\n--\r\n\r\n\r\nx\r\n");
+    EXPECT_EQ(Empty->GetSubject(), QStringLiteral("s"));
+
+    QByteArray Nested = "Subject: deep\r\n";
+    for (int Level = 0; Level < 200; ++Level)
+        Nested += "Content-Type: multipart/mixed; boundary=b" + QByteArray::number(Level) + "\r\n\r\n--b" +
+                  QByteArray::number(Level) + "\r\n";
+    Nested += "Date: Tue, 15 Nov 1994 08:12:31 GMT\r\n\r\ntext\r\n";
+    const auto Deep = Load(Nested);
+    EXPECT_EQ(Deep->GetSubject(), QStringLiteral("deep"));
+    EXPECT_TRUE(IsNoDateTime(Deep->GetMessageDate()));
+
+    QByteArray Subject = "Subject: ";
+    while (Subject.size() < 1024 * 1024)
+        Subject += "=?UTF-8?B?w5w=?= ";
+    const QString Decoded = Load(Subject + "\r\n")->GetSubject();
+    // 61,681 words of one letter each, with the blanks between them.
+    EXPECT_EQ(Decoded.size(), 123361);
+    EXPECT_FALSE(Decoded.contains(u'='));
+}
