@@ -21,7 +21,7 @@
 //   zeros ("03" shows 3); an aspect class shows its first "-" as ":" ("16-9" shows 16:9). Bit rate and
 //   duration of an audio file without tag values still show.
 //
-// To add a kind (PDF, audio, video, Office, mail):
+// To add a kind:
 // 1. Make a few small files of that kind with Debian's tools by a script
 //    tests/data/metadata/make-<kind>-files.sh, which writes them into tests/data/metadata/<kind>/;
 //    commit the script and the files. Keep each file a few kilobytes.
@@ -116,6 +116,9 @@ const TMetadataKind CKinds[] = {
      {sokName, sokHasDocumentData, sokDocAuthor, sokDocTitle, sokDocSubject, sokDocDescription, sokDocKeywords,
       sokDocCategory, sokDocLastModifiedBy, sokDocRevision, sokDocTemplate, sokDocCreatedTime, sokDocLastModifiedTime,
       sokDocLastPrintedTime, sokDocApplication, sokDocPageCount, sokDocWordCount, sokDocCharacterCount}},
+    {"mail",
+     {sokName, sokEMailMessageDate, sokEMailSubject, sokEMailSenderName, sokEMailSenderAddress, sokEMailSenderDomain,
+      sokEMailRecipientName, sokEMailRecipientAddress, sokEMailRecipientDomain}},
 };
 
 void PrintTo(const TMetadataKind &AKind, std::ostream *AStream) { *AStream << AKind.Folder; }
