@@ -244,9 +244,9 @@ void TMSGProperty::ApplyValue(const QByteArray &AData, int64_t ALength)
         Owner.SetMessageFormat(mfHTML);
 }
 
-int64_t TMSGProperty::ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType, const QByteArray &AData)
+int64_t TMSGProperty::ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType, QByteArrayView AData)
 {
-    const char *Data = AData.constData();
+    const char *Data = AData.data();
     const int64_t Size = AData.size();
     uint16_t Stored = AType;
     int64_t Read = 0;
@@ -291,7 +291,7 @@ int64_t TMSGProperty::ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType,
         const int64_t Length = ReadLE<uint16_t>(Data);
         if (Size < 2 + Length)
             return -1;
-        Value = DecodeWindows1252(AData.mid(2, Length)), Stored = 0x001F, Read = 2 + Length;
+        Value = DecodeWindows1252(AData.sliced(2, Length).toByteArray()), Stored = 0x001F, Read = 2 + Length;
         break;
     }
     case 0x000B:
@@ -302,7 +302,7 @@ int64_t TMSGProperty::ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType,
     case 0x000E:
         if (Size < 16)
             return -1;
-        Value = AData.left(16), Stored = 0x0102, Read = 16;
+        Value = AData.first(16).toByteArray(), Stored = 0x0102, Read = 16;
         break;
     case 0x0010:
     case 0x0011:
@@ -324,7 +324,7 @@ int64_t TMSGProperty::ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType,
     case 0x001E:
         if (Size < 4)
             return -1;
-        Value = DecodeWindows1252(AData.left(4)), Read = 4;
+        Value = DecodeWindows1252(AData.first(4).toByteArray()), Read = 4;
         break;
     case 0x0040:
         if (Size < 8)
@@ -334,7 +334,7 @@ int64_t TMSGProperty::ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType,
     case 0x0102:
         if (Size < 8)
             return -1;
-        Value = AData.left(8), Read = 8;
+        Value = AData.first(8).toByteArray(), Read = 8;
         break;
     default:
         Value = QString(), Stored = 0;
@@ -575,7 +575,7 @@ void TSMMSGFile::ReadPropertiesStream(const QByteArray &AData, int AHeaderSize, 
         TMSGProperty &Property = AProperty.SubProperties().Add(0);
         Property.Reserved1 = ReadLE<uint32_t>(Entry + 4);
         // A value that runs past the stream leaves its entry without a value; the next one is read.
-        const int64_t Read = Property.ApplyGeneralProperty(Identifier, Type, AData.mid(At + 8));
+        const int64_t Read = Property.ApplyGeneralProperty(Identifier, Type, QByteArrayView(AData).sliced(At + 8));
         if (Read < 0)
             Property.TagID = uint32_t(Identifier) << 16;
         // A value read beyond its 8-byte field moves the next entry back.

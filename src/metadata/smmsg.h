@@ -12,6 +12,7 @@
 #include "QEM.RTL.DateTime.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -147,7 +148,7 @@ public:
     // Sets tag and value from the 8-byte value field of a properties-stream entry (an entry's type may
     // read further than the field; AData holds what follows the field start up to the stream's end).
     // Answers the number of bytes read, or -1 when the value runs past the data.
-    int64_t ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType, const QByteArray &AData);
+    int64_t ApplyGeneralProperty(uint16_t AIdentifier, uint16_t AType, QByteArrayView AData);
 
 private:
     TMSGProperties *FCollection;
