@@ -11,6 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// libgsf loses a few directory entries of some damaged files while it refuses them; that is the
+// library's leak, not one of the parser's. Telling it by its module needs full stacks through glib.
+extern "C" const char *__asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char *__lsan_default_suppressions() { return "leak:libgsf-1.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int *AArgc, char ***AArgv)
 {
     static QCoreApplication App(*AArgc, *AArgv);
