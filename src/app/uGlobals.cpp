@@ -55,6 +55,7 @@ const TGlobalSlot GSlots[] = {
     {"MessageDialog texts", RegisterMessageDialogTexts, nullptr},
     {"ZyqLvButton texts", RegisterLvButtonTexts, nullptr},
     {"ZyqEdit texts", RegisterEditTexts, nullptr},
+    {"ZYQFilter texts", RegisterFilterTexts, nullptr},
     {"ActionStates", CreateActionStates, FreeActionStates},
     {"ActionHandler", CreateActionHandler, FreeActionHandler},
     {"MetaReaders", CreateMetaReaders, FreeMetaReaders},

@@ -8,3 +8,5 @@
 void RegisterLvButtonTexts();
 // "Unzulässiges Zeichen" and the two balloon descriptions of the edits' input filters.
 void RegisterEditTexts();
+// The character classes, "Text" and "Zeichentyp" of the filter-criteria rows.
+void RegisterFilterTexts();
