@@ -798,6 +798,35 @@ TEST(PdfExportTest, HatchedAndTaggedTextsBecomePictures)
     }
 }
 
+TEST(PdfExportTest, PageBackgroundIsAPictureOnlyWhenAskedFor)
+{
+    for (const bool Background : {false, true}) {
+        SCOPED_TRACE(Background);
+        TTestPage Page(300, 60);
+        Page.Page->Background()->Color = 0x00FFFF; // yellow
+        TPdfRun R;
+        R.Writer().Background = Background;
+        const TPdf &Pdf = R.Export(Page);
+        ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
+        const QList<int> Images = ImageObjects(Pdf);
+        if (!Background) {
+            EXPECT_TRUE(Images.isEmpty());
+            EXPECT_EQ(Pdf.Content(0), "");
+            continue;
+        }
+        // The whole page, 225 × 45 pt, from x(0) = 0.50 and y(60) = 45 − 0.5 − 45 pt.
+        ASSERT_EQ(Images.size(), 1);
+        EXPECT_EQ(Pdf.Content(0), "q\r\n225.00 0 0 45.00 0.50 -0.50 cm\r\n/Im0 Do\r\nQ\r\n");
+        const QImage Decoded = QImage::fromData(Pdf.Stream(Images[0]), "JPEG");
+        ASSERT_EQ(Decoded.size(), QSize(301, 61));
+        const QColor Middle = Decoded.pixelColor(150, 30);
+        EXPECT_GT(Middle.red(), 240);
+        EXPECT_GT(Middle.green(), 240);
+        EXPECT_LT(Middle.blue(), 20);
+        EXPECT_EQ(R.Check().ExitCode, 0);
+    }
+}
+
 TEST(PdfExportTest, LinesShapesAndCheckMarksAreVectorPaths)
 {
     // Every view at (10, 20), 40 × 20: x 8.00 to 38.00, y 29.50 down to 14.50.
