@@ -8,6 +8,7 @@
 #include "frmExceptionInfo.h"
 #include "frmMain.h"
 #include "frmPreviewFR.h"
+#include "frmSortSettings.h"
 #include "modData.h"
 #include "uActionHandler.h"
 #include "uFormAccess.h"
@@ -71,7 +72,7 @@ const TFormSlot GFormSlots[] = {
     {"FormLayoutPageElements", nullptr},
     {"FormOutputType", nullptr},
     {"FormExport", nullptr},
-    {"FormSortSettings", nullptr},
+    {"FormSortSettings", [] { return static_cast<QObject *>(new TFormSortSettings()); }},
     {"FormExportCsv", nullptr},
     {"FormExportPdf", nullptr},
     {"FormExportXls", nullptr},

@@ -1,0 +1,306 @@
+#include "frmSortSettings.h"
+
+#include "QEM.RTL.FileProperties.h"
+#include "QEM.RTL.Translation.h"
+#include "ZYQDropDownButton.h"
+#include "ZYQ_GraphicTypes.h"
+#include "uActionHandler.h"
+#include "uDesignSize.h"
+#include "uFilePropertyGroups.h"
+#include "uFormAccess.h"
+#include "uProfile.h"
+#include "uSort.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+TFormSortSettings *FormSortSettings = nullptr;
+
+namespace {
+
+const char *const CGeneral = "Allgemein";
+const char *const CExif = "Exif";
+const char *const CIptc = "IPTC";
+const char *const CImage = "Bild";
+const char *const CAudio = "Audio";
+const char *const CVideo = "Video";
+const char *const CPdf = "PDF";
+const char *const CDocument = "Dokument";
+const char *const CEmail = "E-Mail";
+const char *const CUp = "Aufsteigend";
+const char *const CDown = "Absteigend";
+const char *const CNotUsed = "Nicht verwendet";
+
+// Designed sizes and the page's colours.
+constexpr int ButtonHeight = 25;
+constexpr int CriterionWidth = 230;
+constexpr int DirectionWidth = 120;
+constexpr TColor CPageColor = 16513784;
+constexpr TColor CButtonBorder = 12497833;
+
+QString Text(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
+
+TGradient MakeGradient(TColor AStart, TColor AEnd)
+{
+    TGradient Gradient;
+    Gradient.SetStartColor(AStart);
+    Gradient.SetEndColor(AEnd);
+    Gradient.SetHeightPerc(90);
+    Gradient.SetEnabled(true);
+    return Gradient;
+}
+
+TZYQDropDownButton *MakeButton(QWidget *AParent, const QString &AName, int AWidth)
+{
+    auto *Button = new TZYQDropDownButton(AParent);
+    Button->setObjectName(AName);
+    Button->Border().SetColor(CButtonBorder);
+    Button->SetGradientActive(MakeGradient(16577771, 16575965));
+    Button->SetGradientInactive(MakeGradient(16250098, 15657446));
+    Button->SetGradientDown(MakeGradient(16575450, 16572612));
+    Button->setFixedSize(DesignSize(AWidth, ButtonHeight));
+    return Button;
+}
+
+QLabel *MakeLabel(QWidget *AParent, const QString &AName, const QString &ACaption, bool ABold = false)
+{
+    auto *Label = new QLabel(ACaption, AParent);
+    Label->setObjectName(AName);
+    if (ABold) {
+        QFont Font = Label->font();
+        Font.setBold(true);
+        Label->setFont(Font);
+    }
+    return Label;
+}
+
+// One block of four keys: a heading, the column labels and a row per key.
+QWidget *MakeKeyBlock(QWidget *AParent, const char *APrefix, const QString &AHeading, TZYQDropDownButton **ACriteria,
+                      TZYQDropDownButton **ADirections, const char *ACriterionName, const char *ADirectionName)
+{
+    auto *Block = new QWidget(AParent);
+    Block->setObjectName(QString::fromLatin1(APrefix));
+    auto *Grid = new QGridLayout(Block);
+    Grid->setContentsMargins(0, 0, 0, 0);
+    Grid->setHorizontalSpacing(DesignValue(8));
+    Grid->setVerticalSpacing(DesignValue(6));
+    const QString Prefix = QString::fromLatin1(APrefix);
+    Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("Heading"), AHeading, true), 0, 0, 1, 3);
+    Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("Criterion"), QStringLiteral("Kriterium:")), 1, 1);
+    Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("Direction"), QStringLiteral("Richtung:")), 1, 2);
+    for (int I = 0; I < 4; ++I) {
+        const QString Number = QString::number(I + 1);
+        Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("No") + Number, Number + QLatin1Char('.')), I + 2, 0);
+        ACriteria[I] = MakeButton(Block, QString::fromLatin1(ACriterionName) + Number, CriterionWidth);
+        ADirections[I] = MakeButton(Block, QString::fromLatin1(ADirectionName) + Number, DirectionWidth);
+        Grid->addWidget(ACriteria[I], I + 2, 1);
+        Grid->addWidget(ADirections[I], I + 2, 2);
+    }
+    Grid->setRowStretch(6, 1);
+    return Block;
+}
+
+void AddProperties(TPmItemDataList &AItems, const QList<TFileProperty> &AList, const QString &AGroupWord,
+                   TFileProperty AExcept = sokNone)
+{
+    for (TFileProperty Property : AList) {
+        if (AExcept != sokNone && Property == AExcept)
+            continue;
+        const QString Caption = GetPropertyShortCaption(Property);
+        AItems.Add(int(Property), Caption,
+                   AGroupWord.isEmpty() ? QString() : AGroupWord + QStringLiteral(" - ") + Caption);
+    }
+}
+
+void BuildDirectionMenu(TZYQDropDownButton *AButton)
+{
+    const int Shown = AButton->TextId();
+    AButton->Items().Clear();
+    AButton->Items().Add(int(sodUp), Text(CUp));
+    AButton->Items().Add(int(sodDown), Text(CDown));
+    AButton->SetTextId(Shown);
+}
+
+} // namespace
+
+void RegisterSortSettingsTexts()
+{
+    for (const char *Text :
+         {CGeneral, CExif, CIptc, CImage, CAudio, CVideo, CPdf, CDocument, CEmail, CUp, CDown, CNotUsed})
+        LanguageManager->Add(QString::fromUtf8(Text));
+}
+
+TFormSortSettings::TFormSortSettings(QWidget *AParent) : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("FormSortSettings"));
+    setWindowTitle(QStringLiteral("Sortierung"));
+    RegisterForm(this);
+    FormSortSettings = this;
+    RegisterSortSettingsTexts();
+    // From now on the size property is captioned "Größe" everywhere.
+    UseShortSizeCaption = true;
+
+    setAutoFillBackground(true);
+    QPalette Palette = palette();
+    Palette.setColor(QPalette::Window, ColorToQColor(CPageColor));
+    setPalette(Palette);
+
+    auto *Row = new QHBoxLayout(this);
+    Row->setContentsMargins(DesignValue(12), DesignValue(10), DesignValue(12), DesignValue(10));
+    Row->setSpacing(DesignValue(36));
+    Row->addWidget(MakeKeyBlock(this, "pnlFolderSorting", QStringLiteral("Ordnersortierung:"), dbtnFolderSorting,
+                                dbtnFolderDir, "dbtnFolderSorting", "dbtnFolderDir"),
+                   0, Qt::AlignTop);
+    Row->addWidget(MakeKeyBlock(this, "pnlFileSorting", QStringLiteral("Dateisortierung:"), dbtnFileSorting,
+                                dbtnFileDir, "dbtnFileSorting", "dbtnFileDir"),
+                   0, Qt::AlignTop);
+
+    auto *Other = new QWidget(this);
+    Other->setObjectName(QStringLiteral("pnlOther"));
+    auto *Column = new QVBoxLayout(Other);
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(DesignValue(8));
+    Column->addWidget(MakeLabel(Other, QStringLiteral("lblOther"), QStringLiteral("Weitere Einstellungen:"), true));
+    chkIgnoreLdZeros = new QCheckBox(QStringLiteral("führende Nullen ignorieren"), Other);
+    chkIgnoreLdZeros->setObjectName(QStringLiteral("chkIgnoreLdZeros"));
+    chkNumbersByValue = new QCheckBox(QStringLiteral("Enthaltene Zahlen nach ihrem Wert sortieren"), Other);
+    chkNumbersByValue->setObjectName(QStringLiteral("chkNumbersByValue"));
+    chkIgnoreFolderDepth = new QCheckBox(QStringLiteral("Unabhängig vom Elternordner sortieren"), Other);
+    chkIgnoreFolderDepth->setObjectName(QStringLiteral("chkIgnoreFolderDepth"));
+    for (QCheckBox *Box : {chkIgnoreLdZeros, chkNumbersByValue, chkIgnoreFolderDepth})
+        Column->addWidget(Box);
+    Column->addStretch(1);
+    Row->addWidget(Other, 0, Qt::AlignTop);
+    Row->addStretch(1);
+
+    for (int I = 0; I < 4; ++I)
+        for (TZYQDropDownButton *Button : {dbtnFolderSorting[I], dbtnFolderDir[I], dbtnFileSorting[I], dbtnFileDir[I]})
+            connect(Button, &TZYQDropDownButton::itemClicked, this, [this] { StoreSettings(); });
+    for (QCheckBox *Box : {chkIgnoreLdZeros, chkNumbersByValue, chkIgnoreFolderDepth})
+        connect(Box, &QCheckBox::toggled, this, [this] { StoreSettings(); });
+
+    DockForm(this);
+    Messenger->AddReceiver(this);
+    // The buttons show the profile from the start, also while the page has not been shown yet.
+    ShowSettings();
+}
+
+TFormSortSettings::~TFormSortSettings()
+{
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+    UnregisterForm(this);
+    if (FormSortSettings == this)
+        FormSortSettings = nullptr;
+}
+
+void TFormSortSettings::OnMessage(const TMsgInfo &AMsg)
+{
+    // A loaded profile is shown at once: the next change writes every key the page shows, and those must
+    // be the loaded ones.
+    if (AMsg.Msg == msgProfileLoaded)
+        ShowSettings();
+}
+
+void TFormSortSettings::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    if (!AEvent->spontaneous())
+        ShowSettings();
+}
+
+void TFormSortSettings::ShowSettings()
+{
+    FLoading = true;
+    BuildMenus();
+    ShowProfile();
+    FLoading = false;
+}
+
+void TFormSortSettings::BuildMenus()
+{
+    if (!FilePropertyGroups)
+        return;
+    const TFilePropertyGroups &Groups = *FilePropertyGroups;
+    for (int I = 0; I < 4; ++I) {
+        TPmItemDataList &Folder = dbtnFolderSorting[I]->Items();
+        Folder.Clear();
+        AddProperties(Folder, Groups.SortGeneralList(), QString(), sokExtension);
+        Folder.AddDelimiter();
+        Folder.Add(int(sokNone), Text(CNotUsed));
+
+        struct TGroup {
+            TFileProperty Header;
+            const QList<TFileProperty> &List;
+            const char *Word;
+        };
+        const TGroup FileGroups[] = {
+            {sokGeneralData, Groups.SortGeneralList(), CGeneral},
+            {sokImageData, Groups.ImageList(), CImage},
+            {sokExifData, Groups.ExifList(), CExif},
+            {sokIptcData, Groups.IptcList(), CIptc},
+            {sokAudioData, Groups.AudioList(), CAudio},
+            {sokVideoData, Groups.VideoList(), CVideo},
+            {sokPdfData, Groups.PdfList(), CPdf},
+            {sokDocumentData, Groups.DocumentList(), CDocument},
+            {sokEmailData, Groups.EmailList(), CEmail},
+        };
+        TPmItemDataList &File = dbtnFileSorting[I]->Items();
+        File.Clear();
+        for (const TGroup &Group : FileGroups) {
+            TPmItemData &Sub = File.Add(-1, GetPropertyCaption(Group.Header));
+            AddProperties(Sub.List, Group.List, Text(Group.Word));
+        }
+        File.AddDelimiter();
+        File.Add(int(sokNone), Text(CNotUsed));
+
+        BuildDirectionMenu(dbtnFolderDir[I]);
+        BuildDirectionMenu(dbtnFileDir[I]);
+    }
+}
+
+void TFormSortSettings::ShowProfile()
+{
+    if (!Profile)
+        return;
+    const TSortSettings &Sort = Profile->Sort();
+    chkNumbersByValue->setChecked(Sort.NumbersByValue());
+    chkIgnoreLdZeros->setChecked(Sort.IgnoreLeadingZeros());
+    chkIgnoreFolderDepth->setChecked(Sort.IgnoreFolderDepth());
+    for (int I = 0; I < 4; ++I) {
+        const TSortSet &Folder = Sort.FolderSortGroup().SortSet(I + 1);
+        const TSortSet &File = Sort.FileSortGroup().SortSet(I + 1);
+        dbtnFolderSorting[I]->SetTextId(int(Folder.Kind()));
+        dbtnFolderDir[I]->SetTextId(int(Folder.Direction()));
+        dbtnFileSorting[I]->SetTextId(int(File.Kind()));
+        dbtnFileDir[I]->SetTextId(int(File.Direction()));
+    }
+}
+
+void TFormSortSettings::StoreSettings()
+{
+    if (FLoading || !Profile)
+        return;
+    {
+        TSortSettings &Sort = Profile->Sort();
+        std::lock_guard<TSortSettings> Guard(Sort);
+        for (int I = 0; I < 4; ++I) {
+            TSortSet &Folder = Sort.FolderSortGroup().SortSet(I + 1);
+            Folder.SetKind(TFileProperty(dbtnFolderSorting[I]->TextId()));
+            Folder.SetDirection(TSortDirection(dbtnFolderDir[I]->TextId()));
+            TSortSet &File = Sort.FileSortGroup().SortSet(I + 1);
+            File.SetKind(TFileProperty(dbtnFileSorting[I]->TextId()));
+            File.SetDirection(TSortDirection(dbtnFileDir[I]->TextId()));
+        }
+        Sort.SetNumbersByValue(chkNumbersByValue->isChecked());
+        Sort.SetIgnoreLeadingZeros(chkIgnoreLdZeros->isChecked());
+        Sort.SetIgnoreFolderDepth(chkIgnoreFolderDepth->isChecked());
+    }
+    ActionStates->UpdateFilter.MarkAsPlanned();
+}
