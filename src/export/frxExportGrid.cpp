@@ -36,7 +36,7 @@ bool TfrxGridExport::Start()
 namespace {
 
 // A slice is written once it holds this many objects and the next band begins below all of them.
-constexpr int CSliceObjects = 8192;
+constexpr int CSliceObjects = 2048;
 
 // The highest point any view of a band reaches.
 double BandReach(const TfrxBand &ABand)
