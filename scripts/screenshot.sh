@@ -3,7 +3,8 @@
 # the screen to the given PNG file (default: quillon-main-window.png), then writes the control gallery
 # (every panel, label, button and input field look; buttons under the pointer, pressed and focused; an edit
 # focused, the balloon of a refused character, a choice button with its menu and a sub-menu open) to the
-# second file (default: quillon-control-gallery.png beside the first).
+# second file (default: quillon-control-gallery.png beside the first), and the filter-criteria lists (three
+# criteria in a list that holds them and in one that scrolls) beside it as <gallery>-filter.png.
 # Usage: scripts/screenshot.sh [out.png [gallery.png]]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,3 +41,4 @@ echo "$out"
 
 xvfb-run -a -s "-screen 0 1400x900x24" "$here/build-release/bin/quillon_control_gallery" "$gallery"
 echo "$gallery"
+echo "${gallery%.png}-filter.png"

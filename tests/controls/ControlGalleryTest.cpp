@@ -7,6 +7,7 @@
 #include "ZYQButton.h"
 #include "ZYQCmdButton.h"
 #include "ZYQDropDownButton.h"
+#include "ZYQFilter.h"
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQSpinEdit.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,25 @@ TEST_F(ControlGalleryTest, InputFieldsAndThePointerStatus)
     PointTo(Gallery.SpinEdit->UpButton(), QStringLiteral("spedtMargin"));
     PointTo(Gallery.FocusedEdit->Edit(), QStringLiteral("edtTitle"));
     PointTo(Gallery.HoverLink, Gallery.HoverLink->objectName());
+}
+
+TEST(FilterGallery, BothListsShowTheThreeCriteriaAndOnlyTheShortOneScrolls)
+{
+    TFilterGallery Gallery = CreateFilterGallery();
+    std::unique_ptr<QWidget> Form(Gallery.Form);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    for (TZYQFilter *List : {Gallery.List, Gallery.ShortList}) {
+        ASSERT_EQ(List->Count(), 3);
+        const TFilterItemList &Read = List->FilterItemList();
+        EXPECT_EQ(Read.Items(0)->Text(), QStringLiteral("foo"));
+        EXPECT_EQ(Read.Items(1)->SizeUnit(), suMegaByte);
+        EXPECT_EQ(Read.Items(2)->Text(), QStringLiteral("20240301T083000"));
+        // Every row lies inside the list's width.
+        EXPECT_LE(List->Last()->geometry().right(), List->viewport()->width()) << List->objectName().toStdString();
+    }
+    EXPECT_FALSE(Gallery.List->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(Gallery.ShortList->verticalScrollBar()->isVisible());
 }
 
 } // namespace

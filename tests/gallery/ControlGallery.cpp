@@ -4,6 +4,7 @@
 #include "ZYQCmdButton.h"
 #include "ZYQCmdImage.h"
 #include "ZYQDropDownButton.h"
+#include "ZYQFilter.h"
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQSpinEdit.h"
@@ -439,8 +440,8 @@ void BuildFieldCard(TControlGallery &AGallery, QWidget *ARow)
     SetAlignWithMargins(Right, true);
     SetMargins(Right, DesignMargins(16, 0, 0, 0));
 
-    AGallery.FileNameEdit = Place(new TZYQEdit(Line(Left, "pnlFileName", QStringLiteral("Dateiname"))),
-                                  "edtFileName", DesignSize(260, 29));
+    AGallery.FileNameEdit =
+        Place(new TZYQEdit(Line(Left, "pnlFileName", QStringLiteral("Dateiname"))), "edtFileName", DesignSize(260, 29));
     AGallery.FileNameEdit->SetOnlyFileNames(true);
     AGallery.FileNameEdit->SetText(QStringLiteral("Bericht"));
     AGallery.PlaceholderEdit = Place(new TZYQEdit(Line(Left, "pnlPlaceholder", QStringLiteral("Mit Platzhalter"))),
@@ -602,5 +603,82 @@ TControlGallery CreateControlGallery()
     Gallery.Hints->Run();
 
     finishLoading(Form);
+    return Gallery;
+}
+
+namespace {
+
+TZYQFilter *FilterList(QWidget *ACard, const char *AName)
+{
+    auto *List = new TZYQFilter(ACard);
+    List->setObjectName(QString::fromLatin1(AName));
+    SetAlign(List, alClient);
+    SetAlignWithMargins(List, true);
+    SetMargins(List, DesignMargins(0, 4, 0, 0));
+    // What the filter pages give their lists.
+    List->ItemSettings().SetPageColors();
+    List->ItemSettings().SetDefaultTextId(sokNameWithoutExt);
+    for (TFileProperty Property : {sokName, sokNameWithoutExt, sokExtension, sokSize, sokModificationDate,
+                                   sokCreationDate, sokImageWidth, sokImageHeight})
+        List->DataList().Add(Property, GetPropertyShortCaption(Property));
+    return List;
+}
+
+void ShowSampleCriteria(TZYQFilter *AList)
+{
+    TFilterItemList Items;
+    TFilterItem *Name = Items.Add();
+    Name->SetFileProperty(sokName);
+    Name->SetCompareType(cmpContainsStr);
+    Name->SetText(QStringLiteral("foo"));
+    TFilterItem *Size = Items.Add();
+    Size->SetFileProperty(sokSize);
+    Size->SetCompareType(cmpGreaterThan);
+    Size->SetText(QStringLiteral("5"));
+    Size->SetSizeUnit(suMegaByte);
+    TFilterItem *Date = Items.Add();
+    Date->SetFileProperty(sokModificationDate);
+    Date->SetCompareType(cmpGreaterThan);
+    Date->SetText(QStringLiteral("20240301T083000"));
+    AList->SetFilterItemList(Items);
+}
+
+} // namespace
+
+TFilterGallery CreateFilterGallery()
+{
+    TFilterGallery Gallery;
+    auto *Form = new QWidget;
+    Gallery.Form = Form;
+    Form->setObjectName(QStringLiteral("frmFilterGallery"));
+    Form->setWindowTitle(QStringLiteral("Filterkriterien"));
+    Form->resize(DesignSize(1100, 420));
+    QPalette FormPalette = Form->palette();
+    FormPalette.setColor(QPalette::Window, Qt::white);
+    Form->setPalette(FormPalette);
+    new TVclAlignLayout(Form);
+
+    TZYQPanel *Body = Panel(Form, "pnlBody", alClient, 100, 100);
+    Body->Border().SetEnabled(false);
+    Body->SetPadding(DesignMargins(16, 14, 16, 14));
+
+    TZYQPanel *Full = Card(Body, "pnlFilter", alLeft, QStringLiteral("Filterkriterien"));
+    Full->resize(DesignValue(520), Full->height());
+    Gallery.List = FilterList(Full, "propFilter");
+
+    TZYQPanel *Short = Card(Body, "pnlShortFilter", alClient, QStringLiteral("Mehr Kriterien, als Platz haben"));
+    SetAlignWithMargins(Short, true);
+    SetMargins(Short, DesignMargins(16, 0, 0, 0));
+    TZYQLabel *Note =
+        Label(Short, "lblNote", QStringLiteral("Passen die Zeilen nicht in die Liste, erscheint die Bildlaufleiste."),
+              alTop, TCustomZYQLabel::lkDescription);
+    Note->SetHorzTextPadding(0);
+    TZYQPanel *Spacer = Panel(Short, "pnlSpacer", alBottom, 100, 120);
+    Spacer->Border().SetEnabled(false);
+    Gallery.ShortList = FilterList(Short, "propShortFilter");
+
+    finishLoading(Form);
+    ShowSampleCriteria(Gallery.List);
+    ShowSampleCriteria(Gallery.ShortList);
     return Gallery;
 }

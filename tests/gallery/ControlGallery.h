@@ -11,6 +11,7 @@ class QWidget;
 class TZYQDropDownButton;
 class TZYQEdit;
 class TZYQLabel;
+class TZYQFilter;
 class TZYQSpinEdit;
 class TZyqHints;
 
@@ -37,3 +38,14 @@ struct TControlGallery {
 };
 
 TControlGallery CreateControlGallery();
+
+// The filter-criteria list on a form of its own: three criteria (a name that contains "foo", a size
+// above 5 MB, a modification after a date) in a list tall enough for them, and the same criteria in a
+// list too short for them, which shows its scroll bar.
+struct TFilterGallery {
+    QWidget *Form = nullptr;
+    TZYQFilter *List = nullptr;      // all three rows fit
+    TZYQFilter *ShortList = nullptr; // scrolls
+};
+
+TFilterGallery CreateFilterGallery();

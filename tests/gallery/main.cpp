@@ -88,6 +88,23 @@ TPatch CaptureSample(QWidget *AForm, QWidget *AElsewhere, const TGallerySample &
     return Patch;
 }
 
+// The filter-criteria lists, written to AFileName.
+int WriteFilterGallery(const QString &AFileName)
+{
+    TFilterGallery Gallery = CreateFilterGallery();
+    QWidget *Form = Gallery.Form;
+    Form->show();
+    Settle([Form] { return Form->windowHandle() && Form->windowHandle()->isExposed(); }, 5000);
+    Settle([] { return false; }, 200);
+    const bool Saved = Form->grab().toImage().save(AFileName);
+    delete Form;
+    if (!Saved) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(AFileName));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -171,5 +188,12 @@ int main(int argc, char *argv[])
     }
     Menu->hide();
     delete Form;
-    return 0;
+    // The filter lists go beside the gallery ("gallery-filter.png") unless a second name is given.
+    QString FilterFile = QString::fromLocal8Bit(argc > 2 ? argv[2] : argv[1]);
+    if (argc <= 2) {
+        if (FilterFile.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+            FilterFile.chop(4);
+        FilterFile += QStringLiteral("-filter.png");
+    }
+    return WriteFilterGallery(FilterFile);
 }
