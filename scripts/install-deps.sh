@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n qt6-l10n-tools
     libgl-dev libxkbcommon-dev
-    libpugixml-dev libpcre2-dev zlib1g-dev libjpeg-dev
+    libpugixml-dev libpcre2-dev zlib1g-dev libjpeg-dev libpng-dev
     libfreetype-dev libharfbuzz-dev libfontconfig-dev
     libexiv2-dev libqpdf-dev libgsf-1-dev libzip-dev libmediainfo0v5
     fonts-liberation2 fonts-dejavu-core

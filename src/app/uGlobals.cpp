@@ -12,6 +12,7 @@
 #include "QEM.RTL.Meta.Utils.h"
 #include "QEM.RTL.Translation.h"
 #include "frxExportFile.h"
+#include "frxExportHTML.h"
 #include "frxExportXLS.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
@@ -61,6 +62,7 @@ const TGlobalSlot GSlots[] = {
     {"MetaReaders", CreateMetaReaders, FreeMetaReaders},
     {"ExportFile texts", RegisterExportFileTexts, nullptr},
     {"CSV texts", RegisterCsvTexts, nullptr},
+    {"ExportHTML texts", RegisterHTMLExportTexts, nullptr},
     {"FastReport.Export texts", RegisterFastReportExportTexts, nullptr},
     {"ExportXLS texts", RegisterXlsExportTexts, nullptr},
     {"FilePropertyGroups", CreateFilePropertyGroups, FreeFilePropertyGroups},

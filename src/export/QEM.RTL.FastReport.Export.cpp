@@ -3,6 +3,7 @@
 #include "QEM.RTL.PublishedProperties.h"
 #include "ReportEngine.h"
 #include "frxExportCSV.h"
+#include "frxExportHTML.h"
 #include "frxExportPDF.h"
 #include "frxExportText.h"
 #include "frxExportXLS.h"
@@ -197,8 +198,9 @@ std::unique_ptr<TfrxCustomExportFilter> TFRExport::CreateWriter(TExportType ATyp
     }
     case expXls:
         return CreateXlsExportFilter(FXLSInfo->ExportStyles, AOpen, MainWindowShown());
-    case expNone:
     case expHtml:
+        return CreateHtmlExportFilter(FHTMLInfo->Centered, FHTMLInfo->ExportStyles, HtmlHeadLines(), AOpen);
+    case expNone:
     case expXml:
         break;
     }

@@ -12,6 +12,7 @@ TfrxGridExport::~TfrxGridExport() = default;
 
 bool TfrxGridExport::Start()
 {
+    FDiscard = false;
     if (!OpenExportFile(*this, FFile))
         return false;
     FMatrix = std::make_unique<TfrxIEMatrix>();
@@ -144,6 +145,12 @@ void TfrxGridExport::Finish()
         }
     }
     FMatrix.reset();
+    if (FDiscard) {
+        if (FFile)
+            FFile->Cancel();
+        FFile.reset();
+        return;
+    }
     FinishExportFile(*this, FFile, OpenAfterExport);
 }
 

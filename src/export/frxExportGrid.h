@@ -61,6 +61,8 @@ protected:
 
     // gsReport: writes the prepared grid of all pages.
     virtual void WriteDocument();
+    // The run ends without a file: what was written is dropped at Finish (the user cancelled the writing).
+    void DiscardFile() { FDiscard = true; }
 
 private:
     void StartSlices(int AIndex);
@@ -71,6 +73,7 @@ private:
     TfrxReportPage *FPage = nullptr;
     const TfrxBand *FLastBand = nullptr;
     double FLastBandTop = 0;
+    bool FDiscard = false;
     std::unique_ptr<TfrxIEMatrix> FMatrix;
     std::unique_ptr<TfrxExportFile> FFile;
 };

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -51,14 +52,16 @@ protected:
         return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     }
 
-    // A profile listing the names, written by the program's own serializer.
-    QString WriteProfile(TExportType AType)
+    // A profile listing the names, written by the program's own serializer; AChange may change it further.
+    QString WriteProfile(TExportType AType, const std::function<void()> &AChange = {})
     {
         TProfile Saved;
         Saved.Assign(*Profile);
         Profile->SetExportType(AType);
         Profile->Columns().Clear();
         Profile->Columns().Add(sokName);
+        if (AChange)
+            AChange();
         const QString File = Path(QStringLiteral("p.qnlp"));
         EXPECT_TRUE(Serializer->Save(File));
         Profile->Assign(Saved);
@@ -182,6 +185,72 @@ TEST_F(EndToEndTest, PdfExportEmbedsItsFontsAndKeepsEveryName)
     for (const char *Name : {"x ä.txt", "y,z.txt", "q\"uote.txt", "Über blank.txt", "Profile office.txt",
                              "Größe Übersicht.txt", "Seite 1 von 1"})
         EXPECT_TRUE(Text.contains(QString::fromUtf8(Name))) << Name << "\n" << Text.toStdString();
+}
+
+// Runs a Python script over a file; its standard output, or a failure with its standard error.
+QString Python(const QString &AScript, const QString &AFile)
+{
+    QProcess Process;
+    Process.start(QStringLiteral("python3"), {QStringLiteral("-c"), AScript, AFile});
+    EXPECT_TRUE(Process.waitForFinished(60000));
+    EXPECT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().constData();
+    return QString::fromUtf8(Process.readAllStandardOutput());
+}
+
+TEST_F(EndToEndTest, HtmlExportWithIconsAndEscapedNames)
+{
+    Write(QStringLiteral("in/a/a & b.txt"), "content");
+    const QString Profile = WriteProfile(expHtml, [] {
+        // An owner column, which stays empty on Linux.
+        ::Profile->Columns().Add(sokOwner);
+        ::Profile->PeInfoDict().PeInfoFileInfo()->SetShowIcon(true);
+        ::Profile->PeInfoDict().PeInfoFolderInfo()->SetShowIcon(true);
+    });
+    const TRun Result = Run(CommandLine(Profile, Path(QStringLiteral("out/C# list.htm"))));
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    const QByteArray Bytes = Read(QStringLiteral("out/C# list.htm"));
+    EXPECT_TRUE(Bytes.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+                                 "<html><head>\r\n"
+                                 "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                                 "<meta name=Generator content=\"Quillon\">\r\n"
+                                 "<title></title>\r\n"))
+        << Bytes.left(400).constData();
+    const QString Text = QString::fromUtf8(Bytes);
+    for (const char *Expected : {".page_break {page-break-before: always;}", " font-size: 13px;", "a &amp; b.txt",
+                                 "x \xC3\xA4.txt", "q&quot;uote.txt",
+                                 "\xC3\x9C"
+                                 "ber blank.txt",
+                                 "src=\"C%23%20list.files/img0.png\"", "src=\"C%23%20list.files/img1.png\""})
+        EXPECT_TRUE(Text.contains(QString::fromUtf8(Expected))) << Expected << "\n" << Text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<td class=\"s\\d+\" style=\"font-size:1px\">&nbsp;</td>"))
+                    .match(Text)
+                    .hasMatch());
+    // Every line ends with CR LF.
+    EXPECT_EQ(Bytes.count('\n'), Bytes.count("\r\n"));
+
+    const QByteArray Png = Read(QStringLiteral("out/C# list.files/img0.png"));
+    ASSERT_TRUE(Png.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(Png.mid(24, 2), QByteArray("\x08\x02", 2)); // 8 bits, RGB
+    EXPECT_TRUE(Png.contains(QByteArray("tRNS\0\x56\0\x34\0\x12", 10)));
+
+    // Python's HTML parser reads the document: every table that opens is closed, every picture file exists.
+    const QString Read = Python(QStringLiteral("import html.parser, os, sys, urllib.parse\n"
+                                               "class P(html.parser.HTMLParser):\n"
+                                               "    tables = 0; closed = 0; images = []\n"
+                                               "    def handle_starttag(self, tag, attrs):\n"
+                                               "        if tag == 'table': self.tables += 1\n"
+                                               "        if tag == 'img': self.images.append(dict(attrs)['src'])\n"
+                                               "    def handle_endtag(self, tag):\n"
+                                               "        if tag == 'table': self.closed += 1\n"
+                                               "p = P()\n"
+                                               "p.feed(open(sys.argv[1], encoding='utf-8').read()); p.close()\n"
+                                               "base = os.path.dirname(sys.argv[1])\n"
+                                               "missing = [s for s in p.images if not os.path.isfile(\n"
+                                               "    os.path.join(base, urllib.parse.unquote(s)))]\n"
+                                               "print(p.tables, p.closed, len(p.images), missing)\n"),
+                                Path(QStringLiteral("out/C# list.htm")));
+    // Two folders and five files, each with its icon.
+    EXPECT_EQ(Read.trimmed(), QStringLiteral("1 1 7 []"));
 }
 
 TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)

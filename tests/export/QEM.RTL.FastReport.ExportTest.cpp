@@ -255,7 +255,7 @@ TEST(FRExportDriver, ExportTypeNoneDoesNothing)
 
 TEST(FRExportDriver, TypeWithoutWriterFailsWithItsName)
 {
-    const TExportType Types[] = {expHtml, expXml};
+    const TExportType Types[] = {expXml};
     for (TExportType Type : Types) {
         SCOPED_TRACE(GetExportTypeName(Type).toStdString());
         TPreparedReport R;
@@ -330,6 +330,27 @@ TEST(FRExportDriver, PdfWriterTakesTheSettings)
         << Data.right(900).constData();
     EXPECT_TRUE(Data.contains("/HideMenubar true\r\n/FitWindow true\r\n"));
     EXPECT_FALSE(Data.contains("/FlateDecode"));
+}
+
+TEST(FRExportDriver, HtmlWriterTakesTheSettings)
+{
+    for (const bool Styles : {false, true}) {
+        SCOPED_TRACE(Styles);
+        TPreparedReport R;
+        QTemporaryDir Dir;
+        const QString Target = Dir.filePath("out.htm");
+        TFRExport Driver(lngDe);
+        Driver.HTMLInfo().Centered = !Styles;
+        Driver.HTMLInfo().ExportStyles = Styles;
+        EXPECT_TRUE(Driver.ExportReport(&R.Report, Target, expHtml, false)) << R.Report.Errors.join("; ").toStdString();
+        QFile File(Target);
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+        const QByteArray Data = File.readAll();
+        EXPECT_TRUE(Data.startsWith(TFRExport::HtmlHeadLines().join("\r\n").toUtf8() + "\r\n<title>"));
+        EXPECT_EQ(Data.contains("<style"), Styles);
+        EXPECT_EQ(Data.contains(" align=\"center\""), !Styles);
+        EXPECT_EQ(Data.contains(">x</td>"), true) << Data.constData();
+    }
 }
 
 TEST(FRExportDriver, HtmlHeadLines)

@@ -29,6 +29,11 @@ struct TfrxReportVersion {
     QString Major, Minor, Release, Build;
 };
 
+// What the report says about itself; the writers put its name into a document's title.
+struct TfrxReportOptions {
+    QString Name; // the report's own name, not the component's Name
+};
+
 struct TfrxEngineOptions {
     bool SilentMode = true;          // errors are gathered in the report's error list, never shown
     int ProcessEventsInterval = 100; // ms between event processing during a long run (0: at every band)
@@ -77,6 +82,7 @@ public:
     TfrxReportVersion Version;
     bool DotMatrix = false;
     QStringList Errors;
+    TfrxReportOptions ReportOptions;
     TfrxEngineOptions EngineOptions;
     TfrxPrintOptions PrintOptions;
 
