@@ -7,6 +7,7 @@
 #include "frxExportPDF.h"
 #include "frxExportText.h"
 #include "frxExportXLS.h"
+#include "frxExportXML.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -200,8 +201,9 @@ std::unique_ptr<TfrxCustomExportFilter> TFRExport::CreateWriter(TExportType ATyp
         return CreateXlsExportFilter(FXLSInfo->ExportStyles, AOpen, MainWindowShown());
     case expHtml:
         return CreateHtmlExportFilter(FHTMLInfo->Centered, FHTMLInfo->ExportStyles, HtmlHeadLines(), AOpen);
-    case expNone:
     case expXml:
+        return CreateXmlExportFilter(FXMLInfo->ExportStyles, AOpen);
+    case expNone:
         break;
     }
     return nullptr;

@@ -253,6 +253,39 @@ TEST_F(EndToEndTest, HtmlExportWithIconsAndEscapedNames)
     EXPECT_EQ(Read.trimmed(), QStringLiteral("1 1 7 []"));
 }
 
+TEST_F(EndToEndTest, ExcelXmlExportIsAReadableWorkbook)
+{
+    Write(QStringLiteral("in/a/ctl\x01name.txt"), "content");
+    const QString Profile = WriteProfile(
+        expXml, [] { ::Profile->PeInfoDict().PeInfoTitle()->Display().Font().SetName(QStringLiteral("A&B")); });
+    const TRun Result = Run(CommandLine(Profile, Path(QStringLiteral("out/list.xml"))));
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    const QByteArray Bytes = Read(QStringLiteral("out/list.xml"));
+    EXPECT_TRUE(Bytes.startsWith("<?xml version=\"1.0\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n"));
+    const QString Text = QString::fromUtf8(Bytes);
+    EXPECT_TRUE(Text.contains(QStringLiteral("<Worksheet ss:Name=\"ReportPage1\">")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("ss:FontName=\"A&amp;B\"")));
+    EXPECT_TRUE(Text.contains(QStringLiteral(">ctlname.txt</Data>"))) << Text.toStdString();
+    // 10 mm with "." under the German locale the program runs with.
+    EXPECT_TRUE(Text.contains(QStringLiteral(" x:Left=\"0.39\""))) << Text.toStdString();
+    EXPECT_EQ(Bytes.count('\n'), Bytes.count("\r\n"));
+
+    // Python's expat-based parser reads it: the expanded counts are one more than the columns and rows
+    // written, and the title cell spans the columns.
+    const QString Read = Python(
+        QStringLiteral(
+            "import sys, xml.etree.ElementTree as ET\n"
+            "S = '{urn:schemas-microsoft-com:office:spreadsheet}'\n"
+            "table = ET.parse(sys.argv[1]).getroot().find(S + 'Worksheet').find(S + 'Table')\n"
+            "print(int(table.get(S + 'ExpandedColumnCount')) - len(table.findall(S + 'Column')),\n"
+            "      int(table.get(S + 'ExpandedRowCount')) - len(table.findall(S + 'Row')))\n"
+            "title = [c for c in table.iter(S + 'Cell') if (c.findtext(S + 'Data') or '').startswith('Quillon')]\n"
+            "print(len(title), title[0].get(S + 'MergeAcross') is not None)\n"
+            "print(sum(1 for d in table.iter(S + 'Data') if d.text and d.text.endswith('.txt')))\n"),
+        Path(QStringLiteral("out/list.xml")));
+    EXPECT_EQ(Read, QStringLiteral("1 1\n1 True\n5\n")) << Text.toStdString();
+}
+
 TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)
 {
     const QString Profile = WriteProfile(expCsv);

@@ -255,16 +255,44 @@ TEST(FRExportDriver, ExportTypeNoneDoesNothing)
 
 TEST(FRExportDriver, TypeWithoutWriterFailsWithItsName)
 {
-    const TExportType Types[] = {expXml};
-    for (TExportType Type : Types) {
-        SCOPED_TRACE(GetExportTypeName(Type).toStdString());
+    // Every type has its writer now; a driver that lacks one for Excel XML stands in.
+    class TDriverWithoutXml : public TFRExport {
+    public:
+        TDriverWithoutXml() : TFRExport(lngDe) {}
+
+    protected:
+        std::unique_ptr<TfrxCustomExportFilter> CreateWriter(TExportType AType, bool AOpen) const override
+        {
+            return AType == expXml ? nullptr : TFRExport::CreateWriter(AType, AOpen);
+        }
+    };
+    TPreparedReport R;
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath("out");
+    EXPECT_FALSE(TDriverWithoutXml().ExportReport(&R.Report, Target, expXml, false));
+    ASSERT_EQ(R.Report.Errors.size(), 1);
+    EXPECT_TRUE(R.Report.Errors[0].contains("nicht verfügbar"));
+    EXPECT_TRUE(R.Report.Errors[0].contains("Excel-XML"));
+    EXPECT_FALSE(QFileInfo::exists(Target));
+}
+
+TEST(FRExportDriver, XmlWriterTakesTheSettings)
+{
+    for (const bool Styles : {false, true}) {
+        SCOPED_TRACE(Styles);
         TPreparedReport R;
         QTemporaryDir Dir;
-        const QString Target = Dir.filePath("out");
-        EXPECT_FALSE(TFRExport(lngDe).ExportReport(&R.Report, Target, Type, false));
-        ASSERT_EQ(R.Report.Errors.size(), 1);
-        EXPECT_TRUE(R.Report.Errors[0].contains("nicht verfügbar"));
-        EXPECT_FALSE(QFileInfo::exists(Target));
+        const QString Target = Dir.filePath("out.xml");
+        TFRExport Driver(lngDe);
+        Driver.XMLInfo().ExportStyles = Styles;
+        EXPECT_TRUE(Driver.ExportReport(&R.Report, Target, expXml, false)) << R.Report.Errors.join("; ").toStdString();
+        QFile File(Target);
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+        const QByteArray Data = File.readAll();
+        EXPECT_TRUE(Data.startsWith("<?xml version=\"1.0\"?>\r\n"));
+        EXPECT_EQ(Data.contains("<Styles>"), Styles);
+        EXPECT_TRUE(Data.contains(">x</Data>")) << Data.constData();
+        EXPECT_FALSE(Data.contains("<PageBreaks"));
     }
 }
 
