@@ -5,7 +5,9 @@
 #include "MediaInfoLibrary.h"
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.Translation.h"
+#include "frmAvailableColumns.h"
 #include "frmExceptionInfo.h"
+#include "frmLayoutColumns.h"
 #include "frmMain.h"
 #include "frmPreviewFR.h"
 #include "frmSortSettings.h"
@@ -67,7 +69,7 @@ const TFormSlot GFormSlots[] = {
     {"FormOptions", nullptr},
     {"FormFolderSelection", nullptr},
     {"FormFolderFilter", nullptr},
-    {"FormLayoutColumns", nullptr},
+    {"FormLayoutColumns", [] { return static_cast<QObject *>(new TFormLayoutColumns()); }},
     {"FormFormat", nullptr},
     {"FormLayoutPageElements", nullptr},
     {"FormOutputType", nullptr},
@@ -78,7 +80,7 @@ const TFormSlot GFormSlots[] = {
     {"FormExportXls", nullptr},
     {"FormExportHtml", nullptr},
     {"FormExportXml", nullptr},
-    {"FormAvailableColumns", nullptr},
+    {"FormAvailableColumns", [] { return static_cast<QObject *>(new TFormAvailableColumns()); }},
     {"FormDesign", nullptr},
     {"FormExceptionInfo", [] { return static_cast<QObject *>(new TFormExceptionInfo()); }},
     {"FormAbout", nullptr},

@@ -20,9 +20,25 @@
 
 #include <memory>
 
+// Records the messages the settings pages send (columns added, widths to calculate, a width changed, a report
+// to abort, columns removed); the answers of the column list's own receivers and of the width calculator are
+// left out, so a test sees the page's own sends in order.
 struct TPageBusRecorder : IReceiveMessages {
     QList<int32_t> Messages;
-    void OnMessage(const TMsgInfo &AMsg) override { Messages << AMsg.Msg; }
+    void OnMessage(const TMsgInfo &AMsg) override
+    {
+        switch (AMsg.Msg) {
+        case msgColumnsAdded:
+        case msgCalcColumnWidths:
+        case msgColumnWidthChanged:
+        case msgAbortReport:
+        case msgColumnsRemoved:
+            Messages << AMsg.Msg;
+            break;
+        default:
+            break;
+        }
+    }
 };
 
 class PageHostTest : public ::testing::Test {
