@@ -102,13 +102,14 @@ TFormAvailableColumns::TFormAvailableColumns(QWidget *AParent) : QWidget(AParent
     QFont Bold = lblAvailable->font();
     Bold.setBold(true);
     lblAvailable->setFont(Bold);
+    lblAvailable->setMinimumWidth(lblAvailable->sizeHint().width());
     dbtnGroups = new TZYQDropDownButton(Right);
     dbtnGroups->setObjectName(QStringLiteral("dbtnGroups"));
     dbtnGroups->Border().SetColor(CButtonBorder);
     dbtnGroups->SetGradientActive(MakeGradient(16577771, 16575965));
     dbtnGroups->SetGradientInactive(MakeGradient(16250098, 15657446));
     dbtnGroups->SetGradientDown(MakeGradient(16575450, 16572612));
-    dbtnGroups->setFixedSize(DesignSize(150, ButtonHeight));
+    dbtnGroups->setFixedSize(DesignSize(140, ButtonHeight));
     Header->addWidget(lblAvailable);
     Header->addStretch(1);
     Header->addWidget(dbtnGroups);

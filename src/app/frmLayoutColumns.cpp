@@ -40,7 +40,7 @@ constexpr TColor CPageColor = 16513784;
 constexpr TColor CButtonBorder = 12497833;
 constexpr int ButtonHeight = 25;
 constexpr int ImageButtonSize = 27;
-constexpr int AvailableWidth = 340;
+constexpr int AvailableWidth = 400;
 
 TGradient MakeGradient(TColor AStart, TColor AEnd, int AHeightPerc = 90)
 {
