@@ -234,6 +234,8 @@ QString TFMInfo::GetMetaData(TFileProperty AKind) const
         return BoolText(M.AreMetaDataAvailable(mdtDocument));
     case sokHasVideoData:
         return BoolText(M.AreMetaDataAvailable(mdtVideo));
+    case sokHasEmailData:
+        return BoolText(M.AreMetaDataAvailable(mdtEmail));
     case sokHasNoExifDate:
         return BoolText(!M.AreMetaDataAvailable(mdtExifDate));
     case sokHasNoExifData:
@@ -250,6 +252,8 @@ QString TFMInfo::GetMetaData(TFileProperty AKind) const
         return BoolText(!M.AreMetaDataAvailable(mdtDocument));
     case sokHasNoVideoData:
         return BoolText(!M.AreMetaDataAvailable(mdtVideo));
+    case sokHasNoEmailData:
+        return BoolText(!M.AreMetaDataAvailable(mdtEmail));
 
     case sokExifCameraMake:
         return If(HasExif, Exif.CameraMake());

@@ -117,8 +117,8 @@ const TMetadataKind CKinds[] = {
       sokDocCategory, sokDocLastModifiedBy, sokDocRevision, sokDocTemplate, sokDocCreatedTime, sokDocLastModifiedTime,
       sokDocLastPrintedTime, sokDocApplication, sokDocPageCount, sokDocWordCount, sokDocCharacterCount}},
     {"mail",
-     {sokName, sokEMailMessageDate, sokEMailSubject, sokEMailSenderName, sokEMailSenderAddress, sokEMailSenderDomain,
-      sokEMailRecipientName, sokEMailRecipientAddress, sokEMailRecipientDomain}},
+     {sokName, sokHasEmailData, sokEMailMessageDate, sokEMailSubject, sokEMailSenderName, sokEMailSenderAddress,
+      sokEMailSenderDomain, sokEMailRecipientName, sokEMailRecipientAddress, sokEMailRecipientDomain}},
 };
 
 void PrintTo(const TMetadataKind &AKind, std::ostream *AStream) { *AStream << AKind.Folder; }

@@ -93,7 +93,7 @@ TEST_F(SourceInfo, MetadataPropertiesOfFilesOnly)
     };
     const Case Cases[] = {
         {sokHasExifData, "False"},   {sokHasNoExifData, "True"},     {sokHasExifDate, "False"},
-        {sokHasNoVideoData, "True"}, {sokHasEmailData, ""},          {sokHasNoEmailData, ""},
+        {sokHasNoVideoData, "True"}, {sokHasEmailData, "False"},     {sokHasNoEmailData, "True"},
         {sokExifDate, ""},           {sokExifCameraMake, ""},        {sokExifCopyright, ""},
         {sokAudioBitrate, ""},       {sokVideoEncodedStartTime, ""}, {sokEMailSubject, ""},
     };
