@@ -134,9 +134,12 @@ TEST_F(ScanTest, EntriesHoldWhatReadingTheirPathGives)
             for (int I = 0; I < SourceInfoRoot->Count(); ++I) {
                 const TFMInfo &Folder = *SourceInfoRoot->Items(I);
                 const TFMInfo Fresh(Folder.FifoInfo().FullPath(), ftFolder);
+                // Listing a folder may move its access time on, so the fresh read can be a second later.
                 for (int P = 0; P < FilePropertyCount; ++P)
-                    EXPECT_EQ(Folder.GetData(TFileProperty(P)), Fresh.GetData(TFileProperty(P)))
-                        << Folder.FifoInfo().FullPath().toStdString() << " property " << P;
+                    if (P != sokAccessDate) {
+                        EXPECT_EQ(Folder.GetData(TFileProperty(P)), Fresh.GetData(TFileProperty(P)))
+                            << Folder.FifoInfo().FullPath().toStdString() << " property " << P;
+                    }
                 for (int F = 0; F < Folder.ChildDict().Count(); ++F) {
                     const TFMInfo &File = *Folder.ChildDict().At(F);
                     EXPECT_EQ(Folder.ChildDict().KeyAt(F), File.FifoInfo().FullPath());
