@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -113,8 +114,12 @@ int main(int argc, char *argv[])
     TControlGallery Gallery = CreateControlGallery();
     QWidget *Form = Gallery.Form;
     Form->show();
-    if (argc < 2)
+    if (argc < 2) {
+        // Beside it, the filter lists to add, edit and delete criteria in.
+        const std::unique_ptr<QWidget> Filter(CreateFilterGallery().Form);
+        Filter->show();
         return QApplication::exec();
+    }
 
     Settle([Form] { return Form->windowHandle() && Form->windowHandle()->isExposed(); }, 5000);
     if (!Form->windowHandle()->isExposed())
