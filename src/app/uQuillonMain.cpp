@@ -8,6 +8,7 @@
 #include "frmAvailableColumns.h"
 #include "frmExceptionInfo.h"
 #include "frmLayoutColumns.h"
+#include "frmLayoutPageElements.h"
 #include "frmMain.h"
 #include "frmPreviewFR.h"
 #include "frmSortSettings.h"
@@ -71,7 +72,7 @@ const TFormSlot GFormSlots[] = {
     {"FormFolderFilter", nullptr},
     {"FormLayoutColumns", [] { return static_cast<QObject *>(new TFormLayoutColumns()); }},
     {"FormFormat", nullptr},
-    {"FormLayoutPageElements", nullptr},
+    {"FormLayoutPageElements", [] { return static_cast<QObject *>(new TFormLayoutPageElements()); }},
     {"FormOutputType", nullptr},
     {"FormExport", nullptr},
     {"FormSortSettings", [] { return static_cast<QObject *>(new TFormSortSettings()); }},
