@@ -1,6 +1,7 @@
 #include "TestIsolation.h"
 
 #include "CrashReporter.h"
+#include "FileDialogService.h"
 #include "QEM.RTL.App.Dpi.h"
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.FormatSettings.h"
@@ -165,7 +166,16 @@ struct TUnexpectedCrashDialogs final : ICrashDialogService {
     void Close() override { ADD_FAILURE() << "the crash dialog closed the program"; }
 };
 
+struct TUnexpectedFileDialogs final : IFileDialogService {
+    QStringList ShowFileDialog(const TFileDialogRequest &ARequest) override
+    {
+        ADD_FAILURE() << "unexpected file dialog: " << ARequest.Caption.toStdString();
+        return {};
+    }
+};
+
 TUnexpectedBoxes GUnexpectedBoxes;
+TUnexpectedFileDialogs GUnexpectedFileDialogs;
 TUnexpectedCrashDialogs GUnexpectedCrashDialogs;
 
 // The crash reporter's settings as the test main left them.
@@ -262,6 +272,7 @@ void ResetProgramState()
     MakeHomeFolders();
 
     SetMessageBoxService(&GUnexpectedBoxes);
+    SetFileDialogService(&GUnexpectedFileDialogs);
     SetNoDisplayMode(false);
     TCrashReporter::SetDialogService(&GUnexpectedCrashDialogs);
     TCrashReporter::SetInteractive(true);

@@ -8,12 +8,16 @@
 #include "uIOInfo.h"
 #include "uMessages.h"
 
-#include <QHBoxLayout>
+#include "ZYQCmdButton.h"
+#include "ZYQLabel.h"
+#include "ZYQPanel.h"
+#include "uDesignSize.h"
+#include "uIconSet.h"
+#include "uVclAlignLayout.h"
+
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -24,12 +28,36 @@ namespace {
 const char *const CPath = "Pfad";
 const char *const CMessage = "Fehlermeldung";
 
-QWidget *MakePanel(QWidget *AParent, const char *AName, QBoxLayout *ALayout)
+// The dialog's colours: a blue-grey title band, a light centre and a light grey button band.
+constexpr TColor CTopBorder = 9861471;
+constexpr TColor CTopColor = 11309689;
+constexpr TColor CTopGradientStart = 9139819;
+constexpr TColor CTopGradientEnd = 9601142;
+constexpr TColor CCenterColor = 16513784;
+constexpr TColor CBottomColor = 15986407;
+constexpr TColor CBottomGradientStart = 15591650;
+constexpr TColor CBottomGradientEnd = 16118511;
+constexpr TColor CBottomLineColor = 10456443;
+
+TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign, TColor AColor)
 {
-    auto *Panel = new QWidget(AParent);
+    auto *Panel = new TZYQPanel(AParent);
     Panel->setObjectName(QString::fromLatin1(AName));
-    Panel->setLayout(ALayout);
+    Panel->Border().SetEnabled(false);
+    Panel->SetBgColor(AColor);
+    Panel->SetUseParentColor(false);
+    SetAlign(Panel, AAlign);
     return Panel;
+}
+
+void SetGradient(TZYQPanel *APanel, TColor AStart, TColor AEnd)
+{
+    TGradient Gradient;
+    Gradient.SetStartColor(AStart);
+    Gradient.SetEndColor(AEnd);
+    Gradient.SetHeightPerc(90);
+    Gradient.SetEnabled(true);
+    APanel->SetGradient(Gradient);
 }
 
 } // namespace
@@ -49,42 +77,76 @@ TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : QDialog(AParent ? APa
     AssignSystemFont(Font);
     setFont(Font);
 
-    auto *Root = new QVBoxLayout(this);
-    QWidget *Top = MakePanel(this, "pnlDialogTop", new QHBoxLayout);
-    lblDialogStatus = new QLabel(QStringLiteral("Fehler beim Einlesen "), Top);
-    lblDialogStatus->setObjectName(QStringLiteral("lblDialogStatus"));
-    Top->layout()->addWidget(lblDialogStatus);
+    new TVclAlignLayout(this);
+    resize(DesignSize(760, 430));
 
-    QWidget *Center = MakePanel(this, "pnlDialogCenter", new QVBoxLayout);
-    ZYQLabel1 = new QLabel(QStringLiteral("Folgende Dateien bzw. Ordner konnten nicht gelesen werden."), Center);
+    pnlDialogTop = MakePanel(this, "pnlDialogTop", alTop, CTopColor);
+    pnlDialogTop->resize(width(), DesignValue(60));
+    pnlDialogTop->Border().SetEnabled(true);
+    pnlDialogTop->Border().SetColor(CTopBorder);
+    pnlDialogTop->Border().SetEnabledLines({TBorder::elBottom});
+    SetGradient(pnlDialogTop, CTopGradientStart, CTopGradientEnd);
+    pnlDialogTop->SetPadding(DesignMargins(12, 0, 12, 0));
+    imgDialog = new QLabel(pnlDialogTop);
+    imgDialog->setObjectName(QStringLiteral("imgDialog"));
+    imgDialog->setPixmap(GetIconSetIcon(QStringLiteral("warning")).pixmap(QSize(32, 32)));
+    imgDialog->setAlignment(Qt::AlignCenter);
+    imgDialog->resize(DesignValue(44), pnlDialogTop->height());
+    SetAlign(imgDialog, alLeft);
+    lblDialogStatus = new TZYQLabel(pnlDialogTop);
+    lblDialogStatus->setObjectName(QStringLiteral("lblDialogStatus"));
+    lblDialogStatus->SetAutoSize(false);
+    lblDialogStatus->SetKind(TCustomZYQLabel::lkCustom);
+    lblDialogStatus->SetFontColor(16777215);
+    QFont StatusFont = lblDialogStatus->font();
+    AssignSystemFont(StatusFont);
+    StatusFont.setPointSize(StatusFont.pointSize() + 2);
+    lblDialogStatus->setFont(StatusFont);
+    lblDialogStatus->SetCaption(QStringLiteral("Fehler beim Einlesen "));
+    SetAlign(lblDialogStatus, alClient);
+
+    pnlDialogBottom = MakePanel(this, "pnlDialogBottom", alBottom, CBottomColor);
+    pnlDialogBottom->resize(width(), DesignValue(52));
+    pnlDialogBottom->Border().SetEnabled(true);
+    pnlDialogBottom->Border().SetColor(CBottomLineColor);
+    pnlDialogBottom->Border().SetEnabledLines({TBorder::elTop});
+    SetGradient(pnlDialogBottom, CBottomGradientStart, CBottomGradientEnd);
+    pnlDialogBottom->SetPadding(DesignMargins(10, 9, 10, 9));
+    btnOK = new TZYQSingleCmdButton(pnlDialogBottom);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->SetCaption(QStringLiteral("Schließen"));
+    btnOK->SetDescription(QString());
+    btnOK->resize(DesignValue(120), DesignValue(33));
+    btnOK->SetTabStop(true);
+    SetAlign(btnOK, alRight);
+    connect(btnOK, &TZYQSingleCmdButton::clicked, this, &TFormExceptionInfo::btnOKClick);
+
+    pnlDialogCenter = MakePanel(this, "pnlDialogCenter", alClient, CCenterColor);
+    pnlDialogCenter->SetPadding(DesignMargins(12, 8, 12, 8));
+    ZYQLabel1 = new TZYQLabel(pnlDialogCenter);
     ZYQLabel1->setObjectName(QStringLiteral("ZYQLabel1"));
-    ZYQLabel1->setWordWrap(true);
-    lvInfo = new QTreeWidget(Center);
+    ZYQLabel1->SetAutoSize(false);
+    ZYQLabel1->SetWordWrap(true);
+    ZYQLabel1->SetHorzTextPadding(0);
+    ZYQLabel1->SetCaption(QStringLiteral("Folgende Dateien bzw. Ordner konnten nicht gelesen werden."));
+    ZYQLabel1->resize(width(), DesignValue(30));
+    SetAlign(ZYQLabel1, alTop);
+    lvInfo = new QTreeWidget(pnlDialogCenter);
     lvInfo->setObjectName(QStringLiteral("lvInfo"));
     lvInfo->setRootIsDecorated(false);
     lvInfo->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvInfo->setFrameShape(QFrame::NoFrame);
-    lvInfo->setStyleSheet(QStringLiteral("QTreeWidget { background: white; }"));
+    lvInfo->setUniformRowHeights(true);
+    QPalette ListPalette = lvInfo->palette();
+    ListPalette.setColor(QPalette::Base, Qt::white);
+    lvInfo->setPalette(ListPalette);
     lvInfo->setColumnCount(2);
-    lvInfo->setColumnWidth(0, 300);
-    lvInfo->setColumnWidth(1, 295);
-    Center->layout()->addWidget(ZYQLabel1);
-    Center->layout()->addWidget(lvInfo);
-
-    auto *BottomLayout = new QHBoxLayout;
-    QWidget *Bottom = MakePanel(this, "pnlDialogBottom", BottomLayout);
-    btnOK = new QPushButton(QStringLiteral("Schließen"), Bottom);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    BottomLayout->addStretch(1);
-    BottomLayout->addWidget(btnOK);
-    connect(btnOK, &QPushButton::clicked, this, &TFormExceptionInfo::btnOKClick);
-
-    Root->addWidget(Top);
-    Root->addWidget(Center, 1);
-    Root->addWidget(Bottom);
-    resize(640, 360);
+    lvInfo->setColumnWidth(0, DesignValue(300));
+    lvInfo->setColumnWidth(1, DesignValue(295));
+    SetAlign(lvInfo, alClient);
+    finishLoading(this);
 
     RegisterTexts();
     RegisterForm(this);
@@ -115,7 +177,7 @@ void TFormExceptionInfo::OnAddingFinishedMessage()
         return;
     if (NoDisplayMode()) {
         // Nobody could close the dialog: the list goes to standard error and the run goes on.
-        std::fprintf(stderr, "%s\n", qUtf8Printable(ZYQLabel1->text()));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(ZYQLabel1->Caption()));
         for (int I = 0; I < IOReader->Count(); ++I)
             if (const TExceptionInfo *Info = IOReader->Items(I))
                 std::fprintf(stderr, "%s: %s\n", qUtf8Printable(Info->Name()), qUtf8Printable(Info->ExceptionMsg()));

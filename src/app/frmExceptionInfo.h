@@ -6,8 +6,10 @@
 #include <QDialog>
 
 class QLabel;
-class QPushButton;
 class QTreeWidget;
+class TZYQLabel;
+class TZYQPanel;
+class TZYQSingleCmdButton;
 
 class TFormExceptionInfo : public QDialog {
     Q_OBJECT
@@ -15,10 +17,14 @@ public:
     explicit TFormExceptionInfo(QWidget *AParent = nullptr);
     ~TFormExceptionInfo() override;
 
-    QLabel *lblDialogStatus = nullptr;
-    QLabel *ZYQLabel1 = nullptr;
+    TZYQPanel *pnlDialogTop = nullptr;
+    QLabel *imgDialog = nullptr;
+    TZYQLabel *lblDialogStatus = nullptr;
+    TZYQPanel *pnlDialogCenter = nullptr;
+    TZYQLabel *ZYQLabel1 = nullptr;
     QTreeWidget *lvInfo = nullptr;
-    QPushButton *btnOK = nullptr;
+    TZYQPanel *pnlDialogBottom = nullptr;
+    TZYQSingleCmdButton *btnOK = nullptr;
 
     void OnAddingFinishedMessage();
     void btnOKClick();

@@ -7,6 +7,7 @@
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
+#include "ZYQPanel.h"
 #include "frmPreviewFR.h"
 #include "frxExportFile.h"
 #include "uActionHandler.h"
@@ -17,6 +18,7 @@
 #include "uQuillonMain.h"
 #include "uSources.h"
 #include "uUser.h"
+#include "uVclAlignLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,15 +56,28 @@ constexpr int ClientHeight = 746;
 // The outer frame's minimum (1104 × 785) without the frame a desktop usually adds.
 constexpr int MinClientWidth = 1088;
 constexpr int MinClientHeight = 746;
+// The heights of the bars and of the settings area under the preview.
+constexpr int LineHeight = 1;
+constexpr int HeaderHeight = 52;
+constexpr int StatusBarHeight = 33;
+constexpr int OutputSettingsHeight = 352;
+constexpr int PreviewMinHeight = 120;
+constexpr int OutputSettingsMinHeight = 150;
 
-// A host: a plain panel whose guest fills it.
-QWidget *MakeHost(QWidget *AParent, const char *AName)
+// The colours of the frame around the pages: the dark tab colour of the settings pager and its lines.
+constexpr TColor CFrameColor = 5524285;
+constexpr TColor CLineColor = 4537134;
+constexpr TColor CPageColor = 16513784;
+
+// A panel of the window: no border, its own colour, aligned in its parent.
+template <class TPanel = TZYQPanel> TPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign, TColor AColor)
 {
-    auto *Panel = new QWidget(AParent);
+    auto *Panel = new TPanel(AParent);
     Panel->setObjectName(QString::fromLatin1(AName));
-    auto *Layout = new QVBoxLayout(Panel);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->setSpacing(0);
+    Panel->Border().SetEnabled(false);
+    Panel->SetBgColor(AColor);
+    Panel->SetUseParentColor(false);
+    SetAlign(Panel, AAlign);
     return Panel;
 }
 
@@ -132,34 +147,38 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     setWindowTitle(QStringLiteral("Quillon"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    auto *Root = new QVBoxLayout(this);
-    Root->setContentsMargins(0, 0, 0, 0);
-    Root->setSpacing(0);
-    pnlLine1 = MakeHost(this, "pnlLine1");
-    pnlLine1->setFixedHeight(1);
-    pnlHeader = MakeHost(this, "pnlHeader");
-    pnlMain = MakeHost(this, "pnlMain");
-    pnlStatusBar = MakeHost(this, "pnlStatusBar");
-    Root->addWidget(pnlLine1);
-    Root->addWidget(pnlHeader);
-    Root->addWidget(pnlMain, 1);
-    Root->addWidget(pnlStatusBar);
+    new TVclAlignLayout(this);
+    pnlLine1 = MakePanel(this, "pnlLine1", alTop, CFrameColor);
+    pnlLine1->resize(width(), DesignValue(LineHeight));
+    pnlHeader = MakePanel(this, "pnlHeader", alTop, CFrameColor);
+    pnlHeader->resize(width(), DesignValue(HeaderHeight));
+    pnlMain = MakePanel(this, "pnlMain", alClient, CFrameColor);
+    pnlStatusBar = MakePanel(this, "pnlStatusBar", alBottom, CPageColor);
+    pnlStatusBar->resize(width(), DesignValue(StatusBarHeight));
 
     splOutputSettings = new QSplitter(Qt::Vertical, pnlMain);
     splOutputSettings->setObjectName(QStringLiteral("splOutputSettings"));
     splOutputSettings->setChildrenCollapsible(false);
-    pnlMain->layout()->addWidget(splOutputSettings);
-    pnlClient = MakeHost(splOutputSettings, "pnlClient");
-    pnlTopLine = MakeHost(pnlClient, "pnlTopLine");
-    pnlTopLine->setFixedHeight(1);
-    pnlPreview = MakeHost(pnlClient, "pnlPreview");
-    pnlClient->layout()->addWidget(pnlTopLine);
-    pnlClient->layout()->addWidget(pnlPreview);
-    pnlOutputSettings = MakeHost(splOutputSettings, "pnlOutputSettings");
+    splOutputSettings->setHandleWidth(DesignValue(5));
+    SetAlign(splOutputSettings, alClient);
+    pnlClient = MakePanel(splOutputSettings, "pnlClient", alNone, CFrameColor);
+    pnlClient->setMinimumHeight(DesignValue(PreviewMinHeight));
+    pnlTopLine = MakePanel(pnlClient, "pnlTopLine", alTop, CLineColor);
+    pnlTopLine->resize(pnlClient->width(), DesignValue(LineHeight));
+    pnlPreview = MakePanel(pnlClient, "pnlPreview", alClient, CFrameColor);
+    pnlOutputSettings = MakePanel<TZYQSplitterPanel>(splOutputSettings, "pnlOutputSettings", alNone, CFrameColor);
+    pnlOutputSettings->setMinimumHeight(DesignValue(OutputSettingsMinHeight));
     splOutputSettings->addWidget(pnlClient);
     splOutputSettings->addWidget(pnlOutputSettings);
     splOutputSettings->setStretchFactor(0, 1);
     splOutputSettings->setStretchFactor(1, 0);
+    splOutputSettings->setSizes({DesignValue(ClientHeight - HeaderHeight - StatusBarHeight - OutputSettingsHeight),
+                                 DesignValue(OutputSettingsHeight)});
+    setAutoFillBackground(true);
+    QPalette Palette = palette();
+    Palette.setColor(QPalette::Window, ColorToQColor(CFrameColor));
+    setPalette(Palette);
+    finishLoading(this);
 
     resize(DesignSize(ClientWidth, ClientHeight));
     setMinimumSize(DesignSize(MinClientWidth, MinClientHeight));

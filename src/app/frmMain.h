@@ -10,6 +10,8 @@
 #include <QWidget>
 
 class QSplitter;
+class TZYQPanel;
+class TZYQSplitterPanel;
 
 class TFormMain : public QWidget, public IReceiveMessages {
     Q_OBJECT
@@ -28,15 +30,16 @@ public:
     // in an interactive run.
     void ShowMainWindow();
 
-    // The window's hosts (docking looks them up by name).
-    QWidget *pnlLine1 = nullptr;
-    QWidget *pnlHeader = nullptr;
-    QWidget *pnlMain = nullptr;
-    QWidget *pnlClient = nullptr;
-    QWidget *pnlTopLine = nullptr;
-    QWidget *pnlPreview = nullptr;
-    QWidget *pnlOutputSettings = nullptr;
-    QWidget *pnlStatusBar = nullptr;
+    // The window's panels; the header, preview, output and status bar pages dock into theirs by name.
+    TZYQPanel *pnlLine1 = nullptr;
+    TZYQPanel *pnlHeader = nullptr;
+    TZYQPanel *pnlMain = nullptr;
+    TZYQPanel *pnlClient = nullptr;
+    TZYQPanel *pnlTopLine = nullptr;
+    TZYQPanel *pnlPreview = nullptr;
+    // Below the preview; the splitter between them lets the user share the height.
+    TZYQSplitterPanel *pnlOutputSettings = nullptr;
+    TZYQPanel *pnlStatusBar = nullptr;
     QSplitter *splOutputSettings = nullptr;
     QTimer tmrParams;
 

@@ -5,6 +5,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
 #include "frmExceptionInfo.h"
+#include "frmFolderSelection.h"
 #include "frmPreviewFR.h"
 #include "uActionHandler.h"
 #include "uMessages.h"
@@ -14,6 +15,7 @@
 #include "uSerialization.h"
 #include "uSources.h"
 #include "uUser.h"
+#include "uVclAlignLayout.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -61,13 +63,6 @@ QHash<QString, QPointer<QWidget>> &Forms()
     return Registry;
 }
 
-// The rows of the folder selection until its page exists.
-QStringList &SelectionRows()
-{
-    static QStringList Rows;
-    return Rows;
-}
-
 } // namespace
 
 QWidget *GetFormHost(const QString &AFormName)
@@ -98,12 +93,14 @@ void DockForm(QWidget *AForm)
         AForm->hide();
         return;
     }
+    // The page fills its host: client-aligned in a panel's align layout (tab pages get one on first use).
+    if (!Host->layout())
+        new TVclAlignLayout(Host);
     AForm->setParent(Host);
-    if (!Host->layout()) {
-        auto *Layout = new QVBoxLayout(Host);
-        Layout->setContentsMargins(0, 0, 0, 0);
-    }
-    Host->layout()->addWidget(AForm);
+    if (qobject_cast<TVclAlignLayout *>(Host->layout()))
+        SetAlign(AForm, alClient);
+    else
+        Host->layout()->addWidget(AForm);
     AForm->show();
 }
 
@@ -160,6 +157,8 @@ void SaveSettingsAndOptions()
 {
     if (ParamManager->CheckParams() == ptCmdMode)
         return;
+    if (FormFolderSelection)
+        FormFolderSelection->StoreLayout();
     Settings->Save();
     Options->Save();
 }
@@ -198,23 +197,17 @@ bool IsPreviewFocused()
 
 void LoadFoldersFromParams(const QStringList &AFolders)
 {
-    // The command line's folders replace the rows as they stand: no sorting, no history.
-    SelectionRows() = AFolders;
-    BookFolders(SelectionRows());
+    if (FormFolderSelection)
+        FormFolderSelection->LoadFromParams(AFolders);
 }
 
 void AddFoldersToSelection(const QStringList &AFolders)
 {
-    QStringList &Rows = SelectionRows();
-    for (const QString &Folder : AFolders)
-        if (!Rows.contains(Folder))
-            Rows << Folder;
-    BookFolders(Rows);
+    if (FormFolderSelection)
+        FormFolderSelection->AddFoldersToLv(AFolders);
 }
 
-QStringList SelectedFolders() { return SelectionRows(); }
-
-void ClearFolderSelection() { SelectionRows().clear(); }
+QStringList SelectedFolders() { return FormFolderSelection ? FormFolderSelection->Folders() : QStringList(); }
 
 void RegisterColumnCaptionTexts()
 {

@@ -43,8 +43,6 @@ void ShowExportPage(TExportType AExportType);
 
 // The folders of the folder selection as they stand (rows in list order).
 QStringList SelectedFolders();
-// Empties the folder selection; its rows go with the forms.
-void ClearFolderSelection();
 
 // Exports the current report through the preview page's report generator; false when nothing was written
 // (AErrors, when given, then holds why). With ATrashReplacedFile a file already at AFileName goes to the trash

@@ -11,6 +11,7 @@
 #include "QEM.RTL.Meta.Fifo.h"
 #include "QEM.RTL.Meta.Utils.h"
 #include "QEM.RTL.Translation.h"
+#include "frmExplorerFavorites.h"
 #include "frxExportFile.h"
 #include "frxExportHTML.h"
 #include "frxExportXLS.h"
@@ -20,6 +21,7 @@
 #include "uDisplay.h"
 #include "uExtensionImages.h"
 #include "uFilePropertyGroups.h"
+#include "uFolderHistory.h"
 #include "uFormAccess.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
@@ -72,7 +74,8 @@ const TGlobalSlot GSlots[] = {
     {"WidthCalculator", CreateWidthCalculator, FreeWidthCalculator},
     {"ColumnCatalog", CreateColumnCatalog, FreeColumnCatalog},
     {"ExtImages", CreateExtImages, FreeExtImages},
-    {"FolderHistory", nullptr, nullptr},
+    {"FolderHistory", CreateFolderHistory, FreeFolderHistory},
+    {"ExplorerFavorites", CreateExplorerFavorites, FreeExplorerFavorites},
     {"Metrics texts", RegisterMetricsTexts, nullptr},
     {"FastReport.Page texts", RegisterFastReportPageTexts, nullptr},
     {"Options", CreateOptions, FreeOptions},

@@ -7,9 +7,12 @@
 #include "QEM.RTL.Translation.h"
 #include "frmAvailableColumns.h"
 #include "frmExceptionInfo.h"
+#include "frmExplorerFavorites.h"
+#include "frmFolderSelection.h"
 #include "frmLayoutColumns.h"
 #include "frmLayoutPageElements.h"
 #include "frmMain.h"
+#include "frmOutput.h"
 #include "frmPreviewFR.h"
 #include "frmSortSettings.h"
 #include "modData.h"
@@ -66,9 +69,9 @@ const TFormSlot GFormSlots[] = {
     {"FormPreviewFR", [] { return static_cast<QObject *>(new TFormPreviewFR()); }},
     {"FormHeader", nullptr},
     {"FormStatusBar", nullptr},
-    {"FormOutput", nullptr},
+    {"FormOutput", [] { return static_cast<QObject *>(new TFormOutput()); }},
     {"FormOptions", nullptr},
-    {"FormFolderSelection", nullptr},
+    {"FormFolderSelection", [] { return static_cast<QObject *>(new TFormFolderSelection()); }},
     {"FormFolderFilter", nullptr},
     {"FormLayoutColumns", [] { return static_cast<QObject *>(new TFormLayoutColumns()); }},
     {"FormFormat", nullptr},
@@ -85,7 +88,7 @@ const TFormSlot GFormSlots[] = {
     {"FormDesign", nullptr},
     {"FormExceptionInfo", [] { return static_cast<QObject *>(new TFormExceptionInfo()); }},
     {"FormAbout", nullptr},
-    {"FormExplorerFavorites", nullptr},
+    {"FormExplorerFavorites", [] { return static_cast<QObject *>(new TFormExplorerFavorites()); }},
     {"FormFileFilter", nullptr},
     {"FormBatchScriptGenerator", nullptr},
 };
@@ -113,7 +116,6 @@ void FreeApplicationForms()
         GCreated.pop_back();
         delete Last.data();
     }
-    ClearFolderSelection();
     if (ActionHandler)
         ActionHandler->SetExceptionHook(nullptr);
 }

@@ -35,6 +35,20 @@ void TActionState::MarkAsAbandoned()
 
 TActionStates::TActionStates() = default;
 
+void TActionState::Reset()
+{
+    FPlanned.store(0);
+    FStarted.store(0);
+    FExecuted.store(0);
+}
+
+void TActionStates::ResetStamps()
+{
+    for (TActionState *State :
+         {&AddItems, &CancelAddItems, &GenerateReport, &ClearList, &UpdateFilter, &UpdateFileIcons})
+        State->Reset();
+}
+
 TActionState *TActionStates::Find(const QString &ADescription)
 {
     for (TActionState *State :

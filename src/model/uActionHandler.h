@@ -38,6 +38,8 @@ public:
     // Ends the run and serves every request made up to now, so a run that failed is not offered
     // again until somebody plans it anew.
     void MarkAsAbandoned();
+    // Back to "never planned, never run" (tests start from there).
+    void Reset();
 
 private:
     const QString FDescription;
@@ -71,6 +73,8 @@ public:
 
     // The state named by a Description, nullptr for any other text.
     TActionState *Find(const QString &ADescription);
+    // Resets the six actions' stamps (nothing may run).
+    void ResetStamps();
 
 private:
     QString FActionToExecute;

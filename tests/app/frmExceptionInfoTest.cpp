@@ -1,10 +1,13 @@
 #include "frmExceptionInfo.h"
 
 #include "AppTestFixture.h"
+#include "ZYQCmdButton.h"
+#include "ZYQLabel.h"
 #include "uIOInfo.h"
 
 #include <QCoreApplication>
-#include <QPushButton>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -37,7 +40,10 @@ TEST_F(ReadErrorDialogTest, OnlyTheCloseButtonEmptiesTheList)
     Start();
     ASSERT_NE(FormExceptionInfo, nullptr);
     EXPECT_EQ(FormExceptionInfo->windowTitle(), QStringLiteral("Info"));
-    EXPECT_EQ(FormExceptionInfo->btnOK->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(FormExceptionInfo->btnOK->Caption(), QStringLiteral("Schließen"));
+    EXPECT_EQ(FormExceptionInfo->lblDialogStatus->Caption(), QStringLiteral("Fehler beim Einlesen "));
+    EXPECT_TRUE(FormExceptionInfo->ZYQLabel1->WordWrap());
+    EXPECT_FALSE(FormExceptionInfo->imgDialog->pixmap().isNull());
 
     // No read error: no dialog.
     EXPECT_EQ(FinishScan([] { FormExceptionInfo->reject(); }), -1);
@@ -47,7 +53,7 @@ TEST_F(ReadErrorDialogTest, OnlyTheCloseButtonEmptiesTheList)
     EXPECT_EQ(FinishScan([] { FormExceptionInfo->reject(); }), 1);
     EXPECT_EQ(IOReader->Count(), 1);
     IOReader->Add(QStringLiteral("/t/zu lang"), ioePathTooLong);
-    EXPECT_EQ(FinishScan([] { FormExceptionInfo->btnOK->click(); }), 2);
+    EXPECT_EQ(FinishScan([] { QTest::mouseClick(FormExceptionInfo->btnOK, Qt::LeftButton); }), 2);
     EXPECT_EQ(FormExceptionInfo->lvInfo->headerItem()->text(0), QStringLiteral("Pfad"));
     EXPECT_EQ(FormExceptionInfo->lvInfo->headerItem()->text(1), QStringLiteral("Fehlermeldung"));
     EXPECT_EQ(IOReader->Count(), 0);

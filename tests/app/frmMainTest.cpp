@@ -3,12 +3,15 @@
 #include "AppTestFixture.h"
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
+#include "ZYQPanel.h"
 #include "frmPreviewFR.h"
 #include "uColumns.h"
+#include "uFolderHistory.h"
 #include "uFormAccess.h"
 #include "uProfile.h"
 #include "uSerialization.h"
 #include "uSources.h"
+#include "uVclAlignLayout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +89,9 @@ TEST_F(MainWindowTest, DroppedFoldersAreAddedAndFilesIgnored)
     ASSERT_TRUE(Enter.isAccepted());
     QApplication::sendEvent(FormMain, &Drop);
     EXPECT_TRUE(Drop.isAccepted());
-    EXPECT_EQ(SelectedFolders(), (QStringList{B, A}));
+    // They go through the folder selection's own way in: sorted, and remembered as recently used.
+    EXPECT_EQ(SelectedFolders(), (QStringList{A, B}));
+    EXPECT_EQ(FolderHistory->List(), (QStringList{A, B}));
 }
 
 TEST_F(MainWindowTest, WheelOverThePagesGivesThePreviewTheFocus)
@@ -94,7 +99,7 @@ TEST_F(MainWindowTest, WheelOverThePagesGivesThePreviewTheFocus)
     Start();
     FormMain->ShowMainWindow();
     auto *Other = new QLineEdit(FormMain->pnlHeader);
-    FormMain->pnlHeader->layout()->addWidget(Other);
+    SetAlign(Other, alClient);
     Other->show();
     Other->setFocus();
     QApplication::processEvents();

@@ -55,7 +55,7 @@ TEST_F(StartUpTest, FormsAreMadeInOrderAndDockedAndTheSchedulerRuns)
     EXPECT_EQ(Names.last(), QStringLiteral("dmData"));
     ASSERT_NE(FormMain, nullptr);
     ASSERT_NE(FormPreviewFR, nullptr);
-    EXPECT_EQ(FormPreviewFR->parentWidget(), FormMain->pnlPreview);
+    EXPECT_EQ(FormPreviewFR->parentWidget(), FormMain->findChild<QWidget *>(QStringLiteral("pnlPreview")));
     EXPECT_TRUE(FormPreviewFR->isVisibleTo(FormMain));
     EXPECT_EQ(FormPreviewFR->frxReport1()->Author, QStringLiteral("Quillon"));
     // The loop shows the window; making it does not.

@@ -1,0 +1,112 @@
+#include "frmOutput.h"
+
+#include "QEM.RTL.App.Dpi.h"
+#include "QEM.RTL.FastReport.Types.h"
+#include "QEM.RTL.System.h"
+#include "uFormAccess.h"
+#include "uProfile.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TFormOutput *FormOutput = nullptr;
+
+namespace {
+
+// The tab height as designed (scaled to the screen when the page is shown).
+constexpr int TabHeight = 30;
+
+QWidget *AddPage(QTabWidget *APager, const char *AName, const char *ACaption)
+{
+    auto *Page = new QWidget;
+    Page->setObjectName(QString::fromLatin1(AName));
+    Page->setAutoFillBackground(true);
+    APager->addTab(Page, QString::fromUtf8(ACaption));
+    return Page;
+}
+
+} // namespace
+
+QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage)
+{
+    const QString Common =
+        QStringLiteral("QTabWidget::pane { border: none; background: #F8FAFB; top: 0px; }"
+                       "QTabWidget::tab-bar { left: 0px; }"
+                       "QTabBar { background: transparent; }"
+                       "QTabBar::tab { height: %1px; padding: 0px 14px; margin: 0px 1px 0px 0px;"
+                       " border-top-left-radius: 3px; border-top-right-radius: 3px; border-bottom: none; }")
+            .arg(ATabHeight);
+    if (AOnPage)
+        return Common +
+               QStringLiteral("QTabWidget::pane { border-top: 1px solid #B8C8D0; }"
+                              "QTabBar::tab { color: #2E3B45; border: 1px solid #C8D3DA; border-bottom: none;"
+                              " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F2F5F7, stop:1 #E2E8ED); }"
+                              "QTabBar::tab:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF,"
+                              " stop:1 #EAF0F4); }"
+                              "QTabBar::tab:selected { background: #FFFFFF; border-color: #B8C8D0; }");
+    return Common +
+           QStringLiteral("QTabBar::tab { color: #FCFCFC; border: 1px solid #2E3B45; border-bottom: none;"
+                          " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5B6972, stop:1 #47555E); }"
+                          "QTabBar::tab:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6F7D86,"
+                          " stop:1 #515F68); }"
+                          "QTabBar::tab:selected { color: #1E2A33; background: #F8FAFB; border-color: #B8C8D0; }");
+}
+
+TFormOutput::TFormOutput(QWidget *AParent) : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("FormOutput"));
+    RegisterForm(this);
+    FormOutput = this;
+
+    pcSettings = new QTabWidget(this);
+    pcSettings->setObjectName(QStringLiteral("pcSettings"));
+    pcSettings->setDocumentMode(true);
+    pcSettings->tabBar()->setDrawBase(false);
+    pcSettings->setStyleSheet(SettingsPagerStyleSheet(TabHeight));
+    tbsFolders = AddPage(pcSettings, "tbsFolders", "Ordnerauswahl");
+    tbsOutPut = AddPage(pcSettings, "tbsOutPut", "Ausgabe");
+    tbsPageElements = AddPage(pcSettings, "tbsPageElements", "Layout");
+    tbsDesign = AddPage(pcSettings, "tbsDesign", "Design");
+    tbsColumns = AddPage(pcSettings, "tbsColumns", "Spalten");
+    tbsFormat = AddPage(pcSettings, "tbsFormat", "Formatierung");
+    tbsSorting = AddPage(pcSettings, "tbsSorting", "Sortierung");
+    auto *Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(pcSettings);
+
+    DockForm(this);
+    // The tabs' captions in the page's own font (anti-aliased as every text here).
+    pcSettings->tabBar()->setFont(font());
+    pcSettings->setCurrentWidget(tbsFolders);
+    Messenger->AddReceiver(this);
+}
+
+TFormOutput::~TFormOutput()
+{
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+    UnregisterForm(this);
+    if (FormOutput == this)
+        FormOutput = nullptr;
+}
+
+void TFormOutput::OnMessage(const TMsgInfo &AMsg)
+{
+    if (AMsg.Msg == msgProfileLoaded || AMsg.Msg == msgExportTypeChanged)
+        UpdateDesignTab();
+}
+
+void TFormOutput::UpdateDesignTab()
+{
+    if (!Profile)
+        return;
+    const TExportType Type = Profile->ExportType();
+    pcSettings->setTabVisible(pcSettings->indexOf(tbsDesign), Type != expCsv && Type != expTxt);
+}
+
+void TFormOutput::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    pcSettings->setStyleSheet(SettingsPagerStyleSheet(ScaleValue(TabHeight)));
+}

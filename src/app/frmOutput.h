@@ -1,0 +1,43 @@
+#pragma once
+
+// The output page: the tabbed settings area under the preview. Its tabs are the hosts of the other
+// settings pages (folder selection, output type, layout, design, columns, formatting, sorting); the
+// "Design" tab is offered only for export types with a design.
+
+#include "uMessages.h"
+
+#include <QWidget>
+
+class QTabWidget;
+
+class TFormOutput : public QWidget, public IReceiveMessages {
+    Q_OBJECT
+public:
+    explicit TFormOutput(QWidget *AParent = nullptr);
+    ~TFormOutput() override;
+
+    // msgProfileLoaded and msgExportTypeChanged: the "Design" tab follows the profile's export type.
+    void OnMessage(const TMsgInfo &AMsg) override;
+
+    QTabWidget *pcSettings = nullptr;
+    QWidget *tbsFolders = nullptr;
+    QWidget *tbsOutPut = nullptr;
+    QWidget *tbsPageElements = nullptr;
+    QWidget *tbsDesign = nullptr;
+    QWidget *tbsColumns = nullptr;
+    QWidget *tbsFormat = nullptr;
+    QWidget *tbsSorting = nullptr;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void UpdateDesignTab();
+};
+
+extern TFormOutput *FormOutput;
+
+// The look of the settings pagers: tab height ATabHeight pixels, the selected tab in the colour of its
+// page. The output page's tabs sit on the dark frame of the window; an inner pager (AOnPage) on a light
+// page.
+QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage = false);

@@ -1,0 +1,41 @@
+#pragma once
+
+// The file and folder dialogs: open a file, save a file, pick one or more folders. They go through a
+// replaceable service so tests can answer them; without a display (command mode) nothing can be chosen
+// and every dialog answers as if cancelled.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+enum TFileDialogKind { fdkOpenFile, fdkSaveFile, fdkFolders };
+
+// One dialog as it is to be shown.
+struct TFileDialogRequest {
+    TFileDialogKind Kind = fdkOpenFile;
+    // The window the dialog belongs to (centred on it); may be null.
+    QWidget *Owner = nullptr;
+    QString Caption;
+    // The folder the dialog opens in; empty: the dialog's own choice.
+    QString Directory;
+    // The entry preselected in that folder (a file name, or a folder's name for folder picking).
+    QString FileName;
+    // Qt's filter form, e.g. "Folder Selection List (*.fsl)"; empty: every file.
+    QString Filter;
+    // Appended to a typed file name without one (no dot).
+    QString DefaultSuffix;
+};
+
+class IFileDialogService {
+public:
+    virtual ~IFileDialogService() = default;
+    // Shows the dialog; the chosen full paths (several only for fdkFolders), empty when cancelled.
+    virtual QStringList ShowFileDialog(const TFileDialogRequest &ARequest) = 0;
+};
+
+// Replaces the service (not owned) and returns the previous one; null restores Qt's dialogs.
+IFileDialogService *SetFileDialogService(IFileDialogService *AService);
+
+// Shows the dialog through the current service.
+QStringList ShowFileDialog(const TFileDialogRequest &ARequest);
