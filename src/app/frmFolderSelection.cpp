@@ -9,6 +9,7 @@
 #include "ZYQButton.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQPanel.h"
+#include "ZYQSpinEdit.h"
 #include "ZYQ_ImageList.h"
 #include "frmMain.h"
 #include "frmOutput.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -221,11 +221,12 @@ TFormFolderSelection::TFormFolderSelection(QWidget *AParent) : QWidget(AParent)
     dbtnSubFolders = MakeChoiceButton(pnlSettings1, "dbtnSubFolders", FToolImages, tiSubFolders);
     dbtnSubFolders->SetAutosize(true);
 
-    spedtLevel = new QSpinBox(pnlSettings1);
+    spedtLevel = new TZYQSpinEdit(pnlSettings1);
     spedtLevel->setObjectName(QStringLiteral("spedtLevel"));
-    spedtLevel->setRange(1, 255);
-    spedtLevel->setValue(1);
-    spedtLevel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    spedtLevel->SetMaxValue(255);
+    spedtLevel->SetMinValue(1);
+    spedtLevel->SetValue(1);
+    spedtLevel->SetTabStop(true);
     spedtLevel->resize(DesignValue(58), DesignValue(ButtonHeight));
     SetAlign(spedtLevel, alLeft);
     SetAlignWithMargins(spedtLevel, true);
@@ -299,7 +300,7 @@ TFormFolderSelection::TFormFolderSelection(QWidget *AParent) : QWidget(AParent)
     connect(btnAddFolders, &TZYQButton::clicked, this, &TFormFolderSelection::btnAddFoldersClick);
     connect(dbtnSubFolders, &TZYQDropDownButton::beforePopup, this, &TFormFolderSelection::BuildSubFoldersMenu);
     connect(dbtnSubFolders, &TZYQDropDownButton::itemClicked, this, &TFormFolderSelection::dbtnSubFoldersClick);
-    connect(spedtLevel, &QSpinBox::valueChanged, this, &TFormFolderSelection::spedtLevelChange);
+    connect(spedtLevel, &TZYQSpinEdit::changed, this, &TFormFolderSelection::spedtLevelChange);
     connect(dbtnRecentlyUsedFolders, &TZYQDropDownButton::beforePopup, this,
             &TFormFolderSelection::BuildRecentlyUsedFoldersMenu);
     connect(dbtnRecentlyUsedFolders, &TZYQDropDownButton::itemClicked, this,
@@ -311,7 +312,7 @@ TFormFolderSelection::TFormFolderSelection(QWidget *AParent) : QWidget(AParent)
     pcMain->tabBar()->setFont(font());
     FLoading = true;
     if (Profile)
-        spedtLevel->setValue(std::clamp(int(Profile->Filter().FileFilter().Level()), 1, 255));
+        spedtLevel->SetValue(Profile->Filter().FileFilter().Level());
     FLoading = false;
     Messenger->AddReceiver(this);
     spedtLevel->hide();
@@ -568,7 +569,7 @@ void TFormFolderSelection::dbtnSubFoldersClick(int AID)
         if (AID == sfmNoSubFolders)
             Filter.SetLevel(0);
         else if (AID == sfmUpToLevel)
-            Filter.SetLevel(spedtLevel->value());
+            Filter.SetLevel(int32_t(spedtLevel->Value()));
     }
     ActionStates->UpdateFilter.MarkAsPlanned();
 }
@@ -579,7 +580,7 @@ void TFormFolderSelection::spedtLevelChange()
         return;
     {
         std::lock_guard<std::recursive_mutex> Guard(Profile->Lock());
-        Profile->Filter().FileFilter().SetLevel(spedtLevel->value());
+        Profile->Filter().FileFilter().SetLevel(int32_t(spedtLevel->Value()));
     }
     ActionStates->UpdateFilter.MarkAsPlanned();
 }
@@ -609,7 +610,7 @@ void TFormFolderSelection::ShowScanChoices()
     dbtnSubFolders->SetTextId(Mode);
     spedtLevel->setVisible(Mode == sfmUpToLevel);
     if (Mode == sfmUpToLevel)
-        spedtLevel->setValue(int(Filter.Level()));
+        spedtLevel->SetValue(Filter.Level());
     dbtnFiles->SetTextId(Profile->FileKind());
     FLoading = false;
 }

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
@@ -19,6 +18,7 @@ class TZYQButton;
 class TZYQDropDownButton;
 class TZYQImageList;
 class TZYQPanel;
+class TZYQSpinEdit;
 
 class TFormFolderSelection : public QWidget, public IReceiveMessages {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
     TZYQDropDownButton *dbtnFolderListMenu = nullptr;
     TZYQButton *btnAddFolders = nullptr;
     TZYQDropDownButton *dbtnSubFolders = nullptr;
-    QSpinBox *spedtLevel = nullptr;
+    TZYQSpinEdit *spedtLevel = nullptr;
     TZYQDropDownButton *dbtnRecentlyUsedFolders = nullptr;
     TZYQDropDownButton *dbtnFiles = nullptr;
     // The folders: "Name" and "Pfad" (the parent with its trailing "/").

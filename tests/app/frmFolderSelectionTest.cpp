@@ -3,6 +3,7 @@
 #include "PageTestKit.h"
 #include "QEM.RTL.TextEncoding.h"
 #include "ZYQDropDownButton.h"
+#include "ZYQSpinEdit.h"
 #include "frmMain.h"
 #include "frmOutput.h"
 #include "uFilter.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -231,11 +231,11 @@ TEST_F(FolderSelectionTest, LevelAndFileKindGoIntoTheProfile)
 {
     StartPages();
     TDisplayFilter &Filter = Profile->Filter().FileFilter();
-    QSpinBox *Level = FormFolderSelection->spedtLevel;
+    TZYQSpinEdit *Level = FormFolderSelection->spedtLevel;
     EXPECT_TRUE(Level->isHidden());
-    EXPECT_EQ(Level->minimum(), 1);
-    EXPECT_EQ(Level->maximum(), 255);
-    Level->setValue(2);
+    EXPECT_EQ(Level->MinValue(), 1);
+    EXPECT_EQ(Level->MaxValue(), 255);
+    Level->SetValue(2);
     ActionStates->ResetStamps();
 
     FormFolderSelection->dbtnSubFolders->chooseItem(TFormFolderSelection::sfmUpToLevel);
@@ -263,7 +263,7 @@ TEST_F(FolderSelectionTest, LevelAndFileKindGoIntoTheProfile)
     ActionStates->ResetStamps();
     ASSERT_TRUE(Serializer->Load(ProfileFile));
     EXPECT_FALSE(Level->isHidden());
-    EXPECT_EQ(Level->value(), 3);
+    EXPECT_EQ(Level->Value(), 3);
     EXPECT_EQ(FormFolderSelection->dbtnSubFolders->TextId(), int(TFormFolderSelection::sfmUpToLevel));
     EXPECT_EQ(FormFolderSelection->dbtnFiles->TextId(), int(flkLast10));
     EXPECT_EQ(Profile->Filter().FileFilter().Level(), 3);
