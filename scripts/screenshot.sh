@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds Quillon, starts it under a virtual X display on a small sample folder and writes a screenshot of
-# the screen to the given PNG file (default: quillon-main-window.png), then writes the control gallery
-# (every panel, label, button and input field look; buttons under the pointer, pressed and focused; an edit
-# focused, the balloon of a refused character, a choice button with its menu and a sub-menu open) to the
-# second file (default: quillon-control-gallery.png beside the first), and the filter-criteria lists (three
-# criteria in a list that holds them and in one that scrolls) beside it as <gallery>-filter.png.
+# Builds Quillon, starts it under a virtual X display with the two folders of a small sample (they are
+# listed under "Ordnerauswahl" and scanned into the preview) and writes a screenshot of the screen to the
+# given PNG file (default: quillon-main-window.png), then writes the control gallery (every panel, label,
+# button and input field look; buttons under the pointer, pressed and focused; an edit focused, the balloon
+# of a refused character, a choice button with its menu and a sub-menu open) to the second file (default:
+# quillon-control-gallery.png beside the first), and the filter-criteria lists (three criteria in a list
+# that holds them and in one that scrolls) beside it as <gallery>-filter.png.
 # Usage: scripts/screenshot.sh [out.png [gallery.png]]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,7 +32,7 @@ head -c 120000 /dev/zero >"$sample/Fotos/Strand.png"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export LANG="${LANG_FOR_SHOT:-de_DE.UTF-8}" TZ="${TZ:-Europe/Berlin}"
 xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
-    "$1" "$2" &
+    "$1" "$2/Dokumente" "$2/Fotos" &
     pid=$!
     sleep 6
     xwd -root -silent | convert xwd:- "$3"

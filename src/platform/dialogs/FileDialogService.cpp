@@ -1,13 +1,8 @@
 #include "FileDialogService.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QListView>
-#include <QTreeView>
 
 namespace {
 
@@ -23,34 +18,8 @@ public:
     {
         if (!HasDisplay())
             return {};
-        QFileDialog Dialog(ARequest.Owner, ARequest.Caption, ARequest.Directory);
-        // Qt's own dialog: it offers several folders at once, which the desktop's portal dialogs do not.
-        Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        switch (ARequest.Kind) {
-        case fdkOpenFile:
-            Dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            Dialog.setFileMode(QFileDialog::ExistingFile);
-            break;
-        case fdkSaveFile:
-            Dialog.setAcceptMode(QFileDialog::AcceptSave);
-            Dialog.setFileMode(QFileDialog::AnyFile);
-            break;
-        case fdkFolders:
-            Dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            Dialog.setFileMode(QFileDialog::Directory);
-            Dialog.setOption(QFileDialog::ShowDirsOnly, true);
-            for (auto *View : Dialog.findChildren<QListView *>(QStringLiteral("listView")))
-                View->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            for (auto *View : Dialog.findChildren<QTreeView *>())
-                View->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            break;
-        }
-        if (!ARequest.Filter.isEmpty())
-            Dialog.setNameFilter(ARequest.Filter);
-        if (!ARequest.DefaultSuffix.isEmpty())
-            Dialog.setDefaultSuffix(ARequest.DefaultSuffix);
-        if (!ARequest.FileName.isEmpty())
-            Dialog.selectFile(ARequest.FileName);
+        QFileDialog Dialog(ARequest.Owner);
+        PrepareFileDialog(Dialog, ARequest);
         if (Dialog.exec() != QDialog::Accepted)
             return {};
         return Dialog.selectedFiles();
@@ -61,6 +30,40 @@ TQtFileDialogs GQtDialogs;
 IFileDialogService *GService = &GQtDialogs;
 
 } // namespace
+
+void PrepareFileDialog(QFileDialog &ADialog, const TFileDialogRequest &ARequest)
+{
+    // Qt's own dialog: it takes several folders at once, which the desktop's portal dialogs do not.
+    ADialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    ADialog.setWindowTitle(ARequest.Caption);
+    if (!ARequest.Directory.isEmpty())
+        ADialog.setDirectory(ARequest.Directory);
+    switch (ARequest.Kind) {
+    case fdkOpenFile:
+        ADialog.setAcceptMode(QFileDialog::AcceptOpen);
+        ADialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case fdkSaveFile:
+        ADialog.setAcceptMode(QFileDialog::AcceptSave);
+        ADialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case fdkFolders:
+        ADialog.setAcceptMode(QFileDialog::AcceptOpen);
+        ADialog.setFileMode(QFileDialog::Directory);
+        ADialog.setOption(QFileDialog::ShowDirsOnly, true);
+        // Directory mode selects one folder; its list and detail views take several.
+        for (auto *View : ADialog.findChildren<QAbstractItemView *>())
+            if (View->objectName() == QLatin1String("listView") || View->objectName() == QLatin1String("treeView"))
+                View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        break;
+    }
+    if (!ARequest.Filter.isEmpty())
+        ADialog.setNameFilter(ARequest.Filter);
+    if (!ARequest.DefaultSuffix.isEmpty())
+        ADialog.setDefaultSuffix(ARequest.DefaultSuffix);
+    if (!ARequest.FileName.isEmpty())
+        ADialog.selectFile(ARequest.FileName);
+}
 
 IFileDialogService *SetFileDialogService(IFileDialogService *AService)
 {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 enum TFileDialogKind { fdkOpenFile, fdkSaveFile, fdkFolders };
@@ -39,3 +40,7 @@ IFileDialogService *SetFileDialogService(IFileDialogService *AService);
 
 // Shows the dialog through the current service.
 QStringList ShowFileDialog(const TFileDialogRequest &ARequest);
+
+// Sets Qt's dialog up for the request: Qt's own dialog (never the desktop's), the mode, the caption, the
+// folder, the filter, the suffix and the preselected entry; for folders, several can be chosen at once.
+void PrepareFileDialog(QFileDialog &ADialog, const TFileDialogRequest &ARequest);
