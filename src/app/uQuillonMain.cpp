@@ -10,6 +10,7 @@
 #include "frmExplorerFavorites.h"
 #include "frmFolderSelection.h"
 #include "frmLayoutColumns.h"
+#include "frmFormat.h"
 #include "frmLayoutPageElements.h"
 #include "frmMain.h"
 #include "frmOutput.h"
@@ -74,7 +75,8 @@ const TFormSlot GFormSlots[] = {
     {"FormFolderSelection", [] { return static_cast<QObject *>(new TFormFolderSelection()); }},
     {"FormFolderFilter", nullptr},
     {"FormLayoutColumns", [] { return static_cast<QObject *>(new TFormLayoutColumns()); }},
-    {"FormFormat", nullptr},
+    {"FormLayoutColumns", nullptr},
+    {"FormFormat", [] { return static_cast<QObject *>(new TFormFormat()); }},
     {"FormLayoutPageElements", [] { return static_cast<QObject *>(new TFormLayoutPageElements()); }},
     {"FormOutputType", nullptr},
     {"FormExport", nullptr},

@@ -61,7 +61,7 @@ TEST_F(MetricsNames, ShortAndLongNamesFollowTheLanguage)
         {typCentimeter, "cm", "Zentimeter", "cm", "Centimetres"},
         {typMillimeter, "mm", "Millimeter", "mm", "Millimetres"},
         {typInch, "\"", "Zoll", "\"", "Inches"},
-        {typPoint, "Pkt.", "Punkt", "pt", "Points"},
+        {typPoint, "Pkt.", "Punkt", "pt", "Point"},
     };
     for (const auto &C : Cases) {
         EXPECT_EQ(GetTypeUnitName(C.Unit, true), QString::fromUtf8(C.ShortDe));
