@@ -53,7 +53,7 @@ int TZYQImageList::AddIcon(const QString &AName, QIcon::Mode AMode)
     if (Icon.isNull())
         qWarning("Icon set: no icon named \"%s\"", qPrintable(AName));
     else if (AMode != QIcon::Normal) {
-        // Kept at both densities, so the greyed icon stays as crisp as the original.
+        // Kept at both densities, so the greyed icon stays as crisp as the coloured icon.
         QIcon Greyed;
         for (qreal Ratio : {1.0, 2.0})
             Greyed.addPixmap(Icon.pixmap(QSize(Width(), Height()), Ratio, AMode));

@@ -157,3 +157,15 @@ void TfrxGridExport::Finish()
 void TfrxGridExport::WritePage(TfrxReportPage *APage) { (void)APage; }
 
 void TfrxGridExport::WriteDocument() {}
+
+QString WebColor(int32_t AColor)
+{
+    static const char Digits[] = "0123456789abcdef";
+    QString Result(7, QLatin1Char('#'));
+    const int Parts[3] = {AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF};
+    for (int i = 0; i < 3; ++i) {
+        Result[1 + 2 * i] = QLatin1Char(Digits[Parts[i] >> 4]);
+        Result[2 + 2 * i] = QLatin1Char(Digits[Parts[i] & 0xF]);
+    }
+    return Result;
+}

@@ -10,6 +10,10 @@
 #include <memory>
 
 class TfrxExportFile;
+
+// "#rrggbb" of a colour value (0x00BBGGRR), as HTML and Excel XML write colours.
+QString WebColor(int32_t AColor);
+
 class TfrxIEMatrix;
 
 class TfrxGridExport : public TfrxCustomExportFilter {

@@ -33,19 +33,6 @@ QString Translated(const char *AText, const QString &AParam)
     return QString(Text).replace(QLatin1String("%s1"), AParam);
 }
 
-// "#rrggbb" of a colour value (0x00BBGGRR).
-QString HtmlColor(int32_t AColor)
-{
-    static const char Digits[] = "0123456789abcdef";
-    QString Result(7, QLatin1Char('#'));
-    const int Parts[3] = {AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF};
-    for (int i = 0; i < 3; ++i) {
-        Result[1 + 2 * i] = QLatin1Char(Digits[Parts[i] >> 4]);
-        Result[2 + 2 * i] = QLatin1Char(Digits[Parts[i] & 0xF]);
-    }
-    return Result;
-}
-
 QString Attr(const char *AName, const QString &AValue)
 {
     return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + AValue + QLatin1Char('"');
@@ -301,7 +288,7 @@ void TfrxHTMLExport::TDocument::WriteStyles()
         Line(QStringLiteral(".s") + QString::number(i) + QStringLiteral(" {"));
         Line(QStringLiteral(" font-family: ") + S.Font.Name + QLatin1Char(';'));
         Line(QStringLiteral(" font-size: ") + QString::number(Round(S.Font.Size * 96 / 72)) + QStringLiteral("px;"));
-        QString Font = QStringLiteral(" color: ") + HtmlColor(S.Font.Color) + QLatin1Char(';');
+        QString Font = QStringLiteral(" color: ") + WebColor(S.Font.Color) + QLatin1Char(';');
         if (S.Font.Style & fsBold)
             Font += QStringLiteral(" font-weight: bold;");
         Font +=
@@ -317,11 +304,11 @@ void TfrxHTMLExport::TDocument::WriteStyles()
         if (S.Color == frxClNone)
             Line(QStringLiteral(" background-color: transparent;"));
         else
-            Line(QStringLiteral(" background-color: ") + HtmlColor(S.Color) + QLatin1Char(';'));
+            Line(QStringLiteral(" background-color: ") + WebColor(S.Color) + QLatin1Char(';'));
         if (S.ParagraphGap > 0)
             Line(QStringLiteral("  text-indent: ") + CssNumber(S.ParagraphGap) + QStringLiteral("px;"));
         if (S.FrameTyp != 0) {
-            Line(QStringLiteral(" border-color:") + HtmlColor(S.FrameColor) + QStringLiteral("; border-style: solid;"));
+            Line(QStringLiteral(" border-color:") + WebColor(S.FrameColor) + QStringLiteral("; border-style: solid;"));
             const QString Width = QString::number(Round(S.FrameWidth));
             const struct {
                 int Side;
@@ -419,7 +406,7 @@ QString TfrxHTMLExport::TDocument::TextContent(const TfrxIEMObject &AObj) const
         if (Run.Style & fsStrikeOut)
             S = QStringLiteral("<s>") + S + QStringLiteral("</s>");
         if (Run.Color != frxClBlack)
-            S = QStringLiteral("<span") + Attr("style", QStringLiteral("color:") + HtmlColor(Run.Color)) +
+            S = QStringLiteral("<span") + Attr("style", QStringLiteral("color:") + WebColor(Run.Color)) +
                 QLatin1Char('>') + S + QStringLiteral("</span>");
         Result += S;
     }

@@ -56,19 +56,6 @@ QString Attr(const char *AName, const QString &AValue)
 
 QString Attr(const char *AName, qint64 AValue) { return Attr(AName, QString::number(AValue)); }
 
-// "#rrggbb" of a colour value (0x00BBGGRR).
-QString XmlColor(int32_t AColor)
-{
-    static const char Digits[] = "0123456789abcdef";
-    QString Result(7, QLatin1Char('#'));
-    const int Parts[3] = {AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF};
-    for (int i = 0; i < 3; ++i) {
-        Result[1 + 2 * i] = QLatin1Char(Digits[Parts[i] >> 4]);
-        Result[2 + 2 * i] = QLatin1Char(Digits[Parts[i] & 0xF]);
-    }
-    return Result;
-}
-
 // Two decimals with "." whatever the locale.
 QString Fixed2(double AValue) { return FormatDecimal(AValue, 2, QLatin1Char('.')); }
 
@@ -262,7 +249,7 @@ void TfrxXMLExport::TWorkbook::WriteStyles()
         Line(QStringLiteral("<Style") + Attr("ss:ID", QStringLiteral("s") + QString::number(i)) + QLatin1Char('>'));
         QString Font = QStringLiteral("<Font") + Attr("ss:FontName", S.Font.Name) +
                        Attr("ss:Size", FormatGeneral(S.Font.Size, QLatin1Char('.'))) +
-                       Attr("ss:Color", XmlColor(S.Font.Color));
+                       Attr("ss:Color", WebColor(S.Font.Color));
         if (S.Font.Style & fsBold)
             Font += Attr("ss:Bold", 1);
         if (S.Font.Style & fsItalic)
@@ -272,7 +259,7 @@ void TfrxXMLExport::TWorkbook::WriteStyles()
         if (S.Font.Style & fsStrikeOut)
             Font += Attr("ss:StrikeThrough", 1);
         Line(Font + QStringLiteral("/>"));
-        Line(QStringLiteral("<Interior") + Attr("ss:Color", XmlColor(S.Color == frxClNone ? frxClWhite : S.Color)) +
+        Line(QStringLiteral("<Interior") + Attr("ss:Color", WebColor(S.Color == frxClNone ? frxClWhite : S.Color)) +
              Attr("ss:Pattern", QStringLiteral("Solid")) + QStringLiteral("/>"));
         QString Alignment = QStringLiteral("<Alignment") + Attr("ss:Horizontal", QLatin1String(HAligns[S.HAlign])) +
                             Attr("ss:Vertical", QLatin1String(VAligns[S.VAlign])) +
@@ -291,7 +278,7 @@ void TfrxXMLExport::TWorkbook::WriteStyles()
             if (S.FrameTyp & Side.Side)
                 Line(QStringLiteral("<Border") + Attr("ss:Position", QLatin1String(Side.Name)) +
                      Attr("ss:LineStyle", QStringLiteral("Continuous")) + Attr("ss:Weight", S.FrameWidth > 1 ? 3 : 1) +
-                     Attr("ss:Color", XmlColor(S.FrameColor)) + QStringLiteral("/>"));
+                     Attr("ss:Color", WebColor(S.FrameColor)) + QStringLiteral("/>"));
         Line(QStringLiteral("</Borders>"));
         if (HasNumberFormat(S))
             Line(QStringLiteral("<NumberFormat") + Attr("ss:Format", frxXmlNumberFormat(S.DisplayFormat.FormatStr)) +

@@ -56,7 +56,7 @@ TEST(ZYQImageList, IconsByNameKeepTheirIndexes)
     const int Grey = List.AddIcon(QStringLiteral("add"), QIcon::Disabled);
     EXPECT_EQ(List.Icon(Grey).pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
     const QImage Image = List.GetIcon(Grey).toImage();
-    const QRgb Centre = Image.pixel(8, 3); // green in the original
+    const QRgb Centre = Image.pixel(8, 3); // green in the coloured icon
     EXPECT_GT(qAlpha(Centre), 0);
     EXPECT_LE(std::abs(qRed(Centre) - qGreen(Centre)), 12);
     EXPECT_LE(std::abs(qGreen(Centre) - qBlue(Centre)), 12);
