@@ -156,6 +156,24 @@ bool RowLess(const QString &A, const QString &B)
     return Result != 0 ? Result < 0 : A < B;
 }
 
+// Asks for a folder-list file beside the last one and remembers its folder; empty when nothing was chosen.
+QString AskFolderListFile(TFileDialogKind AKind)
+{
+    TFileDialogRequest Request;
+    Request.Kind = AKind;
+    Request.Owner = FormMain;
+    Request.Directory = Settings ? Settings->LastFolderSelPath() : QString();
+    Request.Filter = CFolderListFilter;
+    Request.DefaultSuffix = QStringLiteral("fsl");
+    const QStringList Chosen = ShowFileDialog(Request);
+    if (Chosen.isEmpty())
+        return QString();
+    const QString FileName = Chosen.first();
+    if (Settings)
+        Settings->SetLastFolderSelPath(QFileInfo(FileName).absolutePath() + QLatin1Char('/'));
+    return FileName;
+}
+
 } // namespace
 
 void RegisterFolderSelectionTexts()
@@ -505,18 +523,9 @@ void TFormFolderSelection::dbtnFolderListMenuClick(int AID)
 
 void TFormFolderSelection::LoadFolderList()
 {
-    TFileDialogRequest Request;
-    Request.Kind = fdkOpenFile;
-    Request.Owner = FormMain;
-    Request.Directory = Settings ? Settings->LastFolderSelPath() : QString();
-    Request.Filter = CFolderListFilter;
-    Request.DefaultSuffix = QStringLiteral("fsl");
-    const QStringList Chosen = ShowFileDialog(Request);
-    if (Chosen.isEmpty())
+    const QString FileName = AskFolderListFile(fdkOpenFile);
+    if (FileName.isEmpty())
         return;
-    const QString FileName = Chosen.first();
-    if (Settings)
-        Settings->SetLastFolderSelPath(QFileInfo(FileName).absolutePath() + QLatin1Char('/'));
     QStringList Lines;
     if (!ReadTextLines(FileName, Lines)) {
         QFile File(FileName);
@@ -536,18 +545,9 @@ void TFormFolderSelection::LoadFolderList()
 
 void TFormFolderSelection::SaveFolderList()
 {
-    TFileDialogRequest Request;
-    Request.Kind = fdkSaveFile;
-    Request.Owner = FormMain;
-    Request.Directory = Settings ? Settings->LastFolderSelPath() : QString();
-    Request.Filter = CFolderListFilter;
-    Request.DefaultSuffix = QStringLiteral("fsl");
-    const QStringList Chosen = ShowFileDialog(Request);
-    if (Chosen.isEmpty())
+    const QString FileName = AskFolderListFile(fdkSaveFile);
+    if (FileName.isEmpty())
         return;
-    const QString FileName = Chosen.first();
-    if (Settings)
-        Settings->SetLastFolderSelPath(QFileInfo(FileName).absolutePath() + QLatin1Char('/'));
     QString Lines;
     for (const QString &Path : Folders())
         Lines += Path + QLatin1String("\r\n");
