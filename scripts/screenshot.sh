@@ -6,6 +6,10 @@
 # of a refused character, a choice button with its menu and a sub-menu open) to the second file (default:
 # quillon-control-gallery.png beside the first), and the filter-criteria lists (three criteria in a list
 # that holds them and in one that scrolls) beside it as <gallery>-filter.png.
+# Beside the main window's picture, quillon_page_shots writes the window once per settings tab
+# (tab-<page>.png) and one picture per row of its table (dialogs, opened menus; see tests/shots/main.cpp).
+# LANG_FOR_SHOT=en_US.UTF-8 takes every picture in English; PAGE_SHOTS_OPTIONS="--only tbsSorting ..."
+# limits the page pictures to the named tabs and rows.
 # Usage: scripts/screenshot.sh [out.png [gallery.png]]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,6 +43,10 @@ xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
     kill "$pid"
 ' _ "$here/build-release/bin/quillon" "$sample" "$out"
 echo "$out"
+
+# shellcheck disable=SC2086 # the options are words
+xvfb-run -a -s "-screen 0 1400x900x24" "$here/build-release/bin/quillon_page_shots" ${PAGE_SHOTS_OPTIONS:-} \
+    "$(dirname "$out")" "$sample/Dokumente" "$sample/Fotos"
 
 xvfb-run -a -s "-screen 0 1400x900x24" "$here/build-release/bin/quillon_control_gallery" "$gallery"
 echo "$gallery"

@@ -9,8 +9,8 @@
 #include "frmExceptionInfo.h"
 #include "frmExplorerFavorites.h"
 #include "frmFolderSelection.h"
-#include "frmLayoutColumns.h"
 #include "frmFormat.h"
+#include "frmLayoutColumns.h"
 #include "frmLayoutPageElements.h"
 #include "frmMain.h"
 #include "frmOutput.h"
@@ -168,7 +168,9 @@ int RunApplication()
     return FormMain ? std::max(LoopCode, FormMain->ExitCode()) : LoopCode;
 }
 
-int QuillonMain(int argc, char *argv[])
+int QuillonMain(int argc, char *argv[]) { return QuillonMain(argc, argv, RunApplication); }
+
+int QuillonMain(int argc, char *argv[], const std::function<int()> &ARun)
 {
     EnsureUtf8CType();
     ChooseOffscreenWithoutDisplay();
@@ -192,7 +194,7 @@ int QuillonMain(int argc, char *argv[])
         return ExitCode;
     }
     CreateApplicationForms();
-    ExitCode = RunApplication();
+    ExitCode = ARun();
 
     SetApplicationDestroying(true);
     FreeApplicationForms();

@@ -2,10 +2,15 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Runs the program: prepares the process, creates the application and the global instances, creates
 // the forms and the data module, runs the event loop and tears everything down again. Returns the
 // exit code.
 int QuillonMain(int argc, char *argv[]);
+// The same start-up and teardown with ARun in place of RunApplication (the screenshot tool shows the
+// window and photographs it instead of handing it to the user); its answer is the exit code.
+int QuillonMain(int argc, char *argv[], const std::function<int()> &ARun);
 
 // The main block's steps (the tests run them in-process). CreateApplicationForms makes the forms in
 // their fixed order, each page docking itself, then the data module, which completes start-up.

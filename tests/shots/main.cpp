@@ -1,0 +1,248 @@
+// Photographs the program's window and its settings pages. Starts the program as the user does (the
+// same start-up, the given folders on its command line), shows the main window at 1400 × 900 pixels,
+// waits until the folders are scanned and the preview is built, then writes
+//   <outdir>/tab-<name>.png   the whole window with each tab of the settings area selected in turn,
+//   <outdir>/<row>.png        one picture per row of GShots below (a dialog, an opened menu, ...).
+// Pictures are taken from the screen, so open menus and other pop-ups are in them as the user sees them.
+// Usage: quillon_page_shots [--lang de|en] [--only <name>]... <outdir> [folder ...]
+//   --lang   German or English texts and formats (default: the system's language, as the program)
+//   --only   only the tabs and rows of these names (a tab by its page name, e.g. tbsSorting)
+
+#include "QEM.RTL.Translation.h"
+#include "ZYQDropDownButton.h"
+#include "frmMain.h"
+#include "frmOutput.h"
+#include "frmSortSettings.h"
+#include "uActionHandler.h"
+#include "uQuillonMain.h"
+#include "uUser.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// ---- Helpers for the rows
+
+// Runs the event loop until ADone answers true or AMilliseconds have passed.
+bool Settle(const std::function<bool()> &ADone, int AMilliseconds)
+{
+    QDeadlineTimer Deadline(AMilliseconds);
+    while (!ADone() && !Deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    return ADone();
+}
+
+void Pause(int AMilliseconds)
+{
+    Settle([] { return false; }, AMilliseconds);
+}
+
+// Nothing planned, nothing running, nothing offered: the scan, the filter and the preview are done.
+bool SchedulerQuiet()
+{
+    if (!ActionHandler || !ActionHandler->Started() || !ActionStates->ActionToExecute().isEmpty())
+        return false;
+    for (const TActionState *State : {&ActionStates->AddItems, &ActionStates->GenerateReport, &ActionStates->ClearList,
+                                      &ActionStates->UpdateFilter, &ActionStates->UpdateFileIcons})
+        if (State->NeedsUpdate() || State->IsRunning())
+            return false;
+    return true;
+}
+
+// Waits until the scheduler has stayed quiet for half a second (at most 30 seconds).
+void WaitUntilQuiet()
+{
+    QDeadlineTimer Deadline(30000);
+    int QuietFor = 0;
+    while (QuietFor < 500 && !Deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        Pause(50);
+        QuietFor = SchedulerQuiet() ? QuietFor + 50 : 0;
+    }
+}
+
+// Selects the settings tab AName (its page's object name).
+void SelectTab(const char *AName)
+{
+    if (QWidget *Page = FormOutput->pcSettings->findChild<QWidget *>(QString::fromLatin1(AName)))
+        FormOutput->pcSettings->setCurrentWidget(Page);
+    WaitUntilQuiet();
+}
+
+// Clicks a drop-down button and waits for its menu; opens the menu's AGroup-th sub-menu beside it when
+// AGroup is not negative.
+void OpenMenu(TBasicButton *AButton, int AGroup = -1)
+{
+    QTest::mouseClick(AButton, Qt::LeftButton, {}, AButton->rect().center());
+    QMenu *Menu = AButton->menu();
+    if (!Settle([Menu] { return Menu && Menu->isVisible(); }, 3000) || AGroup < 0)
+        return;
+    int Found = 0;
+    for (QAction *Action : Menu->actions()) {
+        if (!Action->menu() || Found++ != AGroup)
+            continue;
+        Menu->setActiveAction(Action);
+        QMenu *Sub = Action->menu();
+        Sub->popup(Menu->mapToGlobal(Menu->actionGeometry(Action).topRight()));
+        Settle([Sub] { return Sub->isVisible(); }, 3000);
+        break;
+    }
+}
+
+// ---- The extra pictures: one row per dialog or state. Arrange puts the program into the state and
+// answers the widget to photograph (the main window for a menu opened in it). After the picture every
+// pop-up is closed, and a window other than the main window is closed too (give a dialog made here
+// Qt::WA_DeleteOnClose). Rows run in this order, after the tabs.
+
+struct TShot {
+    const char *Name;
+    QWidget *(*Arrange)();
+};
+
+const TShot GShots[] = {
+    {"menu-file-sort-key",
+     []() -> QWidget * {
+         SelectTab("tbsSorting");
+         OpenMenu(FormSortSettings->dbtnFileSorting[1], 1);
+         return FormMain;
+     }},
+};
+
+// ---- Taking the pictures
+
+QStringList GOnly;
+// The language asked for on the command line; empty: the program's own choice.
+QString GLanguage;
+
+bool Wanted(const QString &AName) { return GOnly.isEmpty() || GOnly.contains(AName); }
+
+// What the screen shows of AWidget, written to AFile.
+bool WriteShot(QWidget *AWidget, const QString &AFile)
+{
+    Pause(300);
+    const QRect Area =
+        AWidget->isWindow() ? AWidget->frameGeometry() : QRect(AWidget->mapToGlobal(QPoint(0, 0)), AWidget->size());
+    QScreen *Screen = AWidget->screen();
+    const QPixmap Picture = Screen->grabWindow(0, Area.x(), Area.y(), Area.width(), Area.height());
+    if (Picture.isNull() || !Picture.save(AFile)) {
+        std::fprintf(stderr, "quillon_page_shots: cannot write %s\n", qPrintable(AFile));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(AFile));
+    return true;
+}
+
+void CloseAfterShot(QWidget *AShown)
+{
+    while (QWidget *Popup = QApplication::activePopupWidget())
+        Popup->close();
+    if (AShown && AShown != FormMain && AShown->isWindow())
+        AShown->close();
+    Pause(100);
+}
+
+int TakeShots(const QString &AOutDir)
+{
+    if (!FormMain || !FormOutput || !FormOutput->pcSettings)
+        return 1;
+    // Options stored by an earlier run may name the other language: switch as the options dialog does.
+    const TLanguageType Language = GLanguage == QLatin1String("en") ? lngEn : lngDe;
+    if (!GLanguage.isEmpty() && Options->LanguageType() != Language) {
+        Options->SetLanguageType(Language);
+        LanguageManager->SetLanguage(Language);
+        Messenger->InformReceivers(msgLanguageChanged);
+    }
+    FormMain->resize(1400, 900);
+    FormMain->move(0, 0);
+    FormMain->show();
+    if (!Settle([] { return FormMain->windowHandle() && FormMain->windowHandle()->isExposed(); }, 10000)) {
+        std::fprintf(stderr, "quillon_page_shots: the window is not shown (no display?)\n");
+        return 1;
+    }
+    FormMain->activateWindow();
+    WaitUntilQuiet();
+
+    bool Ok = true;
+    QTabWidget *Tabs = FormOutput->pcSettings;
+    for (int I = 0; I < Tabs->count(); ++I) {
+        const QString Name = Tabs->widget(I)->objectName();
+        if (!Tabs->isTabVisible(I) || !Wanted(Name))
+            continue;
+        Tabs->setCurrentIndex(I);
+        WaitUntilQuiet();
+        Ok = WriteShot(FormMain, AOutDir + QStringLiteral("/tab-") + Name + QStringLiteral(".png")) && Ok;
+    }
+    for (const TShot &Shot : GShots) {
+        const QString Name = QString::fromLatin1(Shot.Name);
+        if (!Wanted(Name))
+            continue;
+        QWidget *Shown = Shot.Arrange();
+        if (!Shown) {
+            std::fprintf(stderr, "quillon_page_shots: %s shows nothing\n", Shot.Name);
+            Ok = false;
+            continue;
+        }
+        Ok = WriteShot(Shown, AOutDir + QLatin1Char('/') + Name + QStringLiteral(".png")) && Ok;
+        CloseAfterShot(Shown);
+    }
+    FormMain->close();
+    return Ok ? 0 : 1;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "Usage: quillon_page_shots [--lang de|en] [--only <name>]... <outdir> [folder ...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::vector<char *> ProgramArgs{argv[0]};
+    QString OutDir;
+    for (int I = 1; I < argc; ++I) {
+        const char *Arg = argv[I];
+        if (OutDir.isEmpty() && std::strcmp(Arg, "--lang") == 0 && I + 1 < argc) {
+            GLanguage = QString::fromLatin1(std::strcmp(argv[++I], "en") == 0 ? "en" : "de");
+            const char *Locale = GLanguage == QLatin1String("en") ? "en_US.UTF-8" : "de_DE.UTF-8";
+            // The program takes its language and formats from the system's locale.
+            setenv("LC_ALL", Locale, 1);
+            setenv("LANG", Locale, 1);
+            unsetenv("LANGUAGE");
+        } else if (OutDir.isEmpty() && std::strcmp(Arg, "--only") == 0 && I + 1 < argc) {
+            GOnly << QString::fromLocal8Bit(argv[++I]);
+        } else if (OutDir.isEmpty() && Arg[0] != '-') {
+            OutDir = QString::fromLocal8Bit(Arg);
+        } else if (!OutDir.isEmpty()) {
+            ProgramArgs.push_back(argv[I]);
+        } else {
+            return Usage();
+        }
+    }
+    if (OutDir.isEmpty())
+        return Usage();
+    if (!QDir().mkpath(OutDir)) {
+        std::fprintf(stderr, "quillon_page_shots: cannot make %s\n", qPrintable(OutDir));
+        return 1;
+    }
+    ProgramArgs.push_back(nullptr);
+    int ProgramArgc = int(ProgramArgs.size()) - 1;
+    const QString Dir = QDir(OutDir).absolutePath();
+    return QuillonMain(ProgramArgc, ProgramArgs.data(), [Dir] { return TakeShots(Dir); });
+}
