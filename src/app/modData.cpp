@@ -1,6 +1,8 @@
 #include "modData.h"
 
 #include "CrashReporter.h"
+#include "QEM.RTL.App.Version.h"
+#include "QEM.RTL.Client.Connections.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Translation.h"
 #include "uFormAccess.h"
@@ -61,10 +63,18 @@ TdmData::TdmData(QObject *AParent) : QObject(AParent)
     Messenger->AddReceiver(this);
     LoadSettingsAndDefaultProfile();
     InitApplication();
+    // Also in command mode: the check is silent unless a newer version is found.
+    FHttpFile = new THttpFileDownloader(this);
+    if (Options->CheckForUpdates())
+        FHttpFile->DownloadFile(THttpFileDownloader::UpdateInfoUrl(), UpdateCheckDelay,
+                                [this](THttpFileDownloader *ASender) { UpdateCheckFinished(ASender); });
 }
 
 TdmData::~TdmData()
 {
+    // A check still under way ends here, without reporting back.
+    delete FHttpFile;
+    FHttpFile = nullptr;
     if (Messenger)
         Messenger->RemoveReceiver(this);
     TCrashReporter::SetExceptionEvent(nullptr);
@@ -76,6 +86,15 @@ void TdmData::OnMessage(const TMsgInfo &AMsg)
 {
     if (AMsg.Msg == msgLanguageChanged)
         InitializeHelp();
+}
+
+void TdmData::UpdateCheckFinished(THttpFileDownloader *ASender)
+{
+    try {
+        if (IsNewerVersionOffered(ASender->Content()))
+            Messenger->InformReceivers(msgUpdateAvailable);
+    } catch (...) {
+    }
 }
 
 void TdmData::InitializeHelp()

@@ -11,6 +11,8 @@
 
 #include <exception>
 
+class THttpFileDownloader;
+
 class TdmData : public QObject, public IReceiveMessages {
     Q_OBJECT
 public:
@@ -30,8 +32,17 @@ public:
     // The application's help file (language folder + "help-de.chm" or "help-en.chm").
     QString HelpFile() const { return FHelpFile; }
 
+    // The start-up update check's delay after start, in milliseconds.
+    static constexpr int UpdateCheckDelay = 2048;
+    // The finished event of the start-up update check: announces msgUpdateAvailable when the server offers a
+    // newer version; says nothing otherwise, and swallows every exception.
+    void UpdateCheckFinished(THttpFileDownloader *ASender);
+    // The downloader of the start-up update check.
+    THttpFileDownloader *UpdateDownloader() const { return FHttpFile; }
+
 private:
     QString FHelpFile;
+    THttpFileDownloader *FHttpFile = nullptr;
 };
 
 extern TdmData *dmData;

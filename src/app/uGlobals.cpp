@@ -2,6 +2,7 @@
 
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.CSV.h"
+#include "QEM.RTL.Client.Connections.h"
 #include "QEM.RTL.FastReport.Export.h"
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FileProperties.h"
@@ -90,6 +91,7 @@ const TGlobalSlot GSlots[] = {
     {"ProfileHistory", CreateProfileHistory, FreeProfileHistory},
     {"Templates", CreateTemplates, FreeTemplates},
     {"FormAccess texts", RegisterColumnCaptionTexts, nullptr},
+    {"Client.Connections texts", RegisterClientConnectionsTexts, nullptr},
 };
 
 bool GCreated = false;
