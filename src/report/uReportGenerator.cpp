@@ -11,9 +11,12 @@
 #include "uReportNavigator.h"
 #include "uReportUtils.h"
 #include "uUser.h"
+#include "uWidthCalculator.h"
 
 #include "ReportEngine.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 
@@ -119,6 +122,9 @@ void TReportGenerator::OnMessage(const TMsgInfo &AMsg)
         if (FReport->IsRunning()) {
             FAborted = true;
             FReport->Stop();
+        } else if (FCalculatingWidths) {
+            FAborted = true;
+            FStopWidths = true;
         }
         break;
     default:
@@ -141,15 +147,53 @@ void TReportGenerator::Clear()
     FPageFooter = nullptr;
 }
 
+bool TReportGenerator::Building() const { return FCalculatingWidths || FReport->IsRunning(); }
+
+bool TReportGenerator::CalculateColumnWidths()
+{
+    if (!Messenger)
+        return true;
+    struct TScope {
+        TReportGenerator &G;
+        explicit TScope(TReportGenerator &AG) : G(AG)
+        {
+            G.FCalculatingWidths = true;
+            G.FStopWidths = false;
+        }
+        ~TScope()
+        {
+            G.FCalculatingWidths = false;
+            if (WidthCalculator)
+                WidthCalculator->SetEventPump({});
+        }
+    } Scope(*this);
+    QElapsedTimer Since;
+    Since.start();
+    const int Interval = FReport->EngineOptions.ProcessEventsInterval;
+    if (WidthCalculator)
+        WidthCalculator->SetEventPump([this, &Since, Interval] {
+            if (QCoreApplication::instance() && Since.elapsed() >= Interval) {
+                QCoreApplication::processEvents();
+                Since.restart();
+            }
+            return !FStopWidths;
+        });
+    Messenger->InformReceivers(msgCalcColumnWidths);
+    return !FStopWidths;
+}
+
 void TReportGenerator::GenerateReport()
 {
-    if (FReport->IsRunning()) {
+    if (Building()) {
         FAborted = true;
+        FStopWidths = FCalculatingWidths;
         return;
     }
     Clear();
-    if (Messenger)
-        Messenger->InformReceivers(msgCalcColumnWidths);
+    if (!CalculateColumnWidths()) {
+        FComplete = false;
+        return;
+    }
     FMasterNavigator->UpdateList(Profile->Filter().FilterInfo().ValidItems());
 
     FDataPage = new TfrxDataPage(FReport);
@@ -174,9 +218,10 @@ void TReportGenerator::GenerateReport()
 bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile)
 {
     FExportErrors.clear();
-    if (FReport->IsRunning()) {
+    if (Building()) {
         // Called from inside a running build: stop it, and export once it has unwound.
         FAborted = true;
+        FStopWidths = FCalculatingWidths;
         FReport->Stop();
         if (ActionStates)
             ActionStates->GenerateReport.MarkAsPlanned();
@@ -211,8 +256,9 @@ bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOut
 
 void TReportGenerator::Print()
 {
-    if (FReport->IsRunning()) {
+    if (Building()) {
         FAborted = true;
+        FStopWidths = FCalculatingWidths;
         FReport->Stop();
         if (ActionStates)
             ActionStates->GenerateReport.MarkAsPlanned();

@@ -44,7 +44,8 @@ public:
 
     // Clears the report (pages and objects) and forgets the objects of the last build.
     void Clear();
-    // Builds, prepares and shows the report. Refused (and marked aborted) while the engine runs.
+    // Builds, prepares and shows the report. Refused (and marked aborted) while a build runs. The column
+    // widths computed first and the preparation both let the window's events in; msgAbortReport stops either.
     void GenerateReport();
     // Exports the report into AFileName as the profile's export type. The export always runs on a report
     // prepared to its end: a stale, stopped or half-built report is built first. Called while a build runs,
@@ -61,6 +62,10 @@ public:
 
 private:
     void Print();
+    // Whether a build is under way: its column widths are computed or the engine prepares it.
+    bool Building() const;
+    // The automatic column widths for a build, handling events meanwhile; false when it was stopped.
+    bool CalculateColumnWidths();
     void BeforePrint(TfrxComponent *ASender);
     void CreateReportPage();
     void CreateReportTitle();
@@ -89,6 +94,8 @@ private:
     std::unique_ptr<TDetailsNavigator> FDetailsNavigator;
     bool FAborted = false;
     bool FComplete = false;
+    bool FCalculatingWidths = false;
+    bool FStopWidths = false;
     QStringList FExportErrors;
     int32_t FFileRowIndex = 1;
     int32_t FFolderRowIndex = 1;

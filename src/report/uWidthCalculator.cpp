@@ -57,7 +57,6 @@ private:
 
 TWidthCalculator::TWidthCalculator() : FTextWidthMemo(std::make_unique<TfrxMemoView>())
 {
-    FDefaultMemoFont = FTextWidthMemo->Font;
     // The printed cells carry their display's frame; measuring with a full frame keeps its lines out of
     // the text's room.
     FTextWidthMemo->Frame.Edit().Typ = ftAll;
@@ -77,8 +76,8 @@ void TWidthCalculator::OnMessage(const TMsgInfo &AMsg)
 {
     if (AMsg.Msg != msgCalcColumnWidths)
         return;
-    Calculate();
-    if (Messenger)
+    // Only the outermost computation lets events in; one asked for from inside them runs through.
+    if (Calculate(FDepth == 0 ? FEventPump : TEventPump()) && Messenger)
         Messenger->InformReceivers(msgColumnWidthsCalculated);
 }
 
@@ -99,25 +98,42 @@ double TWidthCalculator::MeasureText(const TfrxFont &AFont, const QString &AText
     return MM * frUnitsPerMM;
 }
 
-void TWidthCalculator::Calculate()
+bool TWidthCalculator::Calculate(const TEventPump &APump)
 {
-    FColWidthInfoDict.clear();
+    const uint64_t Run = ++FRuns;
+    ++FDepth;
+    QHash<int, double> Widths;
+    bool Done = false;
+    try {
+        Done = Compute(Widths, APump);
+    } catch (...) {
+        --FDepth;
+        throw;
+    }
+    --FDepth;
+    // A computation that finished while this one let events in saw the newer profile.
+    if (Done && Run == FRuns)
+        FColWidthInfoDict = std::move(Widths);
+    return Done;
+}
+
+bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &APump)
+{
     if (!Profile)
-        return;
+        return true;
     const TProfile &P = *Profile;
     const TColumnInfoList &Columns = P.Columns();
     const TPeInfoDict &Pe = P.PeInfoDict();
     const TExportType Type = P.ExportType();
     const bool Styles = Settings && Settings->FrExport().ShowStyle(Type);
-    FDefaultMemoFont = TfrxMemoView().Font;
-    FFolderKindProp = Columns.GetFolderInfoPathKind();
+    const TfrxFont DefaultFont = TfrxMemoView().Font;
 
     auto &Items = Profile->Filter().FilterInfo().ValidItems();
     std::vector<TFMInfo *> List;
     List.reserve(Items.size());
     for (const auto &Item : Items)
         List.push_back(Item.get());
-    FMaxFolderLevel = SourceInfoRoot ? SourceInfoRoot->GetMaxFolderLevel(List) : 0;
+    const int MaxFolderLevel = SourceInfoRoot ? SourceInfoRoot->GetMaxFolderLevel(List) : 0;
 
     // Which properties need a width, and whether as the first column.
     QHash<int, bool> Wanted;
@@ -129,11 +145,11 @@ void TWidthCalculator::Calculate()
             Wanted.insert(Column.Kind(), i == 0);
     }
     if (Wanted.isEmpty())
-        return;
+        return true;
 
-    const TfrxFont HeaderFont = Styles ? ToFrxFont(Pe.PeInfoColumnHeader()->Display().Font()) : FDefaultMemoFont;
-    const TfrxFont FolderFont = Styles ? ToFrxFont(Pe.PeInfoFolderInfo()->Display().Font()) : FDefaultMemoFont;
-    const TfrxFont FileFont = Styles ? ToFrxFont(Pe.PeInfoFileInfo()->Display().Font()) : FDefaultMemoFont;
+    const TfrxFont HeaderFont = Styles ? ToFrxFont(Pe.PeInfoColumnHeader()->Display().Font()) : DefaultFont;
+    const TfrxFont FolderFont = Styles ? ToFrxFont(Pe.PeInfoFolderInfo()->Display().Font()) : DefaultFont;
+    const TfrxFont FileFont = Styles ? ToFrxFont(Pe.PeInfoFileInfo()->Display().Font()) : DefaultFont;
     const bool FolderRows = Pe.PeInfoFolderInfo()->Checked();
     const bool FileRows = Pe.PeInfoFileInfo()->Checked();
 
@@ -155,14 +171,23 @@ void TWidthCalculator::Calculate()
                     AWidths.insert(It.key(), W);
             }
         };
+        // The list is not changed while events are let in: the report build this computation serves is
+        // running, and the scheduler starts nothing else meanwhile.
+        constexpr int CRowsBetweenEvents = 256;
+        int Counted = 0;
+        auto Continue = [&] { return !APump || ++Counted % CRowsBetweenEvents != 0 || APump(); };
         MasterDs.First();
         while (!MasterDs.Eof()) {
             if (FolderRows)
                 Measure(MasterDs, FolderFont, FolderWidths, Rows.Folder);
+            if (!Continue())
+                return false;
             DetailDs.First();
             while (!DetailDs.Eof()) {
                 if (FileRows)
                     Measure(DetailDs, FileFont, FileWidths, Rows.File);
+                if (!Continue())
+                    return false;
                 DetailDs.Next();
             }
             MasterDs.Next();
@@ -183,8 +208,8 @@ void TWidthCalculator::Calculate()
         if (It.value()) {
             // The first column also holds the indentation and the row's picture, which is as wide as the
             // row is high.
-            F += double(P.Indent()) * FMaxFolderLevel;
-            D += double(P.Indent()) * (FMaxFolderLevel + 1);
+            F += double(P.Indent()) * MaxFolderLevel;
+            D += double(P.Indent()) * (MaxFolderLevel + 1);
             if (FolderIcon)
                 F += ReportHelper->GetRowHeight(Pe.PeInfoFolderInfo()->Display().Font()) + Html;
             if (FileIcon)
@@ -193,8 +218,9 @@ void TWidthCalculator::Calculate()
             F += 10;
             D += 10;
         }
-        FColWidthInfoDict.insert(It.key(), std::max({H, F, D}));
+        AWidths.insert(It.key(), std::max({H, F, D}));
     }
+    return true;
 }
 
 void CreateWidthCalculator()

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class TWidthCalculator final : public IReceiveMessages {
@@ -27,18 +29,28 @@ public:
     // The computed width of a property in report units; 0 when none was computed.
     double GetWidth(TFileProperty AFileProperty) const;
 
-    // One computation over the current profile and the filtered list.
-    void Calculate();
+    // Called between rows while a long computation runs: handles what is pending for the window and
+    // answers false when the computation is to be given up.
+    using TEventPump = std::function<bool()>;
+    // Who handles events during the computations that msgCalcColumnWidths starts; empty: none (the
+    // computation runs through). A computation asked for while one runs does not handle events.
+    void SetEventPump(TEventPump APump) { FEventPump = std::move(APump); }
+
+    // One computation over the current profile and the filtered list. The new widths replace the old ones
+    // only when it ran through and no later computation finished meanwhile; false when it was given up.
+    bool Calculate(const TEventPump &APump = {});
     // The width of a text in a font as a report text object prints it, rounded up to whole millimetres, in
     // report units; 0 for an empty text.
     double MeasureText(const TfrxFont &AFont, const QString &AText);
 
 private:
+    bool Compute(QHash<int, double> &AWidths, const TEventPump &APump);
+
     QHash<int, double> FColWidthInfoDict;
-    TfrxFont FDefaultMemoFont;
     std::unique_ptr<TfrxMemoView> FTextWidthMemo;
-    int FMaxFolderLevel = 0;
-    TFileProperty FFolderKindProp = sokName;
+    TEventPump FEventPump;
+    uint64_t FRuns = 0;
+    int FDepth = 0;
 };
 
 extern TWidthCalculator *WidthCalculator;

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -551,3 +552,92 @@ TEST_F(ReportGeneratorTest, PdfShowsTheIconsWhereThePreviewPaintsThem)
 }
 
 } // namespace
+
+// A list long enough for the column-width pass to let events in (it does so every few hundred rows).
+class ReportGeneratorLongListTest : public ReportGeneratorTest {
+protected:
+    void BuildLongList()
+    {
+        Profile->Columns().Clear();
+        for (TFileProperty Kind : {sokName, sokSize})
+            Profile->Columns().Add(Kind)->SetAutoWidth(true);
+        Profile->SetExportType(expTxt);
+        const QString Many = Root + "/Many";
+        QDir().mkpath(Many);
+        SourceInfoRoot->Clear();
+        SourceInfoRoot->AddFolder(Many);
+        for (int I = 0; I < 700; ++I) {
+            const QString File = Many + QStringLiteral("/file %1.txt").arg(I, 3, 10, QLatin1Char('0'));
+            Write(File, I);
+            SourceInfoRoot->AddFile(File);
+        }
+        Profile->Filter().Update();
+        Generator = std::make_unique<TReportGenerator>(&Report, &Dialog);
+        Generator->GenerateReport();
+        ASSERT_TRUE(Generator->Complete());
+    }
+};
+
+TEST_F(ReportGeneratorLongListTest, AbortDuringTheColumnWidthsStopsTheBuildAndKeepsTheLastWidths)
+{
+    BuildLongList();
+    const double NameWidth = WidthCalculator->GetWidth(sokName);
+    ASSERT_GT(NameWidth, 0);
+    // The first events handled by the new build come from its width pass: the build stops there, before
+    // any band of it exists.
+    Profile->Columns().FindColumn(sokName)->SetCustomCaption(QStringLiteral("A caption much wider than any file name"));
+    QTimer::singleShot(0, [this] { Generator->OnMessage(TMsgInfo{msgAbortReport, {}}); });
+    Generator->GenerateReport();
+    EXPECT_TRUE(Generator->Aborted());
+    EXPECT_FALSE(Generator->Complete());
+    EXPECT_EQ(Template(), nullptr);
+    EXPECT_EQ(WidthCalculator->GetWidth(sokName), NameWidth);
+
+    // The next build runs through and measures the new caption.
+    Generator->GenerateReport();
+    EXPECT_TRUE(Generator->Complete());
+    EXPECT_GT(WidthCalculator->GetWidth(sokName), NameWidth);
+}
+
+TEST_F(ReportGeneratorLongListTest, ExportAskedForDuringTheColumnWidthsRunsOnTheWholeReport)
+{
+    BuildLongList();
+    const QString File = Dir.path() + "/during-widths.txt";
+    bool Asked = false, Answer = true;
+    QTimer::singleShot(0, [&] {
+        Asked = true;
+        Answer = Generator->ExportReport(File, TReportGenerator::otgClipboard);
+    });
+    Generator->GenerateReport();
+    ASSERT_TRUE(Asked);
+    EXPECT_FALSE(Answer);
+    EXPECT_EQ(Template(), nullptr);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QFile Out(File);
+    ASSERT_TRUE(Out.open(QIODevice::ReadOnly));
+    const QString Text = QString::fromUtf8(Out.readAll());
+    EXPECT_TRUE(Text.contains("file 000.txt"));
+    EXPECT_TRUE(Text.contains("file 699.txt"));
+    EXPECT_TRUE(Generator->Complete());
+}
+
+TEST_F(ReportGeneratorLongListTest, WidthsAskedForWhileEventsAreHandledAreTheOnesThatHold)
+{
+    BuildLongList();
+    ASSERT_GT(WidthCalculator->GetWidth(sokSize), 0);
+    // A page drops the size column while a width pass lets events in, and asks for the widths at once:
+    // the widths that hold afterwards are those of the new column set, not the older pass's.
+    int Pumped = 0;
+    const bool Done = WidthCalculator->Calculate([&] {
+        if (Pumped++ == 0) {
+            Profile->Columns().Remove(sokSize);
+            Messenger->InformReceivers(msgCalcColumnWidths);
+        }
+        return true;
+    });
+    EXPECT_TRUE(Done);
+    EXPECT_GT(Pumped, 1);
+    EXPECT_EQ(WidthCalculator->GetWidth(sokSize), 0);
+    EXPECT_GT(WidthCalculator->GetWidth(sokName), 0);
+}
