@@ -5,6 +5,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
 #include "frmExceptionInfo.h"
+#include "frmExport.h"
 #include "frmFolderSelection.h"
 #include "frmPreviewFR.h"
 #include "uActionHandler.h"
@@ -216,9 +217,10 @@ void RegisterColumnCaptionTexts()
     LanguageManager->Add(QStringLiteral("Name ohne Endung"));
 }
 
-void ShowExportPage(TExportType)
+void ShowExportPage(TExportType AExportType)
 {
-    // The export settings pages come with the output pages.
+    if (FormExport)
+        FormExport->SetActivePage(AExportType);
 }
 
 bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget, bool ATrashReplacedFile,

@@ -8,12 +8,19 @@
 #include "frmAvailableColumns.h"
 #include "frmExceptionInfo.h"
 #include "frmExplorerFavorites.h"
+#include "frmExport.h"
+#include "frmExportCsv.h"
+#include "frmExportHtml.h"
+#include "frmExportPdf.h"
+#include "frmExportXls.h"
+#include "frmExportXml.h"
 #include "frmFolderSelection.h"
 #include "frmFormat.h"
 #include "frmLayoutColumns.h"
 #include "frmLayoutPageElements.h"
 #include "frmMain.h"
 #include "frmOutput.h"
+#include "frmOutputType.h"
 #include "frmPreviewFR.h"
 #include "frmSortSettings.h"
 #include "modData.h"
@@ -78,14 +85,14 @@ const TFormSlot GFormSlots[] = {
     {"FormLayoutColumns", nullptr},
     {"FormFormat", [] { return static_cast<QObject *>(new TFormFormat()); }},
     {"FormLayoutPageElements", [] { return static_cast<QObject *>(new TFormLayoutPageElements()); }},
-    {"FormOutputType", nullptr},
-    {"FormExport", nullptr},
+    {"FormOutputType", [] { return static_cast<QObject *>(new TFormOutputType()); }},
+    {"FormExport", [] { return static_cast<QObject *>(new TFormExport()); }},
     {"FormSortSettings", [] { return static_cast<QObject *>(new TFormSortSettings()); }},
-    {"FormExportCsv", nullptr},
-    {"FormExportPdf", nullptr},
-    {"FormExportXls", nullptr},
-    {"FormExportHtml", nullptr},
-    {"FormExportXml", nullptr},
+    {"FormExportCsv", [] { return static_cast<QObject *>(new TFormExportCsv()); }},
+    {"FormExportPdf", [] { return static_cast<QObject *>(new TFormExportPdf()); }},
+    {"FormExportXls", [] { return static_cast<QObject *>(new TFormExportXls()); }},
+    {"FormExportHtml", [] { return static_cast<QObject *>(new TFormExportHtml()); }},
+    {"FormExportXml", [] { return static_cast<QObject *>(new TFormExportXml()); }},
     {"FormAvailableColumns", [] { return static_cast<QObject *>(new TFormAvailableColumns()); }},
     {"FormDesign", nullptr},
     {"FormExceptionInfo", [] { return static_cast<QObject *>(new TFormExceptionInfo()); }},

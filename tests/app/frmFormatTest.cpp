@@ -154,7 +154,8 @@ TEST_F(FormatPageTest, ALoadedProfileFillsThePageWithoutStoring)
     EXPECT_TRUE(Page->rbtnFixed->isChecked());
     EXPECT_EQ(Page->spedtNumberingDigits->Value(), 5);
     EXPECT_TRUE(Page->rbtnDurationInMinutes->isChecked());
-    EXPECT_FALSE(Bus.Messages.contains(msgAbortReport));
+    // One new preview comes through the output type; this page asks for none of its own.
+    EXPECT_EQ(Bus.Messages.count(msgAbortReport), 1);
 
     // A unit the page does not offer survives a change elsewhere on the page.
     Other().SizeSettings().SetSizeUnit(suPetaByte);

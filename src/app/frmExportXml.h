@@ -1,0 +1,30 @@
+#pragma once
+
+// The Excel XML settings: whether the report's styles go into the spreadsheet. Every change is written and the preview
+// follows (styles change the report's look).
+
+#include <QWidget>
+
+class QCheckBox;
+
+class TFormExportXml : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormExportXml(QWidget *AParent = nullptr);
+    ~TFormExportXml() override;
+
+    void ReadValues();
+    void WriteValues();
+
+    QCheckBox *chkExportStyles = nullptr;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void ValuesChanged();
+
+    bool FLoading = false;
+};
+
+extern TFormExportXml *FormExportXml;

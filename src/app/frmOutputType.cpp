@@ -1,0 +1,364 @@
+#include "frmOutputType.h"
+
+#include "QEM.RTL.FastReport.Export.h"
+#include "QEM.RTL.FastReport.Page.h"
+#include "QEM.RTL.FastReport.Types.h"
+#include "QEM.RTL.Metrics.h"
+#include "QEM.RTL.Translation.h"
+#include "ZYQCmdImage.h"
+#include "ZYQDropDownButton.h"
+#include "ZYQSpinEdit.h"
+#include "ZYQ_ImageList.h"
+#include "uDesignSize.h"
+#include "uFormAccess.h"
+#include "uProfile.h"
+#include "uUser.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFormOutputType *FormOutputType = nullptr;
+
+namespace {
+
+const char *const CTexts[] = {"PDF-Datei", "XLS-Datei", "CSV-Datei", "Textdatei", "HTML-Datei", "Excel XML-Datei"};
+
+// Paper sizes below this (in the length unit) are refused: the report needs room for its elements.
+constexpr int CMinPaperSize = 130;
+constexpr int CMaxLength = 99999;
+
+QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false)
+{
+    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
+    Label->setObjectName(QString::fromLatin1(AName));
+    if (ABold) {
+        QFont Font = Label->font();
+        Font.setBold(true);
+        Label->setFont(Font);
+    }
+    return Label;
+}
+
+TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMax)
+{
+    auto *Edit = new TZYQSpinEdit(AParent);
+    Edit->setObjectName(QString::fromLatin1(AName));
+    Edit->SetMinValue(AMin);
+    Edit->SetMaxValue(AMax);
+    Edit->setFixedSize(DesignSize(80, 24));
+    Edit->SetTabStop(true);
+    return Edit;
+}
+
+} // namespace
+
+TFormOutputType::TFormOutputType(QWidget *AParent) : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("FormOutputType"));
+    RegisterTexts(CTexts);
+
+    imgl36 = new TZYQImageList(36, 36, this);
+    imgl36->setObjectName(QStringLiteral("imgl36"));
+    imgl36->AddIcons({QStringLiteral("file-pdf"), QStringLiteral("file-text"), QStringLiteral("file-table")});
+    imglOrientation = new TZYQImageList(32, 32, this);
+    imglOrientation->AddIcons({QStringLiteral("portrait"), QStringLiteral("landscape")});
+    imglOrientationOff = new TZYQImageList(32, 32, this);
+    imglOrientationOff->AddIcons({QStringLiteral("portrait-off"), QStringLiteral("landscape-off")});
+    CheckBoxStyler = new TZYQCheckBoxStyler(this);
+
+    // Left the paper: margins, orientation, size and spacing; right the output type and its settings.
+    pnlPage = new QWidget(this);
+    pnlPage->setObjectName(QStringLiteral("pnlPage"));
+    auto *Page = new QGridLayout(pnlPage);
+    Page->setContentsMargins(DesignMargins(10, 10, 10, 10));
+    Page->setHorizontalSpacing(DesignValue(6));
+    Page->setVerticalSpacing(DesignValue(5));
+
+    lblMargins = NewLabel(pnlPage, "lblMargins", "Seitenränder:", true);
+    lblLeftMargin = NewLabel(pnlPage, "lblLeftMargin", "Links:");
+    lblRightMargin = NewLabel(pnlPage, "lblRightMargin", "Rechts:");
+    lblTopMargin = NewLabel(pnlPage, "lblTopMargin", "Oben:");
+    lblBottomMargin = NewLabel(pnlPage, "lblBottomMargin", "Unten:");
+    spedtLeftMargin = NewSpinEdit(pnlPage, "spedtLeftMargin", 0, CMaxLength);
+    spedtRightMargin = NewSpinEdit(pnlPage, "spedtRightMargin", 0, CMaxLength);
+    spedtTopMargin = NewSpinEdit(pnlPage, "spedtTopMargin", 0, CMaxLength);
+    spedtBottomMargin = NewSpinEdit(pnlPage, "spedtBottomMargin", 0, CMaxLength);
+    Page->addWidget(lblMargins, 0, 0, 1, 4);
+    Page->addWidget(lblLeftMargin, 1, 0);
+    Page->addWidget(spedtLeftMargin, 1, 1);
+    Page->addWidget(lblRightMargin, 1, 2);
+    Page->addWidget(spedtRightMargin, 1, 3);
+    Page->addWidget(lblTopMargin, 2, 0);
+    Page->addWidget(spedtTopMargin, 2, 1);
+    Page->addWidget(lblBottomMargin, 2, 2);
+    Page->addWidget(spedtBottomMargin, 2, 3);
+
+    lblVSpace = NewLabel(pnlPage, "lblVSpace", "Vertikaler Abstand:");
+    spedtVSpace = NewSpinEdit(pnlPage, "spedtVSpace", 0, CMaxLength);
+    Page->addWidget(lblVSpace, 3, 0, 1, 3);
+    Page->addWidget(spedtVSpace, 3, 3);
+
+    // The orientation tiles form a group of their own (grouped image check boxes share their parent).
+    lblOrientation = NewLabel(pnlPage, "lblOrientation", "Ausrichtung:", true);
+    pnlOrientation = new QWidget(pnlPage);
+    pnlOrientation->setObjectName(QStringLiteral("pnlOrientation"));
+    auto *Tiles = new QGridLayout(pnlOrientation);
+    Tiles->setContentsMargins(0, 0, 0, 0);
+    Tiles->setHorizontalSpacing(DesignValue(10));
+    Tiles->setVerticalSpacing(DesignValue(2));
+    auto NewTile = [this](const char *AName, int AIndex) {
+        auto *Tile = new TZYQImgCheckBox(pnlOrientation);
+        Tile->setObjectName(QString::fromLatin1(AName));
+        Tile->SetSymbols(imglOrientation);
+        Tile->SetSymbolsUnchecked(imglOrientationOff);
+        Tile->SetImageIndex(AIndex);
+        Tile->SetStyler(CheckBoxStyler);
+        Tile->setFixedSize(DesignSize(56, 48));
+        Tile->SetGrouped(true);
+        connect(Tile, &TZYQImgCheckBox::clicked, this, [this] { chkOrientationClick(); });
+        return Tile;
+    };
+    chkPortrait = NewTile("chkPortrait", 0);
+    chkLandscape = NewTile("chkLandscape", 1);
+    lblPortrait = NewLabel(pnlOrientation, "lblPortrait", "Hochformat");
+    lblLandscape = NewLabel(pnlOrientation, "lblLandscape", "Querformat");
+    Tiles->addWidget(chkPortrait, 0, 0, Qt::AlignHCenter);
+    Tiles->addWidget(chkLandscape, 0, 1, Qt::AlignHCenter);
+    Tiles->addWidget(lblPortrait, 1, 0, Qt::AlignHCenter);
+    Tiles->addWidget(lblLandscape, 1, 1, Qt::AlignHCenter);
+    Page->setColumnMinimumWidth(4, DesignValue(14));
+    Page->addWidget(lblOrientation, 0, 5);
+    Page->addWidget(pnlOrientation, 1, 5, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+
+    lblPaperSize = NewLabel(pnlPage, "lblPaperSize", "Größe:", true);
+    dbtnPaperSize = new TZYQDropDownButton(pnlPage);
+    dbtnPaperSize->setObjectName(QStringLiteral("dbtnPaperSize"));
+    dbtnPaperSize->setFixedSize(DesignSize(150, 25));
+    dbtnPaperSize->SetTabStop(true);
+    pnlCustomSize = new QWidget(pnlPage);
+    pnlCustomSize->setObjectName(QStringLiteral("pnlCustomSize"));
+    auto *Custom = new QGridLayout(pnlCustomSize);
+    Custom->setContentsMargins(0, 0, 0, 0);
+    Custom->setHorizontalSpacing(DesignValue(6));
+    Custom->setVerticalSpacing(DesignValue(5));
+    lblPaperWidth = NewLabel(pnlCustomSize, "lblPaperWidth", "Breite:");
+    lblPaperHeight = NewLabel(pnlCustomSize, "lblPaperHeight", "Höhe:");
+    spedtPaperWidth = NewSpinEdit(pnlCustomSize, "spedtPaperWidth", CMinPaperSize, CMaxLength);
+    spedtPaperHeight = NewSpinEdit(pnlCustomSize, "spedtPaperHeight", CMinPaperSize, CMaxLength);
+    Custom->addWidget(lblPaperWidth, 0, 0);
+    Custom->addWidget(spedtPaperWidth, 0, 1);
+    Custom->addWidget(lblPaperHeight, 1, 0);
+    Custom->addWidget(spedtPaperHeight, 1, 1);
+    Custom->setColumnStretch(2, 1);
+    Page->setColumnMinimumWidth(6, DesignValue(14));
+    Page->addWidget(lblPaperSize, 0, 7);
+    Page->addWidget(dbtnPaperSize, 1, 7);
+    Page->addWidget(pnlCustomSize, 2, 7, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    Page->setRowStretch(4, 1);
+    pnlPage->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+
+    pnlOutputSettings = new QWidget(this);
+    pnlOutputSettings->setObjectName(QStringLiteral("pnlOutputSettings"));
+    auto *TypeColumn = new QVBoxLayout(pnlOutputSettings);
+    TypeColumn->setContentsMargins(DesignMargins(10, 10, 10, 0));
+    TypeColumn->setSpacing(DesignValue(4));
+    pnlOutputType = new QWidget(pnlOutputSettings);
+    pnlOutputType->setObjectName(QStringLiteral("pnlOutputType"));
+    auto *TypeRow = new QHBoxLayout(pnlOutputType);
+    TypeRow->setContentsMargins(0, 0, 0, 0);
+    TypeRow->setSpacing(DesignValue(8));
+    lblOutputType = NewLabel(pnlOutputType, "lblOutputType", "Ausgabetyp:", true);
+    dbtnOutputType = new TZYQDropDownButton(pnlOutputType);
+    dbtnOutputType->setObjectName(QStringLiteral("dbtnOutputType"));
+    dbtnOutputType->SetImages(imgl36);
+    dbtnOutputType->setFixedSize(DesignSize(200, 52));
+    dbtnOutputType->SetTabStop(true);
+    TypeRow->addWidget(lblOutputType);
+    TypeRow->addWidget(dbtnOutputType);
+    TypeRow->addStretch(1);
+    TypeColumn->addWidget(pnlOutputType);
+
+    auto *Columns = new QHBoxLayout(this);
+    Columns->setContentsMargins(0, 0, 0, 0);
+    Columns->setSpacing(0);
+    Columns->addWidget(pnlPage);
+    Columns->addWidget(pnlOutputSettings, 1);
+
+    for (TZYQSpinEdit *Edit : {spedtLeftMargin, spedtRightMargin, spedtTopMargin, spedtBottomMargin, spedtPaperWidth,
+                               spedtPaperHeight, spedtVSpace})
+        connect(Edit, &TZYQSpinEdit::changed, this, [this] { spedtChange(); });
+    connect(dbtnPaperSize, &TZYQDropDownButton::itemClicked, this, [this](int AID) { dbtnPaperSizeClick(AID); });
+    connect(dbtnOutputType, &TZYQDropDownButton::itemClicked, this, [this](int AID) { dbtnOutputTypeClick(AID); });
+
+    RegisterForm(this);
+    FormOutputType = this;
+    DockForm(this);
+    Messenger->AddReceiver(this);
+    FLoading = false;
+    BuildMenus();
+    pnlCustomSize->hide();
+}
+
+TFormOutputType::~TFormOutputType()
+{
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+    UnregisterForm(this);
+    if (FormOutputType == this)
+        FormOutputType = nullptr;
+}
+
+void TFormOutputType::OnMessage(const TMsgInfo &AMsg)
+{
+    switch (AMsg.Msg) {
+    case msgProfileLoaded:
+        ShowProfile();
+        break;
+    case msgExportTypeChanged:
+        UpdatePageVisibility();
+        break;
+    case msgLanguageChanged:
+    case msgTypeUnitChanged:
+        UpdateUnitSuffixes();
+        BuildMenus();
+        // "Ausrichtung:" of the columns reads "Alignment:"; the paper's is an orientation.
+        if (LanguageManager && LanguageManager->Language() == lngEn)
+            lblOrientation->setText(QStringLiteral("Orientation:"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormOutputType::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    spedtPaperWidth->SetMinValue(CMinPaperSize);
+    spedtPaperHeight->SetMinValue(CMinPaperSize);
+}
+
+void TFormOutputType::BuildMenus()
+{
+    const int ShownType = dbtnOutputType->TextId();
+    TPmItemDataList &Types = dbtnOutputType->Items();
+    Types.Clear();
+    auto AddType = [&Types](TExportType AType, const char *ACaption, int AImage) {
+        Types.Add(int(AType), TranslatedText(QString::fromUtf8(ACaption))).ImageIndex = AImage;
+    };
+    AddType(expPdf, "PDF-Datei", 0);
+    Types.AddDelimiter();
+    AddType(expCsv, "CSV-Datei", 1);
+    AddType(expTxt, "Textdatei", 1);
+    Types.AddDelimiter();
+    if (Settings && Settings->FrExport().ExcelInstalled())
+        AddType(expXls, "XLS-Datei", 2);
+    AddType(expHtml, "HTML-Datei", 2);
+    AddType(expXml, "Excel XML-Datei", 2);
+    dbtnOutputType->SetTextId(ShownType);
+
+    const int ShownPaper = dbtnPaperSize->TextId();
+    TPmItemDataList &Papers = dbtnPaperSize->Items();
+    Papers.Clear();
+    const std::pair<int, const char *> PaperItems[] = {
+        {66, "A2"}, {8, "A3"}, {9, "A4"}, {11, "A5"}, {1, "Letter"}, {PaperSizeCustom, "Benutzerdefiniert"}};
+    for (const auto &[Code, Caption] : PaperItems)
+        Papers.Add(Code, TranslatedText(QString::fromUtf8(Caption)).toUpper());
+    dbtnPaperSize->SetTextId(ShownPaper);
+}
+
+void TFormOutputType::UpdateUnitSuffixes()
+{
+    const QString Suffix =
+        QLatin1Char(' ') + GetTypeUnitName(Options ? Options->TypeUnit() : typMillimeter, /*AShort=*/true);
+    for (TZYQSpinEdit *Edit :
+         {spedtPaperWidth, spedtPaperHeight, spedtLeftMargin, spedtRightMargin, spedtTopMargin, spedtBottomMargin})
+        Edit->SetSuffix(Suffix);
+}
+
+void TFormOutputType::UpdatePageVisibility()
+{
+    if (!Profile)
+        return;
+    pnlPage->setVisible(HasExportTypeFeature(GetExportTypeFeatures(Profile->ExportType()), efPageSettings));
+}
+
+void TFormOutputType::ShowProfile()
+{
+    if (!Profile)
+        return;
+    FLoading = true;
+    // Without a spreadsheet program an XLS profile is shown as Excel XML; the profile keeps XLS until the
+    // page is written back.
+    TExportType Shown = Profile->ExportType();
+    if (Shown == expXls && !(Settings && Settings->FrExport().ExcelInstalled()))
+        Shown = expXml;
+    dbtnOutputType->SetTextId(int(Shown));
+    dbtnOutputTypeClick(int(Shown));
+
+    const TPageInfo &PageInfo = Profile->Page();
+    spedtVSpace->SetValue(Profile->VerticalPESpace());
+    chkPortrait->SetChecked(PageInfo.Orientation() == poPortrait);
+    chkLandscape->SetChecked(PageInfo.Orientation() == poLandscape);
+    dbtnPaperSize->SetTextId(PageInfo.PaperSize());
+    spedtPaperWidth->SetValue(PageInfo.PaperWidth());
+    spedtPaperHeight->SetValue(PageInfo.PaperHeight());
+    const TPageMargins &Margins = PageInfo.Margins();
+    spedtLeftMargin->SetValue(Margins.Left());
+    spedtRightMargin->SetValue(Margins.Right());
+    spedtTopMargin->SetValue(Margins.Top());
+    spedtBottomMargin->SetValue(Margins.Bottom());
+    pnlCustomSize->setVisible(PageInfo.PaperSize() == PaperSizeCustom);
+    FLoading = false;
+    Messenger->InformReceivers(msgExportTypeChanged);
+}
+
+void TFormOutputType::WritePage(bool ARequestReport)
+{
+    if (FLoading || !Profile)
+        return;
+    if (dbtnOutputType->TextId() > int(expNone) && dbtnOutputType->TextId() < ExportTypeCount)
+        Profile->SetExportType(TExportType(dbtnOutputType->TextId()));
+    Profile->SetVerticalPESpace(int32_t(spedtVSpace->Value()));
+    TPageInfo &PageInfo = Profile->Page();
+    PageInfo.SetOrientation(chkPortrait->Checked() ? poPortrait : poLandscape);
+    PageInfo.SetPaperSize(dbtnPaperSize->TextId());
+    if (dbtnPaperSize->TextId() == PaperSizeCustom) {
+        PageInfo.SetPaperWidth(int32_t(spedtPaperWidth->Value()));
+        PageInfo.SetPaperHeight(int32_t(spedtPaperHeight->Value()));
+    }
+    TPageMargins &Margins = PageInfo.Margins();
+    Margins.SetLeft(int32_t(spedtLeftMargin->Value()));
+    Margins.SetRight(int32_t(spedtRightMargin->Value()));
+    Margins.SetTop(int32_t(spedtTopMargin->Value()));
+    Margins.SetBottom(int32_t(spedtBottomMargin->Value()));
+    Messenger->InformReceivers(msgColumnWidthChanged);
+    if (ARequestReport)
+        RequestReportUpdate();
+}
+
+void TFormOutputType::spedtChange() { WritePage(true); }
+
+void TFormOutputType::chkOrientationClick() { WritePage(true); }
+
+void TFormOutputType::dbtnPaperSizeClick(int AID)
+{
+    pnlCustomSize->setVisible(AID == PaperSizeCustom);
+    if (AID == PaperSizeCustom) {
+        const bool WasLoading = FLoading;
+        FLoading = true;
+        spedtPaperWidth->SetValue(CMinPaperSize);
+        spedtPaperHeight->SetValue(CMinPaperSize);
+        FLoading = WasLoading;
+    }
+    WritePage(true);
+}
+
+void TFormOutputType::dbtnOutputTypeClick(int AID)
+{
+    WritePage(false);
+    ShowExportPage(TExportType(AID));
+    Messenger->InformReceivers(msgExportTypeChanged);
+    RequestReportUpdate();
+}

@@ -1,0 +1,103 @@
+#include "ExportPageKit.h"
+
+#include "ZYQSpinEdit.h"
+#include "ZyqEdit.h"
+#include "uActionHandler.h"
+#include "uDesignSize.h"
+#include "uFormAccess.h"
+#include "uMessages.h"
+#include "uPeInfo.h"
+#include "uProfile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace ExportPageKit {
+
+QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption)
+{
+    auto *Box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
+    Box->setObjectName(QString::fromLatin1(AName));
+    return Box;
+}
+
+QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold)
+{
+    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
+    Label->setObjectName(QString::fromLatin1(AName));
+    if (ABold) {
+        QFont Font = Label->font();
+        Font.setBold(true);
+        Label->setFont(Font);
+    }
+    return Label;
+}
+
+TZYQEdit *NewEdit(QWidget *AParent, const char *AName, int ADesignWidth)
+{
+    auto *Edit = new TZYQEdit(AParent);
+    Edit->setObjectName(QString::fromLatin1(AName));
+    Edit->setFixedWidth(DesignValue(ADesignWidth));
+    return Edit;
+}
+
+TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMax)
+{
+    auto *Edit = new TZYQSpinEdit(AParent);
+    Edit->setObjectName(QString::fromLatin1(AName));
+    Edit->SetMinValue(AMin);
+    Edit->SetMaxValue(AMax);
+    Edit->setFixedSize(DesignSize(70, 24));
+    Edit->SetTabStop(true);
+    return Edit;
+}
+
+void TLayoutControls::Read() const
+{
+    const TPeInfoDict &Dict = Profile->PeInfoDict();
+    ShowIcon->setChecked(Dict.PeInfoFolderInfo()->ShowIcon());
+    Indent->setChecked(Profile->Indent() > 0);
+    VSpace->setChecked(Profile->VSpaceBetweenFolders() > 0);
+    // A switched-off value keeps the number shown (the smallest one the edit offers for 0).
+    if (Profile->Indent() > 0)
+        IndentValue->SetValue(Profile->Indent());
+    if (Profile->VSpaceBetweenFolders() > 0)
+        VSpaceValue->SetValue(Profile->VSpaceBetweenFolders());
+    UpdateEnabled();
+}
+
+void TLayoutControls::Write() const
+{
+    const TPeInfoDict &Dict = Profile->PeInfoDict();
+    Dict.PeInfoFolderInfo()->SetShowIcon(ShowIcon->isChecked());
+    Dict.PeInfoFileInfo()->SetShowIcon(ShowIcon->isChecked());
+    Profile->SetIndent(Indent->isChecked() ? int32_t(IndentValue->Value()) : 0);
+    Profile->SetVSpaceBetweenFolders(VSpace->isChecked() ? int32_t(VSpaceValue->Value()) : 0);
+}
+
+void TLayoutControls::UpdateEnabled() const
+{
+    IndentValue->setEnabled(Indent->isChecked());
+    VSpaceValue->setEnabled(VSpace->isChecked());
+}
+
+void TIconSizes::Remember()
+{
+    const TPeInfoDict &Dict = Profile->PeInfoDict();
+    File = Dict.PeInfoFileInfo()->IconSize();
+    Folder = Dict.PeInfoFolderInfo()->IconSize();
+}
+
+void TIconSizes::LayoutChanged()
+{
+    const TPeInfoDict &Dict = Profile->PeInfoDict();
+    if (Dict.PeInfoFileInfo()->IconSize() != File)
+        ActionStates->UpdateFileIcons.MarkAsPlanned();
+    if (Dict.PeInfoFolderInfo()->IconSize() != Folder)
+        Messenger->InformReceivers(msgDisplayChanged);
+    Remember();
+    ActionStates->UpdateFilter.MarkAsPlanned();
+    RequestReportUpdate();
+}
+
+} // namespace ExportPageKit
