@@ -1,6 +1,8 @@
 #include "frmSortSettings.h"
 
+#include "QEM.RTL.App.Dpi.h"
 #include "QEM.RTL.FileProperties.h"
+#include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQ_GraphicTypes.h"
@@ -12,12 +14,14 @@
 #include "uSort.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <mutex>
 
 TFormSortSettings *FormSortSettings = nullptr;
@@ -118,6 +122,36 @@ void AddProperties(TPmItemDataList &AItems, const QList<TFileProperty> &AList, c
     }
 }
 
+// The widest text AItems (and their sub-items) put on a button, in the button's font.
+int WidestButtonText(const TPmItemDataList &AItems, const QFontMetrics &AMetrics)
+{
+    int Widest = 0;
+    for (int I = 0; I < AItems.Count(); ++I) {
+        const TPmItemData &Item = AItems.Items(I);
+        if (Item.List.Count() > 0)
+            Widest = std::max(Widest, WidestButtonText(Item.List, AMetrics));
+        else if (Item.ID != -1)
+            Widest = std::max(Widest, AMetrics.horizontalAdvance(Item.CbText.isEmpty() ? Item.Caption : Item.CbText));
+    }
+    return Widest;
+}
+
+// Widens the buttons (never below their designed width ADesignWidth) so that every choice of their
+// menus shows whole: the same width for all of them, so the keys stay lined up.
+void FitButtons(const QList<TZYQDropDownButton *> &AButtons, int ADesignWidth)
+{
+    int Widest = 0;
+    for (TZYQDropDownButton *Button : AButtons) {
+        QFont Font = Button->font();
+        AdjustFontToSystemFont(Font, true, true);
+        Widest = std::max(Widest, WidestButtonText(Button->Items(), QFontMetrics(Font)));
+    }
+    // The text starts 8 pixels in; the chevron takes the last 20; a little air before it.
+    const int Width = std::max(DesignValue(ADesignWidth), ScaleValue(8) + Widest + ScaleValue(4) + ScaleValue(20));
+    for (TZYQDropDownButton *Button : AButtons)
+        Button->setFixedWidth(Width);
+}
+
 void BuildDirectionMenu(TZYQDropDownButton *AButton)
 {
     const int Shown = AButton->TextId();
@@ -203,8 +237,8 @@ TFormSortSettings::~TFormSortSettings()
 void TFormSortSettings::OnMessage(const TMsgInfo &AMsg)
 {
     // A loaded profile is shown at once: the next change writes every key the page shows, and those must
-    // be the loaded ones.
-    if (AMsg.Msg == msgProfileLoaded)
+    // be the loaded ones. A new language rebuilds the menus, so the buttons read in it at once.
+    if (AMsg.Msg == msgProfileLoaded || AMsg.Msg == msgLanguageChanged)
         ShowSettings();
 }
 
@@ -263,6 +297,10 @@ void TFormSortSettings::BuildMenus()
         BuildDirectionMenu(dbtnFolderDir[I]);
         BuildDirectionMenu(dbtnFileDir[I]);
     }
+    const auto Buttons = [](TZYQDropDownButton *const *AButtons) { return QList(AButtons, AButtons + 4); };
+    FitButtons(Buttons(dbtnFolderSorting), CriterionWidth);
+    FitButtons(Buttons(dbtnFileSorting), CriterionWidth);
+    FitButtons(Buttons(dbtnFolderDir) + Buttons(dbtnFileDir), DirectionWidth);
 }
 
 void TFormSortSettings::ShowProfile()

@@ -19,7 +19,8 @@ public:
     explicit TFormSortSettings(QWidget *AParent = nullptr);
     ~TFormSortSettings() override;
 
-    // msgProfileLoaded: the loaded profile's keys and switches.
+    // msgProfileLoaded: the loaded profile's keys and switches; msgLanguageChanged: the menus in the new
+    // language.
     void OnMessage(const TMsgInfo &AMsg) override;
 
     // Index 0..3 stands for the keys "1." to "4.".

@@ -1,6 +1,9 @@
 #include "frmSortSettings.h"
 
 #include "PageHostKit.h"
+#include "QEM.RTL.App.Dpi.h"
+#include "QEM.RTL.System.h"
+#include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
 #include "uProfile.h"
 #include "uSerialization.h"
@@ -9,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -28,6 +32,20 @@ protected:
         QStringList Result;
         for (int I = 0; I < AItems.Count(); ++I)
             Result << AItems.Items(I).Caption;
+        return Result;
+    }
+
+    // Every text a choice of AItems puts on a button.
+    static QStringList ButtonTexts(const TPmItemDataList &AItems)
+    {
+        QStringList Result;
+        for (int I = 0; I < AItems.Count(); ++I) {
+            const TPmItemData &Item = AItems.Items(I);
+            if (Item.List.Count() > 0)
+                Result << ButtonTexts(Item.List);
+            else if (Item.ID != -1)
+                Result << (Item.CbText.isEmpty() ? Item.Caption : Item.CbText);
+        }
         return Result;
     }
 
@@ -78,6 +96,36 @@ TEST_F(SortSettingsTest, FolderCriteriaLackTheFileTypeAndFileCriteriaComeInNineG
     EXPECT_EQ(File.Items(10).ID, int(sokNone));
     EXPECT_EQ(File.GetText(int(sokImageWidth)), QStringLiteral("Bild - Bildbreite"));
     EXPECT_EQ(Captions(Page->dbtnFileDir[0]->Items()), QStringList({"Aufsteigend", "Absteigend"}));
+}
+
+// The longest choices ("Dokument - Zuletzt gespeichert von", "Video - Audio bit rate mode") show whole, in
+// both languages, and a language change shows the new texts at once.
+TEST_F(SortSettingsTest, EveryChoiceShowsWholeOnItsButtonInBothLanguages)
+{
+    LanguageManager->Load(QStringLiteral(QUILLON_BINARY_DIR "/languages.xml"));
+    for (const auto &[Language, FirstFileKey] :
+         {std::pair{lngEn, "General - Name"}, std::pair{lngDe, "Allgemein - Name"}}) {
+        LanguageManager->SetLanguage(Language);
+        Messenger->InformReceivers(msgLanguageChanged);
+        EXPECT_EQ(Page->dbtnFileSorting[0]->Text(), QString::fromUtf8(FirstFileKey));
+        for (int I = 0; I < 4; ++I)
+            for (TZYQDropDownButton *Button :
+                 {Page->dbtnFolderSorting[I], Page->dbtnFolderDir[I], Page->dbtnFileSorting[I], Page->dbtnFileDir[I]}) {
+                QFont Font = Button->font();
+                AdjustFontToSystemFont(Font, true, true);
+                const QFontMetrics Metrics(Font);
+                // The text runs from 8 pixels in to the chevron's 20 pixels at the right.
+                const int Room = Button->width() - ScaleValue(8) - ScaleValue(20);
+                for (const QString &Text : ButtonTexts(Button->Items()))
+                    EXPECT_LE(Metrics.horizontalAdvance(Text), Room)
+                        << Button->objectName().toStdString() << ": " << Text.toStdString();
+            }
+    }
+    // The keys stay lined up: every criterion button of a block is as wide as the others.
+    for (int I = 1; I < 4; ++I) {
+        EXPECT_EQ(Page->dbtnFileSorting[I]->width(), Page->dbtnFileSorting[0]->width());
+        EXPECT_EQ(Page->dbtnFolderDir[I]->width(), Page->dbtnFileDir[0]->width());
+    }
 }
 
 TEST_F(SortSettingsTest, AChoiceWritesEveryKeyAndPlansAFilterRunAndIsSaved)
