@@ -10,6 +10,8 @@
 
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
+#include "frmAvailableColumns.h"
+#include "frmLayoutColumns.h"
 #include "frmMain.h"
 #include "frmOutput.h"
 #include "frmSortSettings.h"
@@ -26,6 +28,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <cstdio>
@@ -115,6 +118,17 @@ struct TShot {
 };
 
 const TShot GShots[] = {
+    {"columns-selected",
+     []() -> QWidget * {
+         SelectTab("tbsColumns");
+         FormLayoutColumns->lvDisplayed->topLevelItem(0)->setSelected(true);
+         // Two offered columns of the first group.
+         if (QTreeWidgetItem *Group = FormAvailableColumns->lvAvailable->topLevelItem(0))
+             for (int I = 1; I < 3 && I < Group->childCount(); ++I)
+                 Group->child(I)->setSelected(true);
+         WaitUntilQuiet();
+         return FormMain;
+     }},
     {"menu-file-sort-key",
      []() -> QWidget * {
          SelectTab("tbsSorting");
