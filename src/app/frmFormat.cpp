@@ -66,7 +66,7 @@ QWidget *NewPanel(QWidget *AParent, const char *AName)
 QVBoxLayout *NewColumn(QWidget *APanel)
 {
     auto *Layout = new QVBoxLayout(APanel);
-    Layout->setContentsMargins(DesignMargins(0, 10, 0, 0));
+    Layout->setContentsMargins(DesignMargins(0, 10, 10, 0));
     Layout->setSpacing(DesignValue(4));
     return Layout;
 }
@@ -143,7 +143,7 @@ TFormFormat::TFormFormat(QWidget *AParent) : QWidget(AParent)
     lblDate = NewLabel(pnlDate, "lblDate", "Format des Datums:", true);
     edtDateFormat = new TZYQEdit(pnlDate);
     edtDateFormat->setObjectName(QStringLiteral("edtDateFormat"));
-    edtDateFormat->setFixedWidth(DesignValue(160));
+    edtDateFormat->setFixedWidth(DesignValue(190));
     lblResetDateFormat = new TZYQLabel(pnlDate);
     lblResetDateFormat->setObjectName(QStringLiteral("lblResetDateFormat"));
     lblResetDateFormat->SetKind(TCustomZYQLabel::lkLink);

@@ -6,6 +6,7 @@
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.Translation.h"
 #include "frmAvailableColumns.h"
+#include "frmDesign.h"
 #include "frmExceptionInfo.h"
 #include "frmExplorerFavorites.h"
 #include "frmExport.h"
@@ -94,7 +95,7 @@ const TFormSlot GFormSlots[] = {
     {"FormExportHtml", [] { return static_cast<QObject *>(new TFormExportHtml()); }},
     {"FormExportXml", [] { return static_cast<QObject *>(new TFormExportXml()); }},
     {"FormAvailableColumns", [] { return static_cast<QObject *>(new TFormAvailableColumns()); }},
-    {"FormDesign", nullptr},
+    {"FormDesign", [] { return static_cast<QObject *>(new TFormDesign()); }},
     {"FormExceptionInfo", [] { return static_cast<QObject *>(new TFormExceptionInfo()); }},
     {"FormAbout", nullptr},
     {"FormExplorerFavorites", [] { return static_cast<QObject *>(new TFormExplorerFavorites()); }},
