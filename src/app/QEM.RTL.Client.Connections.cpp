@@ -58,6 +58,8 @@ void THttpFileDownloader::DownloadFile(const QString &AUrl, int ADelay, TFinishe
     ++FPending;
     auto *Timer = new QTimer(this);
     Timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the request must not go out before its delay.
+    Timer->setTimerType(Qt::PreciseTimer);
     connect(Timer, &QTimer::timeout, this, [this, Timer, AUrl, AFinishedEvent] {
         Timer->deleteLater();
         StartRequest(AUrl, AFinishedEvent);
