@@ -40,7 +40,8 @@ TZYQEdit *NewEdit(QWidget *AParent, const char *AName)
 {
     auto *Edit = new TZYQEdit(AParent);
     Edit->setObjectName(QString::fromLatin1(AName));
-    Edit->setMinimumWidth(DesignValue(180));
+    // Room for a long title; on a wide window the rest of the width stays right of the options.
+    Edit->setMinimumWidth(DesignValue(360));
     return Edit;
 }
 
@@ -106,7 +107,7 @@ TFormLayoutPageElements::TFormLayoutPageElements(QWidget *AParent) : QWidget(APa
     Texts->setRowStretch(Row, 1);
     edtTitlePrefix->setMinimumWidth(DesignValue(60));
     Texts->setColumnStretch(1, 1);
-    Columns->addLayout(Texts, 1);
+    Columns->addLayout(Texts);
 
     auto *Options = new QVBoxLayout();
     Options->setSpacing(DesignValue(4));
@@ -136,7 +137,7 @@ TFormLayoutPageElements::TFormLayoutPageElements(QWidget *AParent) : QWidget(APa
     Options->addWidget(chkSeparatNumbering);
     Options->addStretch(1);
     Columns->addLayout(Options);
-    Columns->addStretch(0);
+    Columns->addStretch(1);
 
     for (QCheckBox *Box : findChildren<QCheckBox *>())
         connect(Box, &QCheckBox::toggled, this, [this] { ControlChanged(); });

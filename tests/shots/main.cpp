@@ -11,6 +11,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
 #include "frmAvailableColumns.h"
+#include "frmDesign.h"
 #include "frmLayoutColumns.h"
 #include "frmMain.h"
 #include "frmOutput.h"
@@ -133,6 +134,14 @@ const TShot GShots[] = {
      []() -> QWidget * {
          SelectTab("tbsSorting");
          OpenMenu(FormSortSettings->dbtnFileSorting[1], 1);
+         return FormMain;
+     }},
+    {"design-file-rows",
+     []() -> QWidget * {
+         SelectTab("tbsDesign");
+         // "Dateizeilen": font, the swatches and the second background.
+         FormDesign->lvPageElements->topLevelItem(5)->setSelected(true);
+         WaitUntilQuiet();
          return FormMain;
      }},
 };
