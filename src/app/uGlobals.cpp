@@ -24,6 +24,7 @@
 #include "uFilePropertyGroups.h"
 #include "uFolderHistory.h"
 #include "uFormAccess.h"
+#include "uHints.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
 #include "uParamManager.h"
@@ -92,6 +93,7 @@ const TGlobalSlot GSlots[] = {
     {"Templates", CreateTemplates, FreeTemplates},
     {"FormAccess texts", RegisterColumnCaptionTexts, nullptr},
     {"Client.Connections texts", RegisterClientConnectionsTexts, nullptr},
+    {"Hints texts", RegisterHintTexts, nullptr},
 };
 
 bool GCreated = false;
