@@ -388,7 +388,15 @@ void TBasicButton::ApplyAutoSize()
     if (Anchors.Contains(akLeft) && Anchors.Contains(akRight))
         return;
     const QString Shown = ShownText();
-    const int Icon = FCaptionSettings.Images() ? FCaptionSettings.Images()->Width() : 0;
+    // Room for the icon the paint draws: the fixed one, or else the chosen item's.
+    int Icon = 0;
+    if (FCaptionSettings.Images()) {
+        Icon = FCaptionSettings.Images()->Width();
+    } else if (FImages && FTextId != -1) {
+        const TPmItemData *Item = FItems.GetItemDataById(FTextId);
+        if (Item && Item->ImageIndex >= 0 && Item->ImageIndex < FImages->Count())
+            Icon = FImages->Width();
+    }
     const int Gap = Icon > 0 && !Shown.isEmpty() ? 5 : 0;
     const int TextWidth = QFontMetrics(CanvasFont()).horizontalAdvance(Shown);
     const int Wanted =

@@ -272,6 +272,18 @@ TEST_F(DropDownTest, AutosizeFollowsTheShownText)
     Button->grab();
     EXPECT_EQ(Button->width(), QFontMetrics(Font).horizontalAdvance(QStringLiteral("B - C")) + 29 + 16 + 5);
 
+    // Without a fixed icon the chosen item's icon takes the same room, so the text never runs under the arrow.
+    Icons.Add(QIcon());
+    Button->Items().GetItemDataById(2)->ImageIndex = 0;
+    Button->CaptionSettings().SetImages(nullptr);
+    Button->SetImages(&Icons);
+    Button->grab();
+    EXPECT_EQ(Button->width(), QFontMetrics(Font).horizontalAdvance(QStringLiteral("B - C")) + 29 + 16 + 5);
+    Button->Items().GetItemDataById(2)->ImageIndex = -1;
+    Button->SetImages(&Icons);
+    Button->grab();
+    EXPECT_EQ(Button->width(), QFontMetrics(Font).horizontalAdvance(QStringLiteral("B - C")) + 29);
+
     // Anchored on both sides the width is the layout's.
     Button->SetTextId(1);
     SetAnchors(Button, {akLeft, akTop, akRight});
