@@ -8,11 +8,13 @@
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
 #include "ZYQPanel.h"
+#include "ZyqHints.h"
 #include "frmPreviewFR.h"
 #include "frxExportFile.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
+#include "uHints.h"
 #include "uParamManager.h"
 #include "uProfileHistory.h"
 #include "uQuillonMain.h"
@@ -188,6 +190,9 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     connect(&tmrParams, &QTimer::timeout, this, &TFormMain::tmrParamsTimer);
     FScanWatch.setInterval(100);
     connect(&FScanWatch, &QTimer::timeout, this, &TFormMain::CheckScanCancelled);
+    ZyqHints1 = new TZyqHints(this);
+    ZyqHints1->setObjectName(QStringLiteral("ZyqHints1"));
+    connect(ZyqHints1, &TZyqHints::hint, this, &TFormMain::ZyqHints1Hint);
     RegisterForm(this);
     FormMain = this;
 
@@ -268,6 +273,7 @@ void TFormMain::showEvent(QShowEvent *AEvent)
         return;
     FShownOnce = true;
     UpdateColors();
+    ZyqHints1->Run();
     // The command line is acted on once the window is up, so a box it may show has its owner.
     QTimer::singleShot(0, this, &TFormMain::ActOnCommandLine);
 }
@@ -453,6 +459,8 @@ bool TFormMain::eventFilter(QObject *AWatched, QEvent *AEvent)
         ForwardWheelToPreview(AWatched);
     return QWidget::eventFilter(AWatched, AEvent);
 }
+
+void TFormMain::ZyqHints1Hint(const QString &AControlName) { ShowStatusHint(GetControlHint(AControlName)); }
 
 void TFormMain::UpdateColors()
 {

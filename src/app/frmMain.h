@@ -11,6 +11,7 @@
 
 class QSplitter;
 class TZYQPanel;
+class TZyqHints;
 class TZYQSplitterPanel;
 
 class TFormMain : public QWidget, public IReceiveMessages {
@@ -42,6 +43,8 @@ public:
     TZYQPanel *pnlStatusBar = nullptr;
     QSplitter *splOutputSettings = nullptr;
     QTimer tmrParams;
+    // Names the control under the mouse; its hint goes to the status bar. Watches from the first show on.
+    TZyqHints *ZyqHints1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *AEvent) override;
@@ -53,6 +56,7 @@ protected:
 
 private:
     void tmrParamsTimer();
+    void ZyqHints1Hint(const QString &AControlName);
     void OnAddingFinishedMessage();
     void ExportAfterScan();
     void ActOnCommandLine();

@@ -8,6 +8,7 @@
 #include "frmExport.h"
 #include "frmFolderSelection.h"
 #include "frmPreviewFR.h"
+#include "frmStatusBar.h"
 #include "uActionHandler.h"
 #include "uMessages.h"
 #include "uParamManager.h"
@@ -177,9 +178,10 @@ void InitApplication()
     ActionHandler->StartTimer();
 }
 
-void ShowStatusHint(const QString &)
+void ShowStatusHint(const QString &AText)
 {
-    // The status bar shows hints once it exists.
+    if (FormStatusBar)
+        FormStatusBar->SetHintText(AText);
 }
 
 void RequestReportUpdate()

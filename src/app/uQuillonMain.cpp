@@ -24,6 +24,7 @@
 #include "frmOutputType.h"
 #include "frmPreviewFR.h"
 #include "frmSortSettings.h"
+#include "frmStatusBar.h"
 #include "modData.h"
 #include "uActionHandler.h"
 #include "uFormAccess.h"
@@ -77,7 +78,7 @@ const TFormSlot GFormSlots[] = {
     {"FormMain", [] { return static_cast<QObject *>(new TFormMain()); }},
     {"FormPreviewFR", [] { return static_cast<QObject *>(new TFormPreviewFR()); }},
     {"FormHeader", nullptr},
-    {"FormStatusBar", nullptr},
+    {"FormStatusBar", [] { return static_cast<QObject *>(new TFormStatusBar()); }},
     {"FormOutput", [] { return static_cast<QObject *>(new TFormOutput()); }},
     {"FormOptions", nullptr},
     {"FormFolderSelection", [] { return static_cast<QObject *>(new TFormFolderSelection()); }},

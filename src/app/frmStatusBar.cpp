@@ -1,0 +1,362 @@
+#include "frmStatusBar.h"
+
+#include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.Strings.Utils.h"
+#include "QEM.RTL.System.h"
+#include "QEM.RTL.Translation.h"
+#include "ZYQButton.h"
+#include "ZYQDropDownButton.h"
+#include "ZYQLabel.h"
+#include "ZYQPanel.h"
+#include "ZYQ_ImageList.h"
+#include "uDesignSize.h"
+#include "uFilter.h"
+#include "uFormAccess.h"
+#include "uHintDisplay.h"
+#include "uParamManager.h"
+#include "uProfile.h"
+#include "uProfileHistory.h"
+#include "uUser.h"
+#include "uVclAlignLayout.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+TFormStatusBar *FormStatusBar = nullptr;
+
+namespace {
+
+const char *const CFilter = "Filter";
+const char *const CPageTooNarrow = "Seitenbreite unzureichend";
+const char *const CPageTooNarrowLong =
+    "Die zur Verfügung stehende Seitenbreite reicht nicht aus, um alle Spalten komplett darzustellen. Versuchen "
+    "Sie, die Anzahl der Spalten bzw. die Spaltenbreite zu verringern, um alle Informationen korrekt anzuzeigen.";
+const char *const CPreviewOn = "Vorschau (An)";
+const char *const CPreviewOff = "Vorschau (Aus)";
+const char *const CCurrentProfile = "Aktuelles Profil";
+const char *const CCancel = "Abbrechen";
+
+// The identifiers of the preview items.
+constexpr int CIdPreviewOn = 0;
+constexpr int CIdPreviewOff = 1;
+
+// The icons of imgl16; the preview items name 8 and 9, the places between stay empty.
+constexpr int CImageFilter = 0;
+constexpr int CImageWarning = 1;
+constexpr int CImageCancel = 2;
+
+// Designed sizes and the bar's colours.
+constexpr int BarHeight = 33;
+constexpr int ButtonHeight = 25;
+constexpr int PanelGap = 10;
+constexpr TColor CBarColor = 16513784;
+constexpr TColor CLineColor = 14208972;
+constexpr TColor CButtonBorder = 12497833;
+constexpr TColor CWarningColor = 2438321;
+constexpr TColor CWarningHoverColor = 1450124;
+
+QString Text(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
+
+TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign)
+{
+    auto *Panel = new TZYQPanel(AParent);
+    Panel->setObjectName(QString::fromLatin1(AName));
+    Panel->Border().SetEnabled(false);
+    Panel->SetBgColor(CBarColor);
+    Panel->SetUseParentColor(false);
+    SetAlign(Panel, AAlign);
+    return Panel;
+}
+
+QLabel *MakeImage(QWidget *AParent, const char *AName, const TZYQImageList *AImages, int AIndex)
+{
+    auto *Image = new QLabel(AParent);
+    Image->setObjectName(QString::fromLatin1(AName));
+    Image->setAlignment(Qt::AlignCenter);
+    if (AImages)
+        Image->setPixmap(AImages->GetIcon(AIndex));
+    Image->resize(DesignValue(20), DesignValue(BarHeight));
+    SetAlign(Image, alLeft);
+    return Image;
+}
+
+TZYQLabel *MakeLabel(QWidget *AParent, const char *AName, const char *ACaption)
+{
+    auto *Label = new TZYQLabel(AParent);
+    Label->setObjectName(QString::fromLatin1(AName));
+    Label->SetCaption(QString::fromUtf8(ACaption));
+    Label->SetAutoHint(false);
+    // The bar sizes the label and its panel to the caption (FitPanel).
+    Label->SetAutoSize(false);
+    Label->SetVertTextPadding(0);
+    Label->resize(DesignValue(65), DesignValue(BarHeight));
+    SetAlign(Label, alLeft);
+    return Label;
+}
+
+TGradient MakeGradient(TColor AStart, TColor AEnd)
+{
+    TGradient Gradient;
+    Gradient.SetStartColor(AStart);
+    Gradient.SetEndColor(AEnd);
+    Gradient.SetHeightPerc(90);
+    Gradient.SetEnabled(true);
+    return Gradient;
+}
+
+} // namespace
+
+void RegisterStatusBarTexts()
+{
+    for (const char *Text :
+         {CFilter, CPageTooNarrow, CPageTooNarrowLong, CPreviewOn, CPreviewOff, CCurrentProfile, CCancel})
+        LanguageManager->Add(QString::fromUtf8(Text));
+    RegisterHintDisplayTexts();
+}
+
+TFormStatusBar::TFormStatusBar(QWidget *AParent) : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("FormStatusBar"));
+    RegisterStatusBarTexts();
+    RegisterForm(this);
+    FormStatusBar = this;
+    FCommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
+
+    imgl16 = new TZYQImageList(16, 16, this);
+    imgl16->setObjectName(QStringLiteral("imgl16"));
+    imgl16->AddIcons({QStringLiteral("filter"), QStringLiteral("warning"), QStringLiteral("cancel")});
+    while (imgl16->Count() < CImagePreviewOn)
+        imgl16->Add(QIcon());
+    imgl16->AddIcons({QStringLiteral("preview-on"), QStringLiteral("preview-off")});
+
+    new TVclAlignLayout(this);
+    resize(DesignSize(1132, BarHeight));
+    setAutoFillBackground(true);
+    QPalette Palette = palette();
+    Palette.setColor(QPalette::Window, ColorToQColor(CBarColor));
+    setPalette(Palette);
+
+    // The warning: at the left end while it shows.
+    pnlWarnings = MakePanel(this, "pnlWarnings", alLeft);
+    pnlWarnings->Border().SetEnabled(true);
+    pnlWarnings->Border().SetColor(CLineColor);
+    pnlWarnings->Border().SetEnabledLines({TBorder::elRight});
+    pnlWarnings->SetPadding(DesignMargins(6, 0, 6, 0));
+    imgWarning = MakeImage(pnlWarnings, "imgWarning", imgl16, CImageWarning);
+    lblWarnings = MakeLabel(pnlWarnings, "lblWarnings", CPageTooNarrow);
+    lblWarnings->SetKind(TCustomZYQLabel::lkLink);
+    {
+        TCustomLinkColors Colors;
+        Colors.SetEnabled(true);
+        Colors.SetInactive(CWarningColor);
+        Colors.SetActive(CWarningHoverColor);
+        lblWarnings->SetCustomLinkColors(Colors);
+        lblWarnings->SetKind(TCustomZYQLabel::lkLink);
+    }
+    pnlWarnings->setVisible(false);
+
+    // The preview switch at the right end, the filter count left of it.
+    dbtnPreview = new TZYQDropDownButton(this);
+    dbtnPreview->setObjectName(QStringLiteral("dbtnPreview"));
+    dbtnPreview->Border().SetColor(CButtonBorder);
+    dbtnPreview->SetGradientActive(MakeGradient(16577771, 16575965));
+    dbtnPreview->SetGradientInactive(MakeGradient(16250098, 15657446));
+    dbtnPreview->SetGradientDown(MakeGradient(16575450, 16572612));
+    dbtnPreview->SetImages(imgl16);
+    dbtnPreview->resize(DesignValue(150), DesignValue(ButtonHeight));
+    dbtnPreview->SetAutosize(true);
+    SetAlign(dbtnPreview, alRight);
+    SetAlignWithMargins(dbtnPreview, true);
+    SetMargins(dbtnPreview, DesignMargins(PanelGap, 4, 6, 4));
+
+    pnlFilter = MakePanel(this, "pnlFilter", alRight);
+    pnlFilter->Border().SetEnabled(true);
+    pnlFilter->Border().SetColor(CLineColor);
+    pnlFilter->Border().SetEnabledLines({TBorder::elLeft});
+    pnlFilter->SetPadding(DesignMargins(PanelGap, 0, 0, 0));
+    imgFilterCount = MakeImage(pnlFilter, "imgFilterCount", imgl16, CImageFilter);
+    lblFilterCount = MakeLabel(pnlFilter, "lblFilterCount", CFilter);
+
+    // The status: Cancel, the animation and the text line.
+    pnlStatus = MakePanel(this, "pnlStatus", alClient);
+    pnlStatus->SetPadding(DesignMargins(6, 0, 6, 0));
+    btnCancel = new TZYQButton(pnlStatus);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->SetCaption(QString::fromUtf8(CCancel));
+    btnCancel->ImgInfo().SetImages(imgl16);
+    btnCancel->ImgInfo().SetActiveIndex(CImageCancel);
+    btnCancel->ImgInfo().SetInactiveIndex(CImageCancel);
+    btnCancel->ImgInfo().SetDisabledIndex(CImageCancel);
+    btnCancel->resize(DesignValue(100), DesignValue(ButtonHeight));
+    btnCancel->SetAutosize(true);
+    SetAlign(btnCancel, alLeft);
+    SetAlignWithMargins(btnCancel, true);
+    SetMargins(btnCancel, DesignMargins(0, 4, 4, 4));
+    btnCancel->setVisible(false);
+    imgProgress = new QLabel(pnlStatus);
+    imgProgress->setObjectName(QStringLiteral("imgProgress"));
+    imgProgress->setAlignment(Qt::AlignCenter);
+    imgProgress->resize(0, DesignValue(BarHeight));
+    SetAlign(imgProgress, alLeft);
+    lblDescr = new TZYQLabel(pnlStatus);
+    lblDescr->setObjectName(QStringLiteral("lblDescr"));
+    // Empty until the first text comes up.
+    lblDescr->SetCaption(QString());
+    lblDescr->SetAutoSize(false);
+    lblDescr->SetHorzTextPadding(0);
+    lblDescr->SetVertTextPadding(0);
+    SetAlign(lblDescr, alClient);
+    SetAlignWithMargins(lblDescr, true);
+    // One pixel inside the bar's height; the text line sets the gap to the picture.
+    SetMargins(lblDescr, QMargins(0, 1, 0, 1));
+    finishLoading(this);
+
+    connect(btnCancel, &TZYQButton::clicked, this, &TFormStatusBar::btnCancelClick);
+    connect(dbtnPreview, &TZYQDropDownButton::itemClicked, this, &TFormStatusBar::dbtnPreviewClick);
+    connect(dbtnPreview, &TZYQDropDownButton::beforePopup, this, [this] { FillPreviewMenu(false); });
+    connect(lblWarnings, &TZYQLabel::clicked, this, &TFormStatusBar::lblWarningsClick);
+
+    QFont Font = font();
+    AssignSystemFont(Font);
+    setFont(Font);
+    DockForm(this);
+    if (!FCommandMode && ActionHandler) {
+        ActionHandler->AddReceiver(this);
+        FJoinedScheduler = true;
+    }
+    Messenger->AddReceiver(this);
+    // The count joins the caption when the bar is shown (the language manager records the caption first).
+    FitPanel(pnlWarnings, imgWarning, lblWarnings);
+}
+
+TFormStatusBar::~TFormStatusBar()
+{
+    if (FJoinedScheduler && ActionHandler)
+        ActionHandler->RemoveReceiver(this);
+    if (Messenger)
+        Messenger->RemoveReceiver(this);
+    FHintDisplay.reset();
+    UnregisterForm(this);
+    if (FormStatusBar == this)
+        FormStatusBar = nullptr;
+}
+
+void TFormStatusBar::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    UpdateFilterCount();
+    FillPreviewMenu(true);
+    if (FCommandMode || FHintDisplay)
+        return;
+    btnCancel->setVisible(ActionStates && ActionStates->ActionToExecute() == QLatin1String("AddItems"));
+    FHintDisplay = std::make_unique<THintDisplay>(imgProgress, btnCancel, lblDescr);
+    FHintDisplay->SetDefaultText(DefaultText());
+}
+
+void TFormStatusBar::OnMessage(const TMsgInfo &AMsg)
+{
+    switch (AMsg.Msg) {
+    case msgFilterApplied:
+        UpdateFilterCount();
+        break;
+    case msgLanguageChanged:
+        UpdateFilterCount();
+        FitPanel(pnlWarnings, imgWarning, lblWarnings);
+        if (dbtnPreview->Items().Count() > 0)
+            FillPreviewMenu(false);
+        if (FHintDisplay) {
+            // The language change rewrote the line's caption: show the current text again.
+            FHintDisplay->SetDefaultText(DefaultText());
+            FHintDisplay->SetNewProgressEvent();
+            FHintDisplay->TextTimerTick();
+        }
+        break;
+    case msgColumnsTooWide:
+        if (pnlWarnings->isHidden()) {
+            pnlWarnings->setVisible(true);
+            if (auto *Layout = qobject_cast<TVclAlignLayout *>(layout()))
+                Layout->SetControlIndex(pnlWarnings, 0);
+            if (auto *Layout = qobject_cast<TVclAlignLayout *>(pnlStatus->layout()))
+                Layout->SetControlIndex(btnCancel, 0);
+        }
+        break;
+    case msgColumnsFit:
+        pnlWarnings->setVisible(false);
+        break;
+    case msgProfileLoaded:
+        if (FHintDisplay)
+            FHintDisplay->SetDefaultText(DefaultText());
+        break;
+    case msgSettingsLoaded:
+        if (dbtnPreview->Items().Count() > 0)
+            FillPreviewMenu(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormStatusBar::OnStateChanged()
+{
+    if (FCommandMode)
+        return;
+    if (FHintDisplay)
+        FHintDisplay->SetNewProgressEvent();
+    btnCancel->setVisible(ActionStates->ActionToExecute() == QLatin1String("AddItems"));
+}
+
+void TFormStatusBar::SetHintText(const QString &AValue)
+{
+    if (!FCommandMode && FHintDisplay)
+        FHintDisplay->SetNewHint(AValue);
+}
+
+void TFormStatusBar::btnCancelClick() { ActionStates->CancelAddItems.MarkAsPlanned(); }
+
+void TFormStatusBar::dbtnPreviewClick(int AID)
+{
+    Settings->SetRealtimePreview(AID == CIdPreviewOn);
+    if (AID == CIdPreviewOn)
+        RequestReportUpdate();
+}
+
+void TFormStatusBar::lblWarningsClick() { ShowMessageDlg(Text(CPageTooNarrowLong), mtWarning); }
+
+void TFormStatusBar::UpdateFilterCount()
+{
+    const int32_t Count = Profile ? Profile->Filter().FilteredCount() : 0;
+    lblFilterCount->SetCaption(Text(CFilter) + QStringLiteral(": ") + QString::number(Count));
+    FitPanel(pnlFilter, imgFilterCount, lblFilterCount);
+}
+
+void TFormStatusBar::FillPreviewMenu(bool AFollowSetting)
+{
+    const int Shown = AFollowSetting ? (Settings && !Settings->RealtimePreview() ? CIdPreviewOff : CIdPreviewOn)
+                                     : dbtnPreview->TextId();
+    TPmItemDataList &Items = dbtnPreview->Items();
+    Items.Clear();
+    Items.Add(CIdPreviewOn, UpperCaseText(Text(CPreviewOn))).ImageIndex = CImagePreviewOn;
+    Items.Add(CIdPreviewOff, UpperCaseText(Text(CPreviewOff))).ImageIndex = CImagePreviewOff;
+    dbtnPreview->SetTextId(Shown);
+}
+
+QString TFormStatusBar::DefaultText() const
+{
+    return Text(CCurrentProfile) + QStringLiteral(": ") +
+           (ProfileHistory ? ProfileHistory->LastProfileName() : QString());
+}
+
+void TFormStatusBar::FitPanel(TZYQPanel *APanel, QLabel *AImage, TZYQLabel *ALabel)
+{
+    const int LabelWidth = ALabel->GetCaptionWidth();
+    if (ALabel->width() != LabelWidth) {
+        ALabel->resize(LabelWidth, ALabel->height());
+        RequestAlign(ALabel);
+    }
+    const QMargins Padding = APanel->contentsMargins();
+    const int Width = Padding.left() + AImage->width() + LabelWidth + Padding.right();
+    if (APanel->width() != Width) {
+        APanel->resize(Width, APanel->height());
+        RequestAlign(APanel);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The bar at the bottom of the main window, from the left: the page-width warning (only while the columns do
+// not fit the page), the status (Cancel while a scan runs, the progress animation and the text line), the
+// number of entries the filters and exclusions removed, and the real-time preview switch at the right end.
+// The text line shows control hints, the running action's progress and the current profile's name
+// (THintDisplay). Outside command mode the bar follows the scheduler; in command mode it has no text line
+// and hints are ignored.
+
+#include "uActionHandler.h"
+#include "uMessages.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class THintDisplay;
+class TZYQButton;
+class TZYQDropDownButton;
+class TZYQImageList;
+class TZYQLabel;
+class TZYQPanel;
+
+class TFormStatusBar : public QWidget, public IReceiveMessages, public IReadStateInfo {
+    Q_OBJECT
+public:
+    explicit TFormStatusBar(QWidget *AParent = nullptr);
+    ~TFormStatusBar() override;
+
+    // msgFilterApplied and msgLanguageChanged: the filter count; msgColumnsTooWide / msgColumnsFit: the
+    // warning; msgProfileLoaded: the default text; msgSettingsLoaded: the preview switch follows the setting.
+    void OnMessage(const TMsgInfo &AMsg) override;
+    // The progress text follows the offered action; Cancel shows exactly while a scan is offered.
+    void OnStateChanged() override;
+
+    // The hint of the control under the mouse (the main window sets it); passed on to the text line.
+    void SetHintText(const QString &AValue);
+    // Null in command mode and until the bar is first shown.
+    THintDisplay *HintDisplay() const { return FHintDisplay.get(); }
+
+    // The image indexes of the preview items in imgl16.
+    static constexpr int CImagePreviewOn = 8;
+    static constexpr int CImagePreviewOff = 9;
+
+    TZYQPanel *pnlStatus = nullptr;
+    QLabel *imgProgress = nullptr;
+    TZYQLabel *lblDescr = nullptr;
+    TZYQButton *btnCancel = nullptr;
+    TZYQPanel *pnlFilter = nullptr;
+    QLabel *imgFilterCount = nullptr;
+    TZYQLabel *lblFilterCount = nullptr;
+    TZYQPanel *pnlWarnings = nullptr;
+    QLabel *imgWarning = nullptr;
+    TZYQLabel *lblWarnings = nullptr;
+    TZYQDropDownButton *dbtnPreview = nullptr;
+    TZYQImageList *imgl16 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *AEvent) override;
+
+private:
+    void btnCancelClick();
+    void dbtnPreviewClick(int AID);
+    void lblWarningsClick();
+    void UpdateFilterCount();
+    // Builds the two preview items in the current language; AFollowSetting shows the stored setting,
+    // else the shown item stays.
+    void FillPreviewMenu(bool AFollowSetting);
+    QString DefaultText() const;
+    // Sizes a panel to its icon and label.
+    void FitPanel(TZYQPanel *APanel, QLabel *AImage, TZYQLabel *ALabel);
+
+    std::unique_ptr<THintDisplay> FHintDisplay;
+    bool FCommandMode = false;
+    bool FJoinedScheduler = false;
+};
+
+extern TFormStatusBar *FormStatusBar;
+
+// Registers the bar's German texts.
+void RegisterStatusBarTexts();

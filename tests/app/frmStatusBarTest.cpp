@@ -1,0 +1,296 @@
+#include "frmStatusBar.h"
+
+#include "PageTestKit.h"
+#include "QEM.RTL.Strings.EncdDecd.h"
+#include "QEM.RTL.Translation.h"
+#include "ZYQButton.h"
+#include "ZYQDropDownButton.h"
+#include "ZYQLabel.h"
+#include "ZYQPanel.h"
+#include "frmFolderSelection.h"
+#include "frmMain.h"
+#include "uFilter.h"
+#include "uFormAccess.h"
+#include "uHintDisplay.h"
+#include "uIOInfo.h"
+#include "uProfileHistory.h"
+#include "uSerialization.h"
+#include "uSources.h"
+#include "uUser.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+class StatusBarTest : public PageTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+    QString MakeFolder(const QString &AName)
+    {
+        QDir().mkpath(Dir.filePath(AName));
+        return Dir.filePath(AName);
+    }
+    void MakeFile(const QString &AName)
+    {
+        QFile File(Dir.filePath(AName));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write("x");
+    }
+    // The main window as the user gets it; the status bar makes its text line when it is first shown.
+    static void ShowWindow()
+    {
+        FormMain->ShowMainWindow();
+        QCoreApplication::processEvents();
+        ASSERT_NE(FormStatusBar->HintDisplay(), nullptr);
+    }
+    static QString Line() { return FormStatusBar->lblDescr->Caption(); }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(StatusBarTest, TheBarSitsInTheMainWindowWithItsPartsInOrder)
+{
+    StartPages();
+    ShowWindow();
+    EXPECT_EQ(FormStatusBar->parentWidget(), FormMain->pnlStatusBar);
+    FormStatusBar->OnMessage(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(12))});
+    QCoreApplication::processEvents();
+    // From the left: the warning, the status, the filter count, the preview switch at the right end.
+    const int Warning = FormStatusBar->pnlWarnings->x();
+    const int Status = FormStatusBar->pnlStatus->x();
+    const int Filter = FormStatusBar->pnlFilter->x();
+    const int Preview = FormStatusBar->dbtnPreview->x();
+    EXPECT_LT(Warning, Status);
+    EXPECT_LT(Status, Filter);
+    EXPECT_LT(Filter, Preview);
+    EXPECT_LE(FormStatusBar->dbtnPreview->geometry().right(), FormStatusBar->width());
+    EXPECT_GT(FormStatusBar->dbtnPreview->geometry().right(), FormStatusBar->width() - 20);
+    EXPECT_EQ(FormStatusBar->lblFilterCount->Caption(), QStringLiteral("Filter: 0"));
+    EXPECT_TRUE(FormStatusBar->btnCancel->isHidden());
+}
+
+TEST_F(StatusBarTest, DuringAScanTheLineCountsAndCancelEmptiesTheTree)
+{
+    Start();
+    Settings->SetRealtimePreview(false);
+    ShowWindow();
+    const QString In = MakeFolder(QStringLiteral("in"));
+    for (const char *Sub : {"s1", "s2", "s3"}) {
+        MakeFolder(QStringLiteral("in/%1").arg(QLatin1String(Sub)));
+        MakeFile(QStringLiteral("in/%1/a.txt").arg(QLatin1String(Sub)));
+        MakeFile(QStringLiteral("in/%1/b.txt").arg(QLatin1String(Sub)));
+    }
+    MakeFile(QStringLiteral("in/top.txt"));
+    // The scan lists its folders one at a time as the test lets it: "in", then "in/s1", …
+    std::atomic<int> Allowed{0};
+    std::atomic<int> Calls{0};
+    Planner->SetFolderLister([&](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        const int Call = ++Calls;
+        QElapsedTimer Clock;
+        Clock.start();
+        while (Call > Allowed.load() && !ActionStates->Cancel() && Clock.elapsed() < 20000)
+            QThread::msleep(1);
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+    BookFolders({In});
+
+    Allowed = 1;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return Line() == QStringLiteral("Daten werden eingelesen - Inhalt: 1 Ordner und 0 Dateien"); }, 10000))
+        << Line().toStdString();
+    EXPECT_TRUE(FormStatusBar->btnCancel->isVisible());
+    EXPECT_FALSE(FormStatusBar->imgProgress->isHidden());
+    EXPECT_EQ(FormStatusBar->imgProgress->width(), THintDisplay::CImageWidth);
+    Allowed = 2;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return Line() == QStringLiteral("Daten werden eingelesen - Inhalt: 2 Ordner und 2 Dateien"); }, 10000))
+        << Line().toStdString();
+
+    QTest::mouseClick(FormStatusBar->btnCancel, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return !Planner->IsScanning() && ActionStates->ActionToExecute().isEmpty() &&
+                   !ActionStates->ClearList.NeedsUpdate();
+        },
+        10000));
+    EXPECT_EQ(SourceInfoRoot->Count(), 0);
+    EXPECT_TRUE(FormStatusBar->btnCancel->isHidden());
+    EXPECT_FALSE(ReadErrorDialogOpen());
+    EXPECT_EQ(IOReader->Count(), 0);
+    EXPECT_TRUE(Boxes.Asked.isEmpty());
+}
+
+TEST_F(StatusBarTest, TheFilterCountIsWhatCriteriaAndExclusionsRemoved)
+{
+    Start();
+    Settings->SetRealtimePreview(false);
+    const QString In = MakeFolder(QStringLiteral("in"));
+    for (const char *Name : {"keep.txt", "old1.txt", "old2.txt", "skip.log"})
+        MakeFile(QStringLiteral("in/%1").arg(QLatin1String(Name)));
+    // The exclusions remove the .log file, a file criterion the two old files.
+    Options->SetActiveExcls({aexExts});
+    Options->SetExclExts(EncodeBase64(QStringLiteral(".log")));
+    Messenger->InformReceivers(msgOptionsChanged);
+    TDisplayFilter &Files = Profile->Filter().FileFilter();
+    TFilterItem *Rule = Files.Items().Add();
+    Rule->SetFileProperty(sokName);
+    Rule->SetCompareType(cmpContainsNotStr);
+    Rule->SetText(QStringLiteral("old"));
+    Files.SetFilterListEnabled(true);
+
+    Bus.Messages.clear();
+    BookFolders({In});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Bus.Messages.contains(msgFilterApplied) && ActionStates->ActionToExecute().isEmpty(); },
+        10000));
+    EXPECT_EQ(Profile->Filter().FilteredCount(), 3);
+    EXPECT_EQ(FormStatusBar->lblFilterCount->Caption(), QStringLiteral("Filter: 3"));
+}
+
+TEST_F(StatusBarTest, TheWarningShowsWhileTheColumnsDoNotFitAndExplainsItself)
+{
+    StartPages();
+    ShowWindow();
+    EXPECT_TRUE(FormStatusBar->pnlWarnings->isHidden());
+    Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+    EXPECT_TRUE(FormStatusBar->pnlWarnings->isVisible());
+    EXPECT_EQ(FormStatusBar->lblWarnings->Caption(), QStringLiteral("Seitenbreite unzureichend"));
+
+    QTest::mouseClick(FormStatusBar->lblWarnings, Qt::LeftButton);
+    ASSERT_EQ(Boxes.Asked.size(), 1);
+    EXPECT_EQ(Boxes.Asked[0].DlgType, mtWarning);
+    EXPECT_EQ(Boxes.Asked[0].Text,
+              QStringLiteral("Die zur Verfügung stehende Seitenbreite reicht nicht aus, um alle Spalten komplett "
+                             "darzustellen. Versuchen Sie, die Anzahl der Spalten bzw. die Spaltenbreite zu "
+                             "verringern, um alle Informationen korrekt anzuzeigen."));
+
+    Messenger->InformReceivers(msgColumnsFit);
+    EXPECT_TRUE(FormStatusBar->pnlWarnings->isHidden());
+}
+
+TEST_F(StatusBarTest, ThePreviewSwitchFollowsTheSettingAndRebuildsOnlyWhenSwitchedOn)
+{
+    StartPages();
+    // A stored "off" is shown from the first show on.
+    Settings->SetRealtimePreview(false);
+    ShowWindow();
+    TZYQDropDownButton *Button = FormStatusBar->dbtnPreview;
+    ASSERT_EQ(Button->Items().Count(), 2);
+    EXPECT_EQ(Button->Items().Items(0).ID, 0);
+    EXPECT_EQ(Button->Items().Items(0).Caption, QStringLiteral("VORSCHAU (AN)"));
+    EXPECT_EQ(Button->Items().Items(0).ImageIndex, 8);
+    EXPECT_EQ(Button->Items().Items(1).ID, 1);
+    EXPECT_EQ(Button->Items().Items(1).Caption, QStringLiteral("VORSCHAU (AUS)"));
+    EXPECT_EQ(Button->Items().Items(1).ImageIndex, 9);
+    EXPECT_EQ(Button->TextId(), 1);
+    EXPECT_EQ(Button->Text(), QStringLiteral("VORSCHAU (AUS)"));
+
+    // Loaded settings decide once the menu exists.
+    Settings->SetRealtimePreview(true);
+    Messenger->InformReceivers(msgSettingsLoaded);
+    EXPECT_EQ(Button->TextId(), 0);
+
+    Bus.Messages.clear();
+    Button->chooseItem(1);
+    EXPECT_FALSE(Settings->RealtimePreview());
+    EXPECT_EQ(ActionStates->GenerateReport.Planned(), 0);
+    EXPECT_FALSE(Bus.Messages.contains(msgAbortReport));
+
+    Button->chooseItem(0);
+    EXPECT_TRUE(Settings->RealtimePreview());
+    EXPECT_TRUE(ActionStates->GenerateReport.NeedsUpdate());
+    EXPECT_EQ(Bus.Messages.count(msgAbortReport), 1);
+
+    LanguageManager->SetLanguage(lngEn);
+    Messenger->InformReceivers(msgLanguageChanged);
+    EXPECT_EQ(Button->Text(), QStringLiteral("PREVIEW (ON)"));
+    EXPECT_EQ(FormStatusBar->lblFilterCount->Caption(), QStringLiteral("Filter: 0"));
+    EXPECT_EQ(FormStatusBar->HintDisplay()->DefaultText(), QStringLiteral("Current profile: DefaultProfile.qnlp"));
+    LanguageManager->SetLanguage(lngDe);
+}
+
+TEST_F(StatusBarTest, TheLineNamesTheCurrentProfileAndFollowsAProfileLoad)
+{
+    StartPages();
+    ShowWindow();
+    THintDisplay *Display = FormStatusBar->HintDisplay();
+    EXPECT_EQ(Display->DefaultText(), QStringLiteral("Aktuelles Profil: DefaultProfile.qnlp"));
+    const QString File = Dir.filePath(QStringLiteral("p.qnlp"));
+    ASSERT_TRUE(Serializer->Save(File));
+    ProfileHistory->SetLastProfileName(File);
+    ASSERT_TRUE(LoadProfileFile(File));
+    EXPECT_EQ(Display->DefaultText(), QStringLiteral("Aktuelles Profil: p.qnlp"));
+
+    // A hint shows at once, and the profile's line is back once it has faded.
+    int64_t Clock = 1000000;
+    Display->SetManualTimers(true);
+    Display->SetClock([&Clock] { return Clock; });
+    ShowStatusHint(QStringLiteral("Den Ausgabetyp auswählen"));
+    Display->TextTimerTick();
+    EXPECT_EQ(Line(), QStringLiteral("Den Ausgabetyp auswählen"));
+    for (int Step = 0; Step < 200 && Line() != Display->DefaultText(); ++Step) {
+        Clock += 50;
+        if (Display->TextTimerOn())
+            Display->TextTimerTick();
+        if (Display->FadeTimerOn())
+            Display->FadeTimerTick();
+    }
+    EXPECT_EQ(Line(), QStringLiteral("Aktuelles Profil: p.qnlp"));
+    EXPECT_GE(Clock, 1000000 + THintDisplay::CHintDuration);
+}
+
+TEST_F(StatusBarTest, HoveringAControlShowsItsHintInTheRunningWindow)
+{
+    StartPages();
+    ShowWindow();
+    QTest::mouseMove(FormFolderSelection->btnAddFolders, FormFolderSelection->btnAddFolders->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return Line() == QStringLiteral("Einen oder mehrere Ordner zum Auflisten hinzufügen"); }, 5000))
+        << Line().toStdString();
+    EXPECT_TRUE(FormStatusBar->lblDescr->isVisible());
+}
+
+// Command mode: no text line, no scheduler notifications, hints ignored.
+class StatusBarCommandModeTest : public StatusBarTest {};
+
+TEST_F(StatusBarCommandModeTest, HasNoTextLineAndIgnoresHints)
+{
+    struct TCase {
+        const char *Name;
+        bool CommandMode;
+    };
+    for (const TCase &Case : {TCase{"interactive", false}, TCase{"command mode", true}}) {
+        SCOPED_TRACE(Case.Name);
+        QStringList Arguments;
+        if (Case.CommandMode) {
+            const QString In = MakeFolder(QStringLiteral("in"));
+            ASSERT_TRUE(Serializer->Save(Dir.filePath(QStringLiteral("p.qnlp"))));
+            Arguments = {In, QStringLiteral("/profilefilename"), Dir.filePath(QStringLiteral("p.qnlp")),
+                         QStringLiteral("/exportfilename"), Dir.filePath(QStringLiteral("out.csv"))};
+        }
+        Start(Arguments);
+        ASSERT_EQ(FormMain->CommandMode(), Case.CommandMode);
+        if (!Case.CommandMode)
+            ShowWindow();
+        EXPECT_EQ(FormStatusBar->HintDisplay() != nullptr, !Case.CommandMode);
+        ShowStatusHint(QStringLiteral("Einen oder mehrere Ordner zum Auflisten hinzufügen"));
+        if (Case.CommandMode) {
+            EXPECT_EQ(Line(), QString());
+        }
+        // Only outside command mode is the bar one of the scheduler's receivers.
+        const int Receivers = ActionHandler->ReceiverCount();
+        delete FormStatusBar;
+        EXPECT_EQ(ActionHandler->ReceiverCount(), Case.CommandMode ? Receivers : Receivers - 1);
+        ResetProgramState();
+    }
+}
+
+} // namespace
