@@ -279,7 +279,7 @@ TEST_F(FifoFolder, FolderExtensionFollowsTheLanguage)
     LanguageManager->SetLanguage(lngEn);
     const QString English = Read(Root, ftFolder)->GetData(sokExtension);
     LanguageManager->SetLanguage(lngDe);
-    EXPECT_EQ(English, "Folders");
+    EXPECT_EQ(English, "Folder");
     EXPECT_EQ(Read(Root, ftFolder)->GetData(sokExtension), "Ordner");
 }
 

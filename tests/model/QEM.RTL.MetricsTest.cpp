@@ -58,8 +58,8 @@ TEST_F(MetricsNames, ShortAndLongNamesFollowTheLanguage)
         const char *ShortDe, *LongDe, *ShortEn, *LongEn;
     } Cases[] = {
         {typNone, "", "", "", ""},
-        {typCentimeter, "cm", "Zentimeter", "cm", "Centimetres"},
-        {typMillimeter, "mm", "Millimeter", "mm", "Millimetres"},
+        {typCentimeter, "cm", "Zentimeter", "cm", "Centimeters"},
+        {typMillimeter, "mm", "Millimeter", "mm", "Millimeters"},
         {typInch, "\"", "Zoll", "\"", "Inches"},
         {typPoint, "Pkt.", "Punkt", "pt", "Point"},
     };

@@ -239,7 +239,7 @@ TEST_F(FilePropertyCaptions, EnglishCaptionsComeFromTheLanguageFile)
     const std::pair<TFileProperty, const char *> Cases[] = {
         {sokName, "Name"},
         {sokSize, "File size"},
-        {sokIsFolder, "Folder"}, // the language file says "Folders"; a property is one folder
+        {sokIsFolder, "Folder"},
         {sokExifImageWidth, "Image width (orig.)"},
         {sokAudioTitle, "Title"},
         {sokVideoTitle, "Title"},
@@ -248,7 +248,7 @@ TEST_F(FilePropertyCaptions, EnglishCaptionsComeFromTheLanguageFile)
     for (const auto &[Property, Caption] : Cases)
         EXPECT_EQ(GetPropertyCaption(Property), QString::fromUtf8(Caption)) << GetPropertyName(Property).toStdString();
     EXPECT_EQ(GetPropertyShortCaption(sokExifImageWidth), QStringLiteral("Image width"));
-    EXPECT_EQ(LanguageManager->Get(QStringLiteral("Ordner")), QStringLiteral("Folders"));
+    EXPECT_EQ(LanguageManager->Get(QStringLiteral("Ordner")), QStringLiteral("Folder"));
 }
 
 TEST_F(FilePropertyCaptions, EveryCaptionIsRegistered)
