@@ -15,6 +15,8 @@
 #include "frmExportPdf.h"
 #include "frmExportXls.h"
 #include "frmExportXml.h"
+#include "frmFileFilter.h"
+#include "frmFolderFilter.h"
 #include "frmFolderSelection.h"
 #include "frmFormat.h"
 #include "frmLayoutColumns.h"
@@ -82,7 +84,7 @@ const TFormSlot GFormSlots[] = {
     {"FormOutput", [] { return static_cast<QObject *>(new TFormOutput()); }},
     {"FormOptions", nullptr},
     {"FormFolderSelection", [] { return static_cast<QObject *>(new TFormFolderSelection()); }},
-    {"FormFolderFilter", nullptr},
+    {"FormFolderFilter", [] { return static_cast<QObject *>(new TFormFolderFilter()); }},
     {"FormLayoutColumns", [] { return static_cast<QObject *>(new TFormLayoutColumns()); }},
     {"FormLayoutColumns", nullptr},
     {"FormFormat", [] { return static_cast<QObject *>(new TFormFormat()); }},
@@ -100,7 +102,7 @@ const TFormSlot GFormSlots[] = {
     {"FormExceptionInfo", [] { return static_cast<QObject *>(new TFormExceptionInfo()); }},
     {"FormAbout", nullptr},
     {"FormExplorerFavorites", [] { return static_cast<QObject *>(new TFormExplorerFavorites()); }},
-    {"FormFileFilter", nullptr},
+    {"FormFileFilter", [] { return static_cast<QObject *>(new TFormFileFilter()); }},
     {"FormBatchScriptGenerator", nullptr},
 };
 

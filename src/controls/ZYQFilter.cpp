@@ -591,6 +591,8 @@ TFilterListView::TFilterListView(QWidget *AParent) : QScrollArea(AParent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
+    // The box shows its parent's colour behind the rows.
+    viewport()->setAutoFillBackground(false);
     FContent = new QWidget;
     FContent->setObjectName(QStringLiteral("FilterRows"));
     setWidget(FContent);

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
+#include "uFilter.h"
 #include "uPeInfoDict.h"
 #include "uProfile.h"
 #include "uSerialization.h"
@@ -301,6 +302,49 @@ TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)
     EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
     EXPECT_EQ(Read(QStringLiteral("out/list.csv")), QByteArray("KEEP"));
     EXPECT_TRUE(Read(QStringLiteral("out/list(1).csv")).contains("x ä.txt"));
+}
+
+// The criteria of a loaded profile are switched on by the filter pages, also when no window is shown: a
+// folder criterion lists only the folders whose names contain "src" (with their files), a file criterion
+// only the files whose type is exactly "pdf".
+TEST_F(EndToEndTest, AProfilesCriteriaListOnlyWhatMatches)
+{
+    for (const char *Name : {"in/a/src-lib/s.txt", "in/a/docs/d.txt", "in/a/docs/old src/o.txt", "in/a/docs/r.pdf",
+                             "in/b b/R.PDF", "in/b b/t.pdf.txt"}) {
+        QDir().mkpath(QFileInfo(Path(QString::fromUtf8(Name))).path());
+        Write(QString::fromUtf8(Name), "content");
+    }
+    struct TCase {
+        bool Folders;
+        TFileProperty Property;
+        TCompareType Compare;
+        const char *Text;
+        QStringList Listed;
+        QStringList Left;
+    };
+    const TCase Cases[] = {
+        {true, sokName, cmpContainsStr, "src", {"s.txt", "o.txt"}, {"d.txt", "r.pdf", "x ä.txt", "Über blank.txt"}},
+        {false, sokExtension, cmpIsEqualToStr, "pdf", {"r.pdf"}, {"R.PDF", "t.pdf.txt", "s.txt", "x ä.txt"}},
+    };
+    for (const TCase &Case : Cases) {
+        const QString ProfileFile = WriteProfile(expCsv, [&Case] {
+            TFilter &Filter = Profile->Filter();
+            TFilterItem *Item = (Case.Folders ? Filter.FolderFilter() : Filter.FileFilter()).Items().Add();
+            Item->SetFileProperty(Case.Property);
+            Item->SetCompareType(Case.Compare);
+            Item->SetText(QString::fromUtf8(Case.Text));
+        });
+        const QString Stored = QString::fromUtf8(Read(QStringLiteral("p.qnlp")));
+        ASSERT_TRUE(Stored.contains(Case.Folders ? QStringLiteral("<FolderItem0>") : QStringLiteral("<Item0>")));
+        const TRun Result = Run(CommandLine(ProfileFile, Path(QStringLiteral("out/list.csv"))));
+        EXPECT_EQ(Result.ExitCode, 0) << Case.Text << Result.StdErr.constData();
+        const QString Text = QString::fromUtf8(Read(QStringLiteral("out/list.csv")));
+        for (const QString &Name : Case.Listed)
+            EXPECT_TRUE(Text.contains(Name)) << Name.toStdString() << "\n" << Text.toStdString();
+        for (const QString &Name : Case.Left)
+            EXPECT_FALSE(Text.contains(Name)) << Name.toStdString() << "\n" << Text.toStdString();
+        QFile::remove(Path(QStringLiteral("out/list.csv")));
+    }
 }
 
 TEST_F(EndToEndTest, FailuresEndWithExitCodeOneAndNoExport)

@@ -276,8 +276,12 @@ TEST_F(TemplateRunTest, EachTemplateListsItsFilesWithTheirOwnColumnsFilled)
             const std::vector<QStringList> Listed = Rows(Template->ExportType, Export, Language.English);
             for (const auto &[File, Values] : Case.Files) {
                 SCOPED_TRACE(File);
+                // A narrow column may leave a single blank before the next cell, which then joins this one.
                 const auto Row = std::find_if(Listed.begin(), Listed.end(), [&](const QStringList &ARow) {
-                    return ARow.contains(QString::fromUtf8(File));
+                    return std::any_of(ARow.begin(), ARow.end(), [&](const QString &ACell) {
+                        return ACell == QString::fromUtf8(File) ||
+                               ACell.startsWith(QString::fromUtf8(File) + QLatin1Char(' '));
+                    });
                 });
                 ASSERT_NE(Row, Listed.end());
                 for (const char *Value : Values) {

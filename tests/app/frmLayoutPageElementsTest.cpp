@@ -139,7 +139,8 @@ TEST_F(LayoutPageElementsTest, ALoadedProfileFillsTheControlsWithoutPlanningAnyt
     const int64_t FilterBefore = ActionStates->UpdateFilter.Planned();
     Bus.Messages.clear();
 
-    Messenger->InformReceivers(msgProfileLoaded);
+    // To this page alone first: the filter pages answer a load with a filter run of their own.
+    Page->OnMessage(TMsgInfo{msgProfileLoaded, {}});
 
     EXPECT_EQ(Page->edtHeadLine->Text(), QStringLiteral("Inventar"));
     EXPECT_FALSE(Page->chkOutputTitle->isChecked());
@@ -149,7 +150,10 @@ TEST_F(LayoutPageElementsTest, ALoadedProfileFillsTheControlsWithoutPlanningAnyt
     EXPECT_TRUE(Page->chkShowTrailingPathDelim->isChecked());
     EXPECT_EQ(ProfileValues(), Loaded);
     EXPECT_EQ(ActionStates->UpdateFilter.Planned(), FilterBefore);
+    EXPECT_TRUE(Bus.Messages.isEmpty());
     // A loaded profile gets one new preview, through the output type; this page asks for none of its own.
+    Messenger->InformReceivers(msgProfileLoaded);
+    EXPECT_EQ(ProfileValues(), Loaded);
     EXPECT_EQ(Bus.Messages.count(msgAbortReport), 1);
 }
 
