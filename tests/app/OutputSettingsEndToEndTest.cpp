@@ -1,0 +1,181 @@
+// Settings chosen on the output pages reach the files the program exports: the pages change the profile and
+// the export settings in-process, the program saves them as on closing, and the built program then runs in
+// command mode on them as a later start would.
+
+#include "PageTestKit.h"
+#include "QEM.RTL.CSV.h"
+#include "QEM.RTL.FastReport.Export.h"
+#include "ZYQCmdImage.h"
+#include "ZYQDropDownButton.h"
+#include "ZYQSpinEdit.h"
+#include "ZyqEdit.h"
+#include "frmExportCsv.h"
+#include "frmExportPdf.h"
+#include "frmOutputType.h"
+#include "uColumns.h"
+#include "uFormAccess.h"
+#include "uPaths.h"
+#include "uSerialization.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class OutputSettingsEndToEndTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        for (const char *Sub : {"in", "out"})
+            QDir().mkpath(Dir.filePath(QString::fromLatin1(Sub)));
+        for (const char *Name : {"in/alpha.txt", "in/beta.doc"}) {
+            QFile File(Dir.filePath(QString::fromLatin1(Name)));
+            ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+            File.write("content");
+        }
+        StartPages();
+        // Name and extension: two columns, so a CSV line shows its delimiter.
+        Profile->Columns().Clear();
+        Profile->Columns().Add(sokName);
+        Profile->Columns().Add(sokExtension);
+        Options->SetOpenAfterExport(false);
+    }
+
+    // Saves what the pages changed as closing the program does, the profile into a file of its own, and runs
+    // the program in command mode on it; the exported file's bytes.
+    QByteArray SaveAndExport(const QString &AExportName)
+    {
+        SaveSettingsAndOptions();
+        const QString ProfileFile = Dir.filePath(QStringLiteral("p.qnlp"));
+        EXPECT_TRUE(Serializer->Save(ProfileFile));
+        const QString Export = Dir.filePath(QStringLiteral("out/") + AExportName);
+        QProcess Program;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            Env.remove(QString::fromLatin1(Name));
+        Program.setProcessEnvironment(Env);
+        Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"),
+                      {Dir.filePath(QStringLiteral("in")), QStringLiteral("/profilefilename"), ProfileFile,
+                       QStringLiteral("/exportfilename"), Export});
+        if (!Program.waitForFinished(60000)) {
+            Program.kill();
+            Program.waitForFinished();
+            ADD_FAILURE() << "the program did not end by itself";
+            return {};
+        }
+        EXPECT_EQ(Program.exitCode(), 0) << Program.readAllStandardError().constData();
+        QFile File(Export);
+        EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << Export.toStdString();
+        return File.readAll();
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(OutputSettingsEndToEndTest, TheCsvDelimiterChosenOnThePageSeparatesTheColumns)
+{
+    FormOutputType->dbtnOutputType->chooseItem(int(expCsv));
+    struct TCase {
+        TCsvDelimType Type;
+        const char *Own;
+        const char *Delimiter;
+    };
+    const TCase Cases[] = {
+        {cdtComma, "", ","},
+        {cdtSemicolon, "", ";"},
+        {cdtOther, "#", "#"},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Delimiter);
+        FormExportCsv->dbtnDelim->chooseItem(Case.Type);
+        if (Case.Type == cdtOther)
+            FormExportCsv->edtDelim->SetText(QString::fromLatin1(Case.Own));
+        const QByteArray Csv = SaveAndExport(QStringLiteral("list.csv"));
+        const QByteArray Delimiter(Case.Delimiter);
+        EXPECT_TRUE(Csv.contains("\r\nName" + Delimiter + "Typ\r\n")) << Csv.constData();
+        EXPECT_TRUE(Csv.contains("\r\nalpha.txt" + Delimiter)) << Csv.constData();
+    }
+}
+
+TEST_F(OutputSettingsEndToEndTest, ThePdfTakesTheMarginsOrientationAndCompressionChosenOnThePages)
+{
+    TFormOutputType *Page = FormOutputType;
+    Page->dbtnOutputType->chooseItem(int(expPdf));
+    Page->dbtnPaperSize->chooseItem(9);
+    Page->spedtLeftMargin->SetValue(40);
+    Page->spedtTopMargin->SetValue(30);
+    QTest::mouseClick(Page->chkLandscape, Qt::LeftButton, {}, QPoint(5, 5));
+    FormExportPdf->chkCompressed->setChecked(false);
+    FormExportPdf->edtTitle->SetText(QStringLiteral("Inventar"));
+
+    const QByteArray Pdf = SaveAndExport(QStringLiteral("list.pdf"));
+    ASSERT_TRUE(Pdf.startsWith("%PDF-")) << Pdf.left(64).constData();
+    // A4 landscape.
+    const auto Box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 (\\S+) (\\S+) \\]")).match(QString::fromLatin1(Pdf));
+    ASSERT_TRUE(Box.hasMatch());
+    EXPECT_NEAR(Box.captured(1).toDouble(), 841.89, 0.5);
+    EXPECT_NEAR(Box.captured(2).toDouble(), 595.28, 0.5);
+    EXPECT_FALSE(Pdf.contains("/FlateDecode"));
+    EXPECT_TRUE(Pdf.contains("/Title <FEFF0049006E00760065006E007400610072>")) << "the title chosen on the page";
+
+    // The leftmost and topmost words start inside the page at the margins (40 mm = 113.4 pt, 30 mm = 85 pt).
+    QProcess Text;
+    const QString Export = Dir.filePath(QStringLiteral("out/list.pdf"));
+    Text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Export, QStringLiteral("-")});
+    ASSERT_TRUE(Text.waitForFinished(60000));
+    const QString Boxes = QString::fromUtf8(Text.readAllStandardOutput());
+    double Left = 1e9, Top = 1e9;
+    auto Words = QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"")).globalMatch(Boxes);
+    int Count = 0;
+    while (Words.hasNext()) {
+        const auto Word = Words.next();
+        Left = std::min(Left, Word.captured(1).toDouble());
+        Top = std::min(Top, Word.captured(2).toDouble());
+        ++Count;
+    }
+    ASSERT_GT(Count, 0) << Boxes.toStdString();
+    EXPECT_GE(Left, 113.3);
+    EXPECT_LT(Left, 113.4 + 12);
+    EXPECT_GE(Top, 85.0);
+    EXPECT_LT(Top, 85.1 + 12);
+    EXPECT_TRUE(Boxes.contains(QStringLiteral("alpha.txt")));
+}
+
+TEST_F(OutputSettingsEndToEndTest, PageAndExportSettingsSurviveARestart)
+{
+    TFormOutputType *Page = FormOutputType;
+    Page->dbtnOutputType->chooseItem(int(expCsv));
+    Page->spedtRightMargin->SetValue(25);
+    FormExportCsv->dbtnDelim->chooseItem(cdtOther);
+    FormExportCsv->edtDelim->SetText(QStringLiteral("|"));
+    FormExportPdf->chkHideMenubar->setChecked(true);
+    // Closing saves the settings; the profile is kept as the default profile that the next start loads.
+    SaveSettingsAndOptions();
+    TPathes Pathes;
+    GetPathes(Pathes);
+    ASSERT_TRUE(Serializer->Save(Pathes.OfFile.DefaultProfile));
+
+    SetApplicationDestroying(true);
+    FreeApplicationForms();
+    SetApplicationDestroying(false);
+    Messenger->RemoveReceiver(&Bus);
+    Start();
+
+    ASSERT_NE(FormOutputType, nullptr);
+    EXPECT_EQ(FormOutputType->dbtnOutputType->TextId(), int(expCsv));
+    EXPECT_EQ(FormOutputType->spedtRightMargin->Value(), 25);
+    FormExportCsv->ReadValues();
+    EXPECT_EQ(FormExportCsv->dbtnDelim->TextId(), int(cdtOther));
+    EXPECT_EQ(FormExportCsv->edtDelim->Text(), QStringLiteral("|"));
+    EXPECT_FALSE(FormExportCsv->edtDelim->isHidden());
+    EXPECT_TRUE(FormExportPdf->chkHideMenubar->isChecked());
+}
+
+} // namespace
