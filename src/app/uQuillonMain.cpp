@@ -86,7 +86,6 @@ const TFormSlot GFormSlots[] = {
     {"FormFolderSelection", [] { return static_cast<QObject *>(new TFormFolderSelection()); }},
     {"FormFolderFilter", [] { return static_cast<QObject *>(new TFormFolderFilter()); }},
     {"FormLayoutColumns", [] { return static_cast<QObject *>(new TFormLayoutColumns()); }},
-    {"FormLayoutColumns", nullptr},
     {"FormFormat", [] { return static_cast<QObject *>(new TFormFormat()); }},
     {"FormLayoutPageElements", [] { return static_cast<QObject *>(new TFormLayoutPageElements()); }},
     {"FormOutputType", [] { return static_cast<QObject *>(new TFormOutputType()); }},

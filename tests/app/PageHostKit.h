@@ -4,6 +4,8 @@
 // empty tab pages of the hosts' names, so that a page made in a test docks as it does in the program. The
 // bus recorder joins before the page, so it sees every message the page sends; the scheduler never runs,
 // so the actions a page plans stay observable.
+// Use it where a test must see a page's own sends alone (no other page, no width calculator answering on
+// the bus); where the pages are to work together as in the program, use PageTestKit.h.
 
 #include "QEM.RTL.FileProperties.h"
 #include "uActionHandler.h"

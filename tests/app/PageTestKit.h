@@ -3,6 +3,8 @@
 // The kit of the settings-page tests: the program's forms made by the real start-up routine, then a quiet
 // starting point for each test: the scheduler stopped with every action stamp at zero, the profile back at
 // its defaults, nothing recorded on the bus yet, and file dialogs answered by the test.
+// Every form is on the bus here, so a message a page sends is answered as in the program; a test of one
+// page's own sends in isolation docks that page into a stand-in host (PageHostKit.h).
 
 #include "AppTestFixture.h"
 #include "FileDialogService.h"
