@@ -158,6 +158,8 @@ void TFormAvailableColumns::OnMessage(const TMsgInfo &AMsg)
     switch (AMsg.Msg) {
     case msgProfileLoaded:
     case msgColumnsRemoved:
+    // The list is first filled before the language is set at start-up.
+    case msgLanguageChanged:
         Refresh();
         break;
     case msgAdjustLayout:

@@ -260,10 +260,14 @@ void TFormLayoutColumns::OnMessage(const TMsgInfo &AMsg)
         Refill();
         break;
     case msgTypeUnitChanged:
+        UpdateWidthSuffix();
+        break;
     case msgLanguageChanged:
         // The language message comes at every start, after the options are read: a stored unit shows
-        // from the start.
+        // from the start, and the rows, filled when the profile came before the language was set, take
+        // the language's captions and alignments.
         UpdateWidthSuffix();
+        Refill();
         break;
     case msgColumnWidthsCalculated:
         UpdateWidthCells();
