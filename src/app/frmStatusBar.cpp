@@ -20,6 +20,7 @@
 #include "uVclAlignLayout.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QShowEvent>
 
 TFormStatusBar *FormStatusBar = nullptr;
@@ -135,6 +136,7 @@ TFormStatusBar::TFormStatusBar(QWidget *AParent) : QWidget(AParent)
     QPalette Palette = palette();
     Palette.setColor(QPalette::Window, ColorToQColor(CBarColor));
     setPalette(Palette);
+    setContentsMargins(0, 1, 0, 0);
 
     // The warning: at the left end while it shows.
     pnlWarnings = MakePanel(this, "pnlWarnings", alLeft);
@@ -251,6 +253,14 @@ void TFormStatusBar::showEvent(QShowEvent *AEvent)
     btnCancel->setVisible(ActionStates && ActionStates->ActionToExecute() == QLatin1String("AddItems"));
     FHintDisplay = std::make_unique<THintDisplay>(imgProgress, btnCancel, lblDescr);
     FHintDisplay->SetDefaultText(DefaultText());
+}
+
+void TFormStatusBar::paintEvent(QPaintEvent *AEvent)
+{
+    QWidget::paintEvent(AEvent);
+    QPainter Painter(this);
+    Painter.setPen(ColorToQColor(CLineColor));
+    Painter.drawLine(0, 0, width() - 1, 0);
 }
 
 void TFormStatusBar::OnMessage(const TMsgInfo &AMsg)

@@ -58,6 +58,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *AEvent) override;
+    // A line along the top edge parts the bar from the page above it.
+    void paintEvent(QPaintEvent *AEvent) override;
 
 private:
     void btnCancelClick();

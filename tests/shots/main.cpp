@@ -9,28 +9,39 @@
 //   --only   only the tabs and rows of these names (a tab by its page name, e.g. tbsSorting)
 
 #include "QEM.RTL.Translation.h"
+#include "ZYQButton.h"
 #include "ZYQDropDownButton.h"
+#include "ZYQLabel.h"
 #include "frmAvailableColumns.h"
 #include "frmDesign.h"
 #include "frmLayoutColumns.h"
 #include "frmMain.h"
 #include "frmOutput.h"
 #include "frmSortSettings.h"
+#include "frmStatusBar.h"
 #include "uActionHandler.h"
+#include "uFormAccess.h"
+#include "uHintDisplay.h"
 #include "uQuillonMain.h"
+#include "uSources.h"
 #include "uUser.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <atomic>
+#include <memory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +119,38 @@ void OpenMenu(TBasicButton *AButton, int AGroup = -1)
     }
 }
 
+// The status bar while a scan runs: the folders are scanned again, and the scan holds before its second
+// folder until the next picture lets it go on.
+std::atomic<bool> GScanHeld{false};
+
+QWidget *ArrangeStatusBarDuringScan()
+{
+    GScanHeld = true;
+    auto Listed = std::make_shared<std::atomic<int>>(0);
+    Planner->SetFolderLister([Listed](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        if (++*Listed > 1)
+            while (GScanHeld && !ActionStates->Cancel())
+                QThread::msleep(5);
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+    BookFolders(SelectedFolders());
+    Settle([] { return FormStatusBar->btnCancel->isVisible() && FormStatusBar->imgProgress->width() > 0; }, 10000);
+    // A few frames of the animation.
+    Pause(500);
+    return FormMain->pnlStatusBar;
+}
+
+// The status bar once the scan is done: the current profile's line is back at its full colour.
+QWidget *ArrangeStatusBarAfterScan()
+{
+    GScanHeld = false;
+    WaitUntilQuiet();
+    THintDisplay *Display = FormStatusBar->HintDisplay();
+    Settle([Display] { return Display && FormStatusBar->lblDescr->Caption() == Display->DefaultText(); }, 10000);
+    Pause(800);
+    return FormMain->pnlStatusBar;
+}
+
 // ---- The extra pictures: one row per dialog or state. Arrange puts the program into the state and
 // answers the widget to photograph (the main window for a menu opened in it). After the picture every
 // pop-up is closed, and a window other than the main window is closed too (give a dialog made here
@@ -130,6 +173,8 @@ const TShot GShots[] = {
          WaitUntilQuiet();
          return FormMain;
      }},
+    {"statusbar-scan", ArrangeStatusBarDuringScan},
+    {"statusbar-idle", ArrangeStatusBarAfterScan},
     {"menu-file-sort-key",
      []() -> QWidget * {
          SelectTab("tbsSorting");
