@@ -189,7 +189,7 @@ TEST_F(LayoutPageElementsTest, CaptionsFollowTheLanguage)
 {
     LanguageManager->Load(QStringLiteral(QUILLON_BINARY_DIR "/languages.xml"));
     LanguageManager->SetLanguage(lngEn);
-    EXPECT_EQ(Page->lblOutput->text(), QStringLiteral("Output:"));
+    EXPECT_EQ(Page->lblOutput->text(), QStringLiteral("Show:"));
     EXPECT_EQ(Page->chkOutputFolderInfo->text(), QStringLiteral("Folder rows"));
     EXPECT_EQ(Page->chkSeparatNumbering->text(), QStringLiteral("Restart file numbering for each folder"));
     EXPECT_EQ(Page->edtHeadLine->Text(), Profile->PeInfoDict().PeInfoTitle()->HeadLine());
