@@ -11,6 +11,7 @@
 #include "ZyqHints.h"
 #include "frmPreviewFR.h"
 #include "frxExportFile.h"
+#include "modData.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QThread>
 #include <QUrl>
@@ -193,6 +195,13 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     ZyqHints1 = new TZyqHints(this);
     ZyqHints1->setObjectName(QStringLiteral("ZyqHints1"));
     connect(ZyqHints1, &TZyqHints::hint, this, &TFormMain::ZyqHints1Hint);
+    // F1 anywhere in the window opens the help (the window's help context).
+    auto *Help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    Help->setObjectName(QStringLiteral("scHelp"));
+    connect(Help, &QShortcut::activated, this, [] {
+        if (dmData)
+            dmData->ShowHelp();
+    });
     RegisterForm(this);
     FormMain = this;
 

@@ -4,10 +4,13 @@
 #include "QEM.RTL.App.Version.h"
 #include "QEM.RTL.Client.Connections.h"
 #include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "uFormAccess.h"
 #include "uPaths.h"
 #include "uUser.h"
+
+#include <QFileInfo>
 
 #include <new>
 
@@ -86,6 +89,12 @@ void TdmData::OnMessage(const TMsgInfo &AMsg)
 {
     if (AMsg.Msg == msgLanguageChanged)
         InitializeHelp();
+}
+
+void TdmData::ShowHelp() const
+{
+    if (!FHelpFile.isEmpty() && QFileInfo(FHelpFile).isFile())
+        ExecuteFile(FHelpFile);
 }
 
 void TdmData::UpdateCheckFinished(THttpFileDownloader *ASender)

@@ -31,6 +31,8 @@ public:
 
     // The application's help file (language folder + "help-de.chm" or "help-en.chm").
     QString HelpFile() const { return FHelpFile; }
+    // Opens the help file with the desktop's viewer; nothing happens when there is no such file.
+    void ShowHelp() const;
 
     // The start-up update check's delay after start, in milliseconds.
     static constexpr int UpdateCheckDelay = 2048;

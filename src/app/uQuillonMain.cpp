@@ -19,6 +19,7 @@
 #include "frmFolderFilter.h"
 #include "frmFolderSelection.h"
 #include "frmFormat.h"
+#include "frmHeader.h"
 #include "frmLayoutColumns.h"
 #include "frmLayoutPageElements.h"
 #include "frmMain.h"
@@ -79,7 +80,7 @@ struct TFormSlot {
 const TFormSlot GFormSlots[] = {
     {"FormMain", [] { return static_cast<QObject *>(new TFormMain()); }},
     {"FormPreviewFR", [] { return static_cast<QObject *>(new TFormPreviewFR()); }},
-    {"FormHeader", nullptr},
+    {"FormHeader", [] { return static_cast<QObject *>(new TFormHeader()); }},
     {"FormStatusBar", [] { return static_cast<QObject *>(new TFormStatusBar()); }},
     {"FormOutput", [] { return static_cast<QObject *>(new TFormOutput()); }},
     {"FormOptions", nullptr},

@@ -4,6 +4,8 @@
 #include "LoopbackHttpServer.h"
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.Client.Connections.h"
+#include "ZYQButton.h"
+#include "frmHeader.h"
 #include "uUser.h"
 
 namespace {
@@ -38,6 +40,8 @@ TEST_F(UpdateCheckAtStartTest, AsksTheServerAfterTheDelayFollowsARedirectAndAnno
     EXPECT_GE(Server.Requests[0].AtMs - StartedAt, TdmData::UpdateCheckDelay);
     EXPECT_EQ(Bus.Messages.count(msgUpdateAvailable), 1);
     EXPECT_TRUE(Boxes.Asked.isEmpty());
+    ASSERT_NE(FormHeader, nullptr);
+    EXPECT_TRUE(FormHeader->btnUpdate->isVisibleTo(FormHeader));
 }
 
 TEST_F(UpdateCheckAtStartTest, RunsOnlyWhenTheOptionIsSet)

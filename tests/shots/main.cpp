@@ -14,6 +14,7 @@
 #include "ZYQLabel.h"
 #include "frmAvailableColumns.h"
 #include "frmDesign.h"
+#include "frmHeader.h"
 #include "frmLayoutColumns.h"
 #include "frmMain.h"
 #include "frmOutput.h"
@@ -22,13 +23,16 @@
 #include "uActionHandler.h"
 #include "uFormAccess.h"
 #include "uHintDisplay.h"
+#include "uProfileHistory.h"
 #include "uQuillonMain.h"
+#include "uSerialization.h"
 #include "uSources.h"
 #include "uUser.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
@@ -161,6 +165,19 @@ struct TShot {
     QWidget *(*Arrange)();
 };
 
+// Two profiles in a folder of the run's home, used recently, so the profile menu lists them beside the
+// program's templates.
+void MakeRecentProfiles()
+{
+    const QString Folder = QDir::homePath() + QStringLiteral("/Profile");
+    QDir().mkpath(Folder);
+    for (const char *Name : {"Fotos nach Datum.qnlp", "Dokumente mit Größe.qnlp"}) {
+        const QString File = Folder + QLatin1Char('/') + QString::fromUtf8(Name);
+        if (!QFile::exists(File) && Serializer->Save(File))
+            ProfileHistory->Add(File);
+    }
+}
+
 const TShot GShots[] = {
     {"columns-selected",
      []() -> QWidget * {
@@ -187,6 +204,30 @@ const TShot GShots[] = {
          // "Dateizeilen": font, the swatches and the second background.
          FormDesign->lvPageElements->topLevelItem(5)->setSelected(true);
          WaitUntilQuiet();
+         return FormMain;
+     }},
+    // The header's profile menu, with each of its sub-menus open in turn.
+    {"header-profile-menu-default",
+     []() -> QWidget * {
+         MakeRecentProfiles();
+         OpenMenu(FormHeader->dbtnProfile, 0);
+         return FormMain;
+     }},
+    {"header-profile-menu-templates",
+     []() -> QWidget * {
+         MakeRecentProfiles();
+         OpenMenu(FormHeader->dbtnProfile, 1);
+         return FormMain;
+     }},
+    {"header-profile-menu-recent",
+     []() -> QWidget * {
+         MakeRecentProfiles();
+         OpenMenu(FormHeader->dbtnProfile, 2);
+         return FormMain;
+     }},
+    {"header-main-menu",
+     []() -> QWidget * {
+         OpenMenu(FormHeader->dbtnMainMenu);
          return FormMain;
      }},
 };
