@@ -245,19 +245,29 @@ TEST_F(TemplateRunTest, EachTemplateListsItsFilesWithTheirOwnColumnsFilled)
         const char *Template;
         const char *Extension;
         std::vector<std::pair<const char *, std::vector<const char *>>> Files;
+        std::vector<const char *> Absent; // files of other kinds, which the template leaves out
     } Cases[] = {
         {"Dateiliste",
          "csv",
-         {{"exposure.jpg", {".jpg", "Fotos"}}, {"berlin.eml", {".eml", "Post"}}, {"notes.txt", {".txt"}}}},
-        {"Bilder", "pdf", {{"exposure.jpg", {"40", "3.000", "NIKON CORPORATION", "NIKON D850", "2 s"}}}},
+         {{"exposure.jpg", {".jpg", "Fotos"}}, {"berlin.eml", {".eml", "Post"}}, {"notes.txt", {".txt"}}},
+         {}},
+        {"Bilder",
+         "pdf",
+         {{"exposure.jpg", {"40", "3.000", "NIKON CORPORATION", "NIKON D850", "2 s"}}},
+         {"notes.txt", "cbr-128.mp3", "colon.pdf", "berlin.eml"}},
         {"Musik",
          "xls",
          {{"cbr-128.mp3", {"Künstler", "Album", "Titel", "2004", "Rock", "00:00:01", "128"}},
-          {"tagged.flac", {"Chor- Nord-Süd", "Lieder", "Süße Stille", "Klassik"}}}},
+          {"tagged.flac", {"Chor- Nord-Süd", "Lieder", "Süße Stille", "Klassik"}}},
+         {"notes.txt", "exposure.jpg", "office.docx", "berlin.eml"}},
         {"Dokumente",
          "pdf",
-         {{"colon.pdf", {"A-B", "Anna", "3"}}, {"office.docx", {"Quarterly R&D: Report", "Jörg Müller"}}}},
-        {"E-Mails", "csv", {{"berlin.eml", {"15.11.1994 09:12:31", "Müller, Hans", "hans@example.org", "Über Größe"}}}},
+         {{"colon.pdf", {"A-B", "Anna", "3"}}, {"office.docx", {"Quarterly R&D: Report", "Jörg Müller"}}},
+         {"notes.txt", "exposure.jpg", "cbr-128.mp3", "berlin.eml"}},
+        {"E-Mails",
+         "csv",
+         {{"berlin.eml", {"15.11.1994 09:12:31", "Müller, Hans", "hans@example.org", "Über Größe"}}},
+         {"notes.txt", "exposure.jpg", "colon.pdf"}},
     };
     // English runs check the texts without digits: numbers and dates take the English forms there.
     for (const TLanguageFolder &Language : CLanguages)
@@ -274,6 +284,11 @@ TEST_F(TemplateRunTest, EachTemplateListsItsFilesWithTheirOwnColumnsFilled)
             EXPECT_FALSE(StdErr.contains("Das Profil konnte nicht geladen werden.")) << StdErr.constData();
             EXPECT_FALSE(StdErr.contains("The profile could not be loaded.")) << StdErr.constData();
             const std::vector<QStringList> Listed = Rows(Template->ExportType, Export, Language.English);
+            for (const char *File : Case.Absent)
+                EXPECT_TRUE(
+                    std::none_of(Listed.begin(), Listed.end(),
+                                 [&](const QStringList &ARow) { return ARow.contains(QString::fromUtf8(File)); }))
+                    << File << " is listed";
             for (const auto &[File, Values] : Case.Files) {
                 SCOPED_TRACE(File);
                 // A narrow column may leave a single blank before the next cell, which then joins this one.
