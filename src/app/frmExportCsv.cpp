@@ -86,6 +86,7 @@ void TFormExportCsv::BuildMenu()
     for (int Type = cdtComma; Type <= cdtOther; ++Type)
         Items.Add(Type, TranslatedText(GetCsvDelimTypeDisplayName(TCsvDelimType(Type))));
     dbtnDelim->SetTextId(Shown);
+    FitButtonToItems(dbtnDelim, 150);
 }
 
 void TFormExportCsv::ReadValues()

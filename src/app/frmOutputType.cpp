@@ -9,6 +9,7 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQSpinEdit.h"
 #include "ZYQ_ImageList.h"
+#include "private/ExportPageKit.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
 #include "uProfile.h"
@@ -47,7 +48,7 @@ TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMa
     Edit->setObjectName(QString::fromLatin1(AName));
     Edit->SetMinValue(AMin);
     Edit->SetMaxValue(AMax);
-    Edit->setFixedSize(DesignSize(80, 24));
+    Edit->setFixedSize(DesignSize(96, 24));
     Edit->SetTabStop(true);
     return Edit;
 }
@@ -257,6 +258,7 @@ void TFormOutputType::BuildMenus()
     AddType(expHtml, "HTML-Datei", 2);
     AddType(expXml, "Excel XML-Datei", 2);
     dbtnOutputType->SetTextId(ShownType);
+    ExportPageKit::FitButtonToItems(dbtnOutputType, 200);
 
     const int ShownPaper = dbtnPaperSize->TextId();
     TPmItemDataList &Papers = dbtnPaperSize->Items();
@@ -266,6 +268,7 @@ void TFormOutputType::BuildMenus()
     for (const auto &[Code, Caption] : PaperItems)
         Papers.Add(Code, TranslatedText(QString::fromUtf8(Caption)).toUpper());
     dbtnPaperSize->SetTextId(ShownPaper);
+    ExportPageKit::FitButtonToItems(dbtnPaperSize, 150);
 }
 
 void TFormOutputType::UpdateUnitSuffixes()

@@ -12,12 +12,16 @@
 #include "ZYQButton.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
+#include "ZyqEdit.h"
 #include "frmAvailableColumns.h"
 #include "frmDesign.h"
+#include "frmExportCsv.h"
+#include "frmExportPdf.h"
 #include "frmHeader.h"
 #include "frmLayoutColumns.h"
 #include "frmMain.h"
 #include "frmOutput.h"
+#include "frmOutputType.h"
 #include "frmSortSettings.h"
 #include "frmStatusBar.h"
 #include "uActionHandler.h"
@@ -155,6 +159,15 @@ QWidget *ArrangeStatusBarAfterScan()
     return FormMain->pnlStatusBar;
 }
 
+// Shows the "Ausgabe" tab with AType chosen as the user chooses it, once its preview is built.
+QWidget *ChooseOutputType(TExportType AType)
+{
+    SelectTab("tbsOutPut");
+    FormOutputType->dbtnOutputType->chooseItem(int(AType));
+    WaitUntilQuiet();
+    return FormMain;
+}
+
 // ---- The extra pictures: one row per dialog or state. Arrange puts the program into the state and
 // answers the widget to photograph (the main window for a menu opened in it). After the picture every
 // pop-up is closed, and a window other than the main window is closed too (give a dialog made here
@@ -228,6 +241,50 @@ const TShot GShots[] = {
     {"header-main-menu",
      []() -> QWidget * {
          OpenMenu(FormHeader->dbtnMainMenu);
+         return FormMain;
+     }},
+    // The output page: the output type's menu, then each type with its settings below the type.
+    {"menu-output-type",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         OpenMenu(FormOutputType->dbtnOutputType);
+         return FormMain;
+     }},
+    {"output-pdf-description",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         FormExportPdf->pcPdf->setCurrentWidget(FormExportPdf->tbsDescription);
+         return FormMain;
+     }},
+    {"output-pdf-display",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         FormExportPdf->pcPdf->setCurrentWidget(FormExportPdf->tbsDisplay);
+         return FormMain;
+     }},
+    {"output-pdf-advanced",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         FormExportPdf->pcPdf->setCurrentWidget(FormExportPdf->tbsAdvanced);
+         return FormMain;
+     }},
+    {"output-csv",
+     []() -> QWidget * {
+         ChooseOutputType(expCsv);
+         FormExportCsv->dbtnDelim->chooseItem(cdtOther);
+         FormExportCsv->edtDelim->SetText(QStringLiteral("|"));
+         return FormMain;
+     }},
+    {"output-txt", []() -> QWidget * { return ChooseOutputType(expTxt); }},
+    {"output-xls", []() -> QWidget * { return ChooseOutputType(expXls); }},
+    {"output-html", []() -> QWidget * { return ChooseOutputType(expHtml); }},
+    {"output-xml", []() -> QWidget * { return ChooseOutputType(expXml); }},
+    {"output-custom-paper",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         FormExportPdf->pcPdf->setCurrentWidget(FormExportPdf->tbsSettings);
+         FormOutputType->dbtnPaperSize->chooseItem(256);
+         WaitUntilQuiet();
          return FormMain;
      }},
 };

@@ -1,5 +1,8 @@
 #include "ExportPageKit.h"
 
+#include "QEM.RTL.App.Dpi.h"
+#include "QEM.RTL.System.h"
+#include "ZYQDropDownButton.h"
 #include "ZYQSpinEdit.h"
 #include "ZyqEdit.h"
 #include "uActionHandler.h"
@@ -10,6 +13,7 @@
 #include "uProfile.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace ExportPageKit {
@@ -50,6 +54,21 @@ TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMa
     Edit->setFixedSize(DesignSize(70, 24));
     Edit->SetTabStop(true);
     return Edit;
+}
+
+void FitButtonToItems(TZYQDropDownButton *AButton, int ADesignWidth)
+{
+    QFont Font = AButton->font();
+    AdjustFontToSystemFont(Font, true, true);
+    const QFontMetrics Metrics(Font);
+    int Widest = 0;
+    const TPmItemDataList &Items = AButton->Items();
+    for (int I = 0; I < Items.Count(); ++I)
+        if (Items.Items(I).ID != -1)
+            Widest = std::max(Widest, Metrics.horizontalAdvance(Items.GetText(Items.Items(I).ID)));
+    // The text starts 8 pixels in, after the icon and 4 pixels; the chevron takes the last 20, and some air before it.
+    const int Icon = AButton->Images() ? AButton->Images()->Width() + ScaleValue(4) : 0;
+    AButton->setFixedWidth(std::max(DesignValue(ADesignWidth), ScaleValue(8) + Icon + Widest + ScaleValue(36)));
 }
 
 void TLayoutControls::Read() const

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLabel;
 class QWidget;
+class TZYQDropDownButton;
 class TZYQEdit;
 class TZYQSpinEdit;
 
@@ -17,6 +18,9 @@ QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption
 QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false);
 TZYQEdit *NewEdit(QWidget *AParent, const char *AName, int ADesignWidth);
 TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMax);
+// Widens AButton (never below its designed width ADesignWidth) so that each choice of its menu shows whole
+// beside the button's icon, when it has icons.
+void FitButtonToItems(TZYQDropDownButton *AButton, int ADesignWidth);
 
 // The layout controls of a page: a switch for the icons, and a switch with a number each for the
 // indentation of levels and the space between folders (0 in the profile while switched off; the number
