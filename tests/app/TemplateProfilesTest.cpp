@@ -3,7 +3,11 @@
 // each one, run in command mode over a folder of mixed files, fills its own columns.
 
 #include "templates/TemplateProfiles.h"
+#include "AppTestFixture.h"
 #include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.Translation.h"
+#include "ZYQDropDownButton.h"
+#include "frmHeader.h"
 #include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
 #include "uPeInfo.h"
@@ -16,8 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,15 +74,6 @@ QString ProgramTemplates(const char *ALanguage)
 {
     return QStringLiteral(QUILLON_BINARY_DIR "/Languages/") + QLatin1String(ALanguage) + QStringLiteral("/Templates/");
 }
-
-struct TBoxRecorder : IMessageBoxService {
-    QList<TMessageBoxRequest> Asked;
-    int ShowMessageBox(const TMessageBoxRequest &ARequest) override
-    {
-        Asked << ARequest;
-        return idOk;
-    }
-};
 
 } // namespace
 
@@ -131,6 +128,41 @@ TEST(TemplateProfilesTest, TheTemplatesListFollowsTheChosenLanguage)
             Names << Templates->GetTemplateFileName(I);
         Names.sort();
         EXPECT_EQ(Names, ExpectedFileNames(Language.English));
+    }
+}
+
+// The header's profile menu offers the templates of the language the user chose.
+class TemplateMenuTest : public AppTest {};
+
+TEST_F(TemplateMenuTest, TheHeadersTemplatesMenuListsTheChosenLanguagesFiles)
+{
+    for (const TLanguageFolder &Language : CLanguages) {
+        SCOPED_TRACE(Language.Name);
+        {
+            TOptions Chosen;
+            Chosen.SetLanguageType(Language.English ? lngEn : lngDe);
+            Chosen.SetLanguageChosen(true);
+            ASSERT_TRUE(Chosen.Save());
+        }
+        Start();
+        ASSERT_NE(FormHeader, nullptr);
+        TZYQDropDownButton *Button = FormHeader->dbtnProfile;
+        QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
+        QMenu *Menu = Button->menu();
+        ASSERT_NE(Menu, nullptr);
+        Menu->hide();
+        const QString Caption = Language.English ? QStringLiteral("Templates") : QStringLiteral("Vorlagen");
+        const QMenu *Listed = nullptr;
+        for (const QAction *Action : Menu->actions())
+            if (Action->menu() && Action->text() == Caption)
+                Listed = Action->menu();
+        ASSERT_NE(Listed, nullptr);
+        QStringList Names;
+        for (const QAction *Action : Listed->actions())
+            Names << Action->text();
+        Names.sort();
+        EXPECT_EQ(Names, ExpectedFileNames(Language.English));
+        ResetProgramState();
     }
 }
 
