@@ -7,6 +7,7 @@
 #include "uFormAccess.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
+#include "uStyler.h"
 
 #include "ZYQCmdButton.h"
 #include "ZYQLabel.h"
@@ -27,17 +28,6 @@ namespace {
 
 const char *const CPath = "Pfad";
 const char *const CMessage = "Fehlermeldung";
-
-// The dialog's colours: a blue-grey title band, a light centre and a light grey button band.
-constexpr TColor CTopBorder = 9861471;
-constexpr TColor CTopColor = 11309689;
-constexpr TColor CTopGradientStart = 9139819;
-constexpr TColor CTopGradientEnd = 9601142;
-constexpr TColor CCenterColor = 16513784;
-constexpr TColor CBottomColor = 15986407;
-constexpr TColor CBottomGradientStart = 15591650;
-constexpr TColor CBottomGradientEnd = 16118511;
-constexpr TColor CBottomLineColor = 10456443;
 
 TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign, TColor AColor)
 {
@@ -80,12 +70,12 @@ TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : QDialog(AParent ? APa
     new TVclAlignLayout(this);
     resize(DesignSize(760, 430));
 
-    pnlDialogTop = MakePanel(this, "pnlDialogTop", alTop, CTopColor);
+    pnlDialogTop = MakePanel(this, "pnlDialogTop", alTop, CDialogTopColor);
     pnlDialogTop->resize(width(), DesignValue(60));
     pnlDialogTop->Border().SetEnabled(true);
-    pnlDialogTop->Border().SetColor(CTopBorder);
+    pnlDialogTop->Border().SetColor(CDialogTopBorder);
     pnlDialogTop->Border().SetEnabledLines({TBorder::elBottom});
-    SetGradient(pnlDialogTop, CTopGradientStart, CTopGradientEnd);
+    SetGradient(pnlDialogTop, CDialogTopGradientStart, CDialogTopGradientEnd);
     pnlDialogTop->SetPadding(DesignMargins(12, 0, 12, 0));
     imgDialog = new QLabel(pnlDialogTop);
     imgDialog->setObjectName(QStringLiteral("imgDialog"));
@@ -105,12 +95,9 @@ TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : QDialog(AParent ? APa
     lblDialogStatus->SetCaption(QStringLiteral("Fehler beim Einlesen "));
     SetAlign(lblDialogStatus, alClient);
 
-    pnlDialogBottom = MakePanel(this, "pnlDialogBottom", alBottom, CBottomColor);
+    pnlDialogBottom = MakePanel(this, "pnlDialogBottom", alBottom, CDialogBottomColor);
     pnlDialogBottom->resize(width(), DesignValue(52));
-    pnlDialogBottom->Border().SetEnabled(true);
-    pnlDialogBottom->Border().SetColor(CBottomLineColor);
-    pnlDialogBottom->Border().SetEnabledLines({TBorder::elTop});
-    SetGradient(pnlDialogBottom, CBottomGradientStart, CBottomGradientEnd);
+    SetGradient(pnlDialogBottom, CDialogBottomGradientStart, CDialogBottomGradientEnd);
     pnlDialogBottom->SetPadding(DesignMargins(10, 9, 10, 9));
     btnOK = new TZYQSingleCmdButton(pnlDialogBottom);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -120,8 +107,11 @@ TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : QDialog(AParent ? APa
     btnOK->SetTabStop(true);
     SetAlign(btnOK, alRight);
     connect(btnOK, &TZYQSingleCmdButton::clicked, this, &TFormExceptionInfo::btnOKClick);
+    // The line above the button band.
+    auto *BottomLine = MakePanel(this, "pnlDialogBottomLine", alBottom, CDialogBottomLineColor);
+    BottomLine->resize(width(), DesignValue(3));
 
-    pnlDialogCenter = MakePanel(this, "pnlDialogCenter", alClient, CCenterColor);
+    pnlDialogCenter = MakePanel(this, "pnlDialogCenter", alClient, CDialogCenterColor);
     pnlDialogCenter->SetPadding(DesignMargins(12, 8, 12, 8));
     ZYQLabel1 = new TZYQLabel(pnlDialogCenter);
     ZYQLabel1->setObjectName(QStringLiteral("ZYQLabel1"));

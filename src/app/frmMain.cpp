@@ -20,6 +20,7 @@
 #include "uProfileHistory.h"
 #include "uQuillonMain.h"
 #include "uSources.h"
+#include "uStyler.h"
 #include "uUser.h"
 #include "uVclAlignLayout.h"
 
@@ -68,9 +69,10 @@ constexpr int OutputSettingsHeight = 352;
 constexpr int PreviewMinHeight = 120;
 constexpr int OutputSettingsMinHeight = 150;
 
-// The colours of the frame around the pages: the dark tab colour of the settings pager and its lines.
-constexpr TColor CFrameColor = 5524285;
-constexpr TColor CLineColor = 4537134;
+// The colours of the frame around the pages: the tab background of the settings pager and its border (the
+// colour styler sets them again on every language change), and the light page colour of the status bar.
+constexpr TColor CFrameColor = CStyleTabBackground;
+constexpr TColor CLineColor = CStyleBorderColor;
 constexpr TColor CPageColor = 16513784;
 
 // A panel of the window: no border, its own colour, aligned in its parent.
@@ -150,6 +152,8 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Quillon"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    AdvOfficePagerOfficeStyler1 = new TOfficePagerStyler(this);
+    AdvOfficePagerOfficeStyler1->setObjectName(QStringLiteral("AdvOfficePagerOfficeStyler1"));
 
     new TVclAlignLayout(this);
     pnlLine1 = MakePanel(this, "pnlLine1", alTop, CFrameColor);
@@ -473,7 +477,18 @@ void TFormMain::ZyqHints1Hint(const QString &AControlName) { ShowStatusHint(GetC
 
 void TFormMain::UpdateColors()
 {
-    // The window takes its colours from the colour styler once there is one.
+    if (!AdvOfficePagerOfficeStyler1->Styled())
+        return;
+    // The window, and the frame panels that show it around the pages, take the tabs' background.
+    const TColor Color = AdvOfficePagerOfficeStyler1->TabBackgroundColor();
+    QPalette Palette = palette();
+    Palette.setColor(QPalette::Window, ColorToQColor(Color));
+    setPalette(Palette);
+    for (TZYQPanel *Panel : {pnlHeader, pnlMain, pnlClient, pnlPreview})
+        Panel->SetBgColor(Color);
+    pnlOutputSettings->SetBgColor(Color);
+    pnlLine1->SetBgColor(MainPagerTabBackground());
+    pnlLine1->update();
 }
 
 void TFormMain::StoreWindowPlacement() { StoreMainWindowPlacement(this); }

@@ -13,6 +13,7 @@ class QSplitter;
 class TZYQPanel;
 class TZyqHints;
 class TZYQSplitterPanel;
+class TOfficePagerStyler;
 
 class TFormMain : public QWidget, public IReceiveMessages {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     // in an interactive run.
     void ShowMainWindow();
 
+    // The look of the settings pager's tabs; the window takes its tab background (UpdateColors). The
+    // colour styler colours it at start-up.
+    TOfficePagerStyler *AdvOfficePagerOfficeStyler1 = nullptr;
     // The window's panels; the header, preview, output and status bar pages dock into theirs by name.
     TZYQPanel *pnlLine1 = nullptr;
     TZYQPanel *pnlHeader = nullptr;

@@ -3,8 +3,10 @@
 #include "QEM.RTL.App.Dpi.h"
 #include "QEM.RTL.FastReport.Types.h"
 #include "QEM.RTL.System.h"
+#include "frmMain.h"
 #include "uFormAccess.h"
 #include "uProfile.h"
+#include "uStyler.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -45,12 +47,8 @@ QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage)
                               "QTabBar::tab:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF,"
                               " stop:1 #EAF0F4); }"
                               "QTabBar::tab:selected { background: #FFFFFF; border-color: #B8C8D0; }");
-    return Common +
-           QStringLiteral("QTabBar::tab { color: #FCFCFC; border: 1px solid #2E3B45; border-bottom: none;"
-                          " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5B6972, stop:1 #47555E); }"
-                          "QTabBar::tab:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6F7D86,"
-                          " stop:1 #515F68); }"
-                          "QTabBar::tab:selected { color: #1E2A33; background: #F8FAFB; border-color: #B8C8D0; }");
+    // The colours of the output page's tabs come from the main window's pager styler.
+    return Common;
 }
 
 TFormOutput::TFormOutput(QWidget *AParent) : QWidget(AParent)
@@ -63,7 +61,10 @@ TFormOutput::TFormOutput(QWidget *AParent) : QWidget(AParent)
     pcSettings->setObjectName(QStringLiteral("pcSettings"));
     pcSettings->setDocumentMode(true);
     pcSettings->tabBar()->setDrawBase(false);
-    pcSettings->setStyleSheet(SettingsPagerStyleSheet(TabHeight));
+    ApplyPagerStyle(TabHeight);
+    if (FormMain)
+        connect(FormMain->AdvOfficePagerOfficeStyler1, &TOfficePagerStyler::changed, this,
+                [this] { ApplyPagerStyle(FTabHeight); });
     tbsFolders = AddPage(pcSettings, "tbsFolders", "Ordnerauswahl");
     tbsOutPut = AddPage(pcSettings, "tbsOutPut", "Ausgabe");
     tbsPageElements = AddPage(pcSettings, "tbsPageElements", "Layout");
@@ -108,5 +109,14 @@ void TFormOutput::UpdateDesignTab()
 void TFormOutput::showEvent(QShowEvent *AEvent)
 {
     QWidget::showEvent(AEvent);
-    pcSettings->setStyleSheet(SettingsPagerStyleSheet(ScaleValue(TabHeight)));
+    ApplyPagerStyle(ScaleValue(TabHeight));
+}
+
+void TFormOutput::ApplyPagerStyle(int ATabHeight)
+{
+    FTabHeight = ATabHeight;
+    QString Sheet = SettingsPagerStyleSheet(ATabHeight);
+    if (FormMain)
+        Sheet += FormMain->AdvOfficePagerOfficeStyler1->StyleSheet();
+    pcSettings->setStyleSheet(Sheet);
 }

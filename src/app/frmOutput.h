@@ -33,11 +33,15 @@ protected:
 
 private:
     void UpdateDesignTab();
+    // The tabs ATabHeight pixels high, in the colours of the main window's pager styler.
+    void ApplyPagerStyle(int ATabHeight);
+
+    int FTabHeight = 0;
 };
 
 extern TFormOutput *FormOutput;
 
-// The look of the settings pagers: tab height ATabHeight pixels, the selected tab in the colour of its
-// page. The output page's tabs sit on the dark frame of the window; an inner pager (AOnPage) on a light
-// page.
+// The look of the settings pagers: tab height ATabHeight pixels. The output page's tabs take their colours
+// from the main window's pager styler; an inner pager (AOnPage) sits on a light page, the selected tab in
+// the colour of its page.
 QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage = false);

@@ -8,6 +8,7 @@
 #include "QEM.RTL.Translation.h"
 #include "uFormAccess.h"
 #include "uPaths.h"
+#include "uStyler.h"
 #include "uUser.h"
 
 #include <QFileInfo>
@@ -58,6 +59,7 @@ TdmData::TdmData(QObject *AParent) : QObject(AParent)
         [this](std::exception_ptr AError) { return MadExceptionHandler1Exception(AError); });
 
     RegisterCrashReportTexts();
+    FStyler = std::make_unique<TStyler>();
     InitStyler();
     // Fixed now, before the language file is read, and never translated again.
     TCrashReporter::SetReportFileName(CrashReportFileName());

@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
+
+class TStyler;
 
 class THttpFileDownloader;
 
@@ -41,10 +44,13 @@ public:
     void UpdateCheckFinished(THttpFileDownloader *ASender);
     // The downloader of the start-up update check.
     THttpFileDownloader *UpdateDownloader() const { return FHttpFile; }
+    // The colour styler, made with the data module.
+    TStyler *Styler() const { return FStyler.get(); }
 
 private:
     QString FHelpFile;
     THttpFileDownloader *FHttpFile = nullptr;
+    std::unique_ptr<TStyler> FStyler;
 };
 
 extern TdmData *dmData;

@@ -7,8 +7,10 @@
 #include "frmExceptionInfo.h"
 #include "frmExport.h"
 #include "frmFolderSelection.h"
+#include "frmMain.h"
 #include "frmPreviewFR.h"
 #include "frmStatusBar.h"
+#include "modData.h"
 #include "uActionHandler.h"
 #include "uMessages.h"
 #include "uParamManager.h"
@@ -16,6 +18,7 @@
 #include "uProfileHistory.h"
 #include "uSerialization.h"
 #include "uSources.h"
+#include "uStyler.h"
 #include "uUser.h"
 #include "uVclAlignLayout.h"
 
@@ -142,12 +145,18 @@ void ShowAbout()
 
 void InitStyler()
 {
-    // Nothing to style until the colour styler exists.
+    TStyler *Styler = dmData ? dmData->Styler() : nullptr;
+    if (!Styler)
+        return;
+    Styler->SetMainPagerStyler(FormMain ? FormMain->AdvOfficePagerOfficeStyler1 : nullptr);
+    Styler->SetColorStyle(Styler->ColorStyle());
 }
 
 void LoadSettingsAndDefaultProfile()
 {
-    // The colour styler restyles the dialogs here once it exists. Qt scales the forms to the screen.
+    if (dmData && dmData->Styler())
+        dmData->Styler()->UpdateDialogs();
+    // The forms were built at the screen's scale already.
     Settings->Load();
     TPathes Pathes;
     GetPathes(Pathes);

@@ -5,7 +5,9 @@
 #include "MediaInfoLibrary.h"
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.Translation.h"
+#include "frmAbout.h"
 #include "frmAvailableColumns.h"
+#include "frmBatchScriptGenerator.h"
 #include "frmDesign.h"
 #include "frmExceptionInfo.h"
 #include "frmExplorerFavorites.h"
@@ -23,6 +25,7 @@
 #include "frmLayoutColumns.h"
 #include "frmLayoutPageElements.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 #include "frmOutput.h"
 #include "frmOutputType.h"
 #include "frmPreviewFR.h"
@@ -83,7 +86,7 @@ const TFormSlot GFormSlots[] = {
     {"FormHeader", [] { return static_cast<QObject *>(new TFormHeader()); }},
     {"FormStatusBar", [] { return static_cast<QObject *>(new TFormStatusBar()); }},
     {"FormOutput", [] { return static_cast<QObject *>(new TFormOutput()); }},
-    {"FormOptions", nullptr},
+    {"FormOptions", [] { return static_cast<QObject *>(new TFormOptions()); }},
     {"FormFolderSelection", [] { return static_cast<QObject *>(new TFormFolderSelection()); }},
     {"FormFolderFilter", [] { return static_cast<QObject *>(new TFormFolderFilter()); }},
     {"FormLayoutColumns", [] { return static_cast<QObject *>(new TFormLayoutColumns()); }},
@@ -100,10 +103,10 @@ const TFormSlot GFormSlots[] = {
     {"FormAvailableColumns", [] { return static_cast<QObject *>(new TFormAvailableColumns()); }},
     {"FormDesign", [] { return static_cast<QObject *>(new TFormDesign()); }},
     {"FormExceptionInfo", [] { return static_cast<QObject *>(new TFormExceptionInfo()); }},
-    {"FormAbout", nullptr},
+    {"FormAbout", [] { return static_cast<QObject *>(new TFormAbout()); }},
     {"FormExplorerFavorites", [] { return static_cast<QObject *>(new TFormExplorerFavorites()); }},
     {"FormFileFilter", [] { return static_cast<QObject *>(new TFormFileFilter()); }},
-    {"FormBatchScriptGenerator", nullptr},
+    {"FormBatchScriptGenerator", [] { return static_cast<QObject *>(new TFormBatchScriptGenerator()); }},
 };
 
 std::vector<QPointer<QObject>> GCreated;

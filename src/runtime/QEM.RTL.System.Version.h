@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QEM.RTL.Translation.h"
+
 #include <QString>
 
 // Version of the operating system the program runs on, in the order the comparisons rely on.
@@ -43,3 +45,11 @@ struct TProgramVersion {
 TProgramVersion GetProgramVersion();
 // "2.2.0": the three numbers joined by ".".
 QString GetProgramVersionText();
+
+// The maker's web site for a language (the English one for lngEn, else the German one), without a trailing
+// "/": the environment variable QUILLON_SITE_EN or QUILLON_SITE_DE when it is set, else the address fixed at
+// build time. Empty when there is none.
+QString GetMakerSite(TLanguageType ALanguage);
+// A page of the maker's site: the site followed by APath (which begins with "/"); empty without a site, so
+// nothing is opened.
+QString GetMakerPage(TLanguageType ALanguage, const QString &APath);

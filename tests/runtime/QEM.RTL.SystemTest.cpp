@@ -242,3 +242,18 @@ TEST(Dpi, ScaleControlScalesFreeGeometryButLeavesLaidOutWidgets)
     EXPECT_EQ(Holder->geometry(), QRect(0, 0, 100, 100));
     EXPECT_EQ(LaidOut->geometry(), QRect(5, 5, 10, 10));
 }
+
+TEST(SystemInfo, MakerPagesComeFromTheSiteOfTheLanguage)
+{
+    setenv("QUILLON_SITE_DE", "http://127.0.0.1:8081/", 1);
+    setenv("QUILLON_SITE_EN", " https://example.com// ", 1);
+    EXPECT_EQ(GetMakerSite(lngDe), QStringLiteral("http://127.0.0.1:8081"));
+    EXPECT_EQ(GetMakerPage(lngDe, QStringLiteral("/support.aspx")),
+              QStringLiteral("http://127.0.0.1:8081/support.aspx"));
+    EXPECT_EQ(GetMakerPage(lngEn, QStringLiteral("/")), QStringLiteral("https://example.com/"));
+    // An empty site opens nothing: no page address at all.
+    setenv("QUILLON_SITE_EN", "", 1);
+    EXPECT_EQ(GetMakerPage(lngEn, QStringLiteral("/support.aspx")), QString());
+    unsetenv("QUILLON_SITE_DE");
+    unsetenv("QUILLON_SITE_EN");
+}

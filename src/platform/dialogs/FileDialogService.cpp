@@ -73,3 +73,19 @@ IFileDialogService *SetFileDialogService(IFileDialogService *AService)
 }
 
 QStringList ShowFileDialog(const TFileDialogRequest &ARequest) { return GService->ShowFileDialog(ARequest); }
+
+QString QtFileFilter(const QString &AFilter)
+{
+    const QStringList Parts = AFilter.split(QLatin1Char('|'));
+    QStringList Filters;
+    for (qsizetype I = 0; I + 1 < Parts.size(); I += 2) {
+        QStringList Patterns = Parts.at(I + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &Pattern : Patterns) {
+            Pattern = Pattern.trimmed();
+            if (Pattern == QLatin1String("*.*"))
+                Pattern = QStringLiteral("*");
+        }
+        Filters << Parts.at(I).trimmed() + QStringLiteral(" (") + Patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return Filters.join(QStringLiteral(";;"));
+}

@@ -38,6 +38,10 @@ public:
 // Replaces the service (not owned) and returns the previous one; null restores Qt's dialogs.
 IFileDialogService *SetFileDialogService(IFileDialogService *AService);
 
+// A filter as forms write it ("Description|*.a;*.b|…") in Qt's form ("Description (*.a *.b);;…"); "*.*"
+// becomes "*", which also matches names without a dot.
+QString QtFileFilter(const QString &AFilter);
+
 // Shows the dialog through the current service.
 QStringList ShowFileDialog(const TFileDialogRequest &ARequest);
 
