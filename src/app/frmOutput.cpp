@@ -117,6 +117,6 @@ void TFormOutput::ApplyPagerStyle(int ATabHeight)
     FTabHeight = ATabHeight;
     QString Sheet = SettingsPagerStyleSheet(ATabHeight);
     if (FormMain)
-        Sheet += FormMain->AdvOfficePagerOfficeStyler1->StyleSheet();
+        Sheet += FormMain->AdvOfficePagerOfficeStyler1->StyleSheet(ATabHeight);
     pcSettings->setStyleSheet(Sheet);
 }

@@ -12,12 +12,16 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor CNoColor = 536870911;
 // The frame of the dialog panels before any style is applied.
 constexpr TColor CInitialBorderColor = 8421504;
 constexpr TColor CStyledBorderColor = 13682872;
+// How much lower the tabs of the pages not shown sit.
+constexpr int CLowerTabs = 3;
 
 QString Hex(TColor AColor) { return ColorToQColor(AColor).name(QColor::HexRgb).toUpper(); }
 
@@ -76,7 +80,7 @@ void TOfficePagerStyler::SetColors(const TPagerColors &AColors)
 
 TColor TOfficePagerStyler::TabBackgroundColor() const { return FStyled ? FColors.TabBackground : CNoColor; }
 
-QString TOfficePagerStyler::StyleSheet() const
+QString TOfficePagerStyler::StyleSheet(int ATabHeight) const
 {
     if (!FStyled)
         return QString();
@@ -87,16 +91,19 @@ QString TOfficePagerStyler::StyleSheet() const
                           "QTabBar::tab:hover { color: %7; border-color: %5; background: qradialgradient(cx:0.5,"
                           " cy:0.5, radius:0.75, fx:0.5, fy:0.5, stop:0 %8, stop:1 %9); }"
                           "QTabBar::tab:selected { color: %10; border-color: %5; background: %11;"
-                          " border-top: 2px solid %12; }"
-                          // The open page's tab stands taller and joins the page; the others sit lower.
-                          "QTabBar::tab:!selected { margin-top: 3px; }"
+                          " border-top-color: %12; }"
                           "QTabBar::tab:disabled { color: %13; border: none; background: qlineargradient(x1:0, y1:0,"
                           " x2:0, y2:1, stop:0 %14, stop:1 %15); }")
-        .arg(Hex(C.PageBorder), Hex(C.Page), Hex(C.TabBackground), Hex(C.Text), Hex(C.TabBorder),
-             MirroredGradient(C.TabColor, C.TabColorTo, C.TabMirror, C.TabMirrorTo), Hex(C.TextHot), Hex(C.HotTo),
-             Hex(C.Hot))
-        .arg(Hex(C.TextSelected), MirroredGradient(C.Selected, C.SelectedTo, C.SelectedMirror, C.SelectedMirrorTo),
-             Hex(C.HighlightSelectedHot), Hex(C.TextDisabled), Hex(C.Disabled), Hex(C.DisabledTo));
+               .arg(Hex(C.PageBorder), Hex(C.Page), Hex(C.TabBackground), Hex(C.Text), Hex(C.TabBorder),
+                    MirroredGradient(C.TabColor, C.TabColorTo, C.TabMirror, C.TabMirrorTo), Hex(C.TextHot),
+                    Hex(C.HotTo), Hex(C.Hot))
+               .arg(Hex(C.TextSelected),
+                    MirroredGradient(C.Selected, C.SelectedTo, C.SelectedMirror, C.SelectedMirrorTo),
+                    Hex(C.HighlightSelectedHot), Hex(C.TextDisabled), Hex(C.Disabled), Hex(C.DisabledTo)) +
+           // The open page's tab stands taller and joins the page; the others sit lower in the same row.
+           QStringLiteral("QTabBar::tab:!selected { margin-top: %1px; height: %2px; }")
+               .arg(CLowerTabs)
+               .arg(std::max(0, ATabHeight - CLowerTabs));
 }
 
 // ---- TStyler

@@ -64,9 +64,9 @@ public:
     void SetColors(const TPagerColors &AColors);
     // clNone until styled.
     TColor TabBackgroundColor() const;
-    // The colour rules for a QTabWidget (bar, tabs per state, page); empty until styled. The tabs' size
-    // and spacing are left to the pager.
-    QString StyleSheet() const;
+    // The rules for a QTabWidget whose tabs are ATabHeight pixels high (bar, tabs per state, page); empty
+    // until styled. The tabs' width and spacing are left to the pager.
+    QString StyleSheet(int ATabHeight) const;
 
 signals:
     void changed();
