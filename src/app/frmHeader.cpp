@@ -20,6 +20,7 @@
 #include "uProfileHistory.h"
 #include "uReportGenerator.h"
 #include "uSerialization.h"
+#include "uStyler.h"
 #include "uTemplates.h"
 #include "uUser.h"
 #include "uVclAlignLayout.h"
@@ -71,8 +72,6 @@ constexpr int BarHeight = 52;
 constexpr int ButtonGap = 6;
 constexpr int ButtonHeight = 30;
 
-// The bar's colour until the colour styler gives the pager tabs theirs: the dark frame of the window.
-constexpr TColor CBarColor = 5524285;
 constexpr TColor CButtonBorder = 12497833;
 
 // The places of the icons in imgl16.
@@ -215,7 +214,7 @@ TFormHeader::TFormHeader(QWidget *AParent) : QWidget(AParent)
     pnlMain = new TZYQPanel(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->Border().SetEnabled(false);
-    pnlMain->SetBgColor(CBarColor);
+    pnlMain->SetBgColor(MainPagerTabBackground());
     pnlMain->SetUseParentColor(false);
     pnlMain->SetPadding(DesignMargins(ButtonGap, 0, ButtonGap, 0));
     SetAlign(pnlMain, alClient);
@@ -275,8 +274,8 @@ void TFormHeader::OnMessage(const TMsgInfo &AMsg)
 
 void TFormHeader::UpdateColors()
 {
-    // The bar keeps the frame's colour; it follows the pager tabs once the colour styler gives them theirs.
-    pnlMain->SetBgColor(CBarColor);
+    // The bar takes the background of the settings pager's tabs, as the window frame does.
+    pnlMain->SetBgColor(MainPagerTabBackground());
 }
 
 void TFormHeader::UpdateButtonStates()

@@ -10,6 +10,7 @@
 #include "ZYQButton.h"
 #include "ZYQDropDownButton.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 #include "modData.h"
 #include "uFormAccess.h"
 #include "uPaths.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -165,7 +167,8 @@ TEST_F(HeaderTest, DocksIntoTheMainWindowWithItsButtonsInOrderAndTheUpdateButton
     EXPECT_EQ(FormHeader->dbtnMainMenu->Caption(), QStringLiteral("Menü"));
     EXPECT_EQ(FormHeader->btnSave->Caption(), QStringLiteral("Exportieren..."));
     EXPECT_FALSE(FormHeader->btnUpdate->isVisibleTo(FormHeader));
-    // The drop-downs keep their captions whatever is chosen.
+    // The drop-downs keep their captions whatever is chosen (the options dialog it opens is closed again).
+    QTimer::singleShot(0, [] { FormOptions->reject(); });
     FormHeader->dbtnMainMenu->chooseItem(TFormHeader::mmOptions);
     EXPECT_EQ(FormHeader->dbtnMainMenu->Caption(), QStringLiteral("Menü"));
 

@@ -1,5 +1,10 @@
 #include "frmOptions.h"
 
+#include "ZYQDropDownButton.h"
+#include "frmAbout.h"
+#include "frmBatchScriptGenerator.h"
+#include "frmHeader.h"
+
 #include "PageTestKit.h"
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.Strings.EncdDecd.h"
@@ -179,6 +184,27 @@ TEST_F(OptionsDialogTest, ShowOptionsOpensOnTheGivenPageAndAbortStoresNothing)
     });
     ShowOptions(-1);
     EXPECT_EQ(ShownPage, 2);
+}
+
+TEST_F(OptionsDialogTest, TheHeadersMainMenuOpensTheThreeDialogs)
+{
+    ASSERT_NE(FormHeader, nullptr);
+    const struct {
+        int Item;
+        QDialog *Dialog;
+    } Cases[] = {{TFormHeader::mmOptions, FormOptions},
+                 {TFormHeader::mmAbout, FormAbout},
+                 {TFormHeader::mmBatchScript, FormBatchScriptGenerator}};
+    for (const auto &C : Cases) {
+        bool Shown = false;
+        QTimer::singleShot(0, [&] {
+            Shown = C.Dialog->isVisible() && C.Dialog->isModal();
+            C.Dialog->reject();
+        });
+        FormHeader->dbtnMainMenu->chooseItem(C.Item);
+        EXPECT_TRUE(Shown) << C.Dialog->objectName().toStdString();
+        EXPECT_FALSE(C.Dialog->isVisible());
+    }
 }
 
 } // namespace

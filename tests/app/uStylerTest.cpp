@@ -6,6 +6,7 @@
 #include "ZYQPanel.h"
 #include "frmAbout.h"
 #include "frmExceptionInfo.h"
+#include "frmHeader.h"
 #include "frmMain.h"
 #include "frmOutput.h"
 #include "modData.h"
@@ -124,8 +125,10 @@ TEST_F(StylerTest, TheMainWindowAndTheSettingsTabsTakeTheDefaultColours)
     Other.TabBackground = 0x332211;
     FormMain->AdvOfficePagerOfficeStyler1->SetColors(Other);
     EXPECT_TRUE(FormOutput->pcSettings->styleSheet().contains(QLatin1String("QTabBar { background: #112233; }")));
+    EXPECT_EQ(Rgb(FormHeader->pnlMain->BgColor()), QStringLiteral("#3D4B54"));
     Messenger->InformReceivers(msgLanguageChanged);
     EXPECT_EQ(FormMain->palette().color(QPalette::Window).name().toUpper(), QStringLiteral("#112233"));
+    EXPECT_EQ(Rgb(FormHeader->pnlMain->BgColor()), QStringLiteral("#112233"));
 }
 
 } // namespace
