@@ -29,7 +29,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 sample="$work/Beispiel"
 mkdir -p "$sample/Dokumente" "$sample/Fotos" "$work/home"
-for f in "Bericht 2024.pdf" "Notizen.txt" "Übersicht.xlsx"; do echo "Quillon" >"$sample/Dokumente/$f"; done
+for f in "Bericht 2024.pdf" "Scan.PDF" "Notizen.txt" "Übersicht.xlsx"; do echo "Quillon" >"$sample/Dokumente/$f"; done
 head -c 300000 /dev/zero >"$sample/Fotos/Urlaub.jpg"
 head -c 120000 /dev/zero >"$sample/Fotos/Strand.png"
 

@@ -72,7 +72,7 @@ constexpr int NameWidth = 200;
 constexpr int PathWidth = 300;
 constexpr int FilterMinWidth = 220;
 constexpr int FilterMaxWidth = 380;
-constexpr int FilterWidth = 300;
+constexpr int FilterWidth = 350;
 constexpr int TabHeight = 26;
 
 // The colours of the page: the light page, the bar's line and the choice buttons' look.

@@ -596,6 +596,7 @@ TFilterListView::TFilterListView(QWidget *AParent) : QScrollArea(AParent)
     FContent = new QWidget;
     FContent->setObjectName(QStringLiteral("FilterRows"));
     setWidget(FContent);
+    FContent->setAutoFillBackground(false);
 }
 
 TFilterListView::~TFilterListView()

@@ -11,12 +11,15 @@
 #include "QEM.RTL.Translation.h"
 #include "ZYQButton.h"
 #include "ZYQDropDownButton.h"
+#include "ZYQFilter.h"
 #include "ZYQLabel.h"
 #include "ZyqEdit.h"
 #include "frmAvailableColumns.h"
 #include "frmDesign.h"
 #include "frmExportCsv.h"
 #include "frmExportPdf.h"
+#include "frmFileFilter.h"
+#include "frmFolderSelection.h"
 #include "frmHeader.h"
 #include "frmLayoutColumns.h"
 #include "frmMain.h"
@@ -284,6 +287,33 @@ const TShot GShots[] = {
          ChooseOutputType(expPdf);
          FormExportPdf->pcPdf->setCurrentWidget(FormExportPdf->tbsSettings);
          FormOutputType->dbtnPaperSize->chooseItem(256);
+         WaitUntilQuiet();
+         return FormMain;
+     }},
+    // The file filter with two criteria (type exactly "pdf", changed after a day) entered as the user does:
+    // the state turns on and the preview lists only the matching files.
+    {"filter-files",
+     []() -> QWidget * {
+         SelectTab("tbsFolders");
+         FormFolderSelection->pcMain->setCurrentWidget(FormFolderSelection->tbsFiles);
+         TFilterItemList Items;
+         TFilterItem *Type = Items.Add();
+         Type->SetFileProperty(sokExtension);
+         Type->SetCompareType(cmpIsEqualToStr);
+         Type->SetText(QStringLiteral("pdf"));
+         TFilterItem *Changed = Items.Add();
+         Changed->SetFileProperty(sokModificationDate);
+         Changed->SetCompareType(cmpGreaterThan);
+         Changed->SetText(QStringLiteral("20240301T083000"));
+         FormFileFilter->propFilter->SetFilterItemList(Items);
+         WaitUntilQuiet();
+         return FormMain;
+     }},
+    // The folder filter as it starts: one empty row, the state off.
+    {"filter-folders",
+     []() -> QWidget * {
+         SelectTab("tbsFolders");
+         FormFolderSelection->pcMain->setCurrentWidget(FormFolderSelection->tbsFolders);
          WaitUntilQuiet();
          return FormMain;
      }},
