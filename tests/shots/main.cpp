@@ -14,7 +14,9 @@
 #include "ZYQFilter.h"
 #include "ZYQLabel.h"
 #include "ZyqEdit.h"
+#include "frmAbout.h"
 #include "frmAvailableColumns.h"
+#include "frmBatchScriptGenerator.h"
 #include "frmDesign.h"
 #include "frmExportCsv.h"
 #include "frmExportPdf.h"
@@ -23,6 +25,7 @@
 #include "frmHeader.h"
 #include "frmLayoutColumns.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 #include "frmOutput.h"
 #include "frmOutputType.h"
 #include "frmSortSettings.h"
@@ -37,12 +40,15 @@
 #include "uUser.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringList>
 #include <QTabWidget>
@@ -169,6 +175,30 @@ QWidget *ChooseOutputType(TExportType AType)
     FormOutputType->dbtnOutputType->chooseItem(int(AType));
     WaitUntilQuiet();
     return FormMain;
+}
+
+// Shows a dialog of the program without waiting for it to close (the picture is taken while it is up).
+QWidget *ShowDialog(QWidget *ADialog)
+{
+    ADialog->show();
+    ADialog->raise();
+    ADialog->activateWindow();
+    Settle([ADialog] { return ADialog->windowHandle() && ADialog->windowHandle()->isExposed(); }, 3000);
+    return ADialog;
+}
+
+QWidget *ShowOptionsPage(int APage)
+{
+    FormOptions->pcOptions->setCurrentIndex(APage);
+    ShowDialog(FormOptions);
+    if (APage == 2) {
+        // A list as a user keeps it; shown only, not stored.
+        FormOptions->chkExclNames->setChecked(true);
+        FormOptions->memoNames->setPlainText(QStringLiteral("Thumbs.db\n~$"));
+        FormOptions->chkExclExts->setChecked(true);
+        FormOptions->memoExts->setPlainText(QStringLiteral("tmp\nbak"));
+    }
+    return FormOptions;
 }
 
 // ---- The extra pictures: one row per dialog or state. Arrange puts the program into the state and
@@ -316,6 +346,25 @@ const TShot GShots[] = {
          FormFolderSelection->pcMain->setCurrentWidget(FormFolderSelection->tbsFolders);
          WaitUntilQuiet();
          return FormMain;
+     }},
+    {"dialog-options-program", []() -> QWidget * { return ShowOptionsPage(0); }},
+    {"dialog-options-general", []() -> QWidget * { return ShowOptionsPage(1); }},
+    {"dialog-options-exclusion", []() -> QWidget * { return ShowOptionsPage(2); }},
+    {"dialog-about", []() -> QWidget * { return ShowDialog(FormAbout); }},
+    {"dialog-batch-script",
+     []() -> QWidget * {
+         // Filled in as a user would: the sample folders, a profile that exists, an export path.
+         const QString Home = QDir::homePath();
+         FormBatchScriptGenerator->mmoSource->setPlainText(
+             QApplication::arguments().mid(1).filter(QRegularExpression(QStringLiteral("^/"))).join(QLatin1Char('\n')));
+         QDir().mkpath(Home + QStringLiteral("/Profile"));
+         QFile Profile(Home + QStringLiteral("/Profile/Fotos.qnlp"));
+         Profile.open(QIODevice::WriteOnly);
+         Profile.close();
+         FormBatchScriptGenerator->edtProfile->SetText(Profile.fileName());
+         FormBatchScriptGenerator->edtExportFileName->SetText(Home + QStringLiteral("/Listen/Fotos.pdf"));
+         FormBatchScriptGenerator->chkAddNumbering->setChecked(true);
+         return ShowDialog(FormBatchScriptGenerator);
      }},
 };
 
