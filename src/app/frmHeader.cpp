@@ -4,6 +4,7 @@
 #include "QEM.RTL.App.Version.h"
 #include "QEM.RTL.Client.Connections.h"
 #include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.System.Version.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.TextEncoding.h"
 #include "QEM.RTL.Translation.h"
@@ -32,14 +33,6 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-
-// The maker's web sites fixed at build time (empty when the build names none).
-#ifndef QUILLON_SITE_DE
-#define QUILLON_SITE_DE ""
-#endif
-#ifndef QUILLON_SITE_EN
-#define QUILLON_SITE_EN ""
-#endif
 
 TFormHeader *FormHeader = nullptr;
 
@@ -551,14 +544,7 @@ void TFormHeader::UpdateCheckFinished(THttpFileDownloader *ASender)
 
 QString TFormHeader::DownloadPageAddress()
 {
-    const bool English = Options && Options->LanguageType() == lngEn;
-    const char *Variable = English ? "QUILLON_SITE_EN" : "QUILLON_SITE_DE";
-    QString Site = qEnvironmentVariableIsSet(Variable) ? qEnvironmentVariable(Variable)
-                                                       : QString::fromUtf8(English ? QUILLON_SITE_EN : QUILLON_SITE_DE);
-    Site = Site.trimmed();
-    while (Site.endsWith(QLatin1Char('/')))
-        Site.chop(1);
-    return Site.isEmpty() ? QString() : Site + QStringLiteral("/download.aspx");
+    return GetMakerPage(Options ? Options->LanguageType() : lngDe, QStringLiteral("/download.aspx"));
 }
 
 void TFormHeader::btnUpdateClick()
