@@ -4,6 +4,7 @@
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQ_GraphicTypes.h"
+#include "private/PageWidgets.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
@@ -30,6 +31,10 @@ TFormDesign *FormDesign = nullptr;
 
 namespace {
 
+using PageWidgets::NewCheckBox;
+using PageWidgets::NewLabel;
+using PageWidgets::NewPanel;
+
 const char *const CTexts[] = {"Farbe wählen", "2. Farbe wählen"};
 
 // The list's rows, top to bottom.
@@ -45,32 +50,6 @@ const int CMaxFontSize = 120;
 
 // The border of the colour swatches: mid grey, so that a white swatch shows on the white page.
 const TColor CSwatchBorder = 10526880;
-
-QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold)
-{
-    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
-    if (ABold) {
-        QFont Font = Label->font();
-        Font.setBold(true);
-        Label->setFont(Font);
-    }
-    return Label;
-}
-
-QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption)
-{
-    auto *Box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
-    Box->setObjectName(QString::fromLatin1(AName));
-    return Box;
-}
-
-QWidget *NewPanel(QWidget *AParent, const char *AName)
-{
-    auto *Panel = new QWidget(AParent);
-    Panel->setObjectName(QString::fromLatin1(AName));
-    return Panel;
-}
 
 TZYQPanel *NewSwatch(QWidget *AParent, const char *AName)
 {

@@ -8,6 +8,7 @@
 #include "ZYQLabel.h"
 #include "ZYQSpinEdit.h"
 #include "ZyqEdit.h"
+#include "private/PageWidgets.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
 #include "uOtherSettings.h"
@@ -28,40 +29,12 @@ TFormFormat *FormFormat = nullptr;
 
 namespace {
 
+using PageWidgets::NewCheckBox;
+using PageWidgets::NewLabel;
+using PageWidgets::NewPanel;
+using PageWidgets::NewRadio;
+
 const char *const CTexts[] = {"Komma", "Punkt", "Leerzeichen", "Apostroph", "Keins"};
-
-QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false)
-{
-    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
-    if (ABold) {
-        QFont Font = Label->font();
-        Font.setBold(true);
-        Label->setFont(Font);
-    }
-    return Label;
-}
-
-QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption)
-{
-    auto *Box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
-    Box->setObjectName(QString::fromLatin1(AName));
-    return Box;
-}
-
-QRadioButton *NewRadio(QWidget *AParent, const char *AName, const char *ACaption)
-{
-    auto *Radio = new QRadioButton(QString::fromUtf8(ACaption), AParent);
-    Radio->setObjectName(QString::fromLatin1(AName));
-    return Radio;
-}
-
-QWidget *NewPanel(QWidget *AParent, const char *AName)
-{
-    auto *Panel = new QWidget(AParent);
-    Panel->setObjectName(QString::fromLatin1(AName));
-    return Panel;
-}
 
 QVBoxLayout *NewColumn(QWidget *APanel)
 {

@@ -1,6 +1,7 @@
 #include "frmLayoutPageElements.h"
 
 #include "ZyqEdit.h"
+#include "private/PageWidgets.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
@@ -17,24 +18,8 @@ TFormLayoutPageElements *FormLayoutPageElements = nullptr;
 
 namespace {
 
-QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption)
-{
-    auto *Box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
-    Box->setObjectName(QString::fromLatin1(AName));
-    return Box;
-}
-
-QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold)
-{
-    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
-    if (ABold) {
-        QFont Font = Label->font();
-        Font.setBold(true);
-        Label->setFont(Font);
-    }
-    return Label;
-}
+using PageWidgets::NewCheckBox;
+using PageWidgets::NewLabel;
 
 TZYQEdit *NewEdit(QWidget *AParent, const char *AName)
 {

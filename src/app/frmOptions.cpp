@@ -7,6 +7,7 @@
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "frmMain.h"
+#include "private/PageWidgets.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDesignSize.h"
@@ -29,21 +30,10 @@ TFormOptions *FormOptions = nullptr;
 
 namespace {
 
+using PageWidgets::NewCheckBox;
+using PageWidgets::NewLabel;
+
 const char *const CRestartNotice = "Die Änderung der Sprache erfordert einen Neustart des Programms!";
-
-QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption)
-{
-    auto *Box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
-    Box->setObjectName(QString::fromLatin1(AName));
-    return Box;
-}
-
-QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption)
-{
-    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
-    return Label;
-}
 
 QWidget *NewPage(QTabWidget *APager, const char *AName, const char *ACaption)
 {

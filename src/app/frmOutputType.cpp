@@ -10,6 +10,7 @@
 #include "ZYQSpinEdit.h"
 #include "ZYQ_ImageList.h"
 #include "private/ExportPageKit.h"
+#include "private/PageWidgets.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
 #include "uProfile.h"
@@ -24,23 +25,13 @@ TFormOutputType *FormOutputType = nullptr;
 
 namespace {
 
+using PageWidgets::NewLabel;
+
 const char *const CTexts[] = {"PDF-Datei", "XLS-Datei", "CSV-Datei", "Textdatei", "HTML-Datei", "Excel XML-Datei"};
 
 // Paper sizes below this (in the length unit) are refused: the report needs room for its elements.
 constexpr int CMinPaperSize = 130;
 constexpr int CMaxLength = 99999;
-
-QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false)
-{
-    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
-    if (ABold) {
-        QFont Font = Label->font();
-        Font.setBold(true);
-        Label->setFont(Font);
-    }
-    return Label;
-}
 
 TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMax)
 {

@@ -18,25 +18,6 @@
 
 namespace ExportPageKit {
 
-QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption)
-{
-    auto *Box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
-    Box->setObjectName(QString::fromLatin1(AName));
-    return Box;
-}
-
-QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold)
-{
-    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
-    if (ABold) {
-        QFont Font = Label->font();
-        Font.setBold(true);
-        Label->setFont(Font);
-    }
-    return Label;
-}
-
 TZYQEdit *NewEdit(QWidget *AParent, const char *AName, int ADesignWidth)
 {
     auto *Edit = new TZYQEdit(AParent);

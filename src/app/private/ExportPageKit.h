@@ -3,6 +3,8 @@
 // What the export settings pages share: their controls made the same way, and the report layout values
 // that the PDF and the HTML page both edit (icons, indentation of levels, space between folders).
 
+#include "PageWidgets.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -14,8 +16,8 @@ class TZYQSpinEdit;
 
 namespace ExportPageKit {
 
-QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption);
-QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false);
+using PageWidgets::NewCheckBox;
+using PageWidgets::NewLabel;
 TZYQEdit *NewEdit(QWidget *AParent, const char *AName, int ADesignWidth);
 TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMax);
 // Widens AButton (never below its designed width ADesignWidth) so that each choice of its menu shows whole

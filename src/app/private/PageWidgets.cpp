@@ -1,0 +1,43 @@
+#include "PageWidgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QString>
+
+namespace PageWidgets {
+
+QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption)
+{
+    auto *Box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
+    Box->setObjectName(QString::fromLatin1(AName));
+    return Box;
+}
+
+QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold)
+{
+    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
+    Label->setObjectName(QString::fromLatin1(AName));
+    if (ABold) {
+        QFont Font = Label->font();
+        Font.setBold(true);
+        Label->setFont(Font);
+    }
+    return Label;
+}
+
+QRadioButton *NewRadio(QWidget *AParent, const char *AName, const char *ACaption)
+{
+    auto *Radio = new QRadioButton(QString::fromUtf8(ACaption), AParent);
+    Radio->setObjectName(QString::fromLatin1(AName));
+    return Radio;
+}
+
+QWidget *NewPanel(QWidget *AParent, const char *AName)
+{
+    auto *Panel = new QWidget(AParent);
+    Panel->setObjectName(QString::fromLatin1(AName));
+    return Panel;
+}
+
+} // namespace PageWidgets

@@ -1,0 +1,18 @@
+#pragma once
+
+// Plain Qt controls of the settings pages and dialogs, made with their object name and German caption (the
+// translation walk finds them by name).
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QWidget;
+
+namespace PageWidgets {
+
+QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption);
+QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false);
+QRadioButton *NewRadio(QWidget *AParent, const char *AName, const char *ACaption);
+QWidget *NewPanel(QWidget *AParent, const char *AName);
+
+} // namespace PageWidgets
