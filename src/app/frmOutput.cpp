@@ -115,6 +115,10 @@ void TFormOutput::showEvent(QShowEvent *AEvent)
 void TFormOutput::ApplyPagerStyle(int ATabHeight)
 {
     FTabHeight = ATabHeight;
+    // Command mode never shows the window: restyling every control of the hidden pages would only cost time
+    // and memory. Showing the page styles it in any case.
+    if (FormMain && FormMain->CommandMode() && !isVisible())
+        return;
     QString Sheet = SettingsPagerStyleSheet(ATabHeight);
     if (FormMain)
         Sheet += FormMain->AdvOfficePagerOfficeStyler1->StyleSheet(ATabHeight);

@@ -180,7 +180,12 @@ void InitApplication()
     LanguageManager->Load(GetExeFolder() + QStringLiteral("languages.xml"));
     LanguageManager->SetLanguage(Options->LanguageType());
     LanguageManager->AddControlProperties();
-    TMetaInfo::LoadVideoDLL(GetExeFolder() + QStringLiteral("libmediainfo.so.0"));
+    // Command mode binds the media library only when a listed file needs it.
+    const QString MediaLibrary = GetExeFolder() + QStringLiteral("libmediainfo.so.0");
+    if (ParamManager && ParamManager->CheckParams() == ptCmdMode)
+        TMetaInfo::LoadVideoDLLOnFirstUse(MediaLibrary);
+    else
+        TMetaInfo::LoadVideoDLL(MediaLibrary);
     Messenger->InformReceivers(msgLanguageChanged);
     Messenger->InformReceivers(msgOptionsChanged);
     Messenger->InformReceivers(msgAdjustLayout);

@@ -190,16 +190,17 @@ int QuillonMain(int argc, char *argv[], const std::function<int()> &ARun)
     ChooseOffscreenWithoutDisplay();
 
     TGuardedApplication App(argc, argv);
-    // The media-information library takes long to load; the data module binds it once start-up has got
-    // that far, and finds it loaded by then.
-    MediaInfoDll::Prefetch(
-        {GetExeFolder() + QLatin1String(MediaInfoDll::CLibraryName), QLatin1String(MediaInfoDll::CLibraryName)});
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
     TCrashReporter::InstallFatalHandlers();
 
     CreateGlobalInstances();
+    // The media-information library takes long to load; the data module binds it once start-up has got
+    // that far, and finds it loaded by then. Command mode binds it only for a media file (if at all).
+    if (ParamManager->CheckParams() != ptCmdMode)
+        MediaInfoDll::Prefetch(
+            {GetExeFolder() + QLatin1String(MediaInfoDll::CLibraryName), QLatin1String(MediaInfoDll::CLibraryName)});
     int ExitCode = 0;
     // A window nobody can see would wait for ever: without a display only command mode runs.
     if (!DisplayAvailable() && RefuseCommandLineWithoutDisplay(ExitCode)) {

@@ -1,5 +1,8 @@
 #include "QEM.RTL.Meta.FileKinds.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -34,7 +37,46 @@ template <std::size_t N> bool EndsWithOneOf(const QString &AFileName, const char
     return false;
 }
 
+template <std::size_t N> void AddSuffixes(QSet<QString> &ASuffixes, const char *const (&AExts)[N])
+{
+    for (const char *Ext : AExts)
+        ASuffixes.insert(QString::fromLatin1(Ext + 1).toLower());
+}
+
+// Every extension of every kind, lower case and without its dot. No extension holds a second dot, so a
+// name ends with one of them exactly when the text after its last dot is in the set.
+const QSet<QString> &AllSuffixes()
+{
+    static const QSet<QString> Suffixes = [] {
+        QSet<QString> Result;
+        AddSuffixes(Result, CImageExts);
+        AddSuffixes(Result, CCameraRawExts);
+        AddSuffixes(Result, CVideoExts);
+        AddSuffixes(Result, CDocumentExts);
+        AddSuffixes(Result, CDocumentXExts);
+        AddSuffixes(Result, CAudioExts);
+        AddSuffixes(Result, CEmailExts);
+        Result.insert(QStringLiteral("pdf"));
+        return Result;
+    }();
+    return Suffixes;
+}
+
 } // namespace
+
+bool IsAnyMetadataFile(const QString &AFileName)
+{
+    static const qsizetype Longest = [] {
+        qsizetype Result = 0;
+        for (const QString &Suffix : AllSuffixes())
+            Result = std::max(Result, Suffix.size());
+        return Result;
+    }();
+    const qsizetype Dot = AFileName.lastIndexOf(u'.');
+    if (Dot < 0 || AFileName.size() - Dot - 1 > Longest)
+        return false;
+    return AllSuffixes().contains(AFileName.sliced(Dot + 1).toLower());
+}
 
 bool IsImageFile(const QString &AFileName)
 {

@@ -14,3 +14,7 @@ bool IsDocumentFile(const QString &AFileName);  // binary Office documents
 bool IsDocumentXFile(const QString &AFileName); // zip-package documents (Office Open XML, XPS, OpenDocument)
 bool IsEmailFile(const QString &AFileName);
 bool IsPdfFile(const QString &AFileName);
+
+// Whether the name ends with an extension of any kind above: one look-up instead of every list, for the
+// scan's question whether a file is worth reading at all.
+bool IsAnyMetadataFile(const QString &AFileName);

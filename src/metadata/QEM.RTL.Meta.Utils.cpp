@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 // Texts the unit registers for translation.
@@ -31,8 +34,13 @@ constexpr const char *CTexts[] = {"Vom",
 
 constexpr const char *CLoadErrorText = "Fehler beim Laden der MediaInfo.dll";
 
-// Written during start-up only, before any scan.
+// Written during start-up, before any scan, or by the first reader that needs it (under GDeferLock).
 void *GVideoDLLHandle = nullptr;
+
+// A library to bind when the first audio or video file is read (LoadVideoDLLOnFirstUse).
+std::mutex GDeferLock;
+std::atomic<bool> GDeferred{false};
+QString GDeferredLibrary;
 
 // The readers that stand in for absent ones: reset once, never written.
 struct TEmptyReaders {
@@ -71,6 +79,43 @@ void ShowLoadError(const QString &ADetail)
     ShowMessageDlg(MetaText(CLoadErrorText), mtError);
 }
 
+// Binds AFileName, else the system's library. A failure is shown in a box when AShowError is set, else it
+// goes to the error output only.
+bool BindVideoDLL(const QString &AFileName, bool AShowError)
+{
+    GVideoDLLHandle = nullptr;
+    QString Error;
+    MediaInfoDll::TLoadResult Result = MediaInfoDll::LoadLibrary(AFileName, &Error);
+    if (Result == MediaInfoDll::lrNotFound)
+        Result = MediaInfoDll::LoadLibrary(QString::fromLatin1(MediaInfoDll::CLibraryName), &Error);
+    if (Result == MediaInfoDll::lrNotFound)
+        return false; // no library: stream values stay empty, which is no error
+    if (Result == MediaInfoDll::lrLoaded) {
+        GVideoDLLHandle = MediaInfoDll::MediaInfo_New();
+        if (GVideoDLLHandle)
+            return true;
+        Error = QStringLiteral("MediaInfo_New gave no handle");
+    }
+    if (AShowError)
+        ShowLoadError(Error);
+    else
+        qWarning("MediaInfo library: %s", qPrintable(Error));
+    return false;
+}
+
+// The handle for a reader, binding a library waiting for its first use.
+void *VideoHandleForReading()
+{
+    if (GDeferred.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> Guard(GDeferLock);
+        if (GDeferred.load(std::memory_order_relaxed)) {
+            BindVideoDLL(GDeferredLibrary, false);
+            GDeferred.store(false, std::memory_order_release);
+        }
+    }
+    return GVideoDLLHandle;
+}
+
 } // namespace
 
 TMetaInfo::TMetaInfo() = default;
@@ -95,14 +140,13 @@ void TMetaInfo::LoadFromFile(const QString &AFileName)
     FreeReaders();
     FPhotoDate = NoDateTime;
     // The kind comes from the name; only a name of a kind with readers is worth a look at the file system.
-    if (!IsAudioFile(AFileName) && !IsPdfFile(AFileName) && !IsDocumentFile(AFileName) && !IsDocumentXFile(AFileName) &&
-        !IsVideoFile(AFileName) && !IsEmailFile(AFileName) && !IsImageFile(AFileName))
+    if (!IsAnyMetadataFile(AFileName))
         return;
     if (!QFileInfo(AFileName).isFile())
         return;
     if (IsAudioFile(AFileName)) {
         FAudio = std::make_unique<TAudioInfo>();
-        FAudio->LoadFromFile(GVideoDLLHandle, AFileName);
+        FAudio->LoadFromFile(VideoHandleForReading(), AFileName);
     } else if (IsPdfFile(AFileName)) {
         FPdf = std::make_unique<TPDFInfo>();
         FPdf->LoadFromFile(AFileName);
@@ -114,7 +158,7 @@ void TMetaInfo::LoadFromFile(const QString &AFileName)
         FDocument->LoadFromFileX(AFileName);
     } else if (IsVideoFile(AFileName)) {
         FVideo = std::make_unique<TVideoInfo>();
-        FVideo->LoadFromFile(GVideoDLLHandle, AFileName);
+        FVideo->LoadFromFile(VideoHandleForReading(), AFileName);
     } else if (IsEmailFile(AFileName)) {
         FEmail = std::make_unique<TEmailInfo>();
         FEmail->LoadFromFile(AFileName);
@@ -255,25 +299,24 @@ const TEmailInfo &TMetaInfo::Email() const { return ReaderOrEmpty(FEmail, GEmpty
 bool TMetaInfo::LoadVideoDLL(const QString &AFileName)
 {
     UnLoadVideoDLL();
-    QString Error;
-    MediaInfoDll::TLoadResult Result = MediaInfoDll::LoadLibrary(AFileName, &Error);
-    if (Result == MediaInfoDll::lrNotFound)
-        Result = MediaInfoDll::LoadLibrary(QString::fromLatin1(MediaInfoDll::CLibraryName), &Error);
-    if (Result == MediaInfoDll::lrNotFound)
-        return false; // no library: stream values stay empty, which is no error
-    if (Result == MediaInfoDll::lrLoaded) {
-        GVideoDLLHandle = MediaInfoDll::MediaInfo_New();
-        if (GVideoDLLHandle)
-            return true;
-        Error = QStringLiteral("MediaInfo_New gave no handle");
-    }
-    ShowLoadError(Error);
-    return false;
+    return BindVideoDLL(AFileName, true);
 }
 
-void TMetaInfo::UnLoadVideoDLL() { GVideoDLLHandle = nullptr; }
+void TMetaInfo::LoadVideoDLLOnFirstUse(const QString &AFileName)
+{
+    UnLoadVideoDLL();
+    const std::lock_guard<std::mutex> Guard(GDeferLock);
+    GDeferredLibrary = AFileName;
+    GDeferred.store(true, std::memory_order_release);
+}
 
-void *TMetaInfo::VideoDLLHandle() { return GVideoDLLHandle; }
+void TMetaInfo::UnLoadVideoDLL()
+{
+    GDeferred.store(false, std::memory_order_release);
+    GVideoDLLHandle = nullptr;
+}
+
+void *TMetaInfo::VideoDLLHandle() { return VideoHandleForReading(); }
 
 void CreateMetaReaders()
 {

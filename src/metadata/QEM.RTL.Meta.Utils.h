@@ -53,7 +53,12 @@ public:
     // handle, is reported in an error box; start-up goes on without stream values. True when a handle
     // exists afterwards.
     static bool LoadVideoDLL(const QString &AFileName);
-    // Forgets the handle (neither deletes it nor unloads the library).
+    // The same binding made when the first audio or video file is read, on whichever thread reads it;
+    // a listing without such files never loads the library. A failure then goes to the error output,
+    // not into a box (command mode has no window, and the scan thread must not show one).
+    static void LoadVideoDLLOnFirstUse(const QString &AFileName);
+    // Forgets the handle, and a binding still waiting for its first use (neither deletes the handle nor
+    // unloads the library).
     static void UnLoadVideoDLL();
     // The process-wide media-information handle shared by the audio and video readers; null when none.
     static void *VideoDLLHandle();

@@ -64,4 +64,16 @@ TEST(MetaFileKindsTest, KindFollowsTheNameEndingWithoutRegardToCase)
         EXPECT_EQ(KindOf(QString::fromUtf8(Case.Name)), Case.Kind) << Case.Name;
 }
 
+TEST(MetaFileKindsTest, AnyKindAnswersAsTheSingleKindsTogether)
+{
+    for (const char *Name : {"/x/PHOTO.JPG", "a.JpEg", "a.TIFF", "a.cs16", "a.3GPP", "a.ts", "a.xts", "a.mts", "a.xlsb",
+                             "A.PDF", "mail.Eml", "song.Flac", ".mp3", "/music/.mp3", "archive.tar.gz", "song.mp3.gz",
+                             "notes.txt", "README", "name.", "", "mp3", "a.jpeg2", "dir.jpg/file", "a.b.c.docx"}) {
+        const QString Text = QString::fromUtf8(Name);
+        const bool Single = IsImageFile(Text) || IsAudioFile(Text) || IsVideoFile(Text) || IsDocumentFile(Text) ||
+                            IsDocumentXFile(Text) || IsEmailFile(Text) || IsPdfFile(Text);
+        EXPECT_EQ(IsAnyMetadataFile(Text), Single) << Name;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "QEM.RTL.Meta.Utils.h"
 
 #include "QEM.RTL.MessageDialog.h"
+#include "metadata/MediaFixtures.h"
 #include "metadata/PictureFixtures.h"
 
 #include <QDir>
@@ -385,6 +386,33 @@ public:
 private:
     IMessageBoxService *FPrevious = nullptr;
 };
+
+TEST_F(MetaUtilsTest, ABindingOnFirstUseWaitsForAMediaFileAndReportsNoBox)
+{
+    TBoxRecorder Recorder;
+    // A broken library: nothing happens until a media file is read, and then no box, no handle.
+    TMetaInfo::LoadVideoDLLOnFirstUse(MakeFile("libmediainfo.so.0"));
+    TMetaInfo Info;
+    Info.LoadFromFile(MakeFile("notes.txt"));
+    Info.LoadFromFile(MediaFixture("audio/tagged.ogg"));
+    EXPECT_FALSE(Info.AreMetaDataAvailable(mdtAudio));
+    EXPECT_EQ(TMetaInfo::VideoDLLHandle(), nullptr);
+    EXPECT_TRUE(Recorder.Boxes.isEmpty());
+
+    // Nothing in the program folder: the system's library is bound by the first audio file.
+    TMetaInfo::LoadVideoDLLOnFirstUse(Dir.filePath("missing/libmediainfo.so.0"));
+    if (!SystemMediaInfoHandle()) {
+        TMetaInfo::UnLoadVideoDLL();
+        GTEST_SKIP() << "no media-information library on this system";
+    }
+    Info.LoadFromFile(MediaFixture("audio/tagged.ogg"));
+    const bool Bound = TMetaInfo::VideoDLLHandle() != nullptr;
+    TMetaInfo::UnLoadVideoDLL();
+    EXPECT_TRUE(Bound);
+    EXPECT_TRUE(Info.AreMetaDataAvailable(mdtAudio));
+    EXPECT_EQ(Info.Audio().Title(), "T");
+    EXPECT_TRUE(Recorder.Boxes.isEmpty());
+}
 
 TEST_F(MetaUtilsTest, LoadVideoDllTakesTheProgramFolderFileOrTheSystemLibrary)
 {
