@@ -24,15 +24,15 @@ QString WithoutTrailingSlashes(QString AText)
 
 void RegisterClientConnectionsTexts() { LanguageManager->Add(QString::fromUtf8(CServerNotReachableText)); }
 
-THttpFileDownloader::THttpFileDownloader(QObject *AParent) : QObject(AParent), FManager(new QNetworkAccessManager(this))
-{
-}
+THttpFileDownloader::THttpFileDownloader(QObject *AParent) : QObject(AParent) {}
 
 THttpFileDownloader::~THttpFileDownloader()
 {
     // The replies and delay timers are children of this object or of the manager: take them down without
     // letting any of them report back.
-    for (QNetworkReply *Reply : FManager->findChildren<QNetworkReply *>()) {
+    const QList<QNetworkReply *> Replies =
+        FManager ? FManager->findChildren<QNetworkReply *>() : QList<QNetworkReply *>();
+    for (QNetworkReply *Reply : Replies) {
         Reply->disconnect(this);
         Reply->abort();
     }
@@ -78,6 +78,9 @@ void THttpFileDownloader::StartRequest(const QString &AUrl, const TFinishedEvent
     QNetworkRequest Request(Url);
     Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     Request.setTransferTimeout(TransferTimeout);
+    // The network stack is set up with the first request: most runs never make one.
+    if (!FManager)
+        FManager = new QNetworkAccessManager(this);
     QNetworkReply *Reply = FManager->get(Request);
     connect(Reply, &QNetworkReply::finished, this, [this, Reply, AFinishedEvent] {
         Reply->deleteLater();
