@@ -702,14 +702,18 @@ TFilterItemList &TFilterListView::FilterItemList()
 
 void TFilterListView::BuildRows()
 {
+    // Called right after Clear(), which left one fresh default row: an empty list keeps it (making another
+    // just like it costs a whole row of controls); a list of items gets a row for each.
     const int Wanted = FFilterItemList.Count();
-    for (int I = 1; I < Wanted; ++I)
-        FList.push_back(CreateRow());
-    if (Count() == Wanted) {
-        for (int I = 0; I < Wanted; ++I)
-            FList[size_t(I)]->SetFilterItem(*FFilterItemList.Items(I));
-    } else {
-        Clear();
+    if (Wanted > 0) {
+        for (int I = 1; I < Wanted; ++I)
+            FList.push_back(CreateRow());
+        if (Count() == Wanted) {
+            for (int I = 0; I < Wanted; ++I)
+                FList[size_t(I)]->SetFilterItem(*FFilterItemList.Items(I));
+        } else {
+            Clear();
+        }
     }
     UpdatePositions();
     emit changed();
