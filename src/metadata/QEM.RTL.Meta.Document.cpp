@@ -280,10 +280,6 @@ QString TDocumentInfo::PartValue(int APart, bool AEnsureValidChars) const
     return EnsureValidChars(Text);
 }
 
-void CreateDocumentInfoUnit()
-{
-    RegisterTexts(CTexts);
-    InitCompoundFiles();
-}
+void CreateDocumentInfoUnit() { RegisterTexts(CTexts); }
 
 void FreeDocumentInfoUnit() {}

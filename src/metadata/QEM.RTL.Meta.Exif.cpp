@@ -212,7 +212,6 @@ std::mutex &ExifInfoLock() { return GUnit.Lock(); }
 void CreateExifInfoUnit()
 {
     GUnit.Create();
-    InitPictureMetadataLibrary();
     for (const TCodeText &Entry : CMeteringModes)
         LanguageManager->Add(QString::fromUtf8(Entry.Text));
     RegisterTexts(COtherTexts);

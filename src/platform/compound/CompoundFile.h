@@ -1,6 +1,8 @@
 #pragma once
 
-// Reading and writing compound files (OLE structured storage: binary Office documents, Outlook messages) on libgsf.
+// Reading and writing compound files (OLE structured storage: binary Office documents, Outlook messages) on
+// libgsf, in the readers module (loaded on the first file; when it cannot be loaded nothing opens and
+// nothing is built).
 // A file opens as its root storage; storages list their children in directory order, streams are read
 // whole up to a size the caller allows. Entries share the open file: it stays open while any entry of
 // it lives, and every library object is released with the last entry that uses it.
@@ -19,6 +21,7 @@
 #include <vector>
 
 struct TCompoundNode;
+struct TReaderFunctions;
 
 class TCompoundEntry final {
 public:
@@ -47,14 +50,17 @@ public:
     bool ReadAll(QByteArray &AData, qint64 AMaxSize) const;
 
 private:
-    explicit TCompoundEntry(std::shared_ptr<TCompoundNode> ANode) : FNode(std::move(ANode)) {}
+    // Takes the node (null: an invalid entry) from the readers module that made it.
+    TCompoundEntry(const TReaderFunctions *AFunctions, TCompoundNode *ANode);
     friend TCompoundEntry OpenCompoundFile(const QString &AFileName);
     friend TCompoundEntry OpenCompoundMemory(const QByteArray &ABytes);
+    friend QByteArray CopyStorageToMemory(const TCompoundEntry &AStorage, qint64 AMaxSize, int AMaxDepth);
 
+    const TReaderFunctions *FFunctions = nullptr;
     std::shared_ptr<TCompoundNode> FNode;
 };
 
-// Initialises the library; called once at start-up, before any file is opened. Further calls do nothing.
+// Loads the readers module now rather than with the first file; loading it initialises the library once.
 void InitCompoundFiles();
 
 // One stream of a compound file to be written, at the root storage.

@@ -1,9 +1,10 @@
 #pragma once
 
 // The EXIF and IPTC blocks of a picture and the pixel size of camera raw and HEIF files, read by the
-// exiv2 library (the only place that includes it). Values are handed on as the file stores them:
-// texts as their raw bytes, numbers as numbers; turning them into display texts is the readers' job.
-// Nothing here throws: a file the library cannot read gives false and empty values.
+// exiv2 library in the readers module (loaded on the first read). Values are handed on as the file stores
+// them: texts as their raw bytes, numbers as numbers; turning them into display texts is the readers' job.
+// Nothing here throws: a file the library cannot read gives false and empty values, and so does every
+// file when the module cannot be loaded.
 
 #include "IptcBlock.h"
 
@@ -62,8 +63,8 @@ struct TPictureMetadata {
     QList<TIptcItem> Iptc;
 };
 
-// Once at start-up, on the main thread: enables HEIF/CR3 support, prepares the XMP parser and mutes
-// the library's log.
+// Loads the readers module now rather than on the first read. Loading it enables HEIF/CR3 support,
+// prepares the XMP parser and mutes the library's log, once, whichever thread comes first.
 void InitPictureMetadataLibrary();
 
 // Reads a file or an image held in memory. False when the library cannot read it (unknown format,

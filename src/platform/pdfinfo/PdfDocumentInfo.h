@@ -1,15 +1,15 @@
 #pragma once
 
-// The document information and the page count of a PDF file, read with qpdf. Files are opened with
-// the empty password and without warnings. A file that cannot be opened (damaged beyond repair, or
-// protected by a password) answers empty texts and 0 pages, like a document that holds none.
+// The document information and the page count of a PDF file, read with qpdf in the readers module
+// (loaded on the first file). Files are opened with the empty password and without warnings. A file that
+// cannot be opened (damaged beyond repair, or protected by a password, or any file when the module cannot
+// be loaded) answers empty texts and 0 pages, like a document that holds none.
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
-
-class QPDF;
+struct TPdfHandle;
+struct TReaderFunctions;
 
 // The entries of the document information, by their number.
 enum TPdfInformation {
@@ -44,8 +44,9 @@ public:
     int PageCount();
 
 private:
-    bool Loaded(bool AOpened);
+    void Close();
 
-    std::unique_ptr<QPDF> FPdf;
-    QByteArray FBytes;
+    // The document as the readers module holds it, released by the module that opened it.
+    const TReaderFunctions *FFunctions = nullptr;
+    TPdfHandle *FPdf = nullptr;
 };

@@ -1,13 +1,15 @@
 #pragma once
 
-// Reading named parts of zip archives (Office Open XML, XPS and OpenDocument packages) on libzip. A
-// part is read whole into memory, and only up to a size the caller allows: a part that unpacks to
-// more is not read, whatever its directory entry claims.
+// Reading named parts of zip archives (Office Open XML, XPS and OpenDocument packages) on libzip, in the
+// readers module (loaded on the first archive; when it cannot be loaded no archive opens). A part is read
+// whole into memory, and only up to a size the caller allows: a part that unpacks to more is not read,
+// whatever its directory entry claims.
 
 #include <QByteArray>
 #include <QString>
 
-struct zip;
+struct TReaderFunctions;
+struct TZipHandle;
 
 enum TZipReadResult {
     zrRead,     // the part's bytes are in AData
@@ -35,7 +37,7 @@ public:
     TZipReadResult Read(const QString &AName, QByteArray &AData, qint64 AMaxSize) const;
 
 private:
-    zip *FArchive = nullptr;
-    // The bytes an archive opened from memory reads; they must live as long as it.
-    QByteArray FBytes;
+    // The archive as the readers module holds it, released by the module that opened it.
+    const TReaderFunctions *FFunctions = nullptr;
+    TZipHandle *FArchive = nullptr;
 };
