@@ -2,6 +2,7 @@
 // image values, exiv2 for the EXIF and IPTC blocks (the IPTC items from the block itself where the
 // file has one), and the readers turning the entries into their display texts.
 
+#include "PictureMetadata.h"
 #include "QEM.RTL.Meta.Utils.h"
 #include "QEM.RTL.Translation.h"
 #include "private/PictureSource.h"
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int *AArgc, char ***AArgv)
 {
     static QCoreApplication App(*AArgc, *AArgv);
     CreateLanguageManager();
-    CreateMetaReaders(); // the readers' locks and tables, and the metadata library's set-up
+    CreateMetaReaders(); // the readers' locks and tables
+    // The readers module with exiv2, loaded before the first input so its coverage counts from the start.
+    InitPictureMetadataLibrary();
     return 0;
 }
 

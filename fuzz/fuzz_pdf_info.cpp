@@ -3,12 +3,20 @@
 
 #include "PdfDocumentInfo.h"
 #include "QEM.RTL.Meta.PDF.h"
+#include "ReaderModule.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+
+// The readers module is loaded before the first input, so its coverage counts from the start.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ReaderFunctions();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
 {

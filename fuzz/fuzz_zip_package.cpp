@@ -2,12 +2,20 @@
 // part size limit) and searches them.
 
 #include "QEM.RTL.Meta.Document.h"
+#include "ReaderModule.h"
 #include "ZipArchive.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+// The readers module is loaded before the first input, so its coverage counts from the start.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ReaderFunctions();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
 {
