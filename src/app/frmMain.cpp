@@ -68,6 +68,8 @@ constexpr int StatusBarHeight = 33;
 constexpr int OutputSettingsHeight = 352;
 constexpr int PreviewMinHeight = 120;
 constexpr int OutputSettingsMinHeight = 150;
+// Scheduler steps at most before a command-mode scan starts: every action that may be due before it, once.
+constexpr int CStepsBeforeScan = 6;
 
 // The colours of the frame around the pages: the tab background of the settings pager and its border (the
 // colour styler sets them again on every language change), and the light page colour of the status bar.
@@ -341,8 +343,11 @@ void TFormMain::tmrParamsTimer()
     }
     ProfileHistory->Add(Path);
     LoadFoldersFromParams(ParamManager->Folders());
-    // The scan starts now rather than at the scheduler's next tick.
-    if (ActionHandler && !ActionHandler->InTick())
+    // The scan starts now rather than at the scheduler's next tick; the steps due before it (clearing the
+    // old list) run on this thread, so they are taken one after the other instead of a tick apart.
+    for (int Step = 0; Step < CStepsBeforeScan && ActionHandler && !ActionHandler->InTick() &&
+                       ActionHandler->Enabled() && ActionStates->AddItems.NeedsUpdate();
+         ++Step)
         ActionHandler->TimerTick();
     FScanWatch.start();
 }

@@ -318,6 +318,27 @@ TEST_F(CommandModeTest, AScanThatEndsCancelledExportsNothingAndEndsWithOne)
     EXPECT_FALSE(QFile::exists(Export()));
 }
 
+TEST_F(CommandModeTest, TheScanStartsWithTheCommandLineNotAtALaterTick)
+{
+    Start(CommandLine());
+    ASSERT_TRUE(FormMain->CommandMode());
+    // Connected after the window's own handler, so this runs once that handler has returned: the steps
+    // due before the scan (clearing the old list) are taken and the scan has been started by then.
+    bool Checked = false;
+    QObject::connect(&FormMain->tmrParams, &QTimer::timeout, [&] {
+        if (Checked || ActionStates->AddItems.Planned() == 0)
+            return;
+        Checked = true;
+        EXPECT_GT(ActionStates->AddItems.Started(), 0);
+        EXPECT_FALSE(ActionStates->AddItems.NeedsUpdate());
+    });
+    EXPECT_EQ(RunUntilTheProgramEnds(), 0);
+    EXPECT_TRUE(Checked);
+    QFile Written(Export());
+    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Written.readAll().contains("b.txt"));
+}
+
 TEST_F(CommandModeTest, AScanThatFailsExportsWhatItFoundAndEndsWithOne)
 {
     Start(CommandLine());
