@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 TLanguageManager *LanguageManager = nullptr;
 
@@ -178,17 +179,36 @@ void CollectOwned(const QObject *AParent, QList<QObject *> &AOwned)
     }
 }
 
-bool HasStringProperty(const QObject *AObject, const char *AName)
+// The index of the class's QString property AName (a string literal), or -1. Found once per class and
+// name: every walk asks each control for the same few names, and a search by name compares it with every
+// property of the class and its bases.
+int StringPropertyIndex(const QObject *AObject, const char *AName)
 {
-    const int Index = AObject->metaObject()->indexOfProperty(AName);
-    return Index >= 0 && AObject->metaObject()->property(Index).metaType().id() == QMetaType::QString;
+    static QHash<std::pair<const QMetaObject *, const char *>, int> Known;
+    const QMetaObject *Meta = AObject->metaObject();
+    const auto Key = std::make_pair(Meta, AName);
+    const auto Found = Known.constFind(Key);
+    if (Found != Known.constEnd())
+        return *Found;
+    int Index = Meta->indexOfProperty(AName);
+    if (Index >= 0 && Meta->property(Index).metaType().id() != QMetaType::QString)
+        Index = -1;
+    Known.insert(Key, Index);
+    return Index;
+}
+
+bool HasStringProperty(const QObject *AObject, const char *AName) { return StringPropertyIndex(AObject, AName) >= 0; }
+
+QString ReadStringProperty(const QObject *AObject, int AIndex)
+{
+    return AObject->metaObject()->property(AIndex).read(AObject).toString();
 }
 
 // The four texts of a windowed control, mapped onto Qt. False when the control has no such text.
 bool GetText(const QWidget *AWidget, const char *AName, QString &AValue)
 {
-    if (HasStringProperty(AWidget, AName)) {
-        AValue = AWidget->property(AName).toString();
+    if (const int Index = StringPropertyIndex(AWidget, AName); Index >= 0) {
+        AValue = ReadStringProperty(AWidget, Index);
         return true;
     }
     const QByteArray Name(AName);
@@ -211,17 +231,19 @@ bool GetText(const QWidget *AWidget, const char *AName, QString &AValue)
         AValue = AWidget->toolTip();
         return true;
     }
-    if (Name == "TextHint" && HasStringProperty(AWidget, "placeholderText")) {
-        AValue = AWidget->property("placeholderText").toString();
-        return true;
+    if (Name == "TextHint") {
+        if (const int Index = StringPropertyIndex(AWidget, "placeholderText"); Index >= 0) {
+            AValue = ReadStringProperty(AWidget, Index);
+            return true;
+        }
     }
     return false;
 }
 
 void SetText(QWidget *AWidget, const char *AName, const QString &AValue)
 {
-    if (HasStringProperty(AWidget, AName)) {
-        AWidget->setProperty(AName, AValue);
+    if (const int Index = StringPropertyIndex(AWidget, AName); Index >= 0) {
+        AWidget->metaObject()->property(Index).write(AWidget, AValue);
         return;
     }
     const QByteArray Name(AName);
