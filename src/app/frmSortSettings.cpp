@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -122,16 +123,23 @@ void AddProperties(TPmItemDataList &AItems, const QList<TFileProperty> &AList, c
     }
 }
 
-// The widest text AItems (and their sub-items) put on a button, in the button's font.
-int WidestButtonText(const TPmItemDataList &AItems, const QFontMetrics &AMetrics)
+// The widest text AItems (and their sub-items) put on a button, in the button's font. Texts in AMeasured
+// were measured in that font already (the buttons of a row offer the same choices) and are skipped; the
+// others are added to it.
+int WidestButtonText(const TPmItemDataList &AItems, const QFontMetrics &AMetrics, QSet<QString> &AMeasured)
 {
     int Widest = 0;
     for (int I = 0; I < AItems.Count(); ++I) {
         const TPmItemData &Item = AItems.Items(I);
-        if (Item.List.Count() > 0)
-            Widest = std::max(Widest, WidestButtonText(Item.List, AMetrics));
-        else if (Item.ID != -1)
-            Widest = std::max(Widest, AMetrics.horizontalAdvance(Item.CbText.isEmpty() ? Item.Caption : Item.CbText));
+        if (Item.List.Count() > 0) {
+            Widest = std::max(Widest, WidestButtonText(Item.List, AMetrics, AMeasured));
+        } else if (Item.ID != -1) {
+            const QString &Shown = Item.CbText.isEmpty() ? Item.Caption : Item.CbText;
+            if (!AMeasured.contains(Shown)) {
+                AMeasured.insert(Shown);
+                Widest = std::max(Widest, AMetrics.horizontalAdvance(Shown));
+            }
+        }
     }
     return Widest;
 }
@@ -141,10 +149,16 @@ int WidestButtonText(const TPmItemDataList &AItems, const QFontMetrics &AMetrics
 void FitButtons(const QList<TZYQDropDownButton *> &AButtons, int ADesignWidth)
 {
     int Widest = 0;
+    QFont MeasuredIn;
+    QSet<QString> Measured;
     for (TZYQDropDownButton *Button : AButtons) {
         QFont Font = Button->font();
         AdjustFontToSystemFont(Font, true, true);
-        Widest = std::max(Widest, WidestButtonText(Button->Items(), QFontMetrics(Font)));
+        if (Font != MeasuredIn) {
+            MeasuredIn = Font;
+            Measured.clear();
+        }
+        Widest = std::max(Widest, WidestButtonText(Button->Items(), QFontMetrics(Font), Measured));
     }
     // The text starts 8 pixels in; the chevron takes the last 20; a little air before it.
     const int Width = std::max(DesignValue(ADesignWidth), ScaleValue(8) + Widest + ScaleValue(4) + ScaleValue(20));
