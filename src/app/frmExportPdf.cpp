@@ -59,7 +59,7 @@ TFormExportPdf::TFormExportPdf(QWidget *AParent) : QWidget(AParent)
     pcPdf = new QTabWidget(this);
     pcPdf->setObjectName(QStringLiteral("pcPdf"));
     pcPdf->setDocumentMode(true);
-    pcPdf->setStyleSheet(SettingsPagerStyleSheet(CInnerTabHeight, /*AOnPage=*/true));
+    SetInnerPagerStyleSheet(pcPdf, SettingsPagerStyleSheet(CInnerTabHeight, /*AOnPage=*/true));
     tbsSettings = AddPage(pcPdf, "tbsSettings", "Einstellungen");
     tbsDescription = AddPage(pcPdf, "tbsDescription", "Beschreibung");
     tbsDisplay = AddPage(pcPdf, "tbsDisplay", "Seitenanzeige");

@@ -8,9 +8,12 @@
 #include "uProfile.h"
 #include "uStyler.h"
 
+#include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TFormOutput *FormOutput = nullptr;
 
@@ -49,6 +52,41 @@ QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage)
                               "QTabBar::tab:selected { background: #FFFFFF; border-color: #B8C8D0; }");
     // The colours of the output page's tabs come from the main window's pager styler.
     return Common;
+}
+
+namespace {
+
+// Sets a pager's style sheet when the pager is first shown, then goes.
+class TSheetOnShow final : public QObject {
+public:
+    TSheetOnShow(QTabWidget *ATabs, QString ASheet) : QObject(ATabs), FSheet(std::move(ASheet))
+    {
+        ATabs->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show) {
+            AWatched->removeEventFilter(this);
+            static_cast<QTabWidget *>(AWatched)->setStyleSheet(FSheet);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    const QString FSheet;
+};
+
+} // namespace
+
+void SetInnerPagerStyleSheet(QTabWidget *ATabs, const QString &ASheet)
+{
+    if (FormMain && FormMain->CommandMode() && !ATabs->isVisible())
+        new TSheetOnShow(ATabs, ASheet);
+    else
+        ATabs->setStyleSheet(ASheet);
 }
 
 TFormOutput::TFormOutput(QWidget *AParent) : QWidget(AParent)

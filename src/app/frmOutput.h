@@ -45,3 +45,7 @@ extern TFormOutput *FormOutput;
 // from the main window's pager styler; an inner pager (AOnPage) sits on a light page, the selected tab in
 // the colour of its page.
 QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage = false);
+
+// Gives an inner pager its style sheet. Command mode never shows the window: there the sheet waits until
+// the pager is shown, since a sheet restyles every control on its pages as they are made.
+void SetInnerPagerStyleSheet(QTabWidget *ATabs, const QString &ASheet);

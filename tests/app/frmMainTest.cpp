@@ -4,6 +4,9 @@
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
 #include "ZYQPanel.h"
+#include "frmExportPdf.h"
+#include "frmFolderSelection.h"
+#include "frmOutput.h"
 #include "frmPreviewFR.h"
 #include "uColumns.h"
 #include "uFolderHistory.h"
@@ -23,6 +26,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -337,6 +341,23 @@ TEST_F(CommandModeTest, TheScanStartsWithTheCommandLineNotAtALaterTick)
     QFile Written(Export());
     ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(Written.readAll().contains("b.txt"));
+}
+
+TEST_F(CommandModeTest, TheHiddenWindowsPagersTakeTheirLookOnlyWhenShown)
+{
+    Start(CommandLine());
+    ASSERT_TRUE(FormMain->CommandMode());
+    QTabWidget *const Pagers[] = {FormOutput->pcSettings, FormFolderSelection->pcMain, FormExportPdf->pcPdf};
+    for (QTabWidget *Pager : Pagers)
+        EXPECT_TRUE(Pager->styleSheet().isEmpty()) << Pager->objectName().toStdString();
+
+    // Should the window show after all, every pager is styled as it comes into view.
+    FormMain->show();
+    FormOutput->pcSettings->setCurrentWidget(FormOutput->tbsOutPut);
+    QCoreApplication::processEvents();
+    for (QTabWidget *Pager : Pagers)
+        EXPECT_TRUE(Pager->styleSheet().contains(QLatin1String("QTabBar::tab"))) << Pager->objectName().toStdString();
+    FormMain->hide();
 }
 
 TEST_F(CommandModeTest, AScanThatFailsExportsWhatItFoundAndEndsWithOne)
