@@ -142,6 +142,36 @@ TEST_F(EndToEndTest, CsvAndTextExportsListEveryName)
     EXPECT_TRUE(Read(QStringLiteral("xdg-open.log")).isEmpty());
 }
 
+TEST_F(EndToEndTest, NamesOfTheLongestLengthAndDeepPathsAreListedWhole)
+{
+    // Folder names of 250 bytes nested until a file path there takes more than 4,000 of the 4,095 bytes the system
+    // allows, and there a file whose name has the longest length a name can have, 255 bytes (both partly two-byte
+    // letters).
+    const QString Segment = QString(120, QChar(0xE4)) + QString(10, QLatin1Char('d'));
+    const QString FileName = QString(126, QChar(0xF6)) + QStringLiteral(".tx");
+    ASSERT_EQ(Segment.toUtf8().size(), 250);
+    ASSERT_EQ(FileName.toUtf8().size(), 255);
+    QString Deep = Path(QStringLiteral("in/deep"));
+    while ((Deep + QLatin1Char('/') + Segment + QLatin1Char('/') + FileName).toUtf8().size() < 4096)
+        Deep += QLatin1Char('/') + Segment;
+    ASSERT_TRUE(QDir().mkpath(Deep));
+    ASSERT_GT((Deep + QLatin1Char('/') + FileName).toUtf8().size(), 4000);
+    {
+        QFile File(Deep + QLatin1Char('/') + FileName);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write("content");
+    }
+    const QString Profile = WriteProfile(expCsv, [] { ::Profile->Columns().Add(sokPath); });
+    const QString Export = Path(QStringLiteral("out/long.csv"));
+    const TRun Result = Run({Path(QStringLiteral("in/deep")), QStringLiteral("/profilefilename"), Profile,
+                             QStringLiteral("/exportfilename"), Export});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    const QString Text = QString::fromUtf8(Read(QStringLiteral("out/long.csv")));
+    EXPECT_TRUE(Text.contains(QStringLiteral("\r\n") + FileName + QLatin1Char(';') + Deep)) << Text.toStdString();
+    // Every folder of the chain has its row.
+    EXPECT_EQ(Text.count(QStringLiteral("\r\n") + Segment + QLatin1Char(';')), Deep.count(Segment));
+}
+
 TEST_F(EndToEndTest, PdfExportEmbedsItsFontsAndKeepsEveryName)
 {
     for (const char *Name : {"in/a/Profile office.txt", "in/b b/Größe Übersicht.txt"})
