@@ -1,7 +1,7 @@
 // End-to-end benchmark of the main road: a generated tree of files (100 per folder) listed with name, path,
 // size and modification date.
 //
-//   bench_e2e [--files N] [--keep FOLDER]
+//   bench_e2e [--files N] [--one-folder] [--keep FOLDER]
 //
 // 1. The built program in command mode exports the tree to CSV; timed against `find` printing the same
 //    fields and against `tree -s -D -f --noreport`, with the program's peak memory (from /usr/bin/time).
@@ -9,7 +9,8 @@
 // 3. In this process, with the program's own forms: the scan, the filter pass that follows it (no criteria
 //    set), and the time from the scan's end to the finished preview, with the longest pause of the event
 //    loop while the preview's report is built.
-// Every figure is printed with its goal, met or not. --keep leaves the tree and the files in FOLDER.
+// Every figure is printed with its goal, met or not. --keep leaves the tree and the files in FOLDER;
+// --one-folder puts every file into a single folder instead.
 
 #include "QEM.RTL.AppState.h"
 #include "QEM.RTL.FileProperties.h"
@@ -46,17 +47,18 @@ namespace {
 
 constexpr int CFilesPerFolder = 100;
 
-// Folders f00000 … spread over parents p0 … (100 folders each), so the walk goes two levels deep.
-bool MakeTree(const QString &ARoot, int AFiles)
+// Folders f00000 … spread over parents p0 … (100 folders each), so the walk goes two levels deep; with
+// AFilesPerFolder at least AFiles, one folder holds them all.
+bool MakeTree(const QString &ARoot, int AFiles, int AFilesPerFolder)
 {
-    const int Folders = (AFiles + CFilesPerFolder - 1) / CFilesPerFolder;
+    const int Folders = (AFiles + AFilesPerFolder - 1) / AFilesPerFolder;
     int Made = 0;
     for (int Folder = 0; Folder < Folders; ++Folder) {
         const QString Path = ARoot + QStringLiteral("/p%1/f%2").arg(Folder / 100).arg(Folder, 5, 10, QLatin1Char('0'));
         if (!QDir().mkpath(Path))
             return false;
         const QByteArray Base = QFile::encodeName(Path) + "/file";
-        for (int I = 0; I < CFilesPerFolder && Made < AFiles; ++I, ++Made) {
+        for (int I = 0; I < AFilesPerFolder && Made < AFiles; ++I, ++Made) {
             const QByteArray Name = Base + QByteArray::number(I) + ".txt";
             const int Fd = ::open(Name.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
             if (Fd < 0)
@@ -193,14 +195,17 @@ TWindowFigures RunWindow(const QString &ARoot, const QString &AProfile)
 int main(int argc, char *argv[])
 {
     int Files = 100000;
+    bool OneFolder = false;
     QString Keep;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
             Files = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--one-folder") == 0)
+            OneFolder = true;
         else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
             Keep = QString::fromLocal8Bit(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_e2e [--files N] [--keep FOLDER]\n");
+            std::fprintf(stderr, "usage: bench_e2e [--files N] [--one-folder] [--keep FOLDER]\n");
             return 2;
         }
     }
@@ -229,7 +234,8 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     if (QDir(Root).exists())
         QDir(Root).removeRecursively();
-    if (!MakeTree(Root, Files))
+    const int FilesPerFolder = OneFolder ? Files : CFilesPerFolder;
+    if (!MakeTree(Root, Files, FilesPerFolder))
         return 1;
 
     CreateGlobalInstances();
@@ -284,7 +290,7 @@ int main(int argc, char *argv[])
     const double KiBPerFile = double(Listing.MaxRssKiB) / Files;
     const double FilterShare = double(Window.FilterMs) / double(std::max<qint64>(Window.ScanMs, 1));
     std::printf("\nfiles listed:            %d in %d folders\n", Files,
-                (Files + CFilesPerFolder - 1) / CFilesPerFolder);
+                (Files + FilesPerFolder - 1) / FilesPerFolder);
     std::printf("find:                    %lld ms\n", static_cast<long long>(Find.Ms));
     std::printf("tree:                    %lld ms (%.2f x find)\n", static_cast<long long>(Tree.Ms),
                 double(Tree.Ms) / double(std::max<qint64>(Find.Ms, 1)));
