@@ -86,6 +86,23 @@ template <class T, class Less> void BinaryInsert(QList<T> &AList, const T &AItem
     AList.insert(Low, AItem);
 }
 
+// AItems in the order that inserting them one by one with BinaryInsert gives. Items that already come in
+// strictly ascending order (the scan lists a folder's files by name, the usual sort) would each go to the
+// end, so they are kept as they are after one comparison per item instead of a search per item.
+template <class T, class Less> QList<T> InsertedInOrder(const QList<T> &AItems, Less ACompare)
+{
+    bool Ascending = true;
+    for (qsizetype I = 1; I < AItems.size() && Ascending; ++I)
+        Ascending = ACompare(AItems.at(I - 1), AItems.at(I)) < 0;
+    if (Ascending)
+        return AItems;
+    QList<T> Result;
+    Result.reserve(AItems.size());
+    for (const T &Item : AItems)
+        BinaryInsert(Result, Item, ACompare);
+    return Result;
+}
+
 QString WithDelimiter(const QString &APath) { return APath.endsWith(PathDelimiter) ? APath : APath + PathDelimiter; }
 
 // The groups of folder indexes by key, walked in the order the keys were created.
@@ -339,8 +356,5 @@ void SortFolderList(const TSortSettings &ASortSettings, const QList<TFMInfo *> &
 void SortFileList(const TSortSettings &ASortSettings, QList<TFMInfo *> &AList)
 {
     const TEntryComparer Comparer(ASortSettings, ASortSettings.FileSortGroup(), sokName);
-    const QList<TFMInfo *> Items = AList;
-    AList.clear();
-    for (TFMInfo *Item : Items)
-        BinaryInsert(AList, Item, [&](TFMInfo *A, TFMInfo *B) { return Comparer.Compare(*A, *B); });
+    AList = InsertedInOrder(AList, [&](TFMInfo *A, TFMInfo *B) { return Comparer.Compare(*A, *B); });
 }
