@@ -11,7 +11,9 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
 #include <mutex>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -86,16 +88,29 @@ template <class T, class Less> void BinaryInsert(QList<T> &AList, const T &AItem
     AList.insert(Low, AItem);
 }
 
-// AItems in the order that inserting them one by one with BinaryInsert gives. Items that already come in
-// strictly ascending order (the scan lists a folder's files by name, the usual sort) would each go to the
-// end, so they are kept as they are after one comparison per item instead of a search per item.
+// Whether every item of AItems goes strictly before the next.
+template <class T, class Less> bool StrictlyAscending(const QList<T> &AItems, Less ACompare)
+{
+    for (qsizetype I = 1; I < AItems.size(); ++I)
+        if (ACompare(AItems.at(I - 1), AItems.at(I)) >= 0)
+            return false;
+    return true;
+}
+
+// AItems in the order that inserting them one by one with BinaryInsert gives, without its cost: every
+// insertion moves the items behind it, so a large folder sorted against the scan's order took time in
+// the square of its size. Items that already come in strictly ascending order (the scan lists a folder's
+// files by name, the usual sort) would each go to the end, so they stay as they are. Otherwise, when no
+// two items are equal there is only one sorted order, whichever way it is found; only equal items need
+// the insertions, which place them where the search met them.
 template <class T, class Less> QList<T> InsertedInOrder(const QList<T> &AItems, Less ACompare)
 {
-    bool Ascending = true;
-    for (qsizetype I = 1; I < AItems.size() && Ascending; ++I)
-        Ascending = ACompare(AItems.at(I - 1), AItems.at(I)) < 0;
-    if (Ascending)
+    if (StrictlyAscending(AItems, ACompare))
         return AItems;
+    QList<T> Sorted = AItems;
+    std::stable_sort(Sorted.begin(), Sorted.end(), [&](const T &A, const T &B) { return ACompare(A, B) < 0; });
+    if (StrictlyAscending(Sorted, ACompare))
+        return Sorted;
     QList<T> Result;
     Result.reserve(AItems.size());
     for (const T &Item : AItems)
@@ -326,10 +341,9 @@ void SortFolderList(const TSortSettings &ASortSettings, const QList<TFMInfo *> &
     TFolderLayout Layout(AList, AIndexDict, Groups);
 
     if (ASortSettings.IgnoreFolderDepth()) {
-        QList<int> Flat;
-        for (int I = 0; I < AList.size(); ++I)
-            BinaryInsert(Flat, I, Compare);
-        Layout.LayOut(Flat);
+        QList<int> Listed(AList.size());
+        std::iota(Listed.begin(), Listed.end(), 0);
+        Layout.LayOut(InsertedInOrder(Listed, Compare));
         return;
     }
 

@@ -265,6 +265,28 @@ TEST_F(SortFixture, KeysInOrderWithGapsAndTiesByName)
     }
 }
 
+// A large list against its order comes out sorted; items equal by every key (the same name in two folders)
+// take the places the insertion's search gives them, which is not their input order.
+TEST_F(SortFixture, LargeListsSortAndEqualItemsKeepTheInsertionsPlaces)
+{
+    TSortSettings S;
+    S.FileSortGroup().SortSet1() = TSortSet(sokSize, sodDown);
+    QList<TFMInfo *> List;
+    for (int I = 0; I < 300; ++I)
+        List << File(QStringLiteral("f%1").arg(I, 3, 10, QLatin1Char('0')), (I * 7) % 300);
+    SortFileList(S, List);
+    ASSERT_EQ(List.size(), 300);
+    for (int I = 0; I < 300; ++I)
+        EXPECT_EQ(List.at(I)->FifoInfo().Size(), uint64_t(299 - I)) << I;
+
+    Folder("x");
+    Folder("y");
+    TFMInfo *InX = File("x/a.txt", 1), *InY = File("y/a.txt", 1), *Big = File("b.txt", 5);
+    List = {InX, InY, Big};
+    SortFileList(S, List);
+    EXPECT_EQ(List, (QList<TFMInfo *>{Big, InY, InX}));
+}
+
 TEST_F(SortFixture, FoldersDepthFirstUnderTheirParents)
 {
     // scan order is not the row order
