@@ -65,12 +65,7 @@ TFormAbout::TFormAbout(QWidget *AParent) : QDialog(AParent ? AParent : FormMain)
 
     resize(DesignSize(460, 330));
     const TDialogFrame Frame = MakeDialogFrame(this, QStringLiteral("about"), QStringLiteral("Über Quillon"));
-    pnlDialogTop = Frame.pnlDialogTop;
-    imgDialog = Frame.imgDialog;
-    lblDialogStatus = Frame.lblDialogStatus;
-    pnlDialogCenter = Frame.pnlDialogCenter;
-    pnlDialogBottomLine = Frame.pnlDialogBottomLine;
-    pnlDialogBottom = Frame.pnlDialogBottom;
+    AssignDialogFrame(*this, Frame);
     btnOk = AddDialogButton(Frame, "btnOk", QStringLiteral("OK"));
     connect(btnOk, &TZYQSingleCmdButton::clicked, this, &QDialog::accept);
 

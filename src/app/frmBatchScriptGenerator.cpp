@@ -88,12 +88,7 @@ TFormBatchScriptGenerator::TFormBatchScriptGenerator(QWidget *AParent) : QDialog
     resize(DesignSize(620, 520));
     const TDialogFrame Frame =
         MakeDialogFrame(this, QStringLiteral("script"), QStringLiteral("Stapelverarbeitungsdateien erzeugen"));
-    pnlDialogTop = Frame.pnlDialogTop;
-    imgDialog = Frame.imgDialog;
-    lblDialogStatus = Frame.lblDialogStatus;
-    pnlDialogCenter = Frame.pnlDialogCenter;
-    pnlDialogBottomLine = Frame.pnlDialogBottomLine;
-    pnlDialogBottom = Frame.pnlDialogBottom;
+    AssignDialogFrame(*this, Frame);
     // Right to left: "Abbrechen" at the right edge, "Vorschau..." at the left of the three.
     btnAbort = AddDialogButton(Frame, "btnAbort", QStringLiteral("Abbrechen"), 110);
     btnOk = AddDialogButton(Frame, "btnOk", QStringLiteral("Speichern..."), 110);

@@ -4,6 +4,7 @@
 #include "ZYQSpinEdit.h"
 #include "ZyqEdit.h"
 #include "frmOutput.h"
+#include "private/PageWidgets.h"
 #include "uDesignSize.h"
 #include "uFormAccess.h"
 #include "uProfile.h"
@@ -23,14 +24,6 @@ TFormExportPdf *FormExportPdf = nullptr;
 namespace {
 
 constexpr int CInnerTabHeight = 24;
-
-QWidget *AddPage(QTabWidget *APager, const char *AName, const char *ACaption)
-{
-    auto *Page = new QWidget;
-    Page->setObjectName(QString::fromLatin1(AName));
-    APager->addTab(Page, QString::fromUtf8(ACaption));
-    return Page;
-}
 
 QVBoxLayout *NewPageColumn(QWidget *APage)
 {
@@ -59,11 +52,11 @@ TFormExportPdf::TFormExportPdf(QWidget *AParent) : QWidget(AParent)
     pcPdf = new QTabWidget(this);
     pcPdf->setObjectName(QStringLiteral("pcPdf"));
     pcPdf->setDocumentMode(true);
-    SetInnerPagerStyleSheet(pcPdf, SettingsPagerStyleSheet(CInnerTabHeight, /*AOnPage=*/true));
-    tbsSettings = AddPage(pcPdf, "tbsSettings", "Einstellungen");
-    tbsDescription = AddPage(pcPdf, "tbsDescription", "Beschreibung");
-    tbsDisplay = AddPage(pcPdf, "tbsDisplay", "Seitenanzeige");
-    tbsAdvanced = AddPage(pcPdf, "tbsAdvanced", "Erweitert");
+    SetPagerStyleSheet(pcPdf, SettingsPagerStyleSheet(CInnerTabHeight, /*AOnPage=*/true));
+    tbsSettings = PageWidgets::NewTabPage(pcPdf, "tbsSettings", "Einstellungen");
+    tbsDescription = PageWidgets::NewTabPage(pcPdf, "tbsDescription", "Beschreibung");
+    tbsDisplay = PageWidgets::NewTabPage(pcPdf, "tbsDisplay", "Seitenanzeige");
+    tbsAdvanced = PageWidgets::NewTabPage(pcPdf, "tbsAdvanced", "Erweitert");
 
     chkShowIcon = NewCheckBox(tbsSettings, "chkShowIcon", "Symbole ausgeben");
     chkIndentFolderContent = NewCheckBox(tbsSettings, "chkIndentFolderContent", "Ebenen einrücken");

@@ -294,7 +294,7 @@ TFormFolderSelection::TFormFolderSelection(QWidget *AParent) : QWidget(AParent)
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->setDocumentMode(true);
     pcMain->tabBar()->setDrawBase(false);
-    SetInnerPagerStyleSheet(pcMain, SettingsPagerStyleSheet(TabHeight, true));
+    SetPagerStyleSheet(pcMain, SettingsPagerStyleSheet(TabHeight, true));
     tbsFiles = new QWidget;
     tbsFiles->setObjectName(QStringLiteral("tbsFiles"));
     pcMain->addTab(tbsFiles, QString::fromUtf8(CFiles));

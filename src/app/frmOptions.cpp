@@ -32,16 +32,9 @@ namespace {
 
 using PageWidgets::NewCheckBox;
 using PageWidgets::NewLabel;
+using PageWidgets::NewTabPage;
 
 const char *const CRestartNotice = "Die Änderung der Sprache erfordert einen Neustart des Programms!";
-
-QWidget *NewPage(QTabWidget *APager, const char *AName, const char *ACaption)
-{
-    auto *Page = new QWidget;
-    Page->setObjectName(QString::fromLatin1(AName));
-    APager->addTab(Page, QString::fromUtf8(ACaption));
-    return Page;
-}
 
 QVBoxLayout *NewPageLayout(QWidget *APage)
 {
@@ -78,12 +71,7 @@ TFormOptions::TFormOptions(QWidget *AParent) : QDialog(AParent ? AParent : FormM
     resize(DesignSize(560, 470));
     const TDialogFrame Frame =
         MakeDialogFrame(this, QStringLiteral("options"), QStringLiteral("Programmeinstellungen anpassen"));
-    pnlDialogTop = Frame.pnlDialogTop;
-    imgDialog = Frame.imgDialog;
-    lblDialogStatus = Frame.lblDialogStatus;
-    pnlDialogCenter = Frame.pnlDialogCenter;
-    pnlDialogBottomLine = Frame.pnlDialogBottomLine;
-    pnlDialogBottom = Frame.pnlDialogBottom;
+    AssignDialogFrame(*this, Frame);
     // Right to left: "OK" at the right edge.
     btnOk = AddDialogButton(Frame, "btnOk", QStringLiteral("OK"));
     btnAbort = AddDialogButton(Frame, "btnAbort", QStringLiteral("Abbrechen"));
@@ -100,7 +88,7 @@ TFormOptions::TFormOptions(QWidget *AParent) : QDialog(AParent ? AParent : FormM
     pcOptions->setObjectName(QStringLiteral("pcOptions"));
     SetAlign(pcOptions, alClient);
 
-    tbsProgram = NewPage(pcOptions, "tbsProgram", "Programm");
+    tbsProgram = NewTabPage(pcOptions, "tbsProgram", "Programm");
     auto *Program = NewPageLayout(tbsProgram);
     auto *LanguageRow = new QHBoxLayout;
     lblLanguage = NewLabel(tbsProgram, "lblLanguage", "Sprache:");
@@ -114,7 +102,7 @@ TFormOptions::TFormOptions(QWidget *AParent) : QDialog(AParent ? AParent : FormM
     Program->addWidget(chkCheckForUpdates);
     Program->addStretch(1);
 
-    tbsGeneral = NewPage(pcOptions, "tbsGeneral", "Allgemein");
+    tbsGeneral = NewTabPage(pcOptions, "tbsGeneral", "Allgemein");
     auto *General = NewPageLayout(tbsGeneral);
     auto *UnitRow = new QHBoxLayout;
     lblTypeUnit = NewLabel(tbsGeneral, "lblTypeUnit", "Spaltenbreite in folgender Einheit anzeigen:");
@@ -132,7 +120,7 @@ TFormOptions::TFormOptions(QWidget *AParent) : QDialog(AParent ? AParent : FormM
     General->addWidget(chkReadOwnerFiles);
     General->addStretch(1);
 
-    tbsExclusion = NewPage(pcOptions, "tbsExclusion", "Ausschluss-Filter");
+    tbsExclusion = NewTabPage(pcOptions, "tbsExclusion", "Ausschluss-Filter");
     auto *Exclusion = NewPageLayout(tbsExclusion);
     lblExclusionHint = NewLabel(tbsExclusion, "lblExclusionHint", "Hinweis: Werte bitte zeilenweise eingeben");
     Exclusion->addWidget(lblExclusionHint);

@@ -4,6 +4,7 @@
 #include "QEM.RTL.FastReport.Types.h"
 #include "QEM.RTL.System.h"
 #include "frmMain.h"
+#include "private/PageWidgets.h"
 #include "uFormAccess.h"
 #include "uProfile.h"
 #include "uStyler.h"
@@ -24,10 +25,8 @@ constexpr int TabHeight = 30;
 
 QWidget *AddPage(QTabWidget *APager, const char *AName, const char *ACaption)
 {
-    auto *Page = new QWidget;
-    Page->setObjectName(QString::fromLatin1(AName));
+    QWidget *Page = PageWidgets::NewTabPage(APager, AName, ACaption);
     Page->setAutoFillBackground(true);
-    APager->addTab(Page, QString::fromUtf8(ACaption));
     return Page;
 }
 
@@ -56,19 +55,25 @@ QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage)
 
 namespace {
 
-// Sets a pager's style sheet when the pager is first shown, then goes.
+// Holds a pager's style sheet until the pager is first shown, sets it then and goes. A later sheet for the
+// same pager replaces the one it holds.
 class TSheetOnShow final : public QObject {
 public:
     TSheetOnShow(QTabWidget *ATabs, QString ASheet) : QObject(ATabs), FSheet(std::move(ASheet))
     {
+        setObjectName(Name());
         ATabs->installEventFilter(this);
     }
+
+    static QString Name() { return QStringLiteral("SheetOnShow"); }
+    void SetSheet(const QString &ASheet) { FSheet = ASheet; }
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override
     {
         if (AEvent->type() == QEvent::Show) {
             AWatched->removeEventFilter(this);
+            setObjectName(QString());
             static_cast<QTabWidget *>(AWatched)->setStyleSheet(FSheet);
             deleteLater();
         }
@@ -76,17 +81,22 @@ protected:
     }
 
 private:
-    const QString FSheet;
+    QString FSheet;
 };
 
 } // namespace
 
-void SetInnerPagerStyleSheet(QTabWidget *ATabs, const QString &ASheet)
+void SetPagerStyleSheet(QTabWidget *ATabs, const QString &ASheet)
 {
-    if (FormMain && FormMain->CommandMode() && !ATabs->isVisible())
-        new TSheetOnShow(ATabs, ASheet);
-    else
+    if (!FormMain || !FormMain->CommandMode() || ATabs->isVisible()) {
         ATabs->setStyleSheet(ASheet);
+        return;
+    }
+    // A direct child of that name is only ever a TSheetOnShow.
+    if (QObject *Pending = ATabs->findChild<QObject *>(TSheetOnShow::Name(), Qt::FindDirectChildrenOnly))
+        static_cast<TSheetOnShow *>(Pending)->SetSheet(ASheet);
+    else
+        new TSheetOnShow(ATabs, ASheet);
 }
 
 TFormOutput::TFormOutput(QWidget *AParent) : QWidget(AParent)
@@ -153,12 +163,8 @@ void TFormOutput::showEvent(QShowEvent *AEvent)
 void TFormOutput::ApplyPagerStyle(int ATabHeight)
 {
     FTabHeight = ATabHeight;
-    // Command mode never shows the window: restyling every control of the hidden pages would only cost time
-    // and memory. Showing the page styles it in any case.
-    if (FormMain && FormMain->CommandMode() && !isVisible())
-        return;
     QString Sheet = SettingsPagerStyleSheet(ATabHeight);
     if (FormMain)
         Sheet += FormMain->AdvOfficePagerOfficeStyler1->StyleSheet(ATabHeight);
-    pcSettings->setStyleSheet(Sheet);
+    SetPagerStyleSheet(pcSettings, Sheet);
 }

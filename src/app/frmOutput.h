@@ -46,6 +46,6 @@ extern TFormOutput *FormOutput;
 // the colour of its page.
 QString SettingsPagerStyleSheet(int ATabHeight, bool AOnPage = false);
 
-// Gives an inner pager its style sheet. Command mode never shows the window: there the sheet waits until
-// the pager is shown, since a sheet restyles every control on its pages as they are made.
-void SetInnerPagerStyleSheet(QTabWidget *ATabs, const QString &ASheet);
+// Gives a pager its style sheet. Command mode never shows the window: there the sheet waits until the
+// pager is shown, since a sheet restyles every control on its pages as they are made.
+void SetPagerStyleSheet(QTabWidget *ATabs, const QString &ASheet);

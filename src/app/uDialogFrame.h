@@ -28,6 +28,17 @@ struct TDialogFrame {
 // named AIconName and the German status text AStatus in the title band.
 TDialogFrame MakeDialogFrame(QDialog *ADialog, const QString &AIconName, const QString &AStatus);
 
+// Puts the frame's panels into the dialog's fields of the same names.
+template <class TDialog> void AssignDialogFrame(TDialog &ADialog, const TDialogFrame &AFrame)
+{
+    ADialog.pnlDialogTop = AFrame.pnlDialogTop;
+    ADialog.imgDialog = AFrame.imgDialog;
+    ADialog.lblDialogStatus = AFrame.lblDialogStatus;
+    ADialog.pnlDialogCenter = AFrame.pnlDialogCenter;
+    ADialog.pnlDialogBottomLine = AFrame.pnlDialogBottomLine;
+    ADialog.pnlDialogBottom = AFrame.pnlDialogBottom;
+}
+
 // A command button of the button band, right-aligned after the buttons placed before it.
 TZYQSingleCmdButton *AddDialogButton(const TDialogFrame &AFrame, const char *AName, const QString &ACaption,
                                      int AWidth = 100);

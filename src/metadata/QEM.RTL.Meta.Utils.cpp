@@ -73,10 +73,12 @@ template <typename T> void CopyReader(const std::unique_ptr<T> &ASource, std::un
     ASource->CopyValuesTo(*ATarget);
 }
 
-void ShowLoadError(const QString &ADetail)
+// The reason goes to the error output, and into an error box when AInBox is set.
+void ReportLoadError(const QString &ADetail, bool AInBox)
 {
     qWarning("MediaInfo library: %s", qPrintable(ADetail));
-    ShowMessageDlg(MetaText(CLoadErrorText), mtError);
+    if (AInBox)
+        ShowMessageDlg(MetaText(CLoadErrorText), mtError);
 }
 
 // Binds AFileName, else the system's library. A failure is shown in a box when AShowError is set, else it
@@ -96,10 +98,7 @@ bool BindVideoDLL(const QString &AFileName, bool AShowError)
             return true;
         Error = QStringLiteral("MediaInfo_New gave no handle");
     }
-    if (AShowError)
-        ShowLoadError(Error);
-    else
-        qWarning("MediaInfo library: %s", qPrintable(Error));
+    ReportLoadError(Error, AShowError);
     return false;
 }
 

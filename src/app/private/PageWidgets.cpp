@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QString>
+#include <QTabWidget>
 
 namespace PageWidgets {
 
@@ -38,6 +39,14 @@ QWidget *NewPanel(QWidget *AParent, const char *AName)
     auto *Panel = new QWidget(AParent);
     Panel->setObjectName(QString::fromLatin1(AName));
     return Panel;
+}
+
+QWidget *NewTabPage(QTabWidget *APager, const char *AName, const char *ACaption)
+{
+    auto *Page = new QWidget;
+    Page->setObjectName(QString::fromLatin1(AName));
+    APager->addTab(Page, QString::fromUtf8(ACaption));
+    return Page;
 }
 
 } // namespace PageWidgets

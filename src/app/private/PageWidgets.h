@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QRadioButton;
+class QTabWidget;
 class QWidget;
 
 namespace PageWidgets {
@@ -14,5 +15,7 @@ QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption
 QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false);
 QRadioButton *NewRadio(QWidget *AParent, const char *AName, const char *ACaption);
 QWidget *NewPanel(QWidget *AParent, const char *AName);
+// A new page at the end of APager, its tab captioned ACaption.
+QWidget *NewTabPage(QTabWidget *APager, const char *AName, const char *ACaption);
 
 } // namespace PageWidgets
