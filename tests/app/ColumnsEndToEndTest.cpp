@@ -3,6 +3,7 @@
 // file rows follow the chosen sort keys.
 
 #include "PageTestKit.h"
+#include "ProgramRun.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQSpinEdit.h"
 #include "ZyqEdit.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -86,25 +86,10 @@ protected:
         QFile::remove(CsvFile);
         EXPECT_TRUE(Serializer->Save(ProfileFile));
 
-        QProcess Program;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LANGUAGE"})
-            Env.remove(QString::fromLatin1(Name));
-        Env.insert(QStringLiteral("HOME"), Dir.filePath(QStringLiteral("home")));
-        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.filePath(QStringLiteral("cfg")));
-        Env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.filePath(QStringLiteral("data")));
-        Env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-        Program.setProcessEnvironment(Env);
-        Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"),
-                      {Dir.filePath(QStringLiteral("in")), QStringLiteral("/profilefilename"), ProfileFile,
-                       QStringLiteral("/exportfilename"), CsvFile});
-        if (!Program.waitForFinished(60000)) {
-            Program.kill();
-            Program.waitForFinished();
-            ADD_FAILURE() << "the program did not end by itself";
-            return {};
-        }
-        EXPECT_EQ(Program.exitCode(), 0) << Program.readAllStandardError().constData();
+        const TProgramRun Run = RunProgram({Dir.filePath(QStringLiteral("in")), QStringLiteral("/profilefilename"),
+                                            ProfileFile, QStringLiteral("/exportfilename"), CsvFile},
+                                           ProgramEnvironment(Dir.path()));
+        EXPECT_EQ(Run.ExitCode, 0) << Run.StdErr.constData();
         QFile Csv(CsvFile);
         EXPECT_TRUE(Csv.open(QIODevice::ReadOnly)) << CsvFile.toStdString();
         return QString::fromUtf8(Csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -1,5 +1,6 @@
 // Runs the built program in command mode on a folder tree made here and checks what it writes.
 
+#include "ProgramRun.h"
 #include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
 #include "uFilter.h"
@@ -69,35 +70,14 @@ protected:
         return File;
     }
 
-    struct TRun {
-        int ExitCode = -1;
-        QByteArray StdErr;
-        QByteArray StdOut;
-    };
+    using TRun = TProgramRun;
     TRun Run(const QStringList &AArguments, const QString &ADataHome = QString())
     {
-        QProcess Program;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LANGUAGE"})
-            Env.remove(QString::fromLatin1(Name));
-        Env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
-        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("cfg")));
-        Env.insert(QStringLiteral("XDG_DATA_HOME"), ADataHome.isEmpty() ? Path(QStringLiteral("data")) : ADataHome);
-        Env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        QProcessEnvironment Env = ProgramEnvironment(Dir.path());
+        if (!ADataHome.isEmpty())
+            Env.insert(QStringLiteral("XDG_DATA_HOME"), ADataHome);
         Env.insert(QStringLiteral("PATH"), Path(QStringLiteral("stub")) + QLatin1Char(':') + Env.value("PATH"));
-        Program.setProcessEnvironment(Env);
-        Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), AArguments);
-        TRun Result;
-        if (!Program.waitForFinished(60000)) {
-            Program.kill();
-            Program.waitForFinished();
-            ADD_FAILURE() << "the program did not end by itself";
-            return Result;
-        }
-        Result.ExitCode = Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
-        Result.StdErr = Program.readAllStandardError();
-        Result.StdOut = Program.readAllStandardOutput();
-        return Result;
+        return RunProgram(AArguments, Env);
     }
     QStringList CommandLine(const QString &AProfile, const QString &AExport) const
     {

@@ -28,6 +28,7 @@
 // 2. Add a row to CKinds: the folder name and the columns, sokName first so the rows can be told apart.
 // 3. Write tests/data/metadata/<kind>.csv by hand as described above.
 
+#include "ProgramRun.h"
 #include "QEM.RTL.FileProperties.h"
 #include "uColumns.h"
 #include "uPeInfoDict.h"
@@ -36,7 +37,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,27 +156,12 @@ protected:
     // Runs the program in command mode over the kind's folder; the exit code.
     int Run(const QString &AFolder, const QString &AProfile, const QString &AExport)
     {
-        QProcess Program;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LANGUAGE"})
-            Env.remove(QString::fromLatin1(Name));
-        Env.insert(QStringLiteral("HOME"), Dir.filePath(QStringLiteral("home")));
-        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.filePath(QStringLiteral("cfg")));
-        Env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.filePath(QStringLiteral("data")));
-        Env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        QProcessEnvironment Env = ProgramEnvironment(Dir.path());
         Env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-        Program.setProcessEnvironment(Env);
-        Program.start(
-            QStringLiteral(QUILLON_BINARY_DIR "/quillon"),
-            {AFolder, QStringLiteral("/profilefilename"), AProfile, QStringLiteral("/exportfilename"), AExport});
-        if (!Program.waitForFinished(60000)) {
-            Program.kill();
-            Program.waitForFinished();
-            ADD_FAILURE() << "the program did not end by itself";
-            return -1;
-        }
-        StdErr = Program.readAllStandardError();
-        return Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
+        const TProgramRun Run = RunProgram(
+            {AFolder, QStringLiteral("/profilefilename"), AProfile, QStringLiteral("/exportfilename"), AExport}, Env);
+        StdErr = Run.StdErr;
+        return Run.ExitCode;
     }
 
     QTemporaryDir Dir;

@@ -3,6 +3,7 @@
 // command mode on them as a later start would.
 
 #include "PageTestKit.h"
+#include "ProgramRun.h"
 #include "QEM.RTL.CSV.h"
 #include "QEM.RTL.FastReport.Export.h"
 #include "ZYQCmdImage.h"
@@ -55,21 +56,14 @@ protected:
         const QString ProfileFile = Dir.filePath(QStringLiteral("p.qnlp"));
         EXPECT_TRUE(Serializer->Save(ProfileFile));
         const QString Export = Dir.filePath(QStringLiteral("out/") + AExportName);
-        QProcess Program;
+        // The test process's own folders: the program reads the settings this test wrote.
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY"})
             Env.remove(QString::fromLatin1(Name));
-        Program.setProcessEnvironment(Env);
-        Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"),
-                      {Dir.filePath(QStringLiteral("in")), QStringLiteral("/profilefilename"), ProfileFile,
-                       QStringLiteral("/exportfilename"), Export});
-        if (!Program.waitForFinished(60000)) {
-            Program.kill();
-            Program.waitForFinished();
-            ADD_FAILURE() << "the program did not end by itself";
-            return {};
-        }
-        EXPECT_EQ(Program.exitCode(), 0) << Program.readAllStandardError().constData();
+        const TProgramRun Run = RunProgram({Dir.filePath(QStringLiteral("in")), QStringLiteral("/profilefilename"),
+                                            ProfileFile, QStringLiteral("/exportfilename"), Export},
+                                           Env);
+        EXPECT_EQ(Run.ExitCode, 0) << Run.StdErr.constData();
         QFile File(Export);
         EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << Export.toStdString();
         return File.readAll();

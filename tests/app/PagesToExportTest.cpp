@@ -2,6 +2,7 @@
 // profile, and the program run in command mode with that profile writes them into its export.
 
 #include "PageTestKit.h"
+#include "ProgramRun.h"
 #include "QEM.RTL.FormatSettings.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
@@ -51,23 +52,9 @@ protected:
     {
         for (const char *Sub : {"home", "cfg", "data"})
             QDir().mkpath(Path(QString::fromLatin1(Sub)));
-        QProcess Program;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LANGUAGE"})
-            Env.remove(QString::fromLatin1(Name));
-        Env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
-        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("cfg")));
-        Env.insert(QStringLiteral("XDG_DATA_HOME"), Path(QStringLiteral("data")));
-        Env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-        Program.setProcessEnvironment(Env);
-        Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), AArguments);
-        if (!Program.waitForFinished(60000)) {
-            Program.kill();
-            Program.waitForFinished();
-            return -1;
-        }
-        *AErrors = Program.readAllStandardError();
-        return Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
+        const TProgramRun Run = RunProgram(AArguments, ProgramEnvironment(Dir.path()));
+        *AErrors = Run.StdErr;
+        return Run.ExitCode;
     }
 
     QTemporaryDir Dir;

@@ -4,6 +4,7 @@
 
 #include "templates/TemplateProfiles.h"
 #include "AppTestFixture.h"
+#include "ProgramRun.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
@@ -195,29 +196,15 @@ protected:
     // Runs the template ANamed of the language over the tree into AExport; the exit code.
     int Run(const TLanguageFolder &ALanguage, const QString &ANamed, const QString &AExport)
     {
-        QProcess Program;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LANGUAGE"})
-            Env.remove(QString::fromLatin1(Name));
-        Env.insert(QStringLiteral("HOME"), Dir.filePath(QStringLiteral("home")));
-        Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir.filePath(QStringLiteral("cfg")));
-        Env.insert(QStringLiteral("XDG_DATA_HOME"), Dir.filePath(QStringLiteral("data")));
-        Env.insert(QStringLiteral("LANG"),
-                   ALanguage.English ? QStringLiteral("en_US.UTF-8") : QStringLiteral("de_DE.UTF-8"));
+        QProcessEnvironment Env = ProgramEnvironment(Dir.path(), ALanguage.English ? QStringLiteral("en_US.UTF-8")
+                                                                                   : QStringLiteral("de_DE.UTF-8"));
         Env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-        Program.setProcessEnvironment(Env);
-        Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"),
-                      {Dir.filePath(QStringLiteral("tree")), QStringLiteral("/profilefilename"),
-                       SourceTemplates(ALanguage.Name) + ANamed + QStringLiteral(".qnlp"),
-                       QStringLiteral("/exportfilename"), AExport});
-        if (!Program.waitForFinished(60000)) {
-            Program.kill();
-            Program.waitForFinished();
-            ADD_FAILURE() << "the program did not end by itself";
-            return -1;
-        }
-        StdErr = Program.readAllStandardError();
-        return Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
+        const TProgramRun Run = RunProgram({Dir.filePath(QStringLiteral("tree")), QStringLiteral("/profilefilename"),
+                                            SourceTemplates(ALanguage.Name) + ANamed + QStringLiteral(".qnlp"),
+                                            QStringLiteral("/exportfilename"), AExport},
+                                           Env);
+        StdErr = Run.StdErr;
+        return Run.ExitCode;
     }
 
     // The export's rows as lists of cell texts.
