@@ -4,8 +4,10 @@
 //   bench_e2e [--files N] [--one-folder] [--keep FOLDER]
 //
 // 1. The built program in command mode exports the tree to CSV; timed against `find` printing the same
-//    fields and against `tree -s -D -f --noreport`, with the program's peak memory (from /usr/bin/time).
-// 2. The fixed cost: the same command over a folder of two files.
+//    fields and against `tree -a -s -D -f --noreport`, all three with the same TZ and taking turns, several
+//    runs each; medians are printed with the machine's load average, and the program's peak memory (from
+//    /usr/bin/time).
+// 2. The fixed cost: the same command over a folder of two files, in the same turns.
 // 3. In this process, with the program's own forms: the scan, the filter pass that follows it (no criteria
 //    set), and the time from the scan's end to the finished preview, with the longest pause of the event
 //    loop while the preview's report is built.
@@ -35,6 +37,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,6 +45,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -99,18 +103,36 @@ TTimed Timed(const QString &AProgram, const QStringList &AArguments, const QProc
     return Result;
 }
 
-// The fastest of ARuns runs (the one whose wall time is least).
-TTimed Best(int ARuns, const QString &AProgram, const QStringList &AArguments, const QProcessEnvironment &AEnv)
+// The median of a series of timed runs (wall time and peak memory taken from the same run).
+TTimed Median(std::vector<TTimed> ARuns)
 {
-    TTimed Result;
-    for (int i = 0; i < ARuns; ++i) {
-        const TTimed Run = Timed(AProgram, AArguments, AEnv);
-        if (Run.Ms < 0)
-            return Run;
-        if (Result.Ms < 0 || Run.Ms < Result.Ms)
-            Result = Run;
-    }
-    return Result;
+    if (ARuns.empty())
+        return {};
+    std::sort(ARuns.begin(), ARuns.end(), [](const TTimed &A, const TTimed &B) { return A.Ms < B.Ms; });
+    return ARuns[ARuns.size() / 2];
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+QString LoadAverage()
+{
+    QFile File(QStringLiteral("/proc/loadavg"));
+    if (!File.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    const QList<QByteArray> Fields = File.readLine().split(' ');
+    return Fields.size() >= 3 ? QString::fromLatin1(Fields[0] + ' ' + Fields[1] + ' ' + Fields[2])
+                              : QStringLiteral("unknown");
+}
+
+// The zone the program and its anchors run in: the caller's TZ, else the system's zone by name, so that
+// find and tree do not look up /etc/localtime again for every date they print (as a user's shell with TZ
+// set, or the program itself, does not).
+QByteArray ZoneForRuns()
+{
+    const QByteArray Own = qgetenv("TZ");
+    if (!Own.isEmpty())
+        return Own;
+    const QByteArray System = QTimeZone::systemTimeZoneId();
+    return System.isEmpty() ? QByteArrayLiteral("UTC") : System;
 }
 
 const char *Verdict(bool AMet) { return AMet ? "met" : "NOT MET"; }
@@ -251,52 +273,52 @@ int main(int argc, char *argv[])
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     for (const char *Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         Env.remove(QString::fromLatin1(Name));
-    const int Runs = Files <= 200000 ? 2 : 1;
-    const QStringList FindArguments = {Root, QStringLiteral("-printf"), QStringLiteral("%f;%h;%s;%TY-%Tm-%Td\\n")};
-    Timed(QStringLiteral("find"), FindArguments, Env); // warms the caches
-    const TTimed Find = Best(Runs, QStringLiteral("find"), FindArguments, Env);
-    const TTimed Tree = Best(
-        Runs, QStringLiteral("tree"),
-        {QStringLiteral("-s"), QStringLiteral("-D"), QStringLiteral("-f"), QStringLiteral("--noreport"), Root}, Env);
+    const QByteArray Zone = ZoneForRuns();
+    Env.insert(QStringLiteral("TZ"), QString::fromUtf8(Zone));
+    const int Runs = Files <= 200000 ? 5 : 3;
+    const QStringList FindArguments = {Root, QStringLiteral("-printf"), QStringLiteral("%f;%h;%s;%TY-%Tm-%Td %TT\\n")};
+    const QStringList TreeArguments = {QStringLiteral("-a"), QStringLiteral("-s"),         QStringLiteral("-D"),
+                                       QStringLiteral("-f"), QStringLiteral("--noreport"), Root};
     const QString Program = QCoreApplication::applicationDirPath() + QStringLiteral("/quillon");
     auto Command = [&](const QString &AFolder, const QString &AExport) {
         return QStringList{AFolder, QStringLiteral("/profilefilename"), ProfileFile, QStringLiteral("/exportfilename"),
                            AExport};
     };
-    TTimed Listing;
+    std::printf("zone for all runs: TZ=%s; load average before: %s\n", Zone.constData(), qUtf8Printable(LoadAverage()));
+    std::fflush(stdout);
+    Timed(QStringLiteral("find"), FindArguments, Env); // warms the caches
+    // The program and its anchors take turns, so a change of the machine's load meets all three alike.
+    std::vector<TTimed> FindRuns, TreeRuns, ListingRuns, FixedRuns;
     for (int i = 0; i < Runs; ++i) {
+        FindRuns.push_back(Timed(QStringLiteral("find"), FindArguments, Env));
+        TreeRuns.push_back(Timed(QStringLiteral("tree"), TreeArguments, Env));
         QFile::remove(In("list.csv"));
-        const TTimed Run = Timed(Program, Command(Root, In("list.csv")), Env);
-        if (Run.Ms < 0)
-            return 1;
-        if (Listing.Ms < 0 || Run.Ms < Listing.Ms)
-            Listing = Run;
-    }
-    TTimed Fixed;
-    for (int i = 0; i < 3; ++i) {
+        ListingRuns.push_back(Timed(Program, Command(Root, In("list.csv")), Env));
         QFile::remove(In("two.csv"));
-        const TTimed Run = Timed(Program, Command(Two, In("two.csv")), Env);
-        if (Run.Ms < 0)
-            return 1;
-        if (Fixed.Ms < 0 || Run.Ms < Fixed.Ms)
-            Fixed = Run;
+        FixedRuns.push_back(Timed(Program, Command(Two, In("two.csv")), Env));
+        for (const std::vector<TTimed> *Series : {&FindRuns, &TreeRuns, &ListingRuns, &FixedRuns})
+            if (Series->back().Ms < 0)
+                return 1;
     }
-    if (Find.Ms < 0 || Tree.Ms < 0)
-        return 1;
+    const TTimed Find = Median(FindRuns), Tree = Median(TreeRuns), Listing = Median(ListingRuns),
+                 Fixed = Median(FixedRuns);
+    const QString LoadAfter = LoadAverage();
 
     const TWindowFigures Window = RunWindow(Root, ProfileFile);
 
     const double Ratio = double(Listing.Ms) / double(std::max<qint64>(Find.Ms, 1));
+    const double TreeRatio = double(Listing.Ms) / double(std::max<qint64>(Tree.Ms, 1));
     const double KiBPerFile = double(Listing.MaxRssKiB) / Files;
     const double FilterShare = double(Window.FilterMs) / double(std::max<qint64>(Window.ScanMs, 1));
-    std::printf("\nfiles listed:            %d in %d folders\n", Files,
-                (Files + FilesPerFolder - 1) / FilesPerFolder);
-    std::printf("find:                    %lld ms\n", static_cast<long long>(Find.Ms));
-    std::printf("tree:                    %lld ms (%.2f x find)\n", static_cast<long long>(Tree.Ms),
+    std::printf("\nfiles listed:            %d in %d folders\n", Files, (Files + FilesPerFolder - 1) / FilesPerFolder);
+    std::printf("medians of %d runs taken in turn, TZ=%s; load average after the runs: %s\n", Runs, Zone.constData(),
+                qUtf8Printable(LoadAfter));
+    std::printf("find -printf:            %lld ms\n", static_cast<long long>(Find.Ms));
+    std::printf("tree -a -s -D -f:        %lld ms (%.2f x find)\n", static_cast<long long>(Tree.Ms),
                 double(Tree.Ms) / double(std::max<qint64>(Find.Ms, 1)));
-    std::printf("command mode, CSV:       %lld ms, %.2f x find (goal: at most 3): %s; %s than tree\n",
-                static_cast<long long>(Listing.Ms), Ratio, Verdict(Ratio <= 3),
-                Listing.Ms < Tree.Ms ? "faster" : "slower");
+    std::printf("command mode, CSV:       %lld ms, %.2f x find (goal: at most 2): %s; %.2f x tree (goal: at most 2): "
+                "%s\n",
+                static_cast<long long>(Listing.Ms), Ratio, Verdict(Ratio <= 2), TreeRatio, Verdict(TreeRatio <= 2));
     std::printf("peak memory:             %ld KiB, %.3f KiB per file (goal: at most 1): %s\n", Listing.MaxRssKiB,
                 KiBPerFile, Verdict(KiBPerFile <= 1));
     std::printf("fixed cost (two files):  %lld ms (goal: under 150): %s; %ld KiB (goal: under 40960): %s\n",
