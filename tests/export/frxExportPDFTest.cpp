@@ -6,6 +6,7 @@
 
 #include "ExportTestPages.h"
 #include "ReportRender.h"
+#include "ReportTextLayout.h"
 #include "platform/fonts/TestFonts.h"
 
 #include <QDir>
@@ -395,6 +396,31 @@ TEST(PdfExportTest, LinesStandWhereThePreviewPutsThem)
     EXPECT_TRUE(Pdf.Content(0).contains("BT\r\n9.50 47.89 Td\r\n<0024> Tj\r\nET\r\nBT\r\n9.50 18.07 Td\r\n"))
         << Pdf.Content(0).constData();
     EXPECT_EQ(Pdf.Content(0).count("BT"), 2);
+}
+
+TEST(PdfExportTest, TextWiderThanItsViewIsCutAtItsEndWhateverItsAlignment)
+{
+    // A bold date in a 40 mm column, as file rows print it, too wide for the column: the reader must still see
+    // the day (or month) it begins with.
+    const double Column = 40 * 3.77953;
+    for (const QString &Date : {QStringLiteral("15.12.2026 01:38:28"), QStringLiteral("12/15/2026 12:03:41 AM")})
+        for (const TfrxHAlign Align : {haRight, haCenter, haLeft}) {
+            SCOPED_TRACE(Date.toStdString() + " " + std::to_string(int(Align)));
+            TTestPage Page(300, 60);
+            Page.AddRow(20, 20, {TTestCell{Date, 10, Column, Align, 14}});
+            TfrxMemoView *Memo = Page.Memo(0, 0);
+            Memo->Font.Edit().Style = fsBold;
+            const QRectF Box = frxMemoTextRect(*Memo, true);
+            ASSERT_GT(frxLayout::LineWidth(*Memo->Font, Date), Box.width());
+            const QVector<TfrxTextLine> Lines = frxMemoLines(*Memo, Box);
+            ASSERT_EQ(Lines.size(), 1);
+            EXPECT_DOUBLE_EQ(Lines.first().Left, Box.left());
+            TPdfRun R;
+            R.Export(Page);
+            ASSERT_TRUE(R.Run.Ok);
+            const QString Text = R.Text().trimmed();
+            EXPECT_TRUE(Text.startsWith(Date.left(10))) << Text.toStdString();
+        }
 }
 
 TEST(PdfExportTest, KernedTextIsWrittenWithItsShiftsAndWidthsAreNominal)

@@ -225,9 +225,12 @@ QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox
         Line.Width = frxLayout::LineWidth(Font, Line.Text, AMemo.CharSpacing);
         const double Indent = Indents[i];
         Line.Left = ABox.left() + Indent;
-        if (AMemo.HAlign == haRight)
+        // A line wider than its box keeps its start and is cut at its end, whatever its alignment: a date
+        // that lost its first digit would read as another date.
+        const bool Fits = Line.Width <= ABox.width() - Indent;
+        if (Fits && AMemo.HAlign == haRight)
             Line.Left = ABox.right() - Line.Width;
-        else if (AMemo.HAlign == haCenter)
+        else if (Fits && AMemo.HAlign == haCenter)
             Line.Left = ABox.left() + Indent + (ABox.width() - Indent - Line.Width) / 2;
         Line.Baseline = Y0 + i * LineStep + Instance->Ascent();
         Result << Line;
