@@ -11,6 +11,7 @@
 #include "uStyler.h"
 #include "uUser.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <new>
@@ -32,6 +33,7 @@ const char *const CContinue = "Anwendung fortsetzen";
 const char *const CClose = "Programm beenden";
 const char *const CReport = "Fehlerbericht";
 const char *const CMailBody = "Anbei erhalten Sie den Fehlerbericht als Anhang.";
+const char *const CHelpMissing = "Die Hilfedatei ist nicht installiert. Sie wird hier erwartet: %s1";
 
 QString Tr(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
 
@@ -59,6 +61,7 @@ TdmData::TdmData(QObject *AParent) : QObject(AParent)
         [this](std::exception_ptr AError) { return MadExceptionHandler1Exception(AError); });
 
     RegisterCrashReportTexts();
+    LanguageManager->Add(QString::fromUtf8(CHelpMissing));
     FStyler = std::make_unique<TStyler>();
     InitStyler();
     // Fixed now, before the language file is read, and never translated again.
@@ -93,10 +96,16 @@ void TdmData::OnMessage(const TMsgInfo &AMsg)
         InitializeHelp();
 }
 
-void TdmData::ShowHelp() const
+void TdmData::ShowHelp() const { OpenHelpFile(FHelpFile); }
+
+void TdmData::OpenHelpFile(const QString &AFileName)
 {
-    if (!FHelpFile.isEmpty() && QFileInfo(FHelpFile).isFile())
-        ExecuteFile(FHelpFile);
+    if (QFileInfo(AFileName).isFile())
+        ExecuteFile(AFileName);
+    else
+        ShowMessageDlg(
+            LanguageManager->GetWithParam(QString::fromUtf8(CHelpMissing), QDir::toNativeSeparators(AFileName)),
+            mtInformation);
 }
 
 void TdmData::UpdateCheckFinished(THttpFileDownloader *ASender)

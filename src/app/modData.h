@@ -34,8 +34,11 @@ public:
 
     // The application's help file (language folder + "help-de.chm" or "help-en.chm").
     QString HelpFile() const { return FHelpFile; }
-    // Opens the help file with the desktop's viewer; nothing happens when there is no such file.
+    // Opens the help file (OpenHelpFile).
     void ShowHelp() const;
+    // Opens AFileName with the desktop's viewer; when there is no such file, a box says that the help file is
+    // not installed and where it is expected.
+    static void OpenHelpFile(const QString &AFileName);
 
     // The start-up update check's delay after start, in milliseconds.
     static constexpr int UpdateCheckDelay = 2048;
