@@ -354,11 +354,11 @@ void TFormHeader::btnSaveClick()
     const QString FileName = Chosen.first();
     if (Settings)
         Settings->SetLastExportPath(FileName);
-    QStringList Errors;
-    // The writers leave their reasons in the error list; a deferred export (a report build still
-    // running) has none yet.
-    if (!ExportCurrentReport(FileName, TReportGenerator::otgFile, false, &Errors) && !Errors.isEmpty())
-        ShowMessageDlg(Errors.join(QLatin1Char('\n')), mtError);
+    // An export asked for while the report is built runs once the build has unwound, and says then how it went.
+    ExportCurrentReport(FileName, TReportGenerator::otgFile, false, [](bool AExported, const QStringList &AErrors) {
+        if (!AExported && !AErrors.isEmpty())
+            ShowMessageDlg(AErrors.join(QLatin1Char('\n')), mtError);
+    });
 }
 
 void TFormHeader::btnClipboardClick()
@@ -372,17 +372,20 @@ void TFormHeader::btnClipboardClick()
         FileName = Reserved.fileName();
     }
     // Only the read and the copy have their own message; a failed export says nothing here.
-    if (ExportCurrentReport(FileName, TReportGenerator::otgClipboard)) {
-        QString Text;
-        if (ReadLinesAsText(FileName, Text)) {
-            QGuiApplication::clipboard()->setText(Text);
-        } else {
-            QFile File(FileName);
-            File.open(QIODevice::ReadOnly);
-            ShowMessageBox(File.errorString(), mtError, mbkOkCancel);
-        }
-    }
-    QFile::remove(FileName);
+    ExportCurrentReport(FileName, TReportGenerator::otgClipboard, false,
+                        [FileName](bool AExported, const QStringList &) {
+                            if (AExported) {
+                                QString Text;
+                                if (ReadLinesAsText(FileName, Text)) {
+                                    QGuiApplication::clipboard()->setText(Text);
+                                } else {
+                                    QFile File(FileName);
+                                    File.open(QIODevice::ReadOnly);
+                                    ShowMessageBox(File.errorString(), mtError, mbkOkCancel);
+                                }
+                            }
+                            QFile::remove(FileName);
+                        });
 }
 
 // ---- The profile menu

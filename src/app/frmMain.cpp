@@ -38,6 +38,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -258,16 +259,30 @@ void TFormMain::OnMessage(const TMsgInfo &AMsg)
         UpdateColors();
 }
 
+QSize TFormMain::ClientSizeForFrame(const QSize &AOuter, const QMargins &AFrame, const QSize &AMinimum)
+{
+    return QSize(std::max(AMinimum.width(), AOuter.width() - AFrame.left() - AFrame.right()),
+                 std::max(AMinimum.height(), AOuter.height() - AFrame.top() - AFrame.bottom()));
+}
+
+void TFormMain::ApplyStoredFrame()
+{
+    const QMargins Frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    move(FStoredFrame.topLeft());
+    resize(ClientSizeForFrame(FStoredFrame.size(), Frame, minimumSize()));
+}
+
 void TFormMain::ShowMainWindow()
 {
     const TMainWindowValues Values = Settings ? Settings->MainWindow : TMainWindowValues();
     if (Values.HasBounds()) {
-        // The stored bounds are the outer frame's; the frame adds nothing before the window is first shown.
+        // The stored bounds are the outer frame's. Before the first show the frame is not known yet (it adds
+        // nothing): the size is set again once the window manager has framed the window.
         const QRect Frame = frameGeometry();
-        const int FrameDx = Frame.width() - width(), FrameDy = Frame.height() - height();
-        move(Values.Left.value_or(x()), Values.Top.value_or(y()));
-        resize(std::max(minimumWidth(), Values.Width.value_or(Frame.width()) - FrameDx),
-               std::max(minimumHeight(), Values.Height.value_or(Frame.height()) - FrameDy));
+        FStoredFrame = QRect(Values.Left.value_or(Frame.x()), Values.Top.value_or(Frame.y()),
+                             Values.Width.value_or(Frame.width()), Values.Height.value_or(Frame.height()));
+        ApplyStoredFrame();
+        FFramePending = true;
     } else if (Values.Position == wpScreenCenter) {
         if (const QScreen *Screen = QGuiApplication::primaryScreen()) {
             QRect Frame = frameGeometry();
@@ -279,6 +294,26 @@ void TFormMain::ShowMainWindow()
         showMaximized();
     else
         show();
+}
+
+bool TFormMain::event(QEvent *AEvent)
+{
+    const bool Result = QWidget::event(AEvent);
+    switch (AEvent->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        // A window started maximized gets its stored size when it is first restored.
+        if (FFramePending && isVisible() && windowState() == Qt::WindowNoState && windowHandle() &&
+            !windowHandle()->frameMargins().isNull()) {
+            FFramePending = false;
+            ApplyStoredFrame();
+        }
+        break;
+    default:
+        break;
+    }
+    return Result;
 }
 
 void TFormMain::showEvent(QShowEvent *AEvent)
@@ -381,19 +416,21 @@ void TFormMain::ExportAfterScan()
         return;
     }
     StepSchedulerUntilIdle();
-    QStringList Errors;
     const QString ExportPath = ParamManager->ExportPath();
-    const bool Exported = ExportCurrentReport(ExportPath, TReportGenerator::otgFile, true, &Errors);
-    if (!Exported) {
-        PrintError(Tr(CNotExported, QDir::toNativeSeparators(ExportPath)));
-        for (const QString &Error : std::as_const(Errors))
-            PrintError(Error);
-    }
-    // What was found is exported all the same; the read-error list has said where and why the scan failed.
-    const bool ScanFailed = Planner && Planner->ScanFailed();
-    if (ScanFailed)
-        PrintError(Tr(CScanFailed));
-    EndCommandMode(Exported && !ScanFailed ? 0 : 1);
+    ExportCurrentReport(ExportPath, TReportGenerator::otgFile, true,
+                        [this, ExportPath](bool AExported, const QStringList &AErrors) {
+                            if (!AExported) {
+                                PrintError(Tr(CNotExported, QDir::toNativeSeparators(ExportPath)));
+                                for (const QString &Error : AErrors)
+                                    PrintError(Error);
+                            }
+                            // What was found is exported all the same; the read-error list has said where and
+                            // why the scan failed.
+                            const bool ScanFailed = Planner && Planner->ScanFailed();
+                            if (ScanFailed)
+                                PrintError(Tr(CScanFailed));
+                            EndCommandMode(AExported && !ScanFailed ? 0 : 1);
+                        });
 }
 
 void TFormMain::CheckScanCancelled()
@@ -478,7 +515,13 @@ bool TFormMain::eventFilter(QObject *AWatched, QEvent *AEvent)
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
-void TFormMain::ZyqHints1Hint(const QString &AControlName) { ShowStatusHint(GetControlHint(AControlName)); }
+void TFormMain::ZyqHints1Hint(const QString &AControlName)
+{
+    // The hints table names the controls of this window's pages; a dialog's controls get no hint from it, also
+    // where a name is the same (the options dialog's "Übernehmen" and the header's export button).
+    const QWidget *Control = ZyqHints1->HintControl();
+    ShowStatusHint(Control && Control->window() == this ? GetControlHint(AControlName) : QString());
+}
 
 void TFormMain::UpdateColors()
 {

@@ -6,6 +6,9 @@
 
 #include "uMessages.h"
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +34,9 @@ public:
     // Places the window as the settings hold it (or centred) and shows it; the event loop's first step
     // in an interactive run.
     void ShowMainWindow();
+    // The client size that gives a window with the frame margins AFrame the outer size AOuter, never below
+    // AMinimum.
+    static QSize ClientSizeForFrame(const QSize &AOuter, const QMargins &AFrame, const QSize &AMinimum);
 
     // The look of the settings pager's tabs; the window takes its tab background (UpdateColors). The
     // colour styler colours it at start-up.
@@ -51,6 +57,7 @@ public:
     TZyqHints *ZyqHints1 = nullptr;
 
 protected:
+    bool event(QEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
     void closeEvent(QCloseEvent *AEvent) override;
     void customEvent(QEvent *AEvent) override;
@@ -67,6 +74,8 @@ private:
     void CheckScanCancelled();
     void UpdateColors();
     void StoreWindowPlacement();
+    // Places the outer frame at the stored bounds with the frame margins known now.
+    void ApplyStoredFrame();
     void EndCommandMode(int AExitCode);
 
     bool FCommandMode = false;
@@ -74,6 +83,10 @@ private:
     bool FExportStarted = false;
     bool FClosing = false;
     int FExitCode = 0;
+    // The stored outer bounds of the window, and whether they wait for the window manager's frame, which is
+    // known only once the window has been shown.
+    QRect FStoredFrame;
+    bool FFramePending = false;
     QTimer FScanWatch;
 };
 

@@ -240,17 +240,14 @@ void ShowExportPage(TExportType AExportType)
 }
 
 bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget, bool ATrashReplacedFile,
-                         QStringList *AErrors)
+                         const TReportGenerator::TExportDone &ADone)
 {
-    if (AErrors)
-        AErrors->clear();
-    if (!FormPreviewFR || !FormPreviewFR->ReportGenerator())
+    if (!FormPreviewFR || !FormPreviewFR->ReportGenerator()) {
+        if (ADone)
+            ADone(false, {});
         return false;
-    TReportGenerator &Generator = *FormPreviewFR->ReportGenerator();
-    const bool Result = Generator.ExportReport(AFileName, ATarget, ATrashReplacedFile);
-    if (AErrors)
-        *AErrors = Generator.ExportErrors();
-    return Result;
+    }
+    return FormPreviewFR->ReportGenerator()->ExportReport(AFileName, ATarget, ATrashReplacedFile, ADone);
 }
 
 bool LoadProfileFile(const QString &AFileName) { return Serializer && Serializer->Load(AFileName); }

@@ -68,9 +68,12 @@ bool TZyqHints::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     // Every move reaches the window first, whatever the widgets' mouse tracking.
     if (AEvent->type() == QEvent::MouseMove && AWatched->isWindowType()) {
+        const QPoint At = static_cast<QMouseEvent *>(AEvent)->globalPosition().toPoint();
         QString Name;
-        if (ControlNameAt(static_cast<QMouseEvent *>(AEvent)->globalPosition().toPoint(), Name))
+        if (ControlNameAt(At, Name)) {
+            FHintControl = QApplication::widgetAt(At);
             emit hint(Name);
+        }
     }
     return QObject::eventFilter(AWatched, AEvent);
 }

@@ -12,9 +12,9 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 class TZyqHints : public QObject {
     Q_OBJECT
@@ -34,6 +34,9 @@ public:
     // past a window.
     static QString ControlName(const QWidget *AControl);
 
+    // The control whose name the last hint signal gave (none once it is gone).
+    const QWidget *HintControl() const { return FHintControl; }
+
 signals:
     void hint(const QString &AControlName);
 
@@ -42,4 +45,5 @@ protected:
 
 private:
     bool FRunning = false;
+    QPointer<const QWidget> FHintControl;
 };

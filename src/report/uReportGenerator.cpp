@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -119,6 +120,9 @@ void TReportGenerator::OnMessage(const TMsgInfo &AMsg)
         Print();
         break;
     case msgAbortReport:
+        // Only a build is stopped: an export under way writes its file to the end.
+        if (FExporting)
+            break;
         if (FReport->IsRunning()) {
             FAborted = true;
             FReport->Stop();
@@ -147,7 +151,16 @@ void TReportGenerator::Clear()
     FPageFooter = nullptr;
 }
 
-bool TReportGenerator::Building() const { return FCalculatingWidths || FReport->IsRunning(); }
+bool TReportGenerator::Building() const { return FCalculatingWidths || (FReport->IsRunning() && !FExporting); }
+
+void TReportGenerator::StopBuild()
+{
+    FAborted = true;
+    FStopWidths = FCalculatingWidths;
+    FReport->Stop();
+    if (ActionStates)
+        ActionStates->GenerateReport.MarkAsPlanned();
+}
 
 bool TReportGenerator::CalculateColumnWidths()
 {
@@ -184,6 +197,9 @@ bool TReportGenerator::CalculateColumnWidths()
 
 void TReportGenerator::GenerateReport()
 {
+    // The export holds the prepared pages; it builds the preview again when it has written them.
+    if (FExporting)
+        return;
     if (Building()) {
         FAborted = true;
         FStopWidths = FCalculatingWidths;
@@ -215,53 +231,55 @@ void TReportGenerator::GenerateReport()
         FReport->ShowPreparedReport();
 }
 
-bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile)
+bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile,
+                                    const TExportDone &ADone)
 {
-    FExportErrors.clear();
-    if (Building()) {
-        // Called from inside a running build: stop it, and export once it has unwound.
-        FAborted = true;
-        FStopWidths = FCalculatingWidths;
-        FReport->Stop();
-        if (ActionStates)
-            ActionStates->GenerateReport.MarkAsPlanned();
-        QTimer::singleShot(0, FDeferred.get(), [this, AFileName, AOutputTarget, ATrashReplacedFile] {
-            ExportReport(AFileName, AOutputTarget, ATrashReplacedFile);
+    if (FExporting || Building()) {
+        // Called from inside a running build (stopped here) or export (left to finish): run once it has unwound.
+        if (!FExporting)
+            StopBuild();
+        QTimer::singleShot(0, FDeferred.get(), [this, AFileName, AOutputTarget, ATrashReplacedFile, ADone] {
+            ExportReport(AFileName, AOutputTarget, ATrashReplacedFile, ADone);
         });
         return false;
     }
+    FExportErrors.clear();
     if (!(Settings && Settings->RealtimePreview()) || !FComplete)
         GenerateReport();
+    bool Result = false;
     if (!FComplete) {
         FExportErrors << Translated(NotBuiltText);
-        return false;
+    } else {
+        const bool CommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
+        bool Open = false;
+        if (AOutputTarget == otgFile)
+            Open = !CommandMode && Options && Options->OpenAfterExport();
+        const qsizetype ErrorsBefore = FReport->Errors.size();
+        {
+            FExporting = true;
+            const auto Done = qScopeGuard([this] { FExporting = false; });
+            Result =
+                Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open, ATrashReplacedFile);
+        }
+        if (!Result) {
+            FExportErrors = FReport->Errors.mid(std::min(ErrorsBefore, FReport->Errors.size()));
+            if (FExportErrors.isEmpty())
+                FExportErrors << Translated(NotExportedText);
+        }
+        // The fresh build is for the preview; command mode shows none and ends after its export.
+        if (!CommandMode)
+            GenerateReport();
     }
-    const bool CommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
-    bool Open = false;
-    if (AOutputTarget == otgFile)
-        Open = !CommandMode && Options && Options->OpenAfterExport();
-    const qsizetype ErrorsBefore = FReport->Errors.size();
-    const bool Result =
-        Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open, ATrashReplacedFile);
-    if (!Result) {
-        FExportErrors = FReport->Errors.mid(ErrorsBefore);
-        if (FExportErrors.isEmpty())
-            FExportErrors << Translated(NotExportedText);
-    }
-    // The fresh build is for the preview; command mode shows none and ends after its export.
-    if (!CommandMode)
-        GenerateReport();
+    if (ADone)
+        ADone(Result, FExportErrors);
     return Result;
 }
 
 void TReportGenerator::Print()
 {
-    if (Building()) {
-        FAborted = true;
-        FStopWidths = FCalculatingWidths;
-        FReport->Stop();
-        if (ActionStates)
-            ActionStates->GenerateReport.MarkAsPlanned();
+    if (FExporting || Building()) {
+        if (!FExporting)
+            StopBuild();
         QTimer::singleShot(0, FDeferred.get(), [this] { Print(); });
         return;
     }

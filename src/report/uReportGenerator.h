@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class IPrintDialog;
@@ -47,13 +48,18 @@ public:
     // Builds, prepares and shows the report. Refused (and marked aborted) while a build runs. The column
     // widths computed first and the preparation both let the window's events in; msgAbortReport stops either.
     void GenerateReport();
+    // What became of an export: whether the file was written, and else why not (in the language now chosen).
+    using TExportDone = std::function<void(bool AExported, const QStringList &AErrors)>;
     // Exports the report into AFileName as the profile's export type. The export always runs on a report
     // prepared to its end: a stale, stopped or half-built report is built first. Called while a build runs,
-    // the build is stopped and the export runs once it has unwound. False when nothing was written (the
-    // reason is in ExportErrors) or the export had to wait. With ATrashReplacedFile a file already at AFileName
-    // goes to the trash once the new one is complete (command mode), instead of being replaced.
-    bool ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile = false);
-    // Why the last export failed, in the language now chosen; empty after one that went well.
+    // the build is stopped and the export runs once it has unwound; called while another export runs, it
+    // runs after that one, which goes on undisturbed. False when nothing was written (the reason is in
+    // ExportErrors) or the export had to wait. ADone hears the outcome once the export has ended, at once
+    // or after the wait. With ATrashReplacedFile a file already at AFileName goes to the trash once the new
+    // one is complete (command mode), instead of being replaced.
+    bool ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile = false,
+                      const TExportDone &ADone = {});
+    // Why the last export that ran failed, in the language now chosen; empty after one that went well.
     const QStringList &ExportErrors() const { return FExportErrors; }
 
     bool Aborted() const { return FAborted; }
@@ -64,6 +70,8 @@ private:
     void Print();
     // Whether a build is under way: its column widths are computed or the engine prepares it.
     bool Building() const;
+    // Stops the build under way; the scheduler builds again.
+    void StopBuild();
     // The automatic column widths for a build, handling events meanwhile; false when it was stopped.
     bool CalculateColumnWidths();
     void BeforePrint(TfrxComponent *ASender);
@@ -96,6 +104,8 @@ private:
     bool FComplete = false;
     bool FCalculatingWidths = false;
     bool FStopWidths = false;
+    // An export is writing the prepared report: builds and stops wait until it has ended.
+    bool FExporting = false;
     QStringList FExportErrors;
     int32_t FFileRowIndex = 1;
     int32_t FFolderRowIndex = 1;

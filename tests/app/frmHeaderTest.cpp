@@ -433,7 +433,7 @@ TEST_F(HeaderTest, TemplatesAreListedAfreshAndLoadWithoutJoiningTheRecentProfile
     EXPECT_EQ(Listed->actions().last()->text(), QStringLiteral("Vorlage 49.qnlp"));
 }
 
-TEST_F(HeaderTest, TheMainMenuListsItsItemsAndHelpWithoutAHelpFileOpensNothing)
+TEST_F(HeaderTest, TheMainMenuListsItsItemsAndHelpSaysWhereItsMissingFileBelongs)
 {
     StartHeader();
     QMenu *Menu = OpenMenu(FormHeader->dbtnMainMenu);
@@ -446,10 +446,31 @@ TEST_F(HeaderTest, TheMainMenuListsItsItemsAndHelpWithoutAHelpFileOpensNothing)
             EXPECT_FALSE(Action->icon().isNull()) << Action->text().toStdString();
         }
     }
+    // No help file ships: the menu item and F1 each say so, naming the file that is looked for.
     ASSERT_FALSE(QFile::exists(dmData->HelpFile()));
     FormHeader->dbtnMainMenu->chooseItem(TFormHeader::mmHelp);
+    FormMain->show();
+    FormMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
     QTest::keyClick(FormMain, Qt::Key_F1);
     EXPECT_TRUE(Opener.Opened.isEmpty());
+    ASSERT_EQ(Boxes.Asked.size(), 2);
+    for (const TMessageBoxRequest &Asked : std::as_const(Boxes.Asked)) {
+        EXPECT_EQ(Asked.DlgType, mtInformation);
+        EXPECT_TRUE(Asked.Text.startsWith(QStringLiteral("Die Hilfedatei ist nicht installiert.")))
+            << Asked.Text.toStdString();
+        EXPECT_TRUE(Asked.Text.endsWith(dmData->HelpFile())) << Asked.Text.toStdString();
+    }
+
+    // A help file that is there is opened, without a box.
+    Boxes.Asked.clear();
+    const QString Installed = Dir.filePath(QStringLiteral("help-de.chm"));
+    QFile Help(Installed);
+    ASSERT_TRUE(Help.open(QIODevice::WriteOnly));
+    Help.close();
+    TdmData::OpenHelpFile(Installed);
+    EXPECT_EQ(Opener.Opened, QList<QUrl>{QUrl::fromLocalFile(Installed)});
+    EXPECT_TRUE(Boxes.Asked.isEmpty());
 }
 
 TEST_F(HeaderTest, TheManualCheckAnswersWithOneOfThreeBoxes)

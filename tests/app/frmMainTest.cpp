@@ -3,14 +3,21 @@
 #include "AppTestFixture.h"
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
+#include "ZYQButton.h"
+#include "ZYQCmdButton.h"
 #include "ZYQPanel.h"
+#include "ZyqHints.h"
 #include "frmExportPdf.h"
 #include "frmFolderSelection.h"
+#include "frmHeader.h"
+#include "frmOptions.h"
 #include "frmOutput.h"
 #include "frmPreviewFR.h"
+#include "frmStatusBar.h"
 #include "uColumns.h"
 #include "uFolderHistory.h"
 #include "uFormAccess.h"
+#include "uHintDisplay.h"
 #include "uProfile.h"
 #include "uSerialization.h"
 #include "uSources.h"
@@ -189,10 +196,8 @@ TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndGoesBackOnClose)
     Settings->MainWindow.Width = 1300;
     Settings->MainWindow.Height = 900;
     FormMain->ShowMainWindow();
-    EXPECT_EQ(FormMain->frameGeometry().topLeft(), QPoint(40, 30));
-    // The frame is known only once the window is shown, so its width may be added once.
-    EXPECT_NEAR(FormMain->frameGeometry().width(), 1300, 10);
-    EXPECT_NEAR(FormMain->frameGeometry().height(), 900, 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormMain->frameGeometry(), QRect(40, 30, 1300, 900));
     FormMain->move(60, 50);
     ASSERT_TRUE(FormMain->close());
     EXPECT_EQ(Settings->MainWindow.Left, 60);
@@ -202,6 +207,52 @@ TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndGoesBackOnClose)
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     const QByteArray Xml = File.readAll();
     EXPECT_TRUE(Xml.contains("MainWindow")) << Xml.constData();
+}
+
+// The stored bounds are the outer frame's. A window manager's frame (a title bar, borders) is known only after the
+// first show: the size set before it must not make the window grow by the frame at every start.
+TEST(MainWindowFrameTest, StoredOuterBoundsComeBackUnchangedThroughRestartsUnderAFrame)
+{
+    const QMargins Frame(1, 24, 1, 1);
+    const QSize Minimum(908, 623);
+    QSize Stored(945 + 2, 623 + 25);
+    for (int Start = 0; Start < 3; ++Start) {
+        const QSize Client = TFormMain::ClientSizeForFrame(Stored, Frame, Minimum);
+        EXPECT_EQ(Client, QSize(945, 623));
+        // What closing stores: the client with the frame around it.
+        Stored = Client.grownBy(Frame);
+    }
+    EXPECT_EQ(Stored, QSize(947, 648));
+    // Stored bounds below the smallest size give the smallest size.
+    EXPECT_EQ(TFormMain::ClientSizeForFrame(QSize(500, 400), Frame, Minimum), Minimum);
+}
+
+// The hints table serves the window's pages: the options dialog's "Übernehmen" shares its name with the
+// header's export button but gets no hint from it.
+TEST_F(MainWindowTest, HintsOfTheTableShowForTheWindowsPagesOnly)
+{
+    Start();
+    FormMain->ShowMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMain));
+    THintDisplay *Display = FormStatusBar->HintDisplay();
+    ASSERT_NE(Display, nullptr);
+    const auto Hover = [](QWidget *AControl) {
+        QTest::mouseMove(AControl, AControl->rect().center());
+        QCoreApplication::processEvents();
+    };
+    Hover(FormHeader->btnSave);
+    ASSERT_NE(FormMain->ZyqHints1->HintControl(), nullptr);
+    EXPECT_TRUE(Display->HintActive());
+
+    Display->SetNewHint(QString());
+    FormOptions->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormOptions));
+    ASSERT_EQ(FormOptions->btnSave->objectName(), FormHeader->btnSave->objectName());
+    Hover(FormOptions->btnSave);
+    ASSERT_NE(FormMain->ZyqHints1->HintControl(), nullptr);
+    EXPECT_EQ(FormMain->ZyqHints1->HintControl()->window(), FormOptions);
+    EXPECT_FALSE(Display->HintActive());
+    FormOptions->hide();
 }
 
 // Calls close from inside the scheduler's tick, as a close arriving while a report is prepared would.

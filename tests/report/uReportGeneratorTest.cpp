@@ -399,6 +399,110 @@ TEST_F(ReportGeneratorTest, ExportAskedForDuringABuildWaitsForAWholeReport)
     EXPECT_TRUE(Generator->Complete());
 }
 
+// What the caller of an export hears once it has ended.
+struct TExportOutcome {
+    int Calls = 0;
+    bool Exported = false;
+    QStringList Errors;
+    TReportGenerator::TExportDone Done()
+    {
+        return [this](bool AExported, const QStringList &AErrors) {
+            ++Calls;
+            Exported = AExported;
+            Errors = AErrors;
+        };
+    }
+};
+
+// Lets the deferred calls run (each may have to wait once more for a build it interrupts).
+void RunDeferred(const TExportOutcome &AOutcome)
+{
+    for (int I = 0; I < 20 && AOutcome.Calls == 0; ++I) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+bool IsWholePdf(const QString &AFileName)
+{
+    QFile File(AFileName);
+    if (!File.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray Bytes = File.readAll();
+    return Bytes.startsWith("%PDF-") && Bytes.trimmed().endsWith("%%EOF");
+}
+
+TEST_F(ReportGeneratorTest, AnExportRunsToItsEndAndSucceedsWhateverTheWindowAsksForMeanwhile)
+{
+    // While the pages are written the window's events come in: the preview asks for a new build (the bus
+    // message that stops a build, then the build itself) and a second export is asked for. Neither stops the
+    // export under way nor changes what it reports; the second one runs afterwards.
+    Build(expPdf);
+    const QString First = Dir.path() + "/first.pdf", Second = Dir.path() + "/second.pdf";
+    TExportOutcome FirstOutcome, SecondOutcome;
+    bool Asked = false, SecondAnswer = true;
+    Report.OnProgress = [&](int) {
+        if (Asked)
+            return;
+        Asked = true;
+        Generator->OnMessage(TMsgInfo{msgAbortReport, {}});
+        Generator->GenerateReport();
+        SecondAnswer = Generator->ExportReport(Second, TReportGenerator::otgFile, false, SecondOutcome.Done());
+    };
+    EXPECT_TRUE(Generator->ExportReport(First, TReportGenerator::otgFile, false, FirstOutcome.Done()));
+    ASSERT_TRUE(Asked);
+    EXPECT_EQ(FirstOutcome.Calls, 1);
+    EXPECT_TRUE(FirstOutcome.Exported);
+    EXPECT_TRUE(FirstOutcome.Errors.isEmpty()) << FirstOutcome.Errors.join('\n').toStdString();
+    EXPECT_TRUE(IsWholePdf(First));
+    EXPECT_FALSE(SecondAnswer);
+    EXPECT_EQ(SecondOutcome.Calls, 0);
+
+    RunDeferred(SecondOutcome);
+    Report.OnProgress = nullptr;
+    EXPECT_EQ(SecondOutcome.Calls, 1);
+    EXPECT_TRUE(SecondOutcome.Exported);
+    EXPECT_TRUE(IsWholePdf(Second));
+    // The preview is built again and shown once the exports are over.
+    EXPECT_TRUE(Generator->Complete());
+}
+
+TEST_F(ReportGeneratorTest, AnExportAskedForDuringABuildSaysHowItEndedOnceItHasRun)
+{
+    struct TCase {
+        const char *Name;
+        bool Written;
+    };
+    for (const TCase Case : {TCase{"/done.pdf", true}, TCase{"/missing/folder/done.pdf", false}}) {
+        SCOPED_TRACE(Case.Name);
+        Build(expPdf);
+        const QString File = Dir.path() + QString::fromUtf8(Case.Name);
+        TExportOutcome Outcome;
+        bool Asked = false;
+        Report.OnProgress = [&](int) {
+            if (!Asked) {
+                Asked = true;
+                EXPECT_FALSE(Generator->ExportReport(File, TReportGenerator::otgFile, false, Outcome.Done()));
+            }
+        };
+        Generator->GenerateReport();
+        ASSERT_TRUE(Asked);
+        EXPECT_EQ(Outcome.Calls, 0);
+        RunDeferred(Outcome);
+        Report.OnProgress = nullptr;
+        ASSERT_EQ(Outcome.Calls, 1);
+        EXPECT_EQ(Outcome.Exported, Case.Written);
+        EXPECT_EQ(IsWholePdf(File), Case.Written);
+        if (!Case.Written) {
+            // The writer's own reason, naming the file, not the general "not exported".
+            ASSERT_EQ(Outcome.Errors.size(), 1);
+            EXPECT_TRUE(Outcome.Errors.first().contains(File)) << Outcome.Errors.first().toStdString();
+            EXPECT_EQ(Generator->ExportErrors(), Outcome.Errors);
+        }
+        Generator.reset();
+    }
+}
+
 TEST_F(ReportGeneratorTest, AbortedReportIsBuiltAgainBeforeItIsExported)
 {
     Build(expTxt);

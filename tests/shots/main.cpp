@@ -4,8 +4,10 @@
 //   <outdir>/tab-<name>.png   the whole window with each tab of the settings area selected in turn,
 //   <outdir>/<row>.png        one picture per row of GShots below (a dialog, an opened menu, ...).
 // Pictures are taken from the screen, so open menus and other pop-ups are in them as the user sees them.
-// Usage: quillon_page_shots [--lang de|en] [--only <name>]... <outdir> [folder ...]
+// Usage: quillon_page_shots [--lang de|en] [--size default|max|<w>x<h>] [--only <name>]... <outdir> [folder ...]
 //   --lang   German or English texts and formats (default: the system's language, as the program)
+//   --size   the window's size: the program's own first size, maximised (the whole screen), or w × h pixels
+//            (default: 1400x900)
 //   --only   only the tabs and rows of these names (a tab by its page name, e.g. tbsSorting)
 
 #include "QEM.RTL.Translation.h"
@@ -373,6 +375,29 @@ const TShot GShots[] = {
 QStringList GOnly;
 // The language asked for on the command line; empty: the program's own choice.
 QString GLanguage;
+// The window size asked for: "default", "max" or "<w>x<h>".
+QString GSize = QStringLiteral("1400x900");
+
+// Shows the main window at the size asked for.
+bool ShowAtSize()
+{
+    if (GSize == QLatin1String("max")) {
+        FormMain->showMaximized();
+        // Without a window manager nobody maximises the window: it takes the screen's free area itself.
+        if (QScreen *Screen = FormMain->screen(); Screen && !Settle([] { return FormMain->isMaximized(); }, 1000))
+            FormMain->setGeometry(Screen->availableGeometry());
+        return true;
+    }
+    if (GSize != QLatin1String("default")) {
+        const QStringList Parts = GSize.split(QLatin1Char('x'));
+        if (Parts.size() != 2 || Parts[0].toInt() <= 0 || Parts[1].toInt() <= 0)
+            return false;
+        FormMain->resize(Parts[0].toInt(), Parts[1].toInt());
+    }
+    FormMain->move(0, 0);
+    FormMain->show();
+    return true;
+}
 
 bool Wanted(const QString &AName) { return GOnly.isEmpty() || GOnly.contains(AName); }
 
@@ -412,9 +437,10 @@ int TakeShots(const QString &AOutDir)
         LanguageManager->SetLanguage(Language);
         Messenger->InformReceivers(msgLanguageChanged);
     }
-    FormMain->resize(1400, 900);
-    FormMain->move(0, 0);
-    FormMain->show();
+    if (!ShowAtSize()) {
+        std::fprintf(stderr, "quillon_page_shots: no such size: %s\n", qPrintable(GSize));
+        return 1;
+    }
     if (!Settle([] { return FormMain->windowHandle() && FormMain->windowHandle()->isExposed(); }, 10000)) {
         std::fprintf(stderr, "quillon_page_shots: the window is not shown (no display?)\n");
         return 1;
@@ -451,7 +477,8 @@ int TakeShots(const QString &AOutDir)
 
 int Usage()
 {
-    std::fprintf(stderr, "Usage: quillon_page_shots [--lang de|en] [--only <name>]... <outdir> [folder ...]\n");
+    std::fprintf(stderr, "Usage: quillon_page_shots [--lang de|en] [--size default|max|<w>x<h>] [--only <name>]... "
+                         "<outdir> [folder ...]\n");
     return 2;
 }
 
@@ -470,6 +497,8 @@ int main(int argc, char *argv[])
             setenv("LC_ALL", Locale, 1);
             setenv("LANG", Locale, 1);
             unsetenv("LANGUAGE");
+        } else if (OutDir.isEmpty() && std::strcmp(Arg, "--size") == 0 && I + 1 < argc) {
+            GSize = QString::fromLocal8Bit(argv[++I]);
         } else if (OutDir.isEmpty() && std::strcmp(Arg, "--only") == 0 && I + 1 < argc) {
             GOnly << QString::fromLocal8Bit(argv[++I]);
         } else if (OutDir.isEmpty() && Arg[0] != '-') {

@@ -453,7 +453,7 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
     AFilter->Report = this;
     AFilter->FCurrentPage = -1;
     AFilter->FRunFailed = false;
-    const int ErrorsBefore = int(Errors.size());
+    // Every error of the run is added here and fails it; what others do to the list meanwhile does not count.
     auto Guard = [this, AFilter](auto &&AStep) {
         try {
             AStep();
@@ -498,7 +498,7 @@ bool TfrxReport::Export(TfrxCustomExportFilter *AFilter)
     if (FTerminated)
         AFilter->FRunFailed = true;
     Guard([&] { AFilter->Finish(); });
-    return !AFilter->FRunFailed && int(Errors.size()) == ErrorsBefore;
+    return !AFilter->FRunFailed;
 }
 
 bool TfrxCustomExportFilter::ExportsBand(const TfrxBand &ABand, int APage, int APageCount) const
