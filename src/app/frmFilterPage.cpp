@@ -221,7 +221,10 @@ bool TFormFilterPage::HasEffectiveCriterion()
         const TFilterItem *Item = Items.Items(I);
         if (!Item->Active())
             continue;
-        if (!TextCompares.Contains(Item->CompareType()) || !Item->Text().isEmpty())
+        // "Ist leer" and "Ist nicht leer" test the value itself and need no text to filter.
+        const TCompareType Compare = Item->CompareType();
+        if (!TextCompares.Contains(Compare) || Compare == cmpIsEmpty || Compare == cmpIsNotEmpty ||
+            !Item->Text().isEmpty())
             return true;
     }
     return false;

@@ -50,7 +50,8 @@ public:
     // Shows the state on the link; ApplyFilterToProfile writes it.
     void SetFilterActive(bool AValue);
     // True at the first active criterion that can filter: a comparison other than a text comparison
-    // (numbers, dates, test items), or a text comparison with a text.
+    // (numbers, dates, test items), a test for an empty or a non-empty value, or any other text
+    // comparison with a text.
     bool HasEffectiveCriterion();
     // Shows the profile's criteria with the state they give, writes that state back and plans a filter run.
     void LoadFilterFromProfile();

@@ -320,7 +320,7 @@ TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)
 TEST_F(EndToEndTest, AProfilesCriteriaListOnlyWhatMatches)
 {
     for (const char *Name : {"in/a/src-lib/s.txt", "in/a/docs/d.txt", "in/a/docs/old src/o.txt", "in/a/docs/r.pdf",
-                             "in/b b/R.PDF", "in/b b/t.pdf.txt"}) {
+                             "in/b b/R.PDF", "in/b b/t.pdf.txt", "in/b b/README"}) {
         QDir().mkpath(QFileInfo(Path(QString::fromUtf8(Name))).path());
         Write(QString::fromUtf8(Name), "content");
     }
@@ -334,7 +334,10 @@ TEST_F(EndToEndTest, AProfilesCriteriaListOnlyWhatMatches)
     };
     const TCase Cases[] = {
         {true, sokName, cmpContainsStr, "src", {"s.txt", "o.txt"}, {"d.txt", "r.pdf", "x ä.txt", "Über blank.txt"}},
-        {false, sokExtension, cmpIsEqualToStr, "pdf", {"r.pdf"}, {"R.PDF", "t.pdf.txt", "s.txt", "x ä.txt"}},
+        {false, sokExtension, cmpIsEqualToStr, "pdf", {"r.pdf"}, {"R.PDF", "t.pdf.txt", "s.txt", "x ä.txt", "README"}},
+        // The tests for an empty value filter on their own, without a text.
+        {false, sokExtension, cmpIsEmpty, "", {"README"}, {"r.pdf", "s.txt", "x ä.txt"}},
+        {false, sokExtension, cmpIsNotEmpty, "", {"r.pdf", "s.txt", "x ä.txt"}, {"README"}},
     };
     for (const TCase &Case : Cases) {
         const QString ProfileFile = WriteProfile(expCsv, [&Case] {

@@ -142,8 +142,13 @@ TEST_F(FilterPageTest, TheStateFollowsTheCriteriaTheLinkAndTheClearButton)
              QTest::mouseClick(Page->btnClearFilter, Qt::LeftButton);
          },
          Off, false, "sokNameWithoutExt cmpContainsStr ''", true},
-        {"'Ist leer' without a text is stored switched off", [&] { Row(Page).LblCompare()->chooseItem(cmpIsEmpty); },
-         Off, false, "sokNameWithoutExt cmpIsEmpty ''", true},
+        {"'Ist leer' without a text switches the filter on", [&] { Row(Page).LblCompare()->chooseItem(cmpIsEmpty); },
+         On, true, "sokNameWithoutExt cmpIsEmpty ''", true},
+        {"and so does 'Ist nicht leer'", [&] { Row(Page).LblCompare()->chooseItem(cmpIsNotEmpty); }, On, true,
+         "sokNameWithoutExt cmpIsNotEmpty ''", true},
+        {"a text compare without a text switches it off again",
+         [&] { Row(Page).LblCompare()->chooseItem(cmpContainsStr); }, Off, false, "sokNameWithoutExt cmpContainsStr ''",
+         true},
         {"a test item needs no text", [&] { Row(Page).LblCriteria()->chooseItem(sokHasExifData); }, On, true,
          "sokHasExifData cmpUnknown ''", true},
         {"the user switches it off again", [&] { QTest::mouseClick(Page->lblFilterStatus, Qt::LeftButton); }, Off,
@@ -171,7 +176,7 @@ TEST_F(FilterPageTest, TheStateFollowsTheCriteriaTheLinkAndTheClearButton)
 }
 
 // Only active criteria that can filter count: any comparison of numbers, dates or classes and the test
-// items, but a text comparison only with a text.
+// items, the tests for an empty value, but any other text comparison only with a text.
 TEST_F(FilterPageTest, WhichCriteriaMakeTheFilterEffective)
 {
     struct TCase {
@@ -187,8 +192,9 @@ TEST_F(FilterPageTest, WhichCriteriaMakeTheFilterEffective)
         {"a date compare without a date", {C(sokModificationDate, cmpLessThan)}, true},
         {"a text compare without a text", {C(sokName, cmpContainsStr)}, false},
         {"a text compare with a text", {C(sokName, cmpContainsStr, "a")}, true},
-        {"'Ist leer' without a text", {C(sokName, cmpIsEmpty)}, false},
-        {"'Ist nicht leer' without a text", {C(sokName, cmpIsNotEmpty)}, false},
+        {"'Ist leer' without a text", {C(sokName, cmpIsEmpty)}, true},
+        {"'Ist nicht leer' without a text", {C(sokName, cmpIsNotEmpty)}, true},
+        {"an inactive 'Ist leer'", {C(sokName, cmpIsEmpty, "", false)}, false},
         {"a regular expression without a pattern", {C(sokName, cmpMatchesRegex)}, false},
         {"a regular expression with a pattern", {C(sokName, cmpDoesNotContainRegex, "^a")}, true},
         {"a character class", {C(sokName, cmpStartsType)}, true},
@@ -197,7 +203,7 @@ TEST_F(FilterPageTest, WhichCriteriaMakeTheFilterEffective)
         {"an inactive number compare", {C(sokSize, cmpGreaterThan, "5", false)}, false},
         {"an inactive text compare with a text", {C(sokName, cmpContainsStr, "a", false)}, false},
         {"an effective one after one that is not",
-         {C(sokName, cmpContainsStr, "a", false), C(sokName, cmpIsEmpty), C(sokPathLength, cmpIsEqual, "3")},
+         {C(sokName, cmpContainsStr, "a", false), C(sokName, cmpContainsStr), C(sokPathLength, cmpIsEqual, "3")},
          true},
     };
     TFormFilterPage *Page = FormFolderFilter;
