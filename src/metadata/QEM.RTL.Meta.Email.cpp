@@ -1,6 +1,7 @@
 #include "QEM.RTL.Meta.Email.h"
 
 #include "QEM.RTL.Translation.h"
+#include "private/MailAddress.h"
 #include "smmsg.h"
 
 #include <QFileInfo>
@@ -19,32 +20,18 @@ TMetaReaderUnit GUnit(CTexts);
 TAddressInfo TEmailInfo::SplitAddress(const QString &AText)
 {
     TAddressInfo Info;
-    if (TrimBlanks(AText).isEmpty())
-        return Info;
-    // '" <' between a quoted display name and the address in angle brackets separates the two; other
-    // quotes and every '>' go.
-    QString Text;
-    Text.reserve(AText.size());
-    for (qsizetype I = 0; I < AText.size(); ++I) {
-        const QChar C = AText.at(I);
-        if (C == u'"' && I + 2 < AText.size() && AText.at(I + 1) == u' ' && AText.at(I + 2) == u'<') {
-            Text.append(u'\n');
-            I += 2;
-        } else if (C != u'"' && C != u'>') {
-            Text.append(C);
-        }
+    const TMailbox Box = FirstMailbox(AText);
+    if (Box.HasAddress) {
+        // Without a display name the comment of the older form "addr (Name)" names the sender, and
+        // without either the address does.
+        Info.Name = !Box.DisplayName.isEmpty() ? Box.DisplayName : !Box.Comment.isEmpty() ? Box.Comment : Box.Address;
+        Info.Address = Box.Address;
+        if (const qsizetype At = Box.Address.lastIndexOf(u'@'); At >= 0)
+            Info.Domain = Box.Address.mid(At + 1);
+    } else if (!Box.EmptyGroup) {
+        // A name without an address, as an Outlook message may hold or "MAILER DAEMON <>" leaves.
+        Info.Name = AText;
     }
-    const QStringList Lines = Text.split(u'\n');
-    if (Lines.size() == 2) {
-        Info.Name = Lines.at(0);
-        Info.Address = Lines.at(1);
-    } else if (Lines.size() == 1) {
-        Info.Name = Lines.at(0);
-        Info.Address = Lines.at(0);
-    }
-    const QStringList Pieces = Lines.last().split(u'@');
-    if (Pieces.size() == 2)
-        Info.Domain = Pieces.at(1);
     Info.Name = EnsureValidChars(TrimBlanks(Info.Name));
     Info.Address = EnsureValidChars(TrimBlanks(Info.Address));
     Info.Domain = EnsureValidChars(TrimBlanks(Info.Domain));

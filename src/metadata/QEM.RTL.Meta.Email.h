@@ -54,9 +54,10 @@ public:
     const QString &Subject() const { return Value(emaSubject); }
     TDateTime MessageDate() const { return FMessageDate; }
 
-    // A sender or recipient text split into display name, address and domain: a quoted name before
-    // the address in angle brackets gives both; a single text is name and address alike; the domain
-    // follows the only "@" of the last part. Each part is made safe for file names.
+    // A sender or recipient text split into display name, address and domain by the mailbox forms of
+    // RFC 5322 (the first mailbox of a list or group): the display name without quotes, else a comment,
+    // else the address names it; a text without an address is only a name; an empty group gives
+    // nothing; the domain follows the address's last "@". Each part is made safe for file names.
     static TAddressInfo SplitAddress(const QString &AText);
 
 protected:

@@ -6,10 +6,12 @@
 #include "QEM.RTL.Meta.Base.h"
 #include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.TextEncoding.h"
+#include "private/MailAddress.h"
 #include "private/MailText.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include <cstring>
@@ -425,8 +427,7 @@ QString TMSGProperties::NameAndAddress(uint32_t AName, uint32_t AAddress) const
         return Name;
     if (Name.isEmpty())
         return Address;
-    const bool Quote = Name.contains(u' ') || Name.contains(u'.') || Name.contains(u',') || Name.contains(u':');
-    return (Quote ? u'"' + Name + u'"' : Name) + QStringLiteral(" <") + Address + u'>';
+    return QuotedDisplayName(Name) + QStringLiteral(" <") + Address + u'>';
 }
 
 QString TMSGProperties::GetSenderName() const { return NameAndAddress(0x0042001E, 0x0065001E); }
@@ -726,6 +727,20 @@ QString DecodeBytes(const QByteArray &ABytes, bool AUtf8)
     return AUtf8 ? QString::fromUtf8(ABytes) : DecodeWindows1252(ABytes);
 }
 
+// A header line, read from the file as Windows-1252, read as UTF-8 instead when its bytes are UTF-8
+// (a mail that declares charset=utf-8 or writes UTF-8 headers outright).
+QString HeaderLineText(const QString &ALine)
+{
+    bool Ascii = true;
+    for (QChar C : ALine)
+        Ascii = Ascii && C.unicode() < 0x80;
+    if (Ascii)
+        return ALine;
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString Text = Decoder(EncodeWindows1252(ALine));
+    return Decoder.hasError() ? ALine : Text;
+}
+
 } // namespace
 
 QString TSMEMLFile::DecodeEncodedWords(const QString &AText)
@@ -815,9 +830,10 @@ void TSMEMLFile::LoadFromStream(const QByteArray &AData)
         ReadSingleBody(FProperties);
 }
 
-QString TSMEMLFile::ReadLogicalLine()
+QString TSMEMLFile::ReadLogicalLine(bool AHeader)
 {
-    QString Line = FLines.at(FPosition++);
+    const auto Text = [AHeader](const QString &ALine) { return AHeader ? HeaderLineText(ALine) : ALine; };
+    QString Line = Text(FLines.at(FPosition++));
     if (Line.isEmpty())
         return Line;
     // Folded lines join with one blank; the file's last line is never joined.
@@ -826,7 +842,7 @@ QString TSMEMLFile::ReadLogicalLine()
         Next.replace(u'\t', u' ');
         if (!Next.startsWith(u' '))
             break;
-        Line += u' ' + TMetaBase::TrimBlanks(Next);
+        Line += u' ' + TMetaBase::TrimBlanks(Text(Next));
         ++FPosition;
     }
     return Line;
@@ -842,7 +858,7 @@ bool TSMEMLFile::ReadHeaderBlock(TMSGProperties &AProperties)
     const qsizetype Start = FPosition;
     QString Headers;
     while (!AtEnd()) {
-        const QString Line = ReadLogicalLine();
+        const QString Line = ReadLogicalLine(true);
         if (Line.isEmpty())
             break;
         if (Line.startsWith(QLatin1String("CONTENT-TRANSFER-ENCODING:"), Qt::CaseInsensitive))
@@ -854,7 +870,7 @@ bool TSMEMLFile::ReadHeaderBlock(TMSGProperties &AProperties)
         AddText(CTagTransportHeaders, Headers);
 
     while (!AtEnd()) {
-        const QString Line = ReadLogicalLine();
+        const QString Line = ReadLogicalLine(true);
         if (Line.isEmpty() || IsDelimiterOf(Line, FBoundary))
             break;
         ApplyHeader(Line);
@@ -888,15 +904,14 @@ void TSMEMLFile::ApplyHeader(const QString &ALine)
         AddText(Header->Tag, Value);
         break;
     case htAddress: {
-        QString Name;
-        QString Address = Value;
-        if (const qsizetype Less = Value.indexOf(u'<'); Less >= 0) {
-            Name = Value.left(Less);
-            Address = Value.mid(Less + 1);
-            Address.chop(1);
-        }
-        Name = DecodeEncodedWords(CleanValue(Name));
-        Address = DecodeEncodedWords(CleanValue(Address));
+        // The first mailbox: its display name (or the comment that older mailers write the name in)
+        // and its address; a text without any address is a name; an empty group gives nothing.
+        const TMailbox Box = FirstMailbox(Value);
+        QString Name = Box.DisplayName.isEmpty() ? Box.Comment : Box.DisplayName;
+        if (!Box.HasAddress && !Box.EmptyGroup)
+            Name = CleanValue(Value);
+        Name = DecodeEncodedWords(TMetaBase::TrimBlanks(Name));
+        const QString Address = TMetaBase::TrimBlanks(Box.Address);
         if (!Name.isEmpty())
             AddText(Header->Tag, Name);
         if (!Address.isEmpty())
@@ -1051,7 +1066,7 @@ void TSMEMLFile::ReadSingleBody(TMSGProperties &AProperties)
             break;
         if (!First)
             Text += CCrLf;
-        Text += ReadLogicalLine();
+        Text += ReadLogicalLine(false);
         First = false;
     }
 

@@ -222,7 +222,9 @@ public:
 
 private:
     bool AtEnd() const { return FPosition >= FLines.size(); }
-    QString ReadLogicalLine();
+    // The line at the position with the lines folded onto it; with AHeader each line's bytes are read
+    // as UTF-8 where they are UTF-8.
+    QString ReadLogicalLine(bool AHeader);
     // Reads a header block into AProperties; true when it declared a boundary.
     bool ReadHeaderBlock(TMSGProperties &AProperties);
     void ApplyHeader(const QString &ALine);

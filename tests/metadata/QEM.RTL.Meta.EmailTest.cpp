@@ -1,6 +1,7 @@
 #include "QEM.RTL.Meta.Email.h"
 
 #include "platform/compound/CompoundFixtures.h"
+#include "smmsg.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,20 +44,111 @@ TEST(EmailAddressTest, SplitsNameAddressAndDomain)
         const char *Domain;
     } Cases[] = {
         {"\"Müller, Hans\" <hans@example.org>", "Müller, Hans", "hans@example.org", "example.org"},
+        {"Barry <barry@digicool.com>", "Barry", "barry@digicool.com", "digicool.com"},
+        {"\"Jörg\" <j@x.de>", "Jörg", "j@x.de", "x.de"},
+        {"Hans Peter Maier <hpm@x.de>", "Hans Peter Maier", "hpm@x.de", "x.de"},
+        // A bare address names itself; the older form with a comment is named by the comment.
         {"hans@example.org", "hans@example.org", "hans@example.org", "example.org"},
-        // An unquoted name keeps the whole text, its "<" made safe.
-        {"Hans <h@x.de>", "Hans -h@x.de", "Hans -h@x.de", "x.de"},
-        // A list of addresses has no one domain.
-        {"a@x.de; b@y.de", "a@x.de; b@y.de", "a@x.de; b@y.de", ""},
-        {"Anna Schmidt", "Anna Schmidt", "Anna Schmidt", ""},
-        {"\"A\" <a@x.de>\" <b@y.de>", "", "", "y.de"},
+        {"bbb@ddd.com (John X. Doe)", "John X. Doe", "bbb@ddd.com", "ddd.com"},
+        {"<a@x.de> (Anna)", "Anna", "a@x.de", "x.de"},
+        {"Anna (work) <a@x.de>", "Anna", "a@x.de", "x.de"},
+        // Escapes inside quotes, blanks and an obsolete route inside the brackets.
+        {R"("Hans \"Hansi\" M." <h@x.de>)", "Hans -Hansi- M.", "h@x.de", "x.de"},
+        {"Anna < a @ x.de >", "Anna", "a@x.de", "x.de"},
+        {"<@relay.org:a@x.de>", "a@x.de", "a@x.de", "x.de"},
+        {"\"a@b\"@x.de", "-a@b-@x.de", "-a@b-@x.de", "x.de"},
+        // An empty address: the name alone.
+        {"MAILER DAEMON <>", "MAILER DAEMON", "", ""},
+        // A display name with a comma but without its quotes.
+        {"Müller, Hans <h@x.de>", "Müller, Hans", "h@x.de", "x.de"},
+        // A list gives its first mailbox, a group its first member, an empty group nothing.
+        {"a@x.de, Bob <b@y.de>", "a@x.de", "a@x.de", "x.de"},
+        {"a@x.de; b@y.de", "a@x.de", "a@x.de", "x.de"},
+        {"Team: \"Anna\" <a@x.de>, b@y.de;", "Anna", "a@x.de", "x.de"},
+        {"Undisclosed recipients:;", "", "", ""},
+        {"undisclosed-recipients:", "", "", ""},
+        // A text without an address is a name only, as an Outlook message may hold one.
+        {"Anna Schmidt", "Anna Schmidt", "", ""},
+        {"Anna Schmidt; Bob", "Anna Schmidt; Bob", "", ""},
+        // Characters that are no good in file names are made safe.
+        {"\"Chor: Nord/Süd\" <c@x.de>", "Chor- Nord-Süd", "c@x.de", "x.de"},
         {"  ", "", "", ""},
+        {"", "", "", ""},
+        // Unclosed quotes, comments and brackets end with the text.
+        {"\"Anna <a@x.de>", "Anna", "a@x.de", "x.de"},
+        {"Anna <a@x.de", "Anna", "a@x.de", "x.de"},
+        {"a@x.de (Anna", "Anna", "a@x.de", "x.de"},
     };
     for (const auto &Case : Cases) {
         const TAddressInfo Info = TEmailInfo::SplitAddress(QString::fromUtf8(Case.Text));
         EXPECT_EQ(Info.Name, QString::fromUtf8(Case.Name)) << Case.Text;
         EXPECT_EQ(Info.Address, QString::fromUtf8(Case.Address)) << Case.Text;
         EXPECT_EQ(Info.Domain, QString::fromUtf8(Case.Domain)) << Case.Text;
+    }
+}
+
+// Sender and recipient of Internet mail and Outlook messages alike come out of every mailbox form
+// with the same name, address and domain.
+TEST_F(EmailInfoTest, SplitsTheMailboxesOfBothKinds)
+{
+    const struct {
+        const char *Header;
+        const char *Name;
+        const char *Address;
+        const char *Domain;
+    } Cases[] = {
+        {"Barry <barry@digicool.com>", "Barry", "barry@digicool.com", "digicool.com"},
+        {"\"J\xC3\xB6rg\" <j@x.de>", "Jörg", "j@x.de", "x.de"},
+        {"\"M\xFCller, Hans\" <hans@example.org>", "Müller, Hans", "hans@example.org", "example.org"},
+        {"bbb@ddd.com (John X. Doe)", "John X. Doe", "bbb@ddd.com", "ddd.com"},
+        {"MAILER DAEMON <>", "MAILER DAEMON", "", ""},
+        {"bob@example.org", "bob@example.org", "bob@example.org", "example.org"},
+        {"=?UTF-8?Q?J=C3=B6rg_Schmidt?= <joerg@example.com>", "Jörg Schmidt", "joerg@example.com", "example.com"},
+        {"=?iso-8859-1?B?TfxsbGVyLCBIYW5z?= <h@x.de>", "Müller, Hans", "h@x.de", "x.de"},
+        {"\"=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\" <g@x.de>", "Grüße", "g@x.de", "x.de"},
+        {"Friends: \"Anna\" <a@x.de>, b@y.de;", "Anna", "a@x.de", "x.de"},
+        {"Undisclosed recipients:;", "", "", ""},
+        {"\"Hans \\\"Hansi\\\" M.\" <h@x.de>", "Hans -Hansi- M.", "h@x.de", "x.de"},
+    };
+    for (const auto &Case : Cases) {
+        TSMEMLFile Mail;
+        Mail.LoadFromStream(QByteArray("From: ") + Case.Header + "\r\nTo: " + Case.Header + "\r\n\r\n");
+        Info.LoadFromMessage(Mail);
+        EXPECT_EQ(Info.SenderName(), QString::fromUtf8(Case.Name)) << Case.Header;
+        EXPECT_EQ(Info.SenderAddress(), QString::fromUtf8(Case.Address)) << Case.Header;
+        EXPECT_EQ(Info.SenderDomain(), QString::fromUtf8(Case.Domain)) << Case.Header;
+        EXPECT_EQ(Info.RecipientName(), QString::fromUtf8(Case.Name)) << Case.Header;
+        EXPECT_EQ(Info.RecipientAddress(), QString::fromUtf8(Case.Address)) << Case.Header;
+        EXPECT_EQ(Info.RecipientDomain(), QString::fromUtf8(Case.Domain)) << Case.Header;
+    }
+
+    // An Outlook message holds name and address apart; names with quotes, brackets or commas come back
+    // whole.
+    const struct {
+        const char *Name;
+        const char *Address;
+        const char *ShownName;
+        const char *Domain;
+    } Outlook[] = {
+        {"Barry", "barry@digicool.com", "Barry", "digicool.com"},
+        {"Müller, Hans", "h@x.de", "Müller, Hans", "x.de"},
+        {"Hans \"Hansi\" <M>", "h@x.de", "Hans -Hansi- -M-", "x.de"},
+        {"a\\b", "ab@x.de", "a-b", "x.de"},
+        {"Anna", "", "Anna", ""},
+        {"", "bob@example.org", "bob@example.org", "example.org"},
+    };
+    const QString FileName = Dir.filePath(QStringLiteral("sender.msg"));
+    for (const auto &Case : Outlook) {
+        QList<TCompoundStream> Streams;
+        if (*Case.Name)
+            Streams.push_back({QStringLiteral("__substg1.0_0042001F"), Utf16(QString::fromUtf8(Case.Name))});
+        if (*Case.Address)
+            Streams.push_back({QStringLiteral("__substg1.0_0065001F"), Utf16(QString::fromUtf8(Case.Address))});
+        ASSERT_TRUE(WriteCompoundFile(FileName, Streams));
+        Info.LoadFromFile(FileName);
+        EXPECT_EQ(Info.SenderName(), QString::fromUtf8(Case.ShownName)) << Case.Name;
+        EXPECT_EQ(Info.SenderAddress(), QString::fromUtf8(Case.Address)) << Case.Name;
+        EXPECT_EQ(Info.SenderDomain(), QString::fromUtf8(Case.Domain)) << Case.Name;
     }
 }
 
@@ -72,7 +164,8 @@ TEST_F(EmailInfoTest, ReadsInternetMail)
     EXPECT_EQ(Info.SenderName(), QStringLiteral("Müller, Hans"));
     EXPECT_EQ(Info.SenderAddress(), QStringLiteral("hans@example.org"));
     EXPECT_EQ(Info.SenderDomain(), QStringLiteral("example.org"));
-    EXPECT_EQ(Info.RecipientName(), QStringLiteral("Jörg -j@example.com"));
+    EXPECT_EQ(Info.RecipientName(), QStringLiteral("Jörg"));
+    EXPECT_EQ(Info.RecipientAddress(), QStringLiteral("j@example.com"));
     EXPECT_EQ(Info.RecipientDomain(), QStringLiteral("example.com"));
     EXPECT_EQ(Info.Subject(), QStringLiteral("Re- a-b"));
     EXPECT_EQ(Info.MessageTime(), QStringLiteral("01.01.2024 07:30:00"));

@@ -95,6 +95,29 @@ TEST(SMEMLFileTest, ReadsTheHeaderBlock)
     EXPECT_TRUE(IsNoDateTime(Load("Date: yesterday\r\n\r\n")->GetMessageDate()));
 }
 
+// Each header line is read as UTF-8 when its bytes are UTF-8 and as Windows-1252 otherwise, so one mail
+// may hold both; the bodies keep their declared charset.
+TEST(SMEMLFileTest, ReadsHeaderLinesAsUtf8WhereTheyAreUtf8)
+{
+    const auto Message = Load("From: \"J\xC3\xB6rg\" <j@x.de>\r\n"
+                              "To: \"M\xFCller\" <m@x.de>\r\n"
+                              "Subject: Gr\xC3\xBC\xC3\x9F"
+                              "e roh\r\n"
+                              " und gefaltet \xE2\x82\xAC\r\n"
+                              "Content-Type: text/plain; charset=utf-8\r\n"
+                              "\r\n"
+                              "K\xC3\xA4se\r\n");
+    EXPECT_EQ(Message->GetSubject(), QStringLiteral("Grüße roh und gefaltet €"));
+    EXPECT_EQ(Message->GetSenderName(), QStringLiteral("Jörg <j@x.de>"));
+    EXPECT_EQ(Message->GetRecipientName(), QStringLiteral("Müller <m@x.de>"));
+    EXPECT_EQ(Message->GetBody(), QStringLiteral("Käse"));
+
+    // Bytes that are no UTF-8 ("\xC3" alone, "\xFC") and the five bytes the code page leaves undefined.
+    const auto Legacy = Load("Subject: Gr\xFC\xDF"
+                             "e \x80 \xC3 \x81 x\r\n\r\n");
+    EXPECT_EQ(Legacy->GetSubject(), QStringLiteral("Grüße € Ã \u0081 x"));
+}
+
 TEST(SMEMLFileTest, ReadsPriorities)
 {
     const struct {

@@ -81,6 +81,12 @@ TEST(SMMSGFileTest, AnswersHeaderTextsByTagOrder)
         {{{Substg(0x0042001E), "Hans"}, {Substg(0x0065001E), "h@x.de"}}, "", "Hans <h@x.de>", ""},
         {{{Substg(0x0042001E), "M. Hans"}, {Substg(0x0065001E), "h@x.de"}}, "", "\"M. Hans\" <h@x.de>", ""},
         {{{Substg(0x0042001E), "Hans:"}, {Substg(0x0065001E), "h@x.de"}}, "", "\"Hans:\" <h@x.de>", ""},
+        // Quotes, brackets and backslashes of a name are quoted and escaped, so the text splits back.
+        {{{Substg(0x0042001E), "Hans \"H\" <M>"}, {Substg(0x0065001E), "h@x.de"}},
+         "",
+         "\"Hans \\\"H\\\" <M>\" <h@x.de>",
+         ""},
+        {{{Substg(0x0042001E), "a\\b"}, {Substg(0x0065001E), "h@x.de"}}, "", "\"a\\\\b\" <h@x.de>", ""},
         // The first NUL of a 16-bit name goes; only an address answers the address, only a name the name.
         {{{Substg(0x0042001F), Utf16(QStringLiteral("Hans") + QChar(0))}}, "", "Hans", ""},
         {{{Substg(0x0065001F), Utf16(QStringLiteral("h@x.de"))}}, "", "h@x.de", ""},

@@ -71,6 +71,23 @@ write("nodate.eml", (
 
 write("junk.eml", bytes(range(256)) * 4)
 
+# The older sender form with the name in a comment, a group of recipients, and a subject in raw UTF-8.
+write("forms.eml", (
+    b'From: bbb@ddd.com (John X. Doe)\r\n'
+    b'To: Friends: "Anna" <anna@example.net>, bob@example.org;\r\n'
+    b'Subject: Gr\xc3\xbc\xc3\x9fe roh\r\n'
+    b'Date: Sat, 1 Jul 2023 14:00:00 +0200\r\n'
+    b'Content-Type: text/plain; charset=utf-8\r\n'
+    b'\r\n'
+    b'K\xc3\xa4se\r\n'))
+
+# A bounce: a sender with an empty address, and an empty group as recipient.
+write("bounce.eml", (
+    b'From: MAILER DAEMON <>\r\n'
+    b'To: Undisclosed recipients:;\r\n'
+    b'Subject: Returned mail\r\n'
+    b'\r\n'))
+
 # Outlook messages: each property a stream in a folder tree that gsf turns into storages.
 def utf16(text):
     return text.encode("utf-16-le")
