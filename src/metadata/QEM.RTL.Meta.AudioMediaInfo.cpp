@@ -15,22 +15,22 @@ namespace {
 
 TMetaReaderUnit GUnit;
 
-// A general value of the file, trimmed of blanks and control characters and made safe for file names.
-QString AskClean(IMediaInfoQuery &AQuery, const char *AParameter)
-{
-    return TMetaBase::EnsureValidChars(TrimBlanks(Ask(AQuery, miStreamGeneral, AParameter)));
-}
-
-// The first of the parameters that gives a text.
-QString AskClean(IMediaInfoQuery &AQuery, std::initializer_list<const char *> AParameters)
+// The first of the general values that gives a text, trimmed of blanks and control characters.
+QString AskFirst(IMediaInfoQuery &AQuery, std::initializer_list<const char *> AParameters)
 {
     QString Value;
     for (const char *Parameter : AParameters) {
-        Value = AskClean(AQuery, Parameter);
+        Value = TrimBlanks(Ask(AQuery, miStreamGeneral, Parameter));
         if (!Value.isEmpty())
             break;
     }
     return Value;
+}
+
+// The same made safe for file names.
+QString AskClean(IMediaInfoQuery &AQuery, std::initializer_list<const char *> AParameters)
+{
+    return TMetaBase::EnsureValidChars(AskFirst(AQuery, AParameters));
 }
 
 // A recording date gives its year: a text of four characters is the year itself, a full date and time
@@ -50,10 +50,23 @@ QString ComposerName(const QString &AText)
     return TryWholeNumber(AText, Number) && Number != 0 ? QString() : AText;
 }
 
-bool IsBitRate(const QString &AText)
+// A track written with the number of tracks ("3/12") is the number before the "/".
+QString TrackNumber(const QString &AText)
 {
-    int64_t Value = 0;
-    return TryWholeNumber(AText, Value) && Value >= 1;
+    const qsizetype Slash = AText.indexOf(u'/');
+    return Slash < 0 ? AText : TrimBlanks(AText.left(Slash));
+}
+
+// The bit rate in whole kbit/s: the audio stream's own, else the file's overall one (which counts the
+// tags too); 0 when neither is known.
+QString BitRateKbits(IMediaInfoQuery &AQuery)
+{
+    double BitRate = DecimalNumberOrZero(TrimBlanks(Ask(AQuery, miStreamAudio, "BitRate")), u'.');
+    if (!(BitRate >= 1))
+        BitRate = DecimalNumberOrZero(TrimBlanks(Ask(AQuery, miStreamGeneral, "OverallBitRate")), u'.');
+    if (!(BitRate >= 1 && BitRate < 1e15))
+        return QStringLiteral("0");
+    return QString::number(Round(BitRate / 1000));
 }
 
 } // namespace
@@ -87,19 +100,16 @@ void TAudioMediaInfo::ReadValues(IMediaInfoQuery &AQuery)
     Value(aipAlbumArtist) = AskClean(AQuery, {"Album/Performer", "Performer"});
     Value(aipAlbum) = AskClean(AQuery, {"Album", "OriginalSourceForm/Name"});
     Value(aipTitle) = AskClean(AQuery, {"Title", "TrackName", "Track"});
-    Value(aipTrack) = AskClean(AQuery, {"Track/Position", "ITRK"});
-    Value(aipYear) = YearOfRecording(AskClean(AQuery, "Recorded_Date"));
-    Value(aipComment) = AskClean(AQuery, "Comment");
-    Value(aipGenre) = AskClean(AQuery, "Genre");
-    Value(aipDiscNumber) = AskClean(AQuery, "Part");
-    Value(aipComposer) = ComposerName(AskClean(AQuery, "Composer"));
+    Value(aipTrack) = TMetaBase::EnsureValidChars(TrackNumber(AskFirst(AQuery, {"Track/Position", "ITRK"})));
+    Value(aipYear) = YearOfRecording(AskClean(AQuery, {"Recorded_Date"}));
+    Value(aipComment) = AskClean(AQuery, {"Comment"});
+    Value(aipGenre) = AskClean(AQuery, {"Genre"});
+    Value(aipDiscNumber) = AskClean(AQuery, {"Part"});
+    Value(aipComposer) = ComposerName(AskClean(AQuery, {"Composer"}));
 
-    QString BitRate = AskClean(AQuery, "BitRate");
-    if (!IsBitRate(BitRate))
-        BitRate = AskClean(AQuery, "OverallBitRate");
-    Value(aipBitrate) = QString::number(WholeNumberOrZero(BitRate) / 1000);
-    Value(aipDuration) = QString::number(WholeNumberOrZero(AskClean(AQuery, "Duration")) / 1000);
-    const double Bpm = DecimalNumberOrZero(AskClean(AQuery, "BPM"), FormatSettings().DecimalSeparator);
+    Value(aipBitrate) = BitRateKbits(AQuery);
+    Value(aipDuration) = QString::number(WholeNumberOrZero(AskClean(AQuery, {"Duration"})) / 1000);
+    const double Bpm = DecimalNumberOrZero(AskClean(AQuery, {"BPM"}), FormatSettings().DecimalSeparator);
     Value(aipBPM) = QString::number(Round(Bpm));
 
     FHasTagInfo = !TrimBlanks(Artist() + Album() + Title() + Year()).isEmpty();

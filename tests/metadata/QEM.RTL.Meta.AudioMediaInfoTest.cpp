@@ -58,7 +58,9 @@ TEST_F(AudioMediaInfoTest, NamesFallBackToTheirStandInsWhenBlank)
          "Ti",
          "03"},
         {{{"OriginalSourceForm/Name", "Src"}, {"TrackName", "TN"}, {"Track", "Tr"}, {"ITRK", "7"}}, "Src", "TN", "07"},
-        {{{"Track", "Tr"}, {"Track/Position", "3/12"}, {"ITRK", "7"}}, "", "Tr", "3-12"},
+        // A track with the number of tracks is the number before the "/".
+        {{{"Track", "Tr"}, {"Track/Position", "3/12"}, {"ITRK", "7"}}, "", "Tr", "03"},
+        {{{"ITRK", " 12 / 14"}}, "", "", "12"},
         {{}, "", "", ""},
     };
     for (const TCase &Case : Cases) {
@@ -119,32 +121,57 @@ TEST_F(AudioMediaInfoTest, AComposerThatIsANumberOtherThanZeroIsDropped)
         EXPECT_EQ(Read({{"Composer", Case.Composer}}).Composer(), Case.Expected) << Case.Composer;
 }
 
-TEST_F(AudioMediaInfoTest, BitRateDurationAndBpmAreAlwaysWholeNumbers)
+TEST_F(AudioMediaInfoTest, DurationAndBpmAreAlwaysWholeNumbers)
 {
-    struct TCase {
-        const char *BitRate;
-        const char *Overall;
+    const struct {
         const char *Duration;
-        const char *ExpectedBitRate;
-        const char *ExpectedDuration;
-    };
-    const TCase Cases[] = {
-        {"191980", "200000", "2000", "191", "2"},
-        {"", "128000", "1999", "128", "1"},
-        {"abc", "96000", "", "96", "0"},
-        {"0", "64000", "abc", "64", "0"},
-        {"-5", "32000", "-1500", "32", "-1"},
-        // Not a whole number of milliseconds: no duration.
-        {"128000.5", "", "2000.000", "0", "0"},
-        {"abc", "", "", "0", "0"},
-        {"999", "", "999", "0", "0"},
-    };
-    for (const TCase &Case : Cases) {
-        const TAudioMediaInfo &Info =
-            Read({{"BitRate", Case.BitRate}, {"OverallBitRate", Case.Overall}, {"Duration", Case.Duration}});
-        EXPECT_EQ(Info.Bitrate(), Case.ExpectedBitRate) << Case.BitRate << " / " << Case.Overall;
-        EXPECT_EQ(Info.Duration(), Case.ExpectedDuration) << Case.Duration;
+        const char *Expected;
+    } Cases[] = {{"2000", "2"},
+                 {"1999", "1"},
+                 {"", "0"},
+                 {"abc", "0"},
+                 {"-1500", "-1"},
+                 {"999", "0"},
+                 // Not a whole number of milliseconds: no duration.
+                 {"2000.000", "0"}};
+    for (const auto &Case : Cases) {
+        const TAudioMediaInfo &Info = Read({{"Duration", Case.Duration}});
+        EXPECT_EQ(Info.Duration(), Case.Expected) << Case.Duration;
         EXPECT_EQ(Info.BPM(), "0");
+    }
+}
+
+// The audio stream's bit rate first, the file's overall one (tags included) only without it, each
+// rounded to the nearest kbit/s; the general stream's own "BitRate" is not asked.
+TEST_F(AudioMediaInfoTest, TheBitRateIsTheAudioStreamsRoundedToWholeKbits)
+{
+    const struct {
+        const char *Stream;
+        const char *Overall;
+        const char *Expected;
+    } Cases[] = {
+        {"128000", "127323", "128"},
+        {"191980", "200000", "192"},
+        {"127499", "", "127"},
+        {"128000.5", "", "128"},
+        {"", "128000", "128"},
+        {"abc", "96000", "96"},
+        {"0", "64000", "64"},
+        {"-5", "32000", "32"},
+        {"", "191499.9", "191"},
+        {"999", "", "1"},
+        {"400", "", "0"},
+        {"abc", "", "0"},
+        {"", "", "0"},
+        {"1e300", "", "0"},
+    };
+    for (const auto &Case : Cases) {
+        Fake = TFakeMediaInfo();
+        Fake.Set(miStreamAudio, "BitRate", QString::fromUtf8(Case.Stream));
+        Fake.Set(miStreamGeneral, "OverallBitRate", QString::fromUtf8(Case.Overall));
+        Fake.Set(miStreamGeneral, "BitRate", QStringLiteral("500000"));
+        Reader.LoadFromFile(&Fake, FileName);
+        EXPECT_EQ(Reader.Bitrate(), Case.Expected) << Case.Stream << " / " << Case.Overall;
     }
 }
 
@@ -173,7 +200,7 @@ TEST_F(AudioMediaInfoTest, TagValuesExistWhenArtistAlbumTitleOrYearDo)
     EXPECT_TRUE(Read({{"Performer", "A"}}).HasTagInfo());
     EXPECT_TRUE(Read({{"Recorded_Date", "2004"}}).HasTagInfo());
     EXPECT_TRUE(Read({{"Track", "Name"}}).HasTagInfo());
-    const TAudioMediaInfo &Stream = Read({{"Genre", "Pop"}, {"Comment", "c"}, {"BitRate", "128000"}});
+    const TAudioMediaInfo &Stream = Read({{"Genre", "Pop"}, {"Comment", "c"}, {"OverallBitRate", "128000"}});
     EXPECT_FALSE(Stream.HasTagInfo());
     EXPECT_EQ(Stream.Bitrate(), "128");
     EXPECT_FALSE(Read({{"Recorded_Date", "2004-05-01"}}).HasTagInfo());
@@ -244,7 +271,8 @@ TEST_F(AudioLibraryTest, VorbisCommentsAndStreamValues)
     EXPECT_EQ(Info.Track(), "03");
     EXPECT_EQ(Info.Year(), "2004");
     EXPECT_EQ(Info.Duration(), "1");
-    EXPECT_EQ(Info.Bitrate(), "23");
+    // The nominal rate of the Vorbis header, not the file's 23.8 kbit/s with its comments.
+    EXPECT_EQ(Info.Bitrate(), "8");
     EXPECT_EQ(Info.BPM(), "0");
 }
 

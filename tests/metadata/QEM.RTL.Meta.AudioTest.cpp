@@ -107,7 +107,7 @@ TEST_F(AudioInfoTest, TheLibraryFillsWhatTheTagsLeaveAndGivesTheBitRate)
         .Set(aipArtist, " ");
     Library.Set(miStreamGeneral, "Title", "Library title")
         .Set(miStreamGeneral, "Performer", "Library artist")
-        .Set(miStreamGeneral, "BitRate", "191980")
+        .Set(miStreamAudio, "BitRate", "190980")
         .Set(miStreamGeneral, "Duration", "239000")
         .Set(miStreamGeneral, "Genre", "Pop");
     Info.LoadFromFile(&Library, File("song.mp3"));
@@ -142,7 +142,7 @@ TEST_F(AudioInfoTest, Id3ValuesReplaceEverythingOfAFlacFileWithoutFlacMetadata)
 
 TEST_F(AudioInfoTest, OtherAudioFilesTakeTheLibrarysValuesAsTheyAre)
 {
-    Library.Set(miStreamGeneral, "Genre", "Pop").Set(miStreamGeneral, "BitRate", "128000");
+    Library.Set(miStreamGeneral, "Genre", "Pop").Set(miStreamGeneral, "OverallBitRate", "128000");
     Info.LoadFromFile(&Library, File("song.wav"));
     EXPECT_FALSE(Info.HasTagInfo());
     EXPECT_EQ(Info.Genre(), "Pop");
@@ -154,6 +154,36 @@ TEST_F(AudioInfoTest, OtherAudioFilesTakeTheLibrarysValuesAsTheyAre)
     EXPECT_EQ(Info.Genre(), "");
     EXPECT_EQ(Info.Bitrate(), "");
     EXPECT_FALSE(Info.HasTagInfo());
+}
+
+// Files as encoders and taggers write them (tests/data/metadata/make-audio-files.sh), each with a track
+// of "3/12" where it has one. The bit rates are worked out from the files: an MP3 file's from its frame
+// headers (the variable one's 40 frames hold 4,891 bytes for 40 x 1,152 samples at 44,100 Hz, so
+// 37.4 kbit/s), a FLAC file's from the bytes after its metadata blocks over the samples its stream
+// information counts (ffmpeg-lossless.flac: 3,840 bytes in one second; the others 2,328), an Ogg Vorbis file's
+// from the nominal rate in its header (14,000 bit/s). The tags in front count in none of them.
+TEST(AudioInfoLibraryTest, TrackNumbersAndBitRatesAsTheFilesHoldThem)
+{
+    void *Handle = SystemMediaInfoHandle();
+    if (!Handle)
+        GTEST_SKIP() << "no media-information library on this system";
+    const struct {
+        const char *File;
+        const char *Track;
+        const char *Bitrate;
+    } Cases[] = {
+        {"audio/ffmpeg-128.mp3", "03", "128"},    {"audio/cbr-128.mp3", "03", "128"},
+        {"audio/ffmpeg-320.mp3", "", "320"},      {"audio/ffmpeg-vbr.mp3", "", "37"},
+        {"audio/ffmpeg-lossless.flac", "", "31"}, {"audio/tagged.flac", "03", "19"},
+        {"audio/id3-front.flac", "03", "19"},     {"audio/track.ogg", "03", "14"},
+    };
+    for (const auto &Case : Cases) {
+        TAudioInfo Info;
+        Info.LoadFromFile(Handle, MediaFixture(Case.File));
+        EXPECT_TRUE(Info.HasTagInfo()) << Case.File;
+        EXPECT_EQ(Info.Track(), Case.Track) << Case.File;
+        EXPECT_EQ(Info.Bitrate(), Case.Bitrate) << Case.File;
+    }
 }
 
 TEST(AudioInfoLibraryTest, AnOggFileThroughTheAggregate)

@@ -241,7 +241,7 @@ TEST(Id3InfoFixtureTest, CommittedFiles)
 TEST(Id3InfoFixtureTest, TheLibraryFillsWhatTheFramesDoNotGive)
 {
     TFakeMediaInfo Library;
-    Library.Set(miStreamGeneral, "BitRate", "64000").Set(miStreamGeneral, "Duration", "3500");
+    Library.Set(miStreamAudio, "BitRate", "64000").Set(miStreamGeneral, "Duration", "3500");
     TAudioInfo Info;
     // No confirmed frame in a free-format file: bit rate and duration come from the library.
     Info.LoadFromFile(&Library, MediaFixture("audio/free-format.mp3"));

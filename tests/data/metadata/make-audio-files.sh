@@ -71,3 +71,25 @@ ffmpeg -hide_banner -loglevel error -y -i "$src/plain.mp3" -c copy -map_metadata
 ffmpeg -hide_banner -loglevel error -y -i "$src/plain.mp3" -c copy -map_metadata -1 -fflags +bitexact \
     -metadata title=Vier -metadata artist=Öl -metadata date=2004-05-01 -metadata track=12 \
     -metadata genre=Metal -id3v2_version 4 id3v24.mp3
+
+# Bit rates as ffmpeg's encoders write them, each with an ID3v2 tag in front whose bytes count in the
+# file's overall bit rate but not in the audio's: constant 128 and 320 kbit/s, a variable rate, and
+# FLAC. The 128 kbit/s file and an Ogg Vorbis file give the track as "3/12".
+ff() { ffmpeg -hide_banner -loglevel error -y -fflags +bitexact -flags:a +bitexact "$@"; }
+ff -i "$src/tone.wav" -c:a libmp3lame -b:a 128k -metadata title="Konstant 128" -metadata track=3/12 ffmpeg-128.mp3
+ff -i "$src/tone.wav" -c:a libmp3lame -b:a 320k -metadata title="Konstant 320" ffmpeg-320.mp3
+ff -i "$src/tone.wav" -c:a libmp3lame -q:a 4 -metadata title=Variabel ffmpeg-vbr.mp3
+ff -i tone.wav -c:a flac -metadata title=Verlustfrei ffmpeg-lossless.flac
+ff -i tone.wav -c:a libvorbis -q:a 0 -metadata title=Spur -metadata track=3/12 track.ogg
+
+# A FLAC file behind an ID3v2.3 tag (title and track "3/12"), as some taggers leave it.
+python3 - <<'PY'
+import struct
+def frame(ident, text):
+    data = b"\x00" + text.encode("latin-1")
+    return ident + struct.pack(">I", len(data)) + b"\x00\x00" + data
+body = frame(b"TIT2", "Vorne") + frame(b"TRCK", "3/12")
+size = bytes((len(body) >> s) & 0x7F for s in (21, 14, 7, 0))
+flac = open("plain.flac", "rb").read()
+open("id3-front.flac", "wb").write(b"ID3\x03\x00\x00" + size + body + flac)
+PY
