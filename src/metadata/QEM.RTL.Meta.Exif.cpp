@@ -237,6 +237,8 @@ QString ExifMeteringModeText(int ACode)
 
 QString ExifApertureText(double AFNumber)
 {
+    if (!(AFNumber > 0))
+        return QString();
     if (std::trunc(AFNumber) == AFNumber)
         return QStringLiteral("F/") + FormatGeneral(AFNumber, u'.');
     return QStringLiteral("F/") + FormatDecimal(AFNumber, 1, u'.');
@@ -244,15 +246,23 @@ QString ExifApertureText(double AFNumber)
 
 QString ExifExposureTimeText(double ASeconds)
 {
-    if (ASeconds > 0 && ASeconds < 1)
+    if (!(ASeconds > 0))
+        return QString();
+    if (ASeconds < 1)
         return QStringLiteral("1/") + QString::number(Round(1 / ASeconds)) + QStringLiteral(" s");
     return GeneralText(ASeconds) + QStringLiteral(" s");
 }
 
 QString ExifUserCommentText(const QByteArray &AEntry, bool ABigEndian)
 {
+    // An 8-bit comment ends at its first NUL, as the other ASCII entries do; what follows is left over
+    // from an earlier, longer text.
+    const auto UpToNul = [](const QByteArray &ABytes) {
+        const qsizetype Nul = ABytes.indexOf('\0');
+        return Nul < 0 ? ABytes : ABytes.left(Nul);
+    };
     if (AEntry.size() < 8)
-        return Utf8Text(AEntry);
+        return Utf8Text(UpToNul(AEntry));
     const QByteArray Code = AEntry.left(8);
     const QByteArray Comment = AEntry.mid(8);
     if (Code == QByteArray("UNICODE\0", 8)) {
@@ -264,5 +274,5 @@ QString ExifUserCommentText(const QByteArray &AEntry, bool ABigEndian)
         return Trimmed(DecodeUtf16Bytes(Comment, ABigEndian));
     }
     // ASCII, JIS (without a decoder of its own here) and undefined: the bytes as text.
-    return Utf8Text(Comment);
+    return Utf8Text(UpToNul(Comment));
 }

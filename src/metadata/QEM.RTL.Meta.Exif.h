@@ -144,11 +144,12 @@ bool ExifFlashFired(int ACode);
 // The translated text of an EXIF metering mode; "Unbekannt" for a code without one.
 QString ExifMeteringModeText(int ACode);
 // "F/" and the f-number: whole numbers in the general number form (F/8), others with one decimal
-// (F/2.8, F/11.3), always with a decimal point.
+// (F/2.8, F/11.3), always with a decimal point; empty without an f-number (0 or less).
 QString ExifApertureText(double AFNumber);
 // An exposure time below one second as "1/n s" (n rounded, halves to even), others in the general
-// number form with the user's decimal separator and " s".
+// number form with the user's decimal separator and " s"; empty without an exposure time (0 or less).
 QString ExifExposureTimeText(double ASeconds);
 // The text of an EXIF UserComment entry: its 8-byte character code (ASCII, UNICODE in the block's
-// byte order, JIS, undefined) chooses the decoding and is not part of the text.
+// byte order, JIS, undefined) chooses the decoding and is not part of the text; an 8-bit comment ends
+// at its first NUL.
 QString ExifUserCommentText(const QByteArray &AEntry, bool ABigEndian);

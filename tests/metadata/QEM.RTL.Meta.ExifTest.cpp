@@ -107,10 +107,10 @@ TEST_F(ExifInfoTest, ApertureAndExposureForms)
     const struct {
         double Value;
         const char *Text;
-    } Apertures[] = {{4, "F/4"}, {2.8, "F/2.8"}, {11.25, "F/11.3"}, {22, "F/22"}, {0, "F/0"}},
+    } Apertures[] = {{4, "F/4"}, {2.8, "F/2.8"}, {11.25, "F/11.3"}, {22, "F/22"}, {0, ""}, {-2, ""}},
       Exposures[] = {
           {0.004, "1/250 s"}, {0.4, "1/2 s"}, {1 / 3.5, "1/4 s"}, // 2.5 and 3.5: halves to the even neighbour
-          {2, "2 s"},         {1.5, "1,5 s"}, {1, "1 s"},         {0, "0 s"},
+          {2, "2 s"},         {1.5, "1,5 s"}, {1, "1 s"},         {0, ""}, {-1, ""},
       };
     for (const auto &Case : Apertures)
         EXPECT_EQ(ExifApertureText(Case.Value), QLatin1String(Case.Text)) << Case.Value;
@@ -167,6 +167,31 @@ TEST_F(ExifInfoTest, UserCommentCharacterCodes)
     EXPECT_EQ(ExifUserCommentText(QByteArray("ASCII\0\0\0abc   ", 14), false), QStringLiteral("abc"));
     EXPECT_EQ(ExifUserCommentText(QByteArray("\0\0\0\0\0\0\0\0x\0\0", 11), false), QStringLiteral("x"));
     EXPECT_EQ(ExifUserCommentText(QByteArray("abc"), false), QStringLiteral("abc"));
+    // An 8-bit comment ends at its first NUL.
+    EXPECT_EQ(ExifUserCommentText(QByteArray("ASCII\0\0\0GCM_TAG\0Information\0Roundabout", 38), false),
+              QStringLiteral("GCM_TAG"));
+    EXPECT_EQ(ExifUserCommentText(QByteArray("\0\0\0\0\0\0\0\0\0left over", 18), false), QString());
+    EXPECT_EQ(ExifUserCommentText(QByteArray("ab\0c", 4), false), QStringLiteral("ab"));
+}
+
+// Exposure values the picture does not hold are empty, not "0 s" and "F/0"; a comment's bytes after a NUL
+// are not shown.
+TEST_F(ExifInfoTest, ValuesThePictureDoesNotHoldStayEmpty)
+{
+    TExifInfo Info;
+    Load(Info,
+         {{QStringLiteral("Exif.Image.Make"), "Canon"},
+          {QStringLiteral("Exif.Photo.UserComment"), QByteArray("charset=Ascii GCM_TAG\0Information\0Good", 38)}});
+    ASSERT_TRUE(Info.HasTagInfo());
+    EXPECT_EQ(Info.ApertureValue(), QString());
+    EXPECT_EQ(Info.ExposureTime(), QString());
+    EXPECT_EQ(Info.UserComment(), QStringLiteral("GCM_TAG"));
+
+    // A TIFF's own directory is its EXIF block, without any exposure entry.
+    Info.LoadFromFile(CommittedImage("pages.tif"));
+    ASSERT_TRUE(Info.HasTagInfo());
+    EXPECT_EQ(Info.ApertureValue(), QString());
+    EXPECT_EQ(Info.ExposureTime(), QString());
 }
 
 TEST_F(ExifInfoTest, PicturesWithoutExifAndUnreadableFiles)
