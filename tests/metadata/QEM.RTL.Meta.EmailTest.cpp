@@ -85,6 +85,11 @@ TEST(EmailAddressTest, SplitsNameAddressAndDomain)
         EXPECT_EQ(Info.Address, QString::fromUtf8(Case.Address)) << Case.Text;
         EXPECT_EQ(Info.Domain, QString::fromUtf8(Case.Domain)) << Case.Text;
     }
+
+    // Quotes that never close, each hiding the next behind a backslash, are read in one pass (read again
+    // from every quote, the time grew with the square of the line's length).
+    const QString Quotes = QStringLiteral("\"\\").repeated(200000) + QStringLiteral("<a@x.de>");
+    EXPECT_EQ(TEmailInfo::SplitAddress(Quotes).Address, QStringLiteral("a@x.de"));
 }
 
 // Sender and recipient of Internet mail and Outlook messages alike come out of every mailbox form

@@ -99,6 +99,9 @@ TMailbox FirstMailbox(QStringView AText)
     QString Comment;
     QString Pending;
     bool InGroup = false;
+    // After a quote that is never closed no later one can close either: each is passed over at once,
+    // so a text full of such quotes is read in one pass.
+    bool Unclosed = false;
     qsizetype At = 0;
     const auto IsAddrSpec = [&] {
         if (!Written.contains(u'@'))
@@ -115,12 +118,13 @@ TMailbox FirstMailbox(QStringView AText)
         } else if (C == u'"') {
             const qsizetype Start = At;
             bool Closed = false;
-            const QString Word = ReadQuoted(AText, At, &Closed);
+            const QString Word = Unclosed ? QString() : ReadQuoted(AText, At, &Closed);
             if (Closed) {
                 Words << Word;
                 Written += AText.mid(Start, At - Start);
             } else {
                 // A quote that is never closed is read past as if it were not there.
+                Unclosed = true;
                 At = Start + 1;
             }
         } else if (C == u'(') {
