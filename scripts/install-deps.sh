@@ -9,7 +9,7 @@ packages=(
     libpugixml-dev libpcre2-dev zlib1g-dev libjpeg-dev libpng-dev
     libfreetype-dev libharfbuzz-dev libfontconfig-dev
     libexiv2-dev libqpdf-dev libgsf-1-dev libzip-dev libmediainfo0v5
-    fonts-liberation2 fonts-dejavu-core
+    fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-noto-core fonts-nanum libicu-dev
     googletest libgtest-dev libgmock-dev
     python3 python3-xlrd xvfb xauth
     qpdf poppler-utils

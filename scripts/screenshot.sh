@@ -7,7 +7,8 @@
 # quillon-control-gallery.png beside the first), and the filter-criteria lists (three criteria in a list
 # that holds them and in one that scrolls) beside it as <gallery>-filter.png.
 # Beside the main window's picture, quillon_page_shots writes the window once per settings tab
-# (tab-<page>.png) and one picture per row of its table (dialogs, opened menus; see tests/shots/main.cpp).
+# (tab-<page>.png) and one picture per row of its table (dialogs, opened menus; see tests/shots/main.cpp), and
+# quillon-scripts.png shows the preview of a folder with names in right-to-left, CJK and other scripts.
 # LANG_FOR_SHOT=en_US.UTF-8 takes every picture in English; PAGE_SHOTS_OPTIONS="--only tbsSorting ..."
 # limits the page pictures to the named tabs and rows.
 # Usage: scripts/screenshot.sh [out.png [gallery.png]]
@@ -32,6 +33,11 @@ mkdir -p "$sample/Dokumente" "$sample/Fotos" "$work/home"
 for f in "Bericht 2024.pdf" "Scan.PDF" "Notizen.txt" "Übersicht.xlsx"; do echo "Quillon" >"$sample/Dokumente/$f"; done
 head -c 300000 /dev/zero >"$sample/Fotos/Urlaub.jpg"
 head -c 120000 /dev/zero >"$sample/Fotos/Strand.png"
+# Names in scripts the report font lacks or writes from the right, for quillon-scripts.png.
+scripts="$work/Schriften"
+mkdir -p "$scripts/עברית"
+for f in "עברית/קובץ עברי.txt" "مرحبا بالعالم 123.pdf" "中文文件名.doc" "日本語のファイル.txt" "파일 이름.txt" \
+    "फ़ाइल.txt" "ไฟล์.txt" "Urlaub 😀.jpg"; do echo "Quillon" >"$scripts/$f"; done
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export LANG="${LANG_FOR_SHOT:-de_DE.UTF-8}" TZ="${TZ:-Europe/Berlin}"
@@ -43,6 +49,18 @@ xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
     kill "$pid"
 ' _ "$here/build-release/bin/quillon" "$sample" "$out"
 echo "$out"
+
+# The preview of a folder whose names use Hebrew, Arabic, CJK, Hangul, Devanagari, Thai and emoji.
+scripts_out="$(dirname "$out")/quillon-scripts.png"
+# The window fills the screen, so the preview shows most rows.
+xvfb-run -a -s "-screen 0 1400x1000x24" bash -c '
+    "$1" -geometry 1400x1000+0+0 "$2" &
+    pid=$!
+    sleep 6
+    xwd -root -silent | convert xwd:- "$3"
+    kill "$pid"
+' _ "$here/build-release/bin/quillon" "$scripts" "$scripts_out"
+echo "$scripts_out"
 
 # shellcheck disable=SC2086 # the options are words
 xvfb-run -a -s "-screen 0 1400x900x24" "$here/build-release/bin/quillon_page_shots" ${PAGE_SHOTS_OPTIONS:-} \

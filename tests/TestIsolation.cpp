@@ -41,7 +41,8 @@ void MakeHomeFolders()
 }
 
 // Liberation (the metric twins of Arial, Times New Roman and Courier New) and the DejaVu fonts of
-// fonts-dejavu-core, nothing else: the widths the tests expect come from these files, and a machine with
+// fonts-dejavu-core, and for characters those lack Droid Sans Fallback (CJK), NanumGothic (Hangul) and the Noto
+// faces of Devanagari and Thai, nothing else: the widths the tests expect come from these files, and a machine with
 // more fonts (fonts-dejavu-extra, a user's own) must not change which face a family resolves to. The
 // aliases are the ones the desktop's configuration makes.
 QByteArray FontConfiguration(const QString &ACacheFolder)
@@ -51,12 +52,20 @@ QByteArray FontConfiguration(const QString &ACacheFolder)
                      "<fontconfig>\n"
                      "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
                      "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                     "  <dir>/usr/share/fonts/truetype/droid</dir>\n"
+                     "  <dir>/usr/share/fonts/truetype/noto</dir>\n"
+                     "  <dir>/usr/share/fonts/truetype/nanum</dir>\n"
                      "  <selectfont>\n"
                      "    <rejectfont><glob>/usr/share/fonts/truetype/dejavu/*</glob></rejectfont>\n"
+                     "    <rejectfont><glob>/usr/share/fonts/truetype/noto/*</glob></rejectfont>\n"
+                     "    <rejectfont><glob>/usr/share/fonts/truetype/nanum/*</glob></rejectfont>\n"
                      "    <acceptfont>\n";
     for (const char *Face :
-         {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSansMono", "DejaVuSansMono-Bold", "DejaVuSerif", "DejaVuSerif-Bold"})
-        Xml += QByteArray("      <glob>/usr/share/fonts/truetype/dejavu/") + Face + ".ttf</glob>\n";
+         {"dejavu/DejaVuSans", "dejavu/DejaVuSans-Bold", "dejavu/DejaVuSansMono", "dejavu/DejaVuSansMono-Bold",
+          "dejavu/DejaVuSerif", "dejavu/DejaVuSerif-Bold", "noto/NotoSansDevanagari-Regular",
+          "noto/NotoSansDevanagari-Bold", "noto/NotoSansThai-Regular", "noto/NotoSansThai-Bold", "nanum/NanumGothic",
+          "nanum/NanumGothicBold"})
+        Xml += QByteArray("      <glob>/usr/share/fonts/truetype/") + Face + ".ttf</glob>\n";
     Xml += "    </acceptfont>\n"
            "  </selectfont>\n";
     // Our own cache first (written when the system's is missing or stale), then the system's (read only).

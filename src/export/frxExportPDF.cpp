@@ -216,6 +216,12 @@ TfrxPDFFont::TfrxPDFFont(const TfrxFont &AFont)
 {
 }
 
+TfrxPDFFont::TfrxPDFFont(const TfrxFont &AFont, TFontInstancePtr AFace)
+    : FFont(AFont), FInstance(std::move(AFace)), FFallback(true)
+{
+    FFont.Name = FInstance->Face().Family;
+}
+
 bool TfrxPDFFont::SimulatesBold() const { return FFont.Bold() && IsSimulatedFont(FFont.Name); }
 
 bool TfrxPDFFont::SimulatesItalic() const { return FFont.Italic() && IsSimulatedFont(FFont.Name); }
@@ -235,8 +241,13 @@ int TfrxPDFFont::Quality(uint16_t AGlyph) const
     return It == FIndex.constEnd() ? -1 : FGlyphs[size_t(*It)].Quality;
 }
 
-void TfrxPDFFont::Use(uint16_t AGlyph, const QString &AText, int AQuality)
+void TfrxPDFFont::Use(uint16_t AGlyph, QString AText, int AQuality)
 {
+    // Glyph 0 is what a face draws for a character it lacks: it stands for no text a reader could copy.
+    if (AGlyph == 0) {
+        AText.clear();
+        AQuality = 0;
+    }
     const auto It = FIndex.constFind(AGlyph);
     if (It == FIndex.constEnd()) {
         const double PerMille = 1000.0 / FInstance->FileInfo().UnitsPerEm;
@@ -253,15 +264,30 @@ void TfrxPDFFont::Use(uint16_t AGlyph, const QString &AText, int AQuality)
     }
 }
 
-TfrxPDFRun TfrxPDFFont::RemapString(const QString &AText)
+std::vector<TfrxPDFSpan> TfrxPDFFont::RemapString(const QString &AText, bool ARightToLeft,
+                                                  const TFallbackFonts &AFallback)
 {
-    TfrxPDFRun Run;
+    std::vector<TfrxPDFSpan> Spans;
     if (AText.isEmpty())
-        return Run;
-    const TShapedText Shaped = FInstance->Shape(AText);
+        return Spans;
+    const TShapedText Shaped = FInstance->Shape(AText, ARightToLeft);
     const int Count = int(Shaped.Glyphs.size());
-    const double Scale = FInstance->PixelSize() / FInstance->FileInfo().UnitsPerEm;
-    auto Units = [Scale](double APixels) { return int(std::lround(APixels / Scale)); };
+
+    // Per face of the shaping: the PDF font that takes its glyphs and its pixels per font unit at the size
+    // shaped.
+    struct TFaceFont {
+        TfrxPDFFont *Font = nullptr;
+        double Scale = 1;
+    };
+    QHash<int, TFaceFont> Faces;
+    auto FaceOf = [&](int AFace) {
+        auto It = Faces.find(AFace);
+        if (It != Faces.end())
+            return *It;
+        const TFontInstancePtr Face = FInstance->Fallback(AFace);
+        TfrxPDFFont *Font = AFace == 0 || !AFallback ? this : AFallback(Face);
+        return *Faces.insert(AFace, {Font ? Font : this, Face->PixelSize() / Face->FileInfo().UnitsPerEm});
+    };
 
     // Each glyph stands for the text of its cluster: from its cluster's first character to the next cluster's.
     QVector<uint32_t> Starts;
@@ -274,36 +300,47 @@ TfrxPDFRun TfrxPDFFont::RemapString(const QString &AText)
         const qsizetype End = Next == Starts.end() ? AText.size() : qsizetype(*Next);
         return WellFormed(AText.mid(qsizetype(ACluster), End - qsizetype(ACluster)));
     };
-    // Right-to-left runs come out of the shaping in visual order, their clusters falling.
-    const bool Rtl = Count > 1 && Shaped.Glyphs.first().Cluster > Shaped.Glyphs.last().Cluster;
 
-    Run.Glyphs.reserve(Count);
-    Run.Shift.reserve(Count);
-    Run.Rise.reserve(Count);
+    // The shifts carry over from one glyph to the next in units of the face drawing the next one.
     int Carry = 0, LastOffset = 0;
+    double LastScale = 0;
     for (int i = 0; i < Count;) {
-        // One cluster: the glyphs i .. j - 1.
+        // One cluster: the glyphs i .. j - 1, all of one face.
         int j = i + 1;
         while (j < Count && Shaped.Glyphs[j].Cluster == Shaped.Glyphs[i].Cluster)
             ++j;
         const int Size = j - i;
+        const TFaceFont Face = FaceOf(Shaped.Glyphs[i].Face);
+        TfrxPDFFont &Font = *Face.Font;
+        auto Units = [&Face](double APixels) { return int(std::lround(APixels / Face.Scale)); };
         // Most glyphs stand alone for their character and are known already: their text is not needed again.
         const uint16_t First = uint16_t(std::min<uint32_t>(Shaped.Glyphs[i].Glyph, 0xFFFF));
-        if (Size > 1 || Quality(First) < 2) {
+        if (Size > 1 || Font.Quality(First) < 2) {
             const QString Text = ClusterText(Shaped.Glyphs[i].Cluster);
             const QStringList Chars = Size > 1 ? Characters(Text) : QStringList();
             for (int k = i; k < j; ++k) {
                 const uint16_t Glyph = uint16_t(std::min<uint32_t>(Shaped.Glyphs[k].Glyph, 0xFFFF));
-                // The place in the cluster in reading order.
-                const int Logical = Rtl ? j - 1 - k : k - i;
+                // The place in the cluster in reading order: right-to-left runs come out of the shaping in
+                // visual order.
+                const int Logical = Shaped.Glyphs[k].RightToLeft ? j - 1 - k : k - i;
                 if (Size == 1)
-                    Use(Glyph, Text, 2);
+                    Font.Use(Glyph, Text, 2);
                 else if (Chars.size() == Size)
-                    Use(Glyph, Chars[Logical], 1);
+                    Font.Use(Glyph, Chars[Logical], 1);
                 else
-                    Use(Glyph, Logical == 0 ? Text : QString(), Logical == 0 ? 1 : 0);
+                    Font.Use(Glyph, Logical == 0 ? Text : QString(), Logical == 0 ? 1 : 0);
             }
         }
+        if (Spans.empty() || Spans.back().Font != &Font) {
+            Spans.push_back({&Font, {}});
+            Spans.back().Run.Glyphs.reserve(Count - i);
+        }
+        if (LastScale != 0 && LastScale != Face.Scale) {
+            Carry = int(std::lround(Carry * LastScale / Face.Scale));
+            LastOffset = int(std::lround(LastOffset * LastScale / Face.Scale));
+        }
+        LastScale = Face.Scale;
+        TfrxPDFRun &Run = Spans.back().Run;
         for (int k = i; k < j; ++k) {
             const TShapedGlyph &G = Shaped.Glyphs[k];
             const uint16_t Glyph = uint16_t(std::min<uint32_t>(G.Glyph, 0xFFFF));
@@ -312,11 +349,11 @@ TfrxPDFRun TfrxPDFFont::RemapString(const QString &AText)
             Run.Shift << Carry + Offset - LastOffset;
             Run.Rise << Units(G.YOffset);
             LastOffset = Offset;
-            Carry = Units(G.XAdvance) - FInstance->GlyphAdvanceUnits(Glyph);
+            Carry = Units(G.XAdvance) - Font.FInstance->GlyphAdvanceUnits(Glyph);
         }
         i = j;
     }
-    return Run;
+    return Spans;
 }
 
 QByteArray TfrxPDFFont::GetFontName() const
@@ -671,26 +708,45 @@ TfrxPDFFont *TfrxPDFExport::PageFont(const TfrxFont &AFont)
 {
     constexpr int StyleBits = fsBold | fsItalic | fsUnderline | fsStrikeOut;
     auto Same = [&AFont](const TfrxPDFFont *AKnown) {
-        return AKnown->Font().Name == AFont.Name &&
+        return !AKnown->IsFallback() && AKnown->Font().Name == AFont.Name &&
                (IsSimulatedFont(AFont.Name) || (AKnown->Font().Style & StyleBits) == (AFont.Style & StyleBits));
     };
     for (TfrxPDFFont *Font : FPageFonts)
         if (Same(Font))
             return Font;
-    TfrxPDFFont *Found = nullptr;
-    for (const auto &Font : FFonts)
-        if (Same(Font.get())) {
-            Found = Font.get();
-            break;
-        }
-    if (!Found) {
-        auto Font = std::make_unique<TfrxPDFFont>(AFont);
-        Font->Name = "/F" + Int(int64_t(FFonts.size()));
-        Found = Font.get();
-        FFonts.push_back(std::move(Font));
+    const auto Known =
+        std::find_if(FFonts.begin(), FFonts.end(), [&](const auto &AEntry) { return Same(AEntry.get()); });
+    return EnterPageFont(Known == FFonts.end() ? nullptr : Known->get(),
+                         Known == FFonts.end() ? std::make_unique<TfrxPDFFont>(AFont) : nullptr);
+}
+
+TfrxPDFFont *TfrxPDFExport::PageFallbackFont(const TfrxFont &AFont, const TFontInstancePtr &AFace)
+{
+    // One font per face and style: the style names the font.
+    constexpr int StyleBits = fsBold | fsItalic;
+    auto Same = [&](const TfrxPDFFont *AKnown) {
+        return AKnown->IsFallback() && AKnown->Instance()->Face().File == AFace->Face().File &&
+               AKnown->Instance()->Face().Index == AFace->Face().Index &&
+               (AKnown->Font().Style & StyleBits) == (AFont.Style & StyleBits);
+    };
+    for (TfrxPDFFont *Font : FPageFonts)
+        if (Same(Font))
+            return Font;
+    const auto Known =
+        std::find_if(FFonts.begin(), FFonts.end(), [&](const auto &AEntry) { return Same(AEntry.get()); });
+    return EnterPageFont(Known == FFonts.end() ? nullptr : Known->get(),
+                         Known == FFonts.end() ? std::make_unique<TfrxPDFFont>(AFont, AFace) : nullptr);
+}
+
+TfrxPDFFont *TfrxPDFExport::EnterPageFont(TfrxPDFFont *AKnown, std::unique_ptr<TfrxPDFFont> ANew)
+{
+    if (!AKnown) {
+        ANew->Name = "/F" + Int(int64_t(FFonts.size()));
+        AKnown = ANew.get();
+        FFonts.push_back(std::move(ANew));
     }
-    FPageFonts.push_back(Found);
-    return Found;
+    FPageFonts.push_back(AKnown);
+    return AKnown;
 }
 
 void TfrxPDFExport::WriteFont(TfrxPDFFont &AFont)
@@ -1357,19 +1413,30 @@ void TfrxPDFExport::DrawText(TfrxMemoView &AMemo, TBox ABox)
             if (CharSpacing != 0)
                 FContent += Num(CharSpacing) + " Tc" + CRLF;
             const bool Bold = PdfFont->SimulatesBold(), Italic = PdfFont->SimulatesItalic();
+            auto Fallback = [&](const TFontInstancePtr &AFace) { return PageFallbackFont(Font, AFace); };
             for (const TfrxTextLine &Line : Lines) {
                 if (Line.Text.isEmpty())
                     continue;
                 const double TX = TextX(Line.Left), TY = TextY(Line.Baseline);
-                const TfrxPDFRun Run = PdfFont->RemapString(Line.Text);
+                const std::vector<TfrxPDFSpan> Spans = PdfFont->RemapString(Line.Text, AMemo.RTLReading, Fallback);
                 FContent += QByteArray("BT") + CRLF;
                 FContent += Num(TX) + " " + Num(TY) + " Td" + CRLF;
                 if (Italic)
                     FContent += "1 0 0.3333 1 " + Num(TX) + " " + Num(TY) + " Tm" + CRLF;
                 if (Bold)
                     FContent += "2 Tr " + Num(Size / 35) + " w " + ColorText(FontColor) + " RG" + CRLF;
-                DrawGlyphs(*PdfFont, Size, Run);
+                // Characters the font lacks are drawn in the fonts of their fallback faces, and the view's font
+                // is set again after them.
+                const TfrxPDFFont *Current = PdfFont;
+                for (const TfrxPDFSpan &Span : Spans) {
+                    if (Span.Font != Current)
+                        FContent += Span.Font->Name + " " + Num(Size) + " Tf" + CRLF;
+                    Current = Span.Font;
+                    DrawGlyphs(*Span.Font, Size, Span.Run);
+                }
                 FContent += QByteArray("ET") + CRLF;
+                if (Current != PdfFont)
+                    FContent += PdfFont->Name + " " + Num(Size) + " Tf" + CRLF;
                 if (Bold)
                     FContent += QByteArray("0 Tr") + CRLF;
                 auto Rule = [&](double AY) {

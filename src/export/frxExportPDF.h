@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,21 +33,37 @@ struct TfrxPDFRun {
     bool Nominal() const;
 };
 
-// One font of the document: the face the layout uses for a view's font, and the glyphs the pages show of it.
+class TfrxPDFFont;
+
+// A stretch of a line in one PDF font.
+struct TfrxPDFSpan {
+    TfrxPDFFont *Font = nullptr;
+    TfrxPDFRun Run;
+};
+
+// One font of the document: the face the layout uses for a view's font, or a face that stands in for characters
+// that face lacks, and the glyphs the pages show of it.
 class TfrxPDFFont final {
 public:
     explicit TfrxPDFFont(const TfrxFont &AFont);
+    // A fallback face of a view's font: named by the face's family, styled as the view's font.
+    TfrxPDFFont(const TfrxFont &AFont, TFontInstancePtr AFace);
 
     const TfrxFont &Font() const { return FFont; }
     const TFontInstancePtr &Instance() const { return FInstance; }
+    bool IsFallback() const { return FFallback; }
 
     // The resource name, "/F" and the font's place in the document's font list.
     QByteArray Name;
     // The number reserved for the font object (0: none yet).
     int ObjectNumber = 0;
 
-    // Shapes one line as the layout does and records the glyphs that are new, with their widths and text.
-    TfrxPDFRun RemapString(const QString &AText);
+    // The PDF font that takes the glyphs of a fallback face of this font.
+    using TFallbackFonts = std::function<TfrxPDFFont *(const TFontInstancePtr &AFace)>;
+    // Shapes one line as the layout does (ARightToLeft: the paragraph runs from the right) and records the
+    // glyphs that are new, with their widths and text, in the font whose face they come from. The spans follow
+    // each other on the line; glyph 0, which stands for a character no face has, is never given a text.
+    std::vector<TfrxPDFSpan> RemapString(const QString &AText, bool ARightToLeft, const TFallbackFonts &AFallback);
     // The font's PDF name: the family of the face, with ",Bold", ",Italic" or ",BoldItalic" for a styled font,
     // and every character a PDF name cannot hold as "#" and two hexadecimal digits.
     QByteArray GetFontName() const;
@@ -69,11 +86,12 @@ private:
         QString Text;
         int Quality = 0; // how sure the text is: 2 the glyph alone stands for it, 1 part of a group, 0 none
     };
-    void Use(uint16_t AGlyph, const QString &AText, int AQuality);
+    void Use(uint16_t AGlyph, QString AText, int AQuality);
     int Quality(uint16_t AGlyph) const; // -1 for a glyph not used yet
 
     TfrxFont FFont;
     TFontInstancePtr FInstance;
+    bool FFallback = false;
     std::vector<TUsedGlyph> FGlyphs;
     QHash<uint16_t, int> FIndex;
 };
@@ -158,6 +176,9 @@ private:
     QByteArray ColorText(int32_t AColor);
     // The document font for a view's font, entered in the page's font list.
     TfrxPDFFont *PageFont(const TfrxFont &AFont);
+    // The same for a fallback face of a view's font.
+    TfrxPDFFont *PageFallbackFont(const TfrxFont &AFont, const TFontInstancePtr &AFace);
+    TfrxPDFFont *EnterPageFont(TfrxPDFFont *AKnown, std::unique_ptr<TfrxPDFFont> ANew);
 
     // Output: everything goes through Emit, which counts the bytes it hands on.
     void OpenTarget();

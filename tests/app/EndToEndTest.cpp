@@ -557,6 +557,52 @@ TEST_F(EndToEndTest, CommandModeTellsWhyOnStandardError)
     }
 }
 
+// Names in every script: a right-to-left name stands in visual order, characters the font lacks come from faces
+// that have them, and what no face has is left out of the text rather than read as something else.
+TEST_F(EndToEndTest, PdfOfNamesInManyScriptsGivesEveryNameBack)
+{
+    const char *Names[] = {"עברית/קובץ עברי.txt",
+                           "مرحبا بالعالم 123.pdf",
+                           "中文文件名.doc",
+                           "日本語のファイル.txt",
+                           "파일 이름.txt",
+                           "फ़ाइल.txt",
+                           "ไฟล์.txt",
+                           "Urlaub 😀.jpg",
+                           "x͸y.txt"};
+    for (const char *Name : Names) {
+        const QString File = QStringLiteral("in/scripts/") + QString::fromUtf8(Name);
+        QDir().mkpath(QFileInfo(Path(File)).path());
+        Write(File, "content");
+    }
+    const QString Profile = WriteProfile(expPdf, [] { ::Profile->Columns().Add(sokPath); });
+    const QString Export = Path(QStringLiteral("out/scripts.pdf"));
+    const TRun Result = Run({Path(QStringLiteral("in/scripts")), QStringLiteral("/profilefilename"), Profile,
+                             QStringLiteral("/exportfilename"), Export});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    // Kept for a look where QUILLON_REPORT_PNG_DIR points.
+    if (const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR")) {
+        const QString Copy = QDir(QString::fromLocal8Bit(Keep)).filePath(QStringLiteral("scripts-command-mode.pdf"));
+        QFile::remove(Copy);
+        QFile::copy(Export, Copy);
+    }
+    QProcess Tool;
+    Tool.start(QStringLiteral("pdftotext"), {Export, QStringLiteral("-")});
+    ASSERT_TRUE(Tool.waitForFinished(60000));
+    // Compared without blanks and the embedding marks the extractor wraps right-to-left words in: it puts blanks
+    // where it sees gaps between glyphs (beside marks that stand apart, and where glyph 0 stands for a character
+    // no face has). It reads the Arabic words apart from the number beside them.
+    auto Bare = [](QString AText) {
+        AText = AText.normalized(QString::NormalizationForm_C).remove(QLatin1Char(' '));
+        return AText.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+    };
+    const QString Text = Bare(QString::fromUtf8(Tool.readAllStandardOutput()));
+    for (const char *Name : {"中文文件名.doc", "日本語のファイル.txt", "파일 이름.txt", "फ़ाइल.txt", "ไฟล์.txt",
+                             "Urlaub 😀.jpg", "קובץ עברי.txt", "مرحبا بالعالم", "עברית"})
+        EXPECT_TRUE(Text.contains(Bare(QString::fromUtf8(Name)))) << Name << "\n" << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QStringLiteral("\nxy.txt"))) << Text.toStdString();
+}
+
 // Icons in a PDF: every row's icon is a picture view, and the pictures of one page are shared by their bytes.
 TEST_F(EndToEndTest, PdfIconsAreSharedOnAPageAndWrittenAgainOnTheNext)
 {

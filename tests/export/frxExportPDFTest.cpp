@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -84,23 +85,80 @@ struct TPdf {
                 Result << k;
         return Result;
     }
-    // The content stream of page i (0-based), found through the page tree.
-    QByteArray Content(int APage) const
+    // The object number of page i (0-based), found through the page tree (0 when missing).
+    int PageObject(int APage) const
     {
         const QRegularExpression Kids(QStringLiteral("/Kids \\[([0-9 R]*)\\]"));
         const QStringList Refs =
             Kids.match(QString::fromLatin1(Object(1))).captured(1).split(QStringLiteral(" 0 R "), Qt::SkipEmptyParts);
-        if (APage >= Refs.size())
-            return {};
+        return APage < Refs.size() ? Refs[APage].trimmed().toInt() : 0;
+    }
+    // The content stream of page i (0-based).
+    QByteArray Content(int APage) const
+    {
         const QRegularExpression Contents(QStringLiteral("/Contents (\\d+) 0 R"));
-        const int Page = Refs[APage].trimmed().toInt();
-        return Stream(Contents.match(QString::fromLatin1(Object(Page))).captured(1).toInt());
+        return Stream(Contents.match(QString::fromLatin1(Object(PageObject(APage)))).captured(1).toInt());
     }
     // The ToUnicode map of the font object named by its resource.
     QByteArray ToUnicodeOf(int AFontObject) const
     {
         const QRegularExpression Re(QStringLiteral("/ToUnicode (\\d+) 0 R"));
         return Stream(Re.match(QString::fromLatin1(Object(AFontObject))).captured(1).toInt());
+    }
+    // The fonts page i names in its resources: resource name → font object.
+    QMap<QString, int> PageFonts(int APage) const
+    {
+        QMap<QString, int> Result;
+        const QString Page = QString::fromLatin1(Object(PageObject(APage)));
+        const QString Fonts = QRegularExpression(QStringLiteral("/Font << ([^>]*)>>")).match(Page).captured(1);
+        auto It = QRegularExpression(QStringLiteral("(/F\\d+) (\\d+) 0 R")).globalMatch(Fonts);
+        while (It.hasNext()) {
+            const auto Match = It.next();
+            Result.insert(Match.captured(1), Match.captured(2).toInt());
+        }
+        return Result;
+    }
+    // A text map read into glyph (four hexadecimal digits) → text.
+    QHash<QString, QString> TextMap(int AFontObject) const
+    {
+        QHash<QString, QString> Result;
+        QString Map = QString::fromLatin1(ToUnicodeOf(AFontObject));
+        Map = Map.mid(Map.indexOf(QLatin1String("endcodespacerange")));
+        auto It = QRegularExpression(QStringLiteral("<([0-9A-F]{4})> <([0-9A-F]*)>")).globalMatch(Map);
+        while (It.hasNext()) {
+            const auto Match = It.next();
+            QString Text;
+            for (qsizetype i = 0; i + 4 <= Match.captured(2).size(); i += 4)
+                Text += QChar(char16_t(Match.captured(2).mid(i, 4).toUShort(nullptr, 16)));
+            Result.insert(Match.captured(1), Text);
+        }
+        return Result;
+    }
+    // Per text object of page i, its glyphs as they stand from the left read through the text maps of the fonts
+    // the page sets for them; a glyph the map does not name reads as nothing.
+    QStringList VisualLines(int APage) const
+    {
+        QHash<QString, QHash<QString, QString>> Maps;
+        const QMap<QString, int> Fonts = PageFonts(APage);
+        for (auto It = Fonts.begin(); It != Fonts.end(); ++It)
+            Maps.insert(It.key(), TextMap(It.value()));
+        QStringList Lines;
+        QString Font;
+        for (const QString &Line : QString::fromLatin1(Content(APage)).split(QStringLiteral("\r\n"))) {
+            if (Line.endsWith(QLatin1String(" Tf")))
+                Font = Line.section(QLatin1Char(' '), 0, 0);
+            else if (Line == QLatin1String("BT"))
+                Lines << QString();
+            else if (Line.endsWith(QLatin1String(" Tj")) || Line.endsWith(QLatin1String(" TJ"))) {
+                auto Hex = QRegularExpression(QStringLiteral("<([0-9A-F]*)>")).globalMatch(Line);
+                while (Hex.hasNext()) {
+                    const QString Glyphs = Hex.next().captured(1);
+                    for (qsizetype i = 0; i + 4 <= Glyphs.size(); i += 4)
+                        Lines.last() += Maps.value(Font).value(Glyphs.mid(i, 4));
+                }
+            }
+        }
+        return Lines;
     }
 };
 
@@ -446,7 +504,7 @@ TEST(PdfExportTest, TextMapGivesEachGlyphTheCharactersOfItsCluster)
     // DejaVu Sans joins "fi" into one glyph; "e" with a combining acute becomes the one glyph "é"; "x" with the
     // acute stays two glyphs of one cluster; a character beyond the BMP is a surrogate pair.
     TTestPage Page =
-        OneMemoPage(QStringLiteral("fi e\u0301 x\u0301 \U0001D11E Profile"), QStringLiteral("DejaVu Sans"));
+        OneMemoPage(QStringLiteral("fi e\u0301 x\u0301 \U0001F600 Profile"), QStringLiteral("DejaVu Sans"));
     TPdfRun R;
     const TPdf &Pdf = R.Export(Page);
     ASSERT_TRUE(R.Run.Ok);
@@ -459,7 +517,7 @@ TEST(PdfExportTest, TextMapGivesEachGlyphTheCharactersOfItsCluster)
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("<[0-9A-F]{4}> <0301>\r\n")).match(QString::fromLatin1(Map)).hasMatch());
     EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("<[0-9A-F]{4}> <D834DD1E>\r\n")).match(QString::fromLatin1(Map)).hasMatch());
+        QRegularExpression(QStringLiteral("<[0-9A-F]{4}> <D83DDE00>\r\n")).match(QString::fromLatin1(Map)).hasMatch());
     EXPECT_TRUE(
         Map.contains("endbfchar\r\nendcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n"));
     EXPECT_TRUE(Map.contains("/Ordering (UCS)\r\n/Ordering (Identity)\r\n"));
@@ -523,6 +581,77 @@ TEST(PdfExportTest, RightToLeftTextIsWrittenInVisualOrder)
         Visual += QChar(char16_t(Entry.captured(1).toUShort(nullptr, 16)));
     }
     EXPECT_EQ(Visual, QStringLiteral("םולש"));
+}
+
+TEST(PdfExportTest, MixedDirectionLinesAreWrittenInVisualOrderAndMappedToTheirCharacters)
+{
+    struct TCase {
+        const char *Text;
+        bool RightToLeft;
+        const char *Visual;
+    } Cases[] = {
+        {"קובץ עברי.txt", false, "ירבע ץבוק.txt"},
+        {"/home/rtl/קובץ עברי/a.txt", false, "/home/rtl/ירבע ץבוק/a.txt"},
+        {"מסמך 2024.pdf", false, "2024 ךמסמ.pdf"},
+        {"مرحبا بالعالم 123.pdf", false, "123 ملاعلاب ابحرم.pdf"},
+        {"abc שלום", true, "םולש abc"},
+    };
+    TTestPage Page(300, 20 * int(std::size(Cases)));
+    for (size_t i = 0; i < std::size(Cases); ++i) {
+        Page.AddRow(20 * double(i), 20, {Cell(QString::fromUtf8(Cases[i].Text), 10, 280)});
+        Page.Memo(int(i), 0)->RTLReading = Cases[i].RightToLeft;
+    }
+    TPdfRun R;
+    const TPdf &Pdf = R.Export(Page);
+    ASSERT_TRUE(R.Run.Ok);
+    // Read through the text maps glyph by glyph, each line gives its characters in the order they stand: every
+    // right-to-left glyph is paired with its own character.
+    const QStringList Lines = Pdf.VisualLines(0);
+    ASSERT_EQ(Lines.size(), qsizetype(std::size(Cases)));
+    for (size_t i = 0; i < std::size(Cases); ++i)
+        EXPECT_EQ(Lines[qsizetype(i)], QString::fromUtf8(Cases[i].Visual)) << Cases[i].Text;
+    // The Arabic letters come from a face that has them, embedded beside the one for the rest.
+    EXPECT_EQ(Pdf.PageFonts(0).size(), 2);
+    EXPECT_EQ(R.Check().ExitCode, 0) << R.Check().Output.toStdString();
+}
+
+TEST(PdfExportTest, CharactersTheFontLacksAreWrittenInFallbackFontsOfTheirOwn)
+{
+    // "Arial" has none of these scripts; U+0378 and U+0379 are characters no face has.
+    const char *Names[] = {"中文文件名.doc", "फ़ाइल.txt", "ไฟล์.txt", "파일.txt", "Urlaub 😀.jpg", "a͸b.txt", "c͹d.txt"};
+    TTestPage Page(300, 20 * int(std::size(Names)));
+    for (size_t i = 0; i < std::size(Names); ++i)
+        Page.AddRow(20 * double(i), 20, {Cell(QString::fromUtf8(Names[i]), 10, 280)});
+    Page.Memo(1, 0)->Font.Edit().Style = fsBold;
+    TPdfRun R(true);
+    const TPdf &Pdf = R.Export(Page);
+    ASSERT_TRUE(R.Run.Ok);
+    EXPECT_EQ(R.Check().ExitCode, 0) << R.Check().Output.toStdString();
+    const QStringList Lines = Pdf.VisualLines(0);
+    ASSERT_EQ(Lines.size(), qsizetype(std::size(Names)));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Lines[qsizetype(i)].normalized(QString::NormalizationForm_C),
+                  QString::fromUtf8(Names[i]).normalized(QString::NormalizationForm_C));
+    // A character no face has is drawn as glyph 0, which stands for nothing: never for another character.
+    EXPECT_EQ(Lines[5], QStringLiteral("ab.txt"));
+    EXPECT_EQ(Lines[6], QStringLiteral("cd.txt"));
+    const QMap<QString, int> Fonts = Pdf.PageFonts(0);
+    for (const int Font : Fonts)
+        EXPECT_FALSE(Pdf.TextMap(Font).contains(QStringLiteral("0000"))) << Pdf.ToUnicodeOf(Font).constData();
+    // Each face is its own embedded subset with a text map; a bold line has fallback fonts of its own.
+    const TToolRun Listed = R.Fonts();
+    EXPECT_EQ(Listed.Output.count(QStringLiteral("Identity-H       yes yes yes")), Fonts.size())
+        << Listed.Output.toStdString();
+    EXPECT_GE(Fonts.size(), 5) << Listed.Output.toStdString();
+    // A text extractor reads the names back; where glyph 0 stands it may see a gap, but no character.
+    const QString Text = R.Text();
+    for (const char *Name : {"中文文件名.doc", "파일.txt", "Urlaub 😀.jpg"})
+        EXPECT_TRUE(Text.contains(QString::fromUtf8(Name))) << Name << "\n" << Text.toStdString();
+    for (const char *Name : {"^\\s*a ?b\\.txt$", "^\\s*c ?d\\.txt$"})
+        EXPECT_TRUE(
+            QRegularExpression(QString::fromLatin1(Name), QRegularExpression::MultilineOption).match(Text).hasMatch())
+            << Name << "\n"
+            << Text.toStdString();
 }
 
 TEST(PdfExportTest, FontsAreNamedByTheFaceAndStyleAndEmbeddedAsSubsets)

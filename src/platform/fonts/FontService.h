@@ -12,8 +12,12 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 struct hb_face_t;
+
+class TFontInstance;
+using TFontInstancePtr = std::shared_ptr<const TFontInstance>;
 
 // The font file that stands behind a family and style.
 struct TFontFace {
@@ -51,6 +55,10 @@ struct TShapedGlyph {
     uint32_t Cluster = 0; // index of the first UTF-16 unit of the text this glyph stands for
     double XAdvance = 0, YAdvance = 0;
     double XOffset = 0, YOffset = 0;
+    // The face the glyph comes from: 0 the font's own face, k > 0 its fallback face k (TFontInstance::Fallback),
+    // which has characters the font's own face lacks.
+    uint16_t Face = 0;
+    bool RightToLeft = false; // the glyph belongs to a right-to-left run (its cluster's glyphs stand reversed)
 };
 
 struct TShapedText {
@@ -59,7 +67,7 @@ struct TShapedText {
 };
 
 // A face at one size. Immutable and safe to use from several threads at once.
-class TFontInstance {
+class TFontInstance : public std::enable_shared_from_this<TFontInstance> {
 public:
     ~TFontInstance();
     TFontInstance(const TFontInstance &) = delete;
@@ -78,9 +86,16 @@ public:
     double ExternalLeading() const { return FExternalLeading; }
 
     // Shapes one line with the default features (kerning, standard ligatures). Line breaks are the caller's: a text
-    // holding them is shaped as one line.
-    TShapedText Shape(const QString &AText) const;
-    double TextWidth(const QString &AText) const;
+    // holding them is shaped as one line. The line is split into runs of one direction, script and face: the
+    // Unicode bidirectional algorithm orders the runs visually, the paragraph running from the left unless
+    // ARightToLeft, and a character the font's own face lacks is taken from the first fallback face fontconfig
+    // ranks for the font that has it. A character no installed face has stays glyph 0 of the font's own face.
+    TShapedText Shape(const QString &AText, bool ARightToLeft = false) const;
+    // The width of the shaped line, remembered per text.
+    double TextWidth(const QString &AText, bool ARightToLeft = false) const;
+    // The face a shaped glyph names (0: this instance), at this instance's size. Valid for every index a shaping
+    // of this instance has given out.
+    TFontInstancePtr Fallback(int AFace) const;
 
     // Advance of a single glyph without context, in pixels at 96 dpi and in font units.
     double GlyphAdvance(uint32_t AGlyph) const;
@@ -93,15 +108,18 @@ private:
     friend class TFontService;
     TFontInstance() = default;
 
+    // The advances of a line in units of this face, with the glyphs when AResult is given.
+    double Layout(const QString &AText, bool ARightToLeft, TShapedText *AResult) const;
+
     TFontFace FFace;
     TFontFileInfo FInfo;
     double FPointSize = 0, FPixelSize = 0;
     double FAscent = 0, FDescent = 0, FExternalLeading = 0;
     std::shared_ptr<struct TLoadedFace> FLoaded;
     double FScale = 1; // pixels per font unit
+    mutable std::mutex FFallbackLock;
+    mutable std::vector<std::shared_ptr<const TFontInstance>> FFallbacks; // by face index - 1, made on first use
 };
-
-using TFontInstancePtr = std::shared_ptr<const TFontInstance>;
 
 class TFontService {
 public:
@@ -127,8 +145,15 @@ public:
     double TextWidth(const QFont &AFont, const QString &AText);
 
 private:
+    friend class TFontInstance;
+    friend struct TLoadedFace;
+    // LoadFace takes the service's lock; the Locked forms expect it held.
     TFontFace MatchLocked(const QString &AFamily, bool ABold, bool AItalic);
     std::shared_ptr<TLoadedFace> LoadFace(const TFontFace &AFace);
+    std::shared_ptr<TLoadedFace> LoadFaceLocked(const TFontFace &AFace);
+    // A fallback face at a size, cached like the fonts asked for by family.
+    TFontInstancePtr FaceInstance(const TFontFace &AFace, double APointSize);
+    TFontInstancePtr MakeInstance(const std::string &AKey, const TFontFace &AFace, double APointSize);
 
     std::mutex FLock;
     std::unordered_map<std::string, TFontFace> FMatches;

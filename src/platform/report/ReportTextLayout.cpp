@@ -24,11 +24,11 @@ constexpr double FitTolerance = 1e-6;
 
 namespace frxLayout {
 
-double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing)
+double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing, bool ARightToLeft)
 {
     if (ALine.isEmpty())
         return 0;
-    return InstanceOf(AFont)->TextWidth(ALine) + ACharSpacing * double(ALine.size());
+    return InstanceOf(AFont)->TextWidth(ALine, ARightToLeft) + ACharSpacing * double(ALine.size());
 }
 
 double FontHeight(const TfrxFont &AFont) { return InstanceOf(AFont)->LineHeight(); }
@@ -222,7 +222,7 @@ QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox
     for (int i = 0; i < Lines.size(); ++i) {
         TfrxTextLine Line;
         Line.Text = Lines[i];
-        Line.Width = frxLayout::LineWidth(Font, Line.Text, AMemo.CharSpacing);
+        Line.Width = frxLayout::LineWidth(Font, Line.Text, AMemo.CharSpacing, AMemo.RTLReading);
         const double Indent = Indents[i];
         Line.Left = ABox.left() + Indent;
         // A line wider than its box keeps its start and is cut at its end, whatever its alignment: a date
@@ -285,7 +285,18 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
         return;
     const TfrxFont &Font = AMemo.Highlight->Active ? AMemo.Highlight->Font : *AMemo.Font;
     const TFontInstancePtr Instance = InstanceOf(Font);
-    const QRawFont Raw = RawFontOf(*Instance, Font, Instance->PixelSize() * AScaleY);
+    // The raw fonts of the font's own face and of the fallback faces its lines need, by face number.
+    QHash<int, QRawFont> Raws;
+    auto RawOf = [&](int AFace) {
+        auto It = Raws.find(AFace);
+        if (It != Raws.end())
+            return *It;
+        const TFontInstancePtr Face = Instance->Fallback(AFace);
+        TfrxFont FaceFont = Font;
+        if (AFace > 0)
+            FaceFont.Name = Face->Face().Family;
+        return *Raws.insert(AFace, RawFontOf(*Face, FaceFont, Face->PixelSize() * AScaleY));
+    };
     const QColor Colour = frxToQColor(Font.Color == frxClNone ? frxClBlack : Font.Color);
     ACanvas->save();
     ACanvas->setClipRect(QRectF(AMemo.AbsLeft() * AScaleX + AOffsetX, AMemo.AbsTop() * AScaleY + AOffsetY,
@@ -302,27 +313,32 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
     for (const TfrxTextLine &Line : Lines) {
         if (Line.Text.isEmpty())
             continue;
-        const TShapedText Shaped = Instance->Shape(Line.Text);
+        const TShapedText Shaped = Instance->Shape(Line.Text, AMemo.RTLReading);
         const double X = Line.Left;
         const double Width = Line.Width;
         const double Baseline = Line.Baseline;
 
+        // One glyph run for each stretch of glyphs of one face.
         QVector<quint32> Glyphs;
         QVector<QPointF> Positions;
-        Glyphs.reserve(Shaped.Glyphs.size());
-        Positions.reserve(Shaped.Glyphs.size());
         double Pen = 0;
-        for (const TShapedGlyph &G : Shaped.Glyphs) {
-            Glyphs << G.Glyph;
-            Positions << QPointF((X + Pen + G.XOffset) * AScaleX + AOffsetX,
-                                 (Baseline - G.YOffset) * AScaleY + AOffsetY);
-            Pen += G.XAdvance + AMemo.CharSpacing;
+        for (qsizetype i = 0; i < Shaped.Glyphs.size();) {
+            const int Face = Shaped.Glyphs[i].Face;
+            Glyphs.clear();
+            Positions.clear();
+            for (; i < Shaped.Glyphs.size() && Shaped.Glyphs[i].Face == Face; ++i) {
+                const TShapedGlyph &G = Shaped.Glyphs[i];
+                Glyphs << G.Glyph;
+                Positions << QPointF((X + Pen + G.XOffset) * AScaleX + AOffsetX,
+                                     (Baseline - G.YOffset) * AScaleY + AOffsetY);
+                Pen += G.XAdvance + AMemo.CharSpacing;
+            }
+            QGlyphRun Run;
+            Run.setRawFont(RawOf(Face));
+            Run.setGlyphIndexes(Glyphs);
+            Run.setPositions(Positions);
+            ACanvas->drawGlyphRun(QPointF(0, 0), Run);
         }
-        QGlyphRun Run;
-        Run.setRawFont(Raw);
-        Run.setGlyphIndexes(Glyphs);
-        Run.setPositions(Positions);
-        ACanvas->drawGlyphRun(QPointF(0, 0), Run);
         const double Size = Font.Size;
         auto Rule = [&](double AY) {
             QPen RulePen(Colour);

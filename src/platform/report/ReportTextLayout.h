@@ -17,8 +17,9 @@ class QPainter;
 
 namespace frxLayout {
 
-// Width of one line: the shaped advances plus the character spacing after every character.
-double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing = 0);
+// Width of one line: the shaped advances plus the character spacing after every character. ARightToLeft sets
+// the paragraph direction the line is shaped in.
+double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing = 0, bool ARightToLeft = false);
 // Height of the font's cell (ascent + descent) at 96 dpi.
 double FontHeight(const TfrxFont &AFont);
 // The distance from one line's top to the next.

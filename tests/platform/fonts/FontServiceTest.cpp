@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -230,4 +231,143 @@ TEST(FontServiceTest, FacesWithTrueTypeOutlinesArePreferred)
     EXPECT_FALSE(Cff.TrueType);
     EXPECT_FALSE(Fonts().Font(QStringLiteral("Quillon Test Cff"), 10, false, false)->FileInfo().IsTrueType);
     EXPECT_TRUE(Fonts().Match(QStringLiteral("Arial"), false, false).TrueType);
+}
+
+namespace {
+
+// The characters of a shaped line in the order its glyphs stand from the left: each cluster's text once, where its
+// first glyph stands, a right-to-left cluster of several characters read backwards.
+QString VisualText(const QString &AText, const TShapedText &AShaped)
+{
+    QVector<uint32_t> Starts;
+    for (const TShapedGlyph &G : AShaped.Glyphs)
+        Starts << G.Cluster;
+    std::sort(Starts.begin(), Starts.end());
+    Starts.erase(std::unique(Starts.begin(), Starts.end()), Starts.end());
+    QString Result;
+    for (qsizetype i = 0; i < AShaped.Glyphs.size(); ++i) {
+        const TShapedGlyph &G = AShaped.Glyphs[i];
+        if (i > 0 && AShaped.Glyphs[i - 1].Cluster == G.Cluster)
+            continue;
+        const auto Next = std::upper_bound(Starts.begin(), Starts.end(), G.Cluster);
+        QString Cluster = AText.mid(G.Cluster, (Next == Starts.end() ? AText.size() : *Next) - G.Cluster);
+        if (G.RightToLeft)
+            std::reverse(Cluster.begin(), Cluster.end());
+        Result += Cluster;
+    }
+    return Result;
+}
+
+} // namespace
+
+TEST(FontServiceTest, MixedDirectionsStandInVisualOrderWithTheParagraphDirectionGiven)
+{
+    struct TCase {
+        const char *Text;
+        bool RightToLeft;
+        const char *Visual;
+    } Cases[] = {
+        // A right-to-left name with a Latin extension.
+        {"קובץ עברי.txt", false, "ירבע ץבוק.txt"},
+        // A left-to-right path through a right-to-left folder.
+        {"/home/rtl/קובץ עברי/a.txt", false, "/home/rtl/ירבע ץבוק/a.txt"},
+        // Digits after right-to-left letters stand to their left and keep their order.
+        {"מסמך 2024.pdf", false, "2024 ךמסמ.pdf"},
+        // Arabic letters, shaped in their joining forms, with a number.
+        {"مرحبا بالعالم 123.pdf", false, "123 ملاعلاب ابحرم.pdf"},
+        // The paragraph direction decides where the runs stand.
+        {"abc שלום", false, "abc םולש"},
+        {"abc שלום", true, "םולש abc"},
+        {"Bericht (neu) 2024", true, "Bericht (neu) 2024"},
+    };
+    const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 10, false, false);
+    for (const TCase &C : Cases) {
+        const QString Text = QString::fromUtf8(C.Text);
+        SCOPED_TRACE(std::string(C.Text) + (C.RightToLeft ? " (right to left)" : ""));
+        const TShapedText Shaped = Font->Shape(Text, C.RightToLeft);
+        EXPECT_EQ(VisualText(Text, Shaped), QString::fromUtf8(C.Visual));
+        for (const TShapedGlyph &G : Shaped.Glyphs)
+            EXPECT_NE(G.Glyph, 0u);
+        // Measuring gives the width the painting and the PDF use.
+        EXPECT_EQ(Font->TextWidth(Text, C.RightToLeft), Shaped.Width);
+    }
+}
+
+TEST(FontServiceTest, CharactersTheFaceLacksComeFromAFallbackFaceAtTheSameSize)
+{
+    // Liberation Sans (for "Arial") has none of these scripts.
+    const char *Texts[] = {"中文文件名.doc", "مرحبا.txt",           "फ़ाइल.txt", "ไฟล์ภาษาไทย.txt", "파일 이름.txt",
+                           "Urlaub 😀.jpg",   "日本語のファイル.txt"};
+    const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 9, true, false);
+    for (const char *Utf8 : Texts) {
+        const QString Text = QString::fromUtf8(Utf8);
+        SCOPED_TRACE(Utf8);
+        const TShapedText Shaped = Font->Shape(Text);
+        QStringList Families;
+        for (const TShapedGlyph &G : Shaped.Glyphs) {
+            EXPECT_NE(G.Glyph, 0u);
+            const TFontInstancePtr Face = Font->Fallback(G.Face);
+            ASSERT_TRUE(Face);
+            EXPECT_EQ(Face->PointSize(), Font->PointSize());
+            EXPECT_EQ(G.Face == 0, Face == Font);
+            // The extension and the blank come from the font's own face.
+            if (Text.at(G.Cluster).unicode() < 0x80) {
+                EXPECT_EQ(G.Face, 0);
+            } else if (!Families.contains(Face->Face().Family)) {
+                Families << Face->Face().Family;
+            }
+        }
+        // A word keeps to one face.
+        EXPECT_EQ(Families.size(), 1) << Families.join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(Families.contains(Font->Face().Family));
+        EXPECT_EQ(Font->TextWidth(Text), Shaped.Width);
+        double Sum = 0;
+        for (const TShapedGlyph &G : Shaped.Glyphs)
+            Sum += G.XAdvance;
+        EXPECT_NEAR(Sum, Shaped.Width, 1e-9);
+    }
+}
+
+TEST(FontServiceTest, ACharacterNoFaceHasIsGlyphZeroOfTheFontsOwnFace)
+{
+    // U+0378 is not assigned; U+10FFFD is private use no installed face defines.
+    const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 10, false, false);
+    for (const QString &Text :
+         {QStringLiteral("a\u0378b"), QStringLiteral("a\U0010FFFDb"), QStringLiteral("中\u0378文")}) {
+        SCOPED_TRACE(Text.toStdString());
+        const TShapedText Shaped = Font->Shape(Text);
+        ASSERT_EQ(Shaped.Glyphs.size(), 3);
+        EXPECT_EQ(Shaped.Glyphs[1].Glyph, 0u);
+        EXPECT_EQ(Shaped.Glyphs[1].Face, 0);
+        EXPECT_EQ(Shaped.Glyphs[1].Cluster, 1u);
+        EXPECT_NE(Shaped.Glyphs[2].Glyph, 0u);
+        EXPECT_EQ(Font->TextWidth(Text), Shaped.Width);
+    }
+}
+
+TEST(FontServiceTest, FallbackFacesFoundFromSeveralThreadsAgree)
+{
+    // A face no other test asks for, so the threads race on finding its fallback faces.
+    const QString Texts[] = {QStringLiteral("中文文件名.doc"), QStringLiteral("مرحبا بالعالم 123.pdf"),
+                             QStringLiteral("파일 😀 ไฟล์"), QStringLiteral("קובץ עברי.txt")};
+    std::vector<std::vector<double>> Widths(6);
+    std::vector<std::thread> Threads;
+    for (size_t t = 0; t < Widths.size(); ++t)
+        Threads.emplace_back([&, t] {
+            const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Liberation Mono"), 11 + double(t), true, true);
+            for (const QString &Text : Texts) {
+                const TShapedText Shaped = Font->Shape(Text);
+                const bool Complete = std::none_of(Shaped.Glyphs.begin(), Shaped.Glyphs.end(),
+                                                   [](const TShapedGlyph &G) { return G.Glyph == 0; });
+                // In units of one point, so the sizes compare.
+                Widths[t].push_back(Complete ? Shaped.Width / Font->PointSize() : -1);
+            }
+        });
+    for (std::thread &T : Threads)
+        T.join();
+    for (size_t t = 0; t < Widths.size(); ++t)
+        for (size_t i = 0; i < std::size(Texts); ++i) {
+            EXPECT_GT(Widths[t][i], 0);
+            EXPECT_NEAR(Widths[t][i], Widths[0][i], 1e-9);
+        }
 }

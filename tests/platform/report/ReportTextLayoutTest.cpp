@@ -3,6 +3,9 @@
 
 #include "FontService.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 TEST(ReportTextLayoutTest, CalcWidthIsTheExactInverseOfTheLayout)
@@ -214,4 +217,70 @@ TEST(ReportTextLayoutTest, RuledLinesFollowTheLineHeightDownTheView)
     EXPECT_EQ(frxMemoRules(Memo), (QVector<double>{41.875, 61.75, 81.625}));
     Memo.Height = 19;
     EXPECT_TRUE(frxMemoRules(Memo).isEmpty());
+}
+
+namespace {
+
+// A one-line memo's text painted black on white at four times the report's scale, cut to the ink.
+QImage PaintedInk(const QString &AText, bool ARightToLeft = false)
+{
+    TfrxMemoView Memo;
+    Memo.Font.Edit().Size = 12;
+    Memo.SetBounds(0, 0, 400, 30);
+    Memo.WordWrap = false;
+    Memo.RTLReading = ARightToLeft;
+    Memo.SetText(AText);
+    QImage Image(1600, 120, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    {
+        QPainter Painter(&Image);
+        frxDrawMemoText(&Painter, Memo, 4, 4, 0, 0);
+    }
+    QRect Ink;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if (Image.pixel(x, y) != qRgb(255, 255, 255))
+                Ink |= QRect(x, y, 1, 1);
+    return Image.copy(Ink);
+}
+
+} // namespace
+
+TEST(ReportTextLayoutTest, PaintedLinesStandInVisualOrderAndTakeMissingCharactersFromFallbackFaces)
+{
+    // Each line paints exactly as its characters do when forced from the left in the order they have to stand
+    // (between a left-to-right override and its end).
+    const QString Force = QStringLiteral("\u202D"), End = QStringLiteral("\u202C");
+    struct TCase {
+        const char *Text;
+        bool RightToLeft;
+        const char *Visual;
+    } Cases[] = {
+        {"קובץ עברי.txt", false, "ירבע ץבוק.txt"},
+        {"/home/rtl/קובץ עברי/a.txt", false, "/home/rtl/ירבע ץבוק/a.txt"},
+        {"מסמך 2024.pdf", false, "2024 ךמסמ.pdf"},
+        {"abc שלום", true, "םולש abc"},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Text);
+        const QImage Painted = PaintedInk(QString::fromUtf8(C.Text), C.RightToLeft);
+        EXPECT_FALSE(Painted.isNull());
+        EXPECT_EQ(Painted, PaintedInk(Force + QString::fromUtf8(C.Visual) + End));
+        // The comparison sees the order: the characters in reading order paint otherwise.
+        EXPECT_NE(Painted, PaintedInk(Force + QString::fromUtf8(C.Text) + End));
+    }
+    // Characters "Arial" lacks are painted from faces that have them, not as the same empty box each.
+    const QImage Missing = PaintedInk(QStringLiteral("\u0378"));
+    const QString Samples[] = {QStringLiteral("中"), QStringLiteral("文"), QStringLiteral("م"), QStringLiteral("😀"),
+                               QStringLiteral("파")};
+    for (const QString &Sample : Samples) {
+        SCOPED_TRACE(Sample.toStdString());
+        const QImage Painted = PaintedInk(Sample);
+        EXPECT_NE(Painted, Missing);
+        for (const QString &Other : Samples) {
+            if (Other != Sample) {
+                EXPECT_NE(Painted, PaintedInk(Other));
+            }
+        }
+    }
 }
