@@ -37,8 +37,10 @@ TEST(TestEnvironment, SeesOnlyTheFontsTheSuiteShipsWith)
     QStringList Families = QFontDatabase::families();
     Families.sort();
     // Qt lists the generic names of the configuration's aliases as families too.
-    EXPECT_EQ(Families, QStringList({"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Mono",
-                                     "Liberation Sans", "Liberation Serif", "Monospace", "Sans Serif", "Serif"}))
+    // The fallback faces stand in for scripts the others lack.
+    EXPECT_EQ(Families, QStringList({"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Droid Sans Fallback",
+                                     "Liberation Mono", "Liberation Sans", "Liberation Serif", "Monospace",
+                                     "NanumGothic", "Noto Sans Devanagari", "Noto Sans Thai", "Sans Serif", "Serif"}))
         << Families.join(QLatin1String(", ")).toStdString();
     // Condensed and light faces of fonts-dejavu-extra stay out, where that package is installed.
     QStringList Styles = QFontDatabase::styles(QStringLiteral("DejaVu Sans"));
