@@ -41,26 +41,28 @@ for f in "עברית/קובץ עברי.txt" "مرحبا بالعالم 123.pdf" 
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export LANG="${LANG_FOR_SHOT:-de_DE.UTF-8}" TZ="${TZ:-Europe/Berlin}"
-xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
-    "$1" "$2/Dokumente" "$2/Fotos" &
-    pid=$!
-    sleep 6
-    xwd -root -silent | convert xwd:- "$3"
-    kill "$pid"
-' _ "$here/build-release/bin/quillon" "$sample" "$out"
-echo "$out"
+# Starts the program on a virtual screen of the given size with the given arguments and writes the screen to the
+# file: shot SIZE FILE ARGUMENTS...
+shot() {
+    local size="$1" file="$2"
+    shift 2
+    xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
+        file="$1"
+        shift
+        "$@" &
+        pid=$!
+        sleep 6
+        xwd -root -silent | convert xwd:- "$file"
+        kill "$pid"
+    ' _ "$file" "$here/build-release/bin/quillon" "$@"
+    echo "$file"
+}
+shot 1400x900 "$out" "$sample/Dokumente" "$sample/Fotos"
 
 # The preview of a folder whose names use Hebrew, Arabic, CJK, Hangul, Devanagari, Thai and emoji.
 scripts_out="$(dirname "$out")/quillon-scripts.png"
 # The window fills the screen, so the preview shows most rows.
-xvfb-run -a -s "-screen 0 1400x1000x24" bash -c '
-    "$1" -geometry 1400x1000+0+0 "$2" &
-    pid=$!
-    sleep 6
-    xwd -root -silent | convert xwd:- "$3"
-    kill "$pid"
-' _ "$here/build-release/bin/quillon" "$scripts" "$scripts_out"
-echo "$scripts_out"
+shot 1400x1000 "$scripts_out" -geometry 1400x1000+0+0 "$scripts"
 
 # shellcheck disable=SC2086 # the options are words
 xvfb-run -a -s "-screen 0 1400x900x24" "$here/build-release/bin/quillon_page_shots" ${PAGE_SHOTS_OPTIONS:-} \

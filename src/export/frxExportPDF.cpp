@@ -707,46 +707,47 @@ void TfrxPDFExport::WriteInfo(int ANumber)
 TfrxPDFFont *TfrxPDFExport::PageFont(const TfrxFont &AFont)
 {
     constexpr int StyleBits = fsBold | fsItalic | fsUnderline | fsStrikeOut;
-    auto Same = [&AFont](const TfrxPDFFont *AKnown) {
-        return !AKnown->IsFallback() && AKnown->Font().Name == AFont.Name &&
-               (IsSimulatedFont(AFont.Name) || (AKnown->Font().Style & StyleBits) == (AFont.Style & StyleBits));
-    };
-    for (TfrxPDFFont *Font : FPageFonts)
-        if (Same(Font))
-            return Font;
-    const auto Known =
-        std::find_if(FFonts.begin(), FFonts.end(), [&](const auto &AEntry) { return Same(AEntry.get()); });
-    return EnterPageFont(Known == FFonts.end() ? nullptr : Known->get(),
-                         Known == FFonts.end() ? std::make_unique<TfrxPDFFont>(AFont) : nullptr);
+    return EnterPageFont(
+        [&AFont](const TfrxPDFFont *AKnown) {
+            return !AKnown->IsFallback() && AKnown->Font().Name == AFont.Name &&
+                   (IsSimulatedFont(AFont.Name) || (AKnown->Font().Style & StyleBits) == (AFont.Style & StyleBits));
+        },
+        [&AFont] { return std::make_unique<TfrxPDFFont>(AFont); });
 }
 
 TfrxPDFFont *TfrxPDFExport::PageFallbackFont(const TfrxFont &AFont, const TFontInstancePtr &AFace)
 {
     // One font per face and style: the style names the font.
     constexpr int StyleBits = fsBold | fsItalic;
-    auto Same = [&](const TfrxPDFFont *AKnown) {
-        return AKnown->IsFallback() && AKnown->Instance()->Face().File == AFace->Face().File &&
-               AKnown->Instance()->Face().Index == AFace->Face().Index &&
-               (AKnown->Font().Style & StyleBits) == (AFont.Style & StyleBits);
-    };
-    for (TfrxPDFFont *Font : FPageFonts)
-        if (Same(Font))
-            return Font;
-    const auto Known =
-        std::find_if(FFonts.begin(), FFonts.end(), [&](const auto &AEntry) { return Same(AEntry.get()); });
-    return EnterPageFont(Known == FFonts.end() ? nullptr : Known->get(),
-                         Known == FFonts.end() ? std::make_unique<TfrxPDFFont>(AFont, AFace) : nullptr);
+    return EnterPageFont(
+        [&](const TfrxPDFFont *AKnown) {
+            return AKnown->IsFallback() && AKnown->Instance()->Face().File == AFace->Face().File &&
+                   AKnown->Instance()->Face().Index == AFace->Face().Index &&
+                   (AKnown->Font().Style & StyleBits) == (AFont.Style & StyleBits);
+        },
+        [&] { return std::make_unique<TfrxPDFFont>(AFont, AFace); });
 }
 
-TfrxPDFFont *TfrxPDFExport::EnterPageFont(TfrxPDFFont *AKnown, std::unique_ptr<TfrxPDFFont> ANew)
+TfrxPDFFont *TfrxPDFExport::EnterPageFont(const std::function<bool(const TfrxPDFFont *)> &ASame,
+                                          const std::function<std::unique_ptr<TfrxPDFFont>()> &AMake)
 {
-    if (!AKnown) {
-        ANew->Name = "/F" + Int(int64_t(FFonts.size()));
-        AKnown = ANew.get();
-        FFonts.push_back(std::move(ANew));
+    for (TfrxPDFFont *Font : FPageFonts)
+        if (ASame(Font))
+            return Font;
+    TfrxPDFFont *Found = nullptr;
+    for (const auto &Font : FFonts)
+        if (ASame(Font.get())) {
+            Found = Font.get();
+            break;
+        }
+    if (!Found) {
+        std::unique_ptr<TfrxPDFFont> Font = AMake();
+        Font->Name = "/F" + Int(int64_t(FFonts.size()));
+        Found = Font.get();
+        FFonts.push_back(std::move(Font));
     }
-    FPageFonts.push_back(AKnown);
-    return AKnown;
+    FPageFonts.push_back(Found);
+    return Found;
 }
 
 void TfrxPDFExport::WriteFont(TfrxPDFFont &AFont)

@@ -178,7 +178,10 @@ private:
     TfrxPDFFont *PageFont(const TfrxFont &AFont);
     // The same for a fallback face of a view's font.
     TfrxPDFFont *PageFallbackFont(const TfrxFont &AFont, const TFontInstancePtr &AFace);
-    TfrxPDFFont *EnterPageFont(TfrxPDFFont *AKnown, std::unique_ptr<TfrxPDFFont> ANew);
+    // The page's font that ASame accepts: one the page names already, else the document's, else one AMake makes
+    // and the document names next; entered in the page's font list.
+    TfrxPDFFont *EnterPageFont(const std::function<bool(const TfrxPDFFont *)> &ASame,
+                               const std::function<std::unique_ptr<TfrxPDFFont>()> &AMake);
 
     // Output: everything goes through Emit, which counts the bytes it hands on.
     void OpenTarget();

@@ -585,17 +585,7 @@ TEST(PdfExportTest, RightToLeftTextIsWrittenInVisualOrder)
 
 TEST(PdfExportTest, MixedDirectionLinesAreWrittenInVisualOrderAndMappedToTheirCharacters)
 {
-    struct TCase {
-        const char *Text;
-        bool RightToLeft;
-        const char *Visual;
-    } Cases[] = {
-        {"קובץ עברי.txt", false, "ירבע ץבוק.txt"},
-        {"/home/rtl/קובץ עברי/a.txt", false, "/home/rtl/ירבע ץבוק/a.txt"},
-        {"מסמך 2024.pdf", false, "2024 ךמסמ.pdf"},
-        {"مرحبا بالعالم 123.pdf", false, "123 ملاعلاب ابحرم.pdf"},
-        {"abc שלום", true, "םולש abc"},
-    };
+    const auto &Cases = BidiCases;
     TTestPage Page(300, 20 * int(std::size(Cases)));
     for (size_t i = 0; i < std::size(Cases); ++i) {
         Page.AddRow(20 * double(i), 20, {Cell(QString::fromUtf8(Cases[i].Text), 10, 280)});

@@ -225,6 +225,19 @@ bool IsRealScript(hb_script_t AScript)
            AScript != HB_SCRIPT_INVALID;
 }
 
+// A glyph as HarfBuzz placed it, at AScale pixels per font unit.
+TShapedGlyph GlyphOf(const hb_glyph_info_t &AInfo, const hb_glyph_position_t &APosition, double AScale)
+{
+    TShapedGlyph G;
+    G.Glyph = AInfo.codepoint;
+    G.Cluster = AInfo.cluster;
+    G.XAdvance = APosition.x_advance * AScale;
+    G.YAdvance = APosition.y_advance * AScale;
+    G.XOffset = APosition.x_offset * AScale;
+    G.YOffset = APosition.y_offset * AScale;
+    return G;
+}
+
 // One run of a line: the UTF-16 units [Start, Start + Length) of one level, script and face.
 struct TTextRun {
     int Start = 0, Length = 0;
@@ -368,15 +381,8 @@ double TFontInstance::Layout(const QString &AText, bool ARightToLeft, TShapedTex
                 AResult->Glyphs.resize(int(Count));
             for (unsigned i = 0; i < Count; ++i) {
                 Sum += Positions[i].x_advance;
-                if (!AResult)
-                    continue;
-                TShapedGlyph &G = AResult->Glyphs[int(i)];
-                G.Glyph = Infos[i].codepoint;
-                G.Cluster = Infos[i].cluster;
-                G.XAdvance = Positions[i].x_advance * FScale;
-                G.YAdvance = Positions[i].y_advance * FScale;
-                G.XOffset = Positions[i].x_offset * FScale;
-                G.YOffset = Positions[i].y_offset * FScale;
+                if (AResult)
+                    AResult->Glyphs[int(i)] = GlyphOf(Infos[i], Positions[i], FScale);
             }
             hb_buffer_destroy(Buffer);
             return double(Sum);
@@ -492,13 +498,7 @@ double TFontInstance::Layout(const QString &AText, bool ARightToLeft, TShapedTex
             Sum += Run.Face == 0 ? double(Positions[i].x_advance) : Positions[i].x_advance * Ratio;
             if (!AResult)
                 continue;
-            TShapedGlyph G;
-            G.Glyph = Infos[i].codepoint;
-            G.Cluster = Infos[i].cluster;
-            G.XAdvance = Positions[i].x_advance * Scale;
-            G.YAdvance = Positions[i].y_advance * Scale;
-            G.XOffset = Positions[i].x_offset * Scale;
-            G.YOffset = Positions[i].y_offset * Scale;
+            TShapedGlyph G = GlyphOf(Infos[i], Positions[i], Scale);
             G.Face = uint16_t(Run.Face);
             G.RightToLeft = RightToLeft;
             AResult->Glyphs << G;

@@ -262,26 +262,8 @@ QString VisualText(const QString &AText, const TShapedText &AShaped)
 
 TEST(FontServiceTest, MixedDirectionsStandInVisualOrderWithTheParagraphDirectionGiven)
 {
-    struct TCase {
-        const char *Text;
-        bool RightToLeft;
-        const char *Visual;
-    } Cases[] = {
-        // A right-to-left name with a Latin extension.
-        {"קובץ עברי.txt", false, "ירבע ץבוק.txt"},
-        // A left-to-right path through a right-to-left folder.
-        {"/home/rtl/קובץ עברי/a.txt", false, "/home/rtl/ירבע ץבוק/a.txt"},
-        // Digits after right-to-left letters stand to their left and keep their order.
-        {"מסמך 2024.pdf", false, "2024 ךמסמ.pdf"},
-        // Arabic letters, shaped in their joining forms, with a number.
-        {"مرحبا بالعالم 123.pdf", false, "123 ملاعلاب ابحرم.pdf"},
-        // The paragraph direction decides where the runs stand.
-        {"abc שלום", false, "abc םולש"},
-        {"abc שלום", true, "םולש abc"},
-        {"Bericht (neu) 2024", true, "Bericht (neu) 2024"},
-    };
     const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 10, false, false);
-    for (const TCase &C : Cases) {
+    for (const TBidiCase &C : BidiCases) {
         const QString Text = QString::fromUtf8(C.Text);
         SCOPED_TRACE(std::string(C.Text) + (C.RightToLeft ? " (right to left)" : ""));
         const TShapedText Shaped = Font->Shape(Text, C.RightToLeft);

@@ -2,11 +2,14 @@
 #include "ReportModel.h"
 
 #include "FontService.h"
+#include "platform/fonts/TestFonts.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 TEST(ReportTextLayoutTest, CalcWidthIsTheExactInverseOfTheLayout)
 {
@@ -251,23 +254,17 @@ TEST(ReportTextLayoutTest, PaintedLinesStandInVisualOrderAndTakeMissingCharacter
     // Each line paints exactly as its characters do when forced from the left in the order they have to stand
     // (between a left-to-right override and its end).
     const QString Force = QStringLiteral("\u202D"), End = QStringLiteral("\u202C");
-    struct TCase {
-        const char *Text;
-        bool RightToLeft;
-        const char *Visual;
-    } Cases[] = {
-        {"קובץ עברי.txt", false, "ירבע ץבוק.txt"},
-        {"/home/rtl/קובץ עברי/a.txt", false, "/home/rtl/ירבע ץבוק/a.txt"},
-        {"מסמך 2024.pdf", false, "2024 ךמסמ.pdf"},
-        {"abc שלום", true, "םולש abc"},
-    };
-    for (const TCase &C : Cases) {
+    for (const TBidiCase &C : BidiCases) {
+        if (C.Joining)
+            continue;
         SCOPED_TRACE(C.Text);
         const QImage Painted = PaintedInk(QString::fromUtf8(C.Text), C.RightToLeft);
         EXPECT_FALSE(Painted.isNull());
         EXPECT_EQ(Painted, PaintedInk(Force + QString::fromUtf8(C.Visual) + End));
-        // The comparison sees the order: the characters in reading order paint otherwise.
-        EXPECT_NE(Painted, PaintedInk(Force + QString::fromUtf8(C.Text) + End));
+        // The comparison sees the order: characters in another order paint otherwise.
+        if (std::strcmp(C.Text, C.Visual) != 0) {
+            EXPECT_NE(Painted, PaintedInk(Force + QString::fromUtf8(C.Text) + End));
+        }
     }
     // Characters "Arial" lacks are painted from faces that have them, not as the same empty box each.
     const QImage Missing = PaintedInk(QStringLiteral("\u0378"));
