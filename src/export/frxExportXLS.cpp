@@ -29,7 +29,6 @@ QString Translated(const char *AText, const QString &AParam1 = QString(), const 
 constexpr double CPixelsPerPoint = 1.315;
 constexpr double CPixelsPerCharacter = 8;
 constexpr double CMillimetresPerPoint = 25.4 / 72;
-constexpr int CMaxText = 900;
 // The last column a range may reach.
 constexpr int CLastColumn = 255;
 
@@ -61,16 +60,16 @@ int VerticalAlignment(TfrxVAlign AAlign)
     return xlVAlignTop;
 }
 
-// The memo's lines as one cell text: no carriage returns, no line feeds at the end, at most 900 characters (a
-// character outside the basic plane is not split).
+// The memo's lines as one cell text: no carriage returns, no line feeds at the end, at most as many characters as
+// a cell holds (a character outside the basic plane is not split).
 QString CellText(const QStringList &AMemo)
 {
     QString Text = AMemo.join(QLatin1Char('\n'));
     Text.remove(QLatin1Char('\r'));
     while (Text.endsWith(QLatin1Char('\n')))
         Text.chop(1);
-    if (Text.size() > CMaxText)
-        Text.truncate(Text.at(CMaxText - 1).isHighSurrogate() ? CMaxText - 1 : CMaxText);
+    if (Text.size() > CXlMaxCellText)
+        Text.truncate(Text.at(CXlMaxCellText - 1).isHighSurrogate() ? CXlMaxCellText - 1 : CXlMaxCellText);
     return Text;
 }
 

@@ -99,7 +99,7 @@ TEST(XlsExportTest, TheListBecomesOneSheetWithItsSizesStylesMergesAndTexts)
 
     EXPECT_EQ(CellText(Dump, 0, 0), QStringLiteral("Dateiliste"));
     EXPECT_EQ(CellText(Dump, 2, 1), QString::fromUtf8("Größe"));
-    EXPECT_EQ(CellText(Dump, 3, 0), QString(900, u'x'));
+    EXPECT_EQ(CellText(Dump, 3, 0), QString(1000, u'x'));
     EXPECT_EQ(CellText(Dump, 3, 1), QStringLiteral("a\nb"));
     EXPECT_EQ(CellText(Dump, 3, 2), QString::fromUtf8("Grüße ✓"));
 
@@ -246,20 +246,39 @@ TEST(XlsExportTest, BadInputStillGivesAValidWorkbook)
         const QJsonObject Dump = Run.Dump(Page);
         EXPECT_EQ(Dump.value(QStringLiteral("rows")).toInt(), 0);
     }
-    // Long texts, line breaks and characters outside the basic plane at the cut.
+    // Texts longer than a cell holds, line breaks and characters outside the basic plane at the cut.
     {
         TTestPage Page;
         const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
         Page.AddRow(40, 19,
-                    {{QString(10000, u'ä'), 40, 100},
-                     {QString(899, u'e') + Emoji + QStringLiteral("tail"), 140, 100},
+                    {{QString(40000, u'ä'), 40, 100},
+                     {QString(32766, u'e') + Emoji + QStringLiteral("tail"), 140, 100},
                      {QStringLiteral("\r\n\r\nx\ry\n"), 240, 50}});
         TXlsRun Run;
         const QJsonObject Dump = Run.Dump(Page);
-        EXPECT_EQ(CellText(Dump, 0, 0), QString(900, u'ä'));
-        EXPECT_EQ(CellText(Dump, 0, 1), QString(899, u'e'));
+        EXPECT_EQ(CellText(Dump, 0, 0), QString(32767, u'ä'));
+        EXPECT_EQ(CellText(Dump, 0, 1), QString(32766, u'e'));
         EXPECT_EQ(CellText(Dump, 0, 2), QStringLiteral("\n\nx\ny")); // a lone CR breaks the line too
     }
+}
+
+TEST(XlsExportTest, LongPathsKeepTheirWholeTextUpToWhatACellHolds)
+{
+    // A path of 4,000 characters with umlauts and a character outside the basic plane, as deep folders give it.
+    QString Path;
+    for (int i = 0; Path.size() < 3992; ++i)
+        Path += QStringLiteral("/Ordner_%1_Größe").arg(i, 3, 10, QLatin1Char('0'));
+    Path.truncate(3992);
+    Path += QString::fromUtf8("/\xF0\x9F\x98\x80x.txt");
+    ASSERT_EQ(Path.size(), 4000);
+    const QString Full(32767, u'z');
+    TTestPage Page;
+    Page.AddRow(40, 19, {{Path, 40, 100}, {QString(999, u'p'), 140, 100}, {Full, 240, 100}});
+    TXlsRun Run;
+    const QJsonObject Dump = Run.Dump(Page);
+    EXPECT_EQ(CellText(Dump, 0, 0), Path);
+    EXPECT_EQ(CellText(Dump, 0, 1), QString(999, u'p'));
+    EXPECT_EQ(CellText(Dump, 0, 2), Full);
 }
 
 TEST(XlsExportTest, AnUnwritableTargetIsAnErrorAndLeavesNothing)
