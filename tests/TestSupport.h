@@ -2,12 +2,15 @@
 
 // Small helpers the GUI and process tests share.
 
+#include "QEM.RTL.MessageDialog.h"
 #include "TestIsolation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -63,3 +66,38 @@ inline QString RunTestInChild(const QString &ATestName, const QString &AScale,
     }
     return QString::fromUtf8(Child.readAllStandardOutput());
 }
+
+// The standard output of a system tool (pdftotext, pdffonts, ...); empty, with a failure, when it did not end
+// within a minute.
+inline QString ToolOutput(const QString &AProgram, const QStringList &AArguments)
+{
+    QProcess Tool;
+    Tool.start(AProgram, AArguments);
+    if (!Tool.waitForFinished(60000)) {
+        Tool.kill();
+        Tool.waitForFinished();
+        ADD_FAILURE() << AProgram.toStdString() << " did not end within a minute";
+        return QString();
+    }
+    return QString::fromUtf8(Tool.readAllStandardOutput());
+}
+
+// Takes the message boxes while it lives: records each and answers with its default button.
+class TMessageBoxRecorder : public IMessageBoxService {
+public:
+    TMessageBoxRecorder() : FPrevious(SetMessageBoxService(this)) {}
+    ~TMessageBoxRecorder() override { SetMessageBoxService(FPrevious); }
+    TMessageBoxRecorder(const TMessageBoxRecorder &) = delete;
+    TMessageBoxRecorder &operator=(const TMessageBoxRecorder &) = delete;
+
+    int ShowMessageBox(const TMessageBoxRequest &ARequest) override
+    {
+        Boxes << ARequest;
+        return ARequest.DefaultButton ? ARequest.DefaultButton : idOk;
+    }
+
+    QList<TMessageBoxRequest> Boxes;
+
+private:
+    IMessageBoxService *FPrevious;
+};

@@ -165,6 +165,24 @@ TfrxDrawText &frxDrawText()
 
 namespace {
 
+// The face as Qt's font database knows it, when that is the very file given: a font loaded from data has no file
+// name, and PDF printing draws the text of such a font as outlines instead of embedding it.
+QRawFont NamedRawFont(const TFontFace &AFace, const QRawFont &AFromFile, double APixelSize)
+{
+    QFont Font(AFace.Family);
+    Font.setWeight(AFace.Bold ? QFont::Bold : QFont::Normal);
+    Font.setItalic(AFace.Italic);
+    Font.setPixelSize(std::max(1, int(APixelSize + 0.5)));
+    Font.setHintingPreference(QFont::PreferNoHinting);
+    Font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont Raw = QRawFont::fromFont(Font);
+    // The header table holds the file's checksum and dates; another file of the same name does not pass.
+    if (!Raw.isValid() || Raw.fontTable("head").isEmpty() || Raw.fontTable("head") != AFromFile.fontTable("head"))
+        return QRawFont();
+    Raw.setPixelSize(APixelSize);
+    return Raw;
+}
+
 QRawFont RawFontOf(const TFontInstance &AFont, const TfrxFont &AFrxFont, double APixelSize)
 {
     // Painting happens on the main thread; the cache keeps font files from being read for every view.
@@ -175,8 +193,14 @@ QRawFont RawFontOf(const TFontInstance &AFont, const TfrxFont &AFrxFont, double 
     if (It != Cache.end())
         return *It;
     QRawFont Raw;
-    if (AFont.Face().Index == 0)
+    if (AFont.Face().Index == 0) {
         Raw = QRawFont(AFont.Face().File, APixelSize, QFont::PreferNoHinting);
+        if (Raw.isValid()) {
+            const QRawFont Named = NamedRawFont(AFont.Face(), Raw, APixelSize);
+            if (Named.isValid())
+                Raw = Named;
+        }
+    }
     if (!Raw.isValid()) {
         // A face inside a collection: Qt loads only first faces from files, so take Qt's own match.
         QFont Font = AFrxFont.ToQFont();

@@ -286,6 +286,37 @@ TEST(ReportRenderTest, TwoCopiesToAPdfPrinterGiveThePagesTwiceCollatedAsAsked)
     }
 }
 
+TEST(ReportRenderTest, APdfPrintedFromTheReportKeepsItsTextAsText)
+{
+    TDemoReport Demo;
+    ASSERT_TRUE(Demo.Report.PrepareReport());
+    ASSERT_EQ(Demo.Report.PreviewPages()->Count(), 2);
+    QTemporaryDir Temp;
+    QPrinter Printer(QPrinter::HighResolution);
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString File = Temp.filePath(QStringLiteral("printed.pdf"));
+    Printer.setOutputFileName(File);
+    Demo.Report.PrintOptions.PageNumbers.clear();
+    ASSERT_TRUE(Demo.Report.PrintTo(&Printer));
+    // The fonts are embedded, not drawn as outlines: the names can be found and copied.
+    EXPECT_TRUE(ToolOutput(QStringLiteral("pdffonts"), {File}).contains(QStringLiteral("LiberationSans")));
+    const struct {
+        int Page;
+        QStringList Texts;
+    } Cases[] = {
+        {1, {"Verzeichnisliste", "Datei_01.txt", "Größere Übersicht", "Textdokument", "37 KB", "Seite 1 von 2"}},
+        {2, {"Datei_60.txt", "2220 KB", "Fußzeile", "Seite 2 von 2"}},
+    };
+    for (const auto &C : Cases) {
+        const QString Page = QString::number(C.Page);
+        const QString Text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), Page, QStringLiteral("-l"),
+                                                                      Page, File, QStringLiteral("-")});
+        for (const QString &Expected : C.Texts)
+            EXPECT_TRUE(Text.contains(Expected)) << C.Page << ": " << Expected.toStdString() << "\n"
+                                                 << Text.toStdString();
+    }
+}
+
 TEST(ReportRenderTest, ArrowHeadsAndCheckMarks)
 {
     // A head 20 long and 2 × 5 wide at the end of a line along x, and at the start of one going down.
