@@ -1,9 +1,7 @@
 #include "ZYQPrintDialog.h"
 
-#include <QCheckBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QVBoxLayout>
 #include <QWidget>
 
 TZYQPrintDialog::TZYQPrintDialog(QWidget *AParent) : QObject(AParent), FParent(AParent) {}
@@ -13,7 +11,7 @@ TZYQPrintDialog::~TZYQPrintDialog() = default;
 QPrinter *TZYQPrintDialog::Printer() const
 {
     if (!FPrinter)
-        FPrinter = std::make_unique<QPrinter>();
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return FPrinter.get();
 }
 
@@ -22,22 +20,7 @@ bool TZYQPrintDialog::Execute(int AMinPage, int AMaxPage)
     QPrintDialog Dialog(Printer(), FParent);
     Dialog.setMinMax(AMinPage, AMaxPage);
     Dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-
-    auto *Panel = new QWidget;
-    Panel->setObjectName(QStringLiteral("ExtendedPanel"));
-    Panel->setWindowTitle(QStringLiteral("Duplex"));
-    auto *Layout = new QVBoxLayout(Panel);
-    Layout->setContentsMargins(6, 6, 6, 6);
-    auto *Box = new QCheckBox(QStringLiteral("Duplex"), Panel);
-    Box->setObjectName(QStringLiteral("chkDuplex"));
-    Box->setChecked(FDuplex);
-    Layout->addWidget(Box);
-    Layout->addStretch();
-    Dialog.setOptionTabs({Panel});
-
-    const bool Accepted = Dialog.exec() == QDialog::Accepted;
-    FDuplex = Box->isChecked();
-    return Accepted;
+    return Dialog.exec() == QDialog::Accepted;
 }
 
 QString TZYQPrintDialog::PrinterName() const { return Printer()->printerName(); }
@@ -51,3 +34,5 @@ bool TZYQPrintDialog::PrintRange() const { return Printer()->printRange() == QPr
 int TZYQPrintDialog::FromPage() const { return Printer()->fromPage(); }
 
 int TZYQPrintDialog::ToPage() const { return Printer()->toPage(); }
+
+bool TZYQPrintDialog::Duplex() const { return Printer()->duplex() != QPrinter::DuplexNone; }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The system print dialog with an extra "Duplex" check box on a page of its own.
+// The system print dialog. Its own duplex choice answers Duplex.
 
 #include "uPrintDialogIntf.h"
 
@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class QCheckBox;
-class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -26,15 +24,14 @@ public:
     bool PrintRange() const override;
     int FromPage() const override;
     int ToPage() const override;
-    bool Duplex() const override { return FDuplex; }
-    void SetDuplex(bool AValue) { FDuplex = AValue; }
+    // True when the dialog's two-sided choice is anything but one-sided.
+    bool Duplex() const override;
 
     // Made on first use: setting up a printer loads the system's print support, which a run that never
     // prints should not wait for.
-    QPrinter *Printer() const;
+    QPrinter *Printer() const override;
 
 private:
     mutable std::unique_ptr<QPrinter> FPrinter;
     QWidget *FParent = nullptr;
-    bool FDuplex = false;
 };

@@ -2,6 +2,7 @@
 
 #include "QEM.RTL.FastReport.Export.h"
 #include "QEM.RTL.FastReport.Types.h"
+#include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Translation.h"
 #include "uExtensionImages.h"
 #include "uFilter.h"
@@ -16,8 +17,11 @@
 #include "ReportEngine.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -30,6 +34,9 @@ const char *const PageAndTotalText = "Seite %s1 von %s2";
 const char *const TotalText = "%s1 Seiten";
 const char *const NotBuiltText = "Der Bericht konnte nicht erstellt werden.";
 const char *const NotExportedText = "Der Bericht wurde nicht exportiert.";
+const char *const FileNotCreatedText = "Die Datei %s1 konnte nicht erstellt werden: %s2";
+const char *const PrinterNotStartedText = "Der Drucker %s1 konnte den Druck nicht beginnen.";
+const char *const NoPrinterText = "Es ist kein Drucker verfügbar.";
 
 QString Translated(const char *AText)
 {
@@ -56,6 +63,25 @@ TfrxMemoView *NewMemo(TfrxComponent *ABand)
     return Memo;
 }
 
+// Why a printer could not begin, in the language now chosen: the file it was to write, or the printer itself.
+QString PrinterFailure(const QPrinter &APrinter)
+{
+    const QString File = APrinter.outputFileName();
+    if (!File.isEmpty()) {
+        QFile Probe(File);
+        const bool Existed = Probe.exists();
+        if (!Probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            return TrWithParam(FileNotCreatedText, QDir::toNativeSeparators(File), Probe.errorString());
+        Probe.close();
+        if (!Existed)
+            Probe.remove();
+        return TrWithParam(PrinterNotStartedText, QDir::toNativeSeparators(File));
+    }
+    if (APrinter.printerName().isEmpty())
+        return Translated(NoPrinterText);
+    return TrWithParam(PrinterNotStartedText, APrinter.printerName());
+}
+
 QColor ToQColor(int32_t AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
 
 } // namespace
@@ -69,6 +95,9 @@ TReportGenerator::TReportGenerator(TfrxReport *AReport, IPrintDialog *APrintDial
         LanguageManager->Add(QString::fromUtf8(TotalText));
         LanguageManager->Add(QString::fromUtf8(NotBuiltText));
         LanguageManager->Add(QString::fromUtf8(NotExportedText));
+        LanguageManager->Add(QString::fromUtf8(FileNotCreatedText));
+        LanguageManager->Add(QString::fromUtf8(PrinterNotStartedText));
+        LanguageManager->Add(QString::fromUtf8(NoPrinterText));
     }
     FReport->OnBeforePrint = [this](TfrxComponent *ASender) { BeforePrint(ASender); };
     if (ActionHandler)
@@ -306,7 +335,9 @@ void TReportGenerator::Print()
     else
         Options.Duplex = Profile->Page().Orientation() == poLandscape ? dmHorizontal : dmVertical;
     Options.ShowDialog = false;
-    FReport->Print();
+    QPrinter *Printer = FPrintDialog->Printer();
+    if (!FReport->Print(Printer) && FReport->PrinterNotStarted() && Printer)
+        ShowMessageDlg(PrinterFailure(*Printer), mtError);
     GenerateReport();
 }
 

@@ -3,38 +3,33 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
-#include <QDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ZYQPrintDialog, DuplexTakesTheBoxStateWhateverTheAnswer)
+TEST(ZYQPrintDialog, AddsNoDuplexChoiceOfItsOwnAndAnswersAsTheUserDid)
 {
     TZYQPrintDialog Dialog;
+    // One-sided until the dialog's own two-sided choice says otherwise.
     EXPECT_FALSE(Dialog.Duplex());
-    struct TCase {
-        bool Duplex, Accept;
-    } Cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
-    for (const TCase &C : Cases) {
-        // Sets the duplex box of the dialog and accepts or cancels it.
-        TModalAnswer<QDialog> Answer([&](QDialog *Shown) {
-            auto *Box = Shown->findChild<QCheckBox *>(QStringLiteral("chkDuplex"));
-            if (!Box) {
-                ADD_FAILURE() << "the dialog has no duplex box";
-                Shown->reject();
-                return;
-            }
-            EXPECT_EQ(Box->text(), QStringLiteral("Duplex"));
-            Box->setChecked(C.Duplex);
-            if (C.Accept)
-                Shown->accept();
+    for (bool Accept : {false, true}) {
+        bool ExtraBox = true;
+        TModalAnswer<QPrintDialog> Answer([&](QPrintDialog *AShown) {
+            // No page of our own beside Qt's options, and no check box of our own on them.
+            ExtraBox = AShown->findChild<QCheckBox *>(QStringLiteral("chkDuplex")) != nullptr ||
+                       AShown->findChild<QWidget *>(QStringLiteral("ExtendedPanel")) != nullptr;
+            if (Accept)
+                AShown->accept();
             else
-                Shown->reject();
+                AShown->reject();
         });
-        EXPECT_EQ(Dialog.Execute(1, 3), C.Accept);
+        EXPECT_EQ(Dialog.Execute(1, 3), Accept);
         EXPECT_TRUE(Answer.Answered());
-        EXPECT_EQ(Dialog.Duplex(), C.Duplex);
+        EXPECT_FALSE(ExtraBox);
+        EXPECT_EQ(Dialog.Duplex(), Dialog.Printer()->duplex() != QPrinter::DuplexNone);
     }
 }
 

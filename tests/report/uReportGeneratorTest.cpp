@@ -12,6 +12,9 @@
 #include "uUser.h"
 #include "uWidthCalculator.h"
 
+#include "TestSupport.h"
+#include "ZYQPrintDialog.h"
+
 #include "ReportEngine.h"
 #include "ReportRender.h"
 #include "frxExportPDF.h"
@@ -19,13 +22,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,6 +53,7 @@ public:
     int FromPage() const override { return 2; }
     int ToPage() const override { return 2; }
     bool Duplex() const override { return true; }
+    QPrinter *Printer() const override { return nullptr; }
     bool Answer = false;
     int Shown = 0;
 };
@@ -118,6 +127,21 @@ protected:
             SourceInfoRoot->AddFile(Root + "/b.pdf");
             SourceInfoRoot->AddFolder(Root + "/Sub");
             SourceInfoRoot->AddFile(Root + "/Sub/a rather long file name for the widths.txt");
+        }
+        Profile->Filter().Update();
+    }
+
+    // Lists a folder of ACount files "file 000.txt" … and nothing else.
+    void ScanMany(int ACount)
+    {
+        const QString Many = Root + "/Many";
+        QDir().mkpath(Many);
+        SourceInfoRoot->Clear();
+        SourceInfoRoot->AddFolder(Many);
+        for (int I = 0; I < ACount; ++I) {
+            const QString File = Many + QStringLiteral("/file %1.txt").arg(I, 3, 10, QLatin1Char('0'));
+            Write(File, I);
+            SourceInfoRoot->AddFile(File);
         }
         Profile->Filter().Update();
     }
@@ -541,6 +565,141 @@ TEST_F(ReportGeneratorTest, PrintTakesTheDialogsChoices)
     EXPECT_FALSE(Report.PrintOptions.ShowDialog);
 }
 
+// Prints through the print dialog the preview page owns. Its printer is set up here as a user sets it in the
+// dialog, and the dialog is accepted as it shows that printer.
+class ReportGeneratorPrintTest : public ReportGeneratorTest {
+protected:
+    void SetUp() override
+    {
+        ReportGeneratorTest::SetUp();
+        // Yellow every other row, so a page shows whether it was printed in colour.
+        Profile->PeInfoDict().PeInfoFileInfo()->Display().SetAlternateBgColor(0x00FFFF);
+        Profile->SetExportType(expPdf);
+        ScanMany(150);
+        Generator = std::make_unique<TReportGenerator>(&Report, &PrintDialog);
+        Generator->GenerateReport();
+        ASSERT_TRUE(Generator->Complete());
+        ASSERT_GE(Report.PreviewPages()->Count(), 3);
+        for (int Page = 0; Page < Report.PreviewPages()->Count(); ++Page)
+            for (const TCell &Cell : Cells(Page))
+                if (Cell.Name == "memoDetails1") {
+                    FirstNames << Cell.Text;
+                    break;
+                }
+        ASSERT_EQ(FirstNames.size(), Report.PreviewPages()->Count());
+    }
+
+    // Asks for printing as the menu does and accepts the dialog; whether it was shown.
+    bool PrintAccepted()
+    {
+        TModalAnswer<QPrintDialog> Answer([](QPrintDialog *AShown) { AShown->accept(); });
+        Messenger->InformReceivers(msgPrintReport);
+        return Answer.Answered();
+    }
+
+    // The first file named on each page of a printed PDF. The printed text map gives a ligature glyph as its
+    // ligature character ("ﬁ"), which the compatibility folding of a viewer's search turns back into letters.
+    static QStringList PrintedFirstNames(const QString &AFile)
+    {
+        QStringList Names;
+        const int Count = ToolOutput(QStringLiteral("pdfinfo"), {AFile})
+                              .section(QRegularExpression(QStringLiteral("Pages:\\s+")), 1)
+                              .section(QLatin1Char('\n'), 0, 0)
+                              .toInt();
+        for (int Page = 1; Page <= Count; ++Page) {
+            const QString Number = QString::number(Page);
+            const QString Text =
+                ToolOutput(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-f"), Number, QStringLiteral("-l"), Number, AFile, QStringLiteral("-")});
+            Names << QRegularExpression(QStringLiteral("file \\d{3}\\.txt"))
+                         .match(Text.normalized(QString::NormalizationForm_KC))
+                         .captured();
+        }
+        return Names;
+    }
+
+    // The pixels of a printed page that are neither grey, black nor white.
+    static int ColouredPixels(const QString &AFile, const QString &APng)
+    {
+        ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                                QStringLiteral("-singlefile"), AFile, APng});
+        const QImage Page = QImage(APng + ".png").convertToFormat(QImage::Format_RGB32);
+        EXPECT_FALSE(Page.isNull());
+        int Count = 0;
+        for (int Y = 0; Y < Page.height(); ++Y)
+            for (int X = 0; X < Page.width(); ++X) {
+                const QRgb P = Page.pixel(X, Y);
+                Count += std::max({qRed(P), qGreen(P), qBlue(P)}) - std::min({qRed(P), qGreen(P), qBlue(P)}) > 40;
+            }
+        return Count;
+    }
+
+    TZYQPrintDialog PrintDialog;
+    QStringList FirstNames; // of the report's pages
+};
+
+TEST_F(ReportGeneratorPrintTest, PrintingToAFileDoesWhatTheDialogSays)
+{
+    const QStringList &N = FirstNames;
+    const struct {
+        const char *Name;
+        bool Range;
+        int From, To;
+        QPrinter::PageOrder Order;
+        int Copies;
+        bool Collate;
+        QPrinter::ColorMode Colour;
+        QStringList Pages; // the report pages' first names in printing order
+    } Cases[] = {
+        {"all", false, 0, 0, QPrinter::FirstPageFirst, 1, true, QPrinter::Color, N},
+        {"range", true, 2, 3, QPrinter::FirstPageFirst, 1, true, QPrinter::Color, {N[1], N[2]}},
+        {"reversed", false, 0, 0, QPrinter::LastPageFirst, 1, true, QPrinter::GrayScale,
+         QStringList(N.rbegin(), N.rend())},
+        {"reversed range", true, 1, 2, QPrinter::LastPageFirst, 1, true, QPrinter::Color, {N[1], N[0]}},
+        {"copies", true, 2, 3, QPrinter::FirstPageFirst, 2, true, QPrinter::Color, {N[1], N[2], N[1], N[2]}},
+        {"copies uncollated", true, 2, 3, QPrinter::LastPageFirst, 2, false, QPrinter::Color, {N[2], N[2], N[1], N[1]}},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QPrinter *Printer = PrintDialog.Printer();
+        const QString File = Dir.filePath(QString::fromLatin1(C.Name) + ".pdf");
+        Printer->setOutputFormat(QPrinter::PdfFormat);
+        Printer->setOutputFileName(File);
+        Printer->setPrintRange(C.Range ? QPrinter::PageRange : QPrinter::AllPages);
+        Printer->setFromTo(C.Range ? C.From : 0, C.Range ? C.To : 0);
+        Printer->setPageOrder(C.Order);
+        Printer->setCopyCount(C.Copies);
+        Printer->setCollateCopies(C.Collate);
+        Printer->setColorMode(C.Colour);
+        TMessageBoxRecorder Boxes;
+        ASSERT_TRUE(PrintAccepted());
+        EXPECT_TRUE(Boxes.Boxes.isEmpty());
+        ASSERT_TRUE(QFile::exists(File));
+        EXPECT_EQ(PrintedFirstNames(File), C.Pages);
+        EXPECT_EQ(ColouredPixels(File, Dir.filePath(QString::fromLatin1(C.Name))) > 0, C.Colour == QPrinter::Color);
+        // The report stays for the preview.
+        EXPECT_TRUE(Generator->Complete());
+        EXPECT_EQ(Report.PreviewPages()->Count(), N.size());
+    }
+}
+
+TEST_F(ReportGeneratorPrintTest, APrinterThatCannotBeginSaysWhyAndTheReportStays)
+{
+    QPrinter *Printer = PrintDialog.Printer();
+    Printer->setOutputFormat(QPrinter::PdfFormat);
+    const QString File = Dir.filePath("missing/folder/list.pdf");
+    Printer->setOutputFileName(File);
+    TMessageBoxRecorder Boxes;
+    ASSERT_TRUE(PrintAccepted());
+    ASSERT_EQ(Boxes.Boxes.size(), 1);
+    EXPECT_EQ(Boxes.Boxes[0].DlgType, mtError);
+    EXPECT_TRUE(Boxes.Boxes[0].Text.contains(QDir::toNativeSeparators(File))) << Boxes.Boxes[0].Text.toStdString();
+    EXPECT_FALSE(QFile::exists(File));
+    EXPECT_FALSE(QDir(Dir.filePath("missing")).exists());
+    EXPECT_TRUE(Generator->Complete());
+    EXPECT_EQ(Report.PreviewPages()->Count(), FirstNames.size());
+}
+
 TEST_F(ReportGeneratorTest, SchedulerBuildsOnlyWithThePreviewOnAndMarksTheActionEitherWay)
 {
     Build(expTxt);
@@ -666,16 +825,7 @@ protected:
         for (TFileProperty Kind : {sokName, sokSize})
             Profile->Columns().Add(Kind)->SetAutoWidth(true);
         Profile->SetExportType(expTxt);
-        const QString Many = Root + "/Many";
-        QDir().mkpath(Many);
-        SourceInfoRoot->Clear();
-        SourceInfoRoot->AddFolder(Many);
-        for (int I = 0; I < 700; ++I) {
-            const QString File = Many + QStringLiteral("/file %1.txt").arg(I, 3, 10, QLatin1Char('0'));
-            Write(File, I);
-            SourceInfoRoot->AddFile(File);
-        }
-        Profile->Filter().Update();
+        ScanMany(700);
         Generator = std::make_unique<TReportGenerator>(&Report, &Dialog);
         Generator->GenerateReport();
         ASSERT_TRUE(Generator->Complete());

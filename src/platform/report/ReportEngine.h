@@ -122,12 +122,17 @@ public:
     // Hands the prepared pages to the preview. Never opens a window of its own.
     bool ShowPreparedReport();
 
-    // Prints the prepared pages with PrintOptions on the named printer (empty: the default printer). Refused while
-    // a run goes on; answers false when no page was printed.
-    bool Print();
-    // The same onto a printer set up by the caller; printer name, copies, collation and duplex are taken from
-    // PrintOptions, the page range too.
+    // Prints the prepared pages with PrintOptions. APrinter is the printer a print dialog set up, and it is printed
+    // on as the dialog left it (output file and format, colour, page order and the rest); without one, on a printer
+    // made from the name in PrintOptions (empty: the default printer). Refused while a run goes on; answers false
+    // when no page was printed.
+    bool Print(QPrinter *APrinter = nullptr);
+    // The same onto a printer set up by the caller; copies, collation, duplex and the page range are taken from
+    // PrintOptions, the page order from the printer.
     bool PrintTo(QPrinter *APrinter);
+    // Whether the last print failed because the printer could not begin (a file it cannot write, a printer that
+    // is not there).
+    bool PrinterNotStarted() const { return FPrinterNotStarted; }
 
     // The progress display the writers use.
     TfrxProgress *Progress() { return FProgress.get(); }
@@ -147,5 +152,6 @@ private:
     TfrxPreparedPages FPreparedPages;
     bool FRunning = false;
     bool FTerminated = false;
+    bool FPrinterNotStarted = false;
     qint64 FLastEvents = 0;
 };

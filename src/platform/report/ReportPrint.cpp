@@ -32,6 +32,7 @@ QPageLayout LayoutOf(const TfrxReportPage &APage)
 
 bool TfrxReport::PrintTo(QPrinter *APrinter)
 {
+    FPrinterNotStarted = false;
     if (FRunning || !APrinter || FPreparedPages.Count() == 0)
         return false;
     QList<int> Pages;
@@ -72,8 +73,13 @@ bool TfrxReport::PrintTo(QPrinter *APrinter)
         OnProgressStart();
     FTerminated = false;
     QPainter Painter;
-    if (!Painter.begin(APrinter))
+    if (!Painter.begin(APrinter)) {
+        FPrinterNotStarted = true;
         return false;
+    }
+    // Printers print the pages in the order they come; the last page first is asked of us.
+    if (APrinter->pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(Pages.begin(), Pages.end());
     QList<int> Sequence;
     if (PrintOptions.Collate || OwnCopies == 1) {
         for (int c = 0; c < OwnCopies; ++c)
@@ -104,8 +110,11 @@ bool TfrxReport::PrintTo(QPrinter *APrinter)
     return !First;
 }
 
-bool TfrxReport::Print()
+bool TfrxReport::Print(QPrinter *APrinter)
 {
+    if (APrinter)
+        return PrintTo(APrinter);
+    FPrinterNotStarted = false;
     if (FRunning)
         return false;
     QPrinter Printer(QPrinter::HighResolution);
