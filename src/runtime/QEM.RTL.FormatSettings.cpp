@@ -29,6 +29,12 @@ qsizetype CopyQuoted(const QString &APattern, qsizetype AIndex, QString &AOut)
     return End + 1;
 }
 
+void ChopBlanks(QString &AText)
+{
+    while (!AText.isEmpty() && AText.back().isSpace())
+        AText.chop(1);
+}
+
 qsizetype RunLength(const QString &APattern, qsizetype AIndex)
 {
     qsizetype End = AIndex;
@@ -46,7 +52,7 @@ QChar FindSeparator(const QString &APattern, QChar ADefault)
             InQuote = !InQuote;
             continue;
         }
-        if (InQuote || C.isLetterOrNumber() || C.isSpace() || C.category() == QChar::Other_Format)
+        if (InQuote || C.isLetterOrNumber() || C.isMark() || C.isSpace() || C.category() == QChar::Other_Format)
             continue;
         return C;
     }
@@ -210,10 +216,21 @@ QString QtTimePatternToNotation(const QString &APattern, bool AEnsureSeconds)
                 continue;
             }
         } else if (C == QLatin1Char('t')) {
-            // The time zone is left out, and with it the blanks that set it apart.
-            while (!Result.isEmpty() && Result.back().isSpace())
-                Result.chop(1);
+            // The time zone is left out, and with it the blanks, the comma or the brackets that set it apart
+            // ("h:mm:ss AP, t", "H:mm:ss (t)").
             I += Count;
+            ChopBlanks(Result);
+            if (!Result.isEmpty() && I < APattern.size()) {
+                const qsizetype Open = QStringLiteral("([").indexOf(Result.back());
+                if (Open >= 0 && APattern[I] == QStringLiteral(")]")[Open]) {
+                    Result.chop(1);
+                    ++I;
+                }
+            }
+            ChopBlanks(Result);
+            if (Result.endsWith(QLatin1Char(',')))
+                Result.chop(1);
+            ChopBlanks(Result);
             while (I < APattern.size() && APattern[I].isSpace())
                 ++I;
             if (!Result.isEmpty() && I < APattern.size())

@@ -118,12 +118,10 @@ TDateTime UtcToLocalDateTime(TDateTime AUtc)
     const QDateTime Utc = DateTimeToQDateTime(AUtc, Qt::UTC);
     if (!Utc.isValid())
         return AUtc;
+    // A local time equal to the UTC time is a right answer (London in winter, Azores in summer): the offset
+    // in force today says nothing about the date's own.
     const TDateTime Local = QDateTimeToDateTime(Utc.toLocalTime());
-    if (!IsNoDateTime(Local) && Local != AUtc)
-        return Local;
-    // The zone gives no answer for this date (or none differs from UTC): apply the offset in force now.
-    const TDateTime Shifted = QDateTimeToDateTime(Utc.addSecs(QDateTime::currentDateTime().offsetFromUtc()));
-    return IsNoDateTime(Shifted) ? AUtc : Shifted;
+    return IsNoDateTime(Local) ? AUtc : Local;
 }
 
 TDateTimeInfo::TDateTimeInfo(TDateTime ADateTime) : FDateTime(ADateTime) {}
@@ -328,6 +326,28 @@ bool HasAmPm(const QString &AFormat)
     return false;
 }
 
+// The text in quotes that starts at AIndex (an unclosed quote runs to the end); AIndex moves past it.
+QString TakeQuoted(const QString &AFormat, qsizetype &AIndex)
+{
+    qsizetype Close = AFormat.indexOf(AFormat[AIndex], AIndex + 1);
+    if (Close < 0)
+        Close = AFormat.size();
+    const QString Text = AFormat.mid(AIndex + 1, Close - AIndex - 1);
+    AIndex = Close + 1;
+    return Text;
+}
+
+// The length of the format piece at AIndex: a run of one letter in either case, or one other character.
+qsizetype PieceLength(const QString &AFormat, qsizetype AIndex)
+{
+    const QChar U = Upper(AFormat[AIndex]);
+    qsizetype Count = 1;
+    if (U.isLetter())
+        while (AIndex + Count < AFormat.size() && Upper(AFormat[AIndex + Count]) == U)
+            ++Count;
+    return Count;
+}
+
 void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, const TFormatSettings &N, int ADepth)
 {
     if (ADepth > 2) // a pattern that names itself ("ddddd" inside the short date format)
@@ -338,17 +358,10 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
         const QChar C = AFormat[I];
         const QChar U = Upper(C);
         if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
-            qsizetype Close = AFormat.indexOf(C, I + 1);
-            if (Close < 0)
-                Close = AFormat.size();
-            AOut += AFormat.mid(I + 1, Close - I - 1);
-            I = Close + 1;
+            AOut += TakeQuoted(AFormat, I);
             continue;
         }
-        qsizetype Count = 1;
-        if (U.isLetter())
-            while (I + Count < AFormat.size() && Upper(AFormat[I + Count]) == U)
-                ++Count;
+        qsizetype Count = PieceLength(AFormat, I);
         switch (U.unicode()) {
         case 'Y':
             AOut += Count <= 2 ? Padded(D.Year % 100, 2) : Padded(D.Year, 4);
@@ -618,6 +631,173 @@ bool ScanTime(TScanner &S, const TFormatSettings &N, int &AHour, int &AMinute, i
     return true;
 }
 
+// What a reading along a format has found so far; fields the format leaves out keep the values of a bare time
+// or a bare date.
+struct TFormatReading {
+    int Year = 1899, Month = 12, Day = 30, Hour = 0, Minute = 0, Second = 0, MSec = 0;
+    bool TwelveHour = false;
+    int AmPm = 0; // 1 for AM, 2 for PM
+};
+
+// AMin to AMax ASCII digits.
+bool ReadDigits(TScanner &S, int AMin, int AMax, int &AValue)
+{
+    const qsizetype Start = S.Pos;
+    AValue = 0;
+    while (S.Pos - Start < AMax && !S.AtEnd() && S.Text[S.Pos] >= QLatin1Char('0') && S.Text[S.Pos] <= QLatin1Char('9'))
+        AValue = AValue * 10 + (S.Text[S.Pos++].unicode() - '0');
+    return S.Pos - Start >= AMin;
+}
+
+bool ReadLiteral(TScanner &S, const QString &AText)
+{
+    if (S.Text.mid(S.Pos, AText.size()).compare(AText, Qt::CaseInsensitive) != 0)
+        return false;
+    S.Pos += AText.size();
+    return true;
+}
+
+// The index of the longest of ANames that stands here (an empty name stands everywhere); -1 when none does.
+int ReadName(TScanner &S, const QStringList &ANames)
+{
+    int Found = -1;
+    for (int I = 0; I < ANames.size(); ++I)
+        if ((Found < 0 || ANames[I].size() > ANames[Found].size()) &&
+            S.Text.mid(S.Pos, ANames[I].size()).compare(ANames[I], Qt::CaseInsensitive) == 0)
+            Found = I;
+    if (Found >= 0)
+        S.Pos += ANames[Found].size();
+    return Found;
+}
+
+// Reads a text as AppendFormatted writes it for AFormat, piece by piece.
+bool ReadFormatted(TScanner &S, const QString &AFormat, const TFormatSettings &N, TFormatReading &R, int ADepth)
+{
+    if (ADepth > 2)
+        return true;
+    const bool Twelve = HasAmPm(AFormat);
+    QChar LastSpecifier;
+    qsizetype I = 0;
+    while (I < AFormat.size()) {
+        const QChar C = AFormat[I];
+        const QChar U = Upper(C);
+        if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
+            if (!ReadLiteral(S, TakeQuoted(AFormat, I)))
+                return false;
+            continue;
+        }
+        qsizetype Count = PieceLength(AFormat, I);
+        // One or two digits for a single letter, two for a double one.
+        const int MinDigits = Count == 1 ? 1 : 2;
+        bool Ok = true;
+        switch (U.unicode()) {
+        case 'Y':
+            if (Count <= 2) {
+                Ok = ReadDigits(S, 2, 2, R.Year);
+                R.Year = ExpandYear(R.Year);
+            } else {
+                Ok = ReadDigits(S, 4, 4, R.Year);
+            }
+            break;
+        case 'M':
+            if (LastSpecifier == QLatin1Char('H') && Count <= 2)
+                Ok = ReadDigits(S, MinDigits, 2, R.Minute);
+            else if (Count <= 2)
+                Ok = ReadDigits(S, MinDigits, 2, R.Month);
+            else
+                Ok = (R.Month = ReadName(S, Count == 3 ? N.ShortMonthNames : N.LongMonthNames) + 1) > 0;
+            break;
+        case 'D':
+            if (Count <= 2)
+                Ok = ReadDigits(S, MinDigits, 2, R.Day);
+            else if (Count <= 4)
+                Ok = ReadName(S, Count == 3 ? N.ShortDayNames : N.LongDayNames) >= 0;
+            else
+                Ok = ReadFormatted(S, Count == 5 ? N.ShortDateFormat : N.LongDateFormat, N, R, ADepth + 1);
+            break;
+        case 'H':
+            Ok = ReadDigits(S, MinDigits, 2, R.Hour);
+            R.TwelveHour = Twelve;
+            break;
+        case 'N':
+            Ok = ReadDigits(S, MinDigits, 2, R.Minute);
+            break;
+        case 'S':
+            Ok = ReadDigits(S, MinDigits, 2, R.Second);
+            break;
+        case 'Z':
+            Ok = ReadDigits(S, Count == 1 ? 1 : 3, 3, R.MSec);
+            break;
+        case 'T':
+            Ok = ReadFormatted(S, Count == 1 ? N.ShortTimeFormat : N.LongTimeFormat, N, R, ADepth + 1);
+            break;
+        case 'C': {
+            Ok = ReadFormatted(S, N.ShortDateFormat, N, R, ADepth + 1);
+            // The time follows only when it is not midnight.
+            const qsizetype Before = S.Pos;
+            const TFormatReading Date = R;
+            if (Ok && !(S.Take(QLatin1Char(' ')) && ReadFormatted(S, N.LongTimeFormat, N, R, ADepth + 1))) {
+                S.Pos = Before;
+                R = Date;
+            }
+            break;
+        }
+        case 'A': {
+            int Marker = 0;
+            if (StartsWithNoCase(AFormat, I, QLatin1String("ampm"))) {
+                Marker = ReadName(S, {N.TimeAMString, N.TimePMString}) + 1;
+                Count = 4;
+            } else if (StartsWithNoCase(AFormat, I, QLatin1String("am/pm"))) {
+                Marker = ReadName(S, {AFormat.mid(I, 2), AFormat.mid(I + 3, 2)}) + 1;
+                Count = 5;
+            } else if (StartsWithNoCase(AFormat, I, QLatin1String("a/p"))) {
+                Marker = ReadName(S, {AFormat.mid(I, 1), AFormat.mid(I + 2, 1)}) + 1;
+                Count = 3;
+            } else {
+                Ok = ReadLiteral(S, AFormat.mid(I, Count));
+                break;
+            }
+            Ok = Marker > 0;
+            R.AmPm = Marker;
+            break;
+        }
+        case '/':
+            Ok = S.Take(N.DateSeparator.isNull() ? C : N.DateSeparator);
+            break;
+        case ':':
+            Ok = S.Take(N.TimeSeparator.isNull() ? C : N.TimeSeparator);
+            break;
+        default:
+            Ok = ReadLiteral(S, AFormat.mid(I, Count));
+            break;
+        }
+        if (!Ok)
+            return false;
+        if (QStringLiteral("YMDHNSZTC").contains(U))
+            LastSpecifier = U;
+        I += Count;
+    }
+    return true;
+}
+
+// Reads AText as the formatter writes AFormat with the settings N, the whole text.
+bool TryReadAlongFormat(const QString &AText, const QString &AFormat, const TFormatSettings &N, TDateTime &AValue)
+{
+    TScanner S{AText};
+    TFormatReading R;
+    if (!ReadFormatted(S, AFormat, N, R, 0) || !S.AtEnd())
+        return false;
+    if (R.TwelveHour) {
+        if (R.Hour < 1 || R.Hour > 12)
+            return false;
+        if (R.AmPm == 2 && R.Hour < 12)
+            R.Hour += 12;
+        else if (R.AmPm == 1 && R.Hour == 12)
+            R.Hour = 0;
+    }
+    return TryEncode(R.Year, R.Month, R.Day, R.Hour, R.Minute, R.Second, R.MSec, AValue);
+}
+
 } // namespace
 
 QString FormatDateTime(const QString &AFormat, TDateTime ADateTime)
@@ -646,16 +826,22 @@ bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TFormatSett
     int Year = 1899, Month = 12, Day = 30, Hour = 0, Minute = 0, Second = 0, MSec = 0;
     ScanDate(S, ASettings, Year, Month, Day);
     S.SkipBlanks();
-    if (!S.AtEnd() && !ScanTime(S, ASettings, Hour, Minute, Second, MSec))
-        return false;
+    const bool Read = S.AtEnd() || ScanTime(S, ASettings, Hour, Minute, Second, MSec);
     S.SkipBlanks();
-    if (!S.AtEnd())
-        return false;
     TDateTime Result = 0;
-    if (!TryEncode(Year, Month, Day, Hour, Minute, Second, MSec, Result))
-        return false;
-    AValue = Result;
-    return true;
+    if (Read && S.AtEnd() && TryEncode(Year, Month, Day, Hour, Minute, Second, MSec, Result)) {
+        AValue = Result;
+        return true;
+    }
+    // Patterns made from a locale may hold words, blanks after the separators or month names ("2024. 03. 05.",
+    // "15時07分09秒"): what the program writes in its own cell form is read back along that form.
+    const QString Text = AText.trimmed();
+    for (const QString &Format : {QStringLiteral("ddddd tt"), QStringLiteral("ddddd"), QStringLiteral("tt")})
+        if (TryReadAlongFormat(Text, Format, ASettings, Result)) {
+            AValue = Result;
+            return true;
+        }
+    return false;
 }
 
 TDateTime StrToDateTimeDef(const QString &AText, TDateTime ADefault)

@@ -97,6 +97,8 @@ QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TForma
 
 // Reads a date, a time, or a date followed by a time in the order of the short date format, with
 // the date and time separators and an optional AM/PM marker; the time may leave out the seconds.
+// A text that does not read so is read along the cell form the settings write ("ddddd tt", "ddddd"
+// or "tt"), so whatever the settings' patterns hold, a cell text reads back.
 bool TryStrToDateTime(const QString &AText, TDateTime &AValue);
 bool TryStrToDateTime(const QString &AText, TDateTime &AValue, const TFormatSettings &ASettings);
 TDateTime StrToDateTimeDef(const QString &AText, TDateTime ADefault);

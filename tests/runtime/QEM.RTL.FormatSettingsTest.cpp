@@ -67,6 +67,8 @@ TEST(FormatSettings, OtherLocalesAreConvertedFromQt)
         {"zh_CN", u"yyyy/m/d", u"hh:nn:ss", u'/', u':', u'.', u','}, // zone in front of the time
         {"ko_KR", u"yyyy. m. d.", u"AMPM h시 n분 s초", u'.', u':', u'.', u','},
         {"hi_IN", u"d/m/yyyy", u"h:nn:ss AMPM", u'/', u':', u'.', u','},
+        {"es_ES", u"d/m/yyyy", u"h:nn:ss", u'/', u':', u',', u';'},
+        {"th_TH", u"d/m/yyyy", u"h นาฬิกา nn นาที ss วินาที", u'/', u':', u'.', u','}, // marks are no separators
     };
     for (const auto &Case : Cases) {
         const TFormatSettings S = MakeFormatSettings(QLocale(QString::fromLatin1(Case.Locale)));
@@ -97,6 +99,11 @@ TEST(FormatSettings, PatternConversion)
         {u"H.mm", nullptr, u"h.nn:ss"},
         {u"HH:mm:ss.zzz", nullptr, u"hh:nn:ss.zzz"},
         {u"tttt HH:mm:ss", nullptr, u"hh:nn:ss"},
+        // The brackets or the comma that set the zone apart go with it.
+        {u"H:mm:ss (t)", nullptr, u"h:nn:ss"},
+        {u"APh:mm:ss [t]", nullptr, u"AMPMh:nn:ss"},
+        {u"h:mm:ss AP, t", nullptr, u"h:nn:ss AMPM"},
+        {u"'Klock' H.mm:ss (t)", nullptr, u"'Klock' h.nn:ss"},
     };
     for (const auto &Case : Cases) {
         const QString Qt = QString::fromUtf16(Case.Qt);

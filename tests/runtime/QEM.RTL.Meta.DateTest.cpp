@@ -143,6 +143,42 @@ TEST(MetaDate, UtcToLocalInAZoneWithoutOffsetReturnsItsInput)
     EXPECT_TRUE(SameMoment(Local, T));
 }
 
+TEST(MetaDate, UtcToLocalUsesTheOffsetOfTheDateWhereverTheZoneIsAtUtc)
+{
+    // Zones that stand at UTC+0 in opposite halves of the year, each on a date in either half, so a fall-back to
+    // the offset in force on the day the test runs shows in one of them.
+    const TDateTime Jan15 = 45306.0, Mar20 = 45371.0, Jul1 = 45474.0;
+    const struct {
+        const char *Zone;
+        TDateTime Day;
+        int Hour; // the local hour of 12:00 UTC
+    } Cases[] = {
+        {"Europe/London", Jan15, 12},
+        {"Europe/London", Jul1, 13},
+        {"Atlantic/Azores", Jan15, 11},
+        {"Atlantic/Azores", Jul1, 12},
+        {"Europe/Lisbon", Jan15, 12},
+        {"Europe/Lisbon", Jul1, 13},
+        {"Africa/Casablanca", Jan15, 13},
+        {"Africa/Casablanca", Mar20, 12},
+        {"Africa/Casablanca", Jul1, 13},
+        {"Atlantic/Reykjavik", Jan15, 12},
+        {"Atlantic/Reykjavik", Jul1, 12},
+        {"UTC", Jan15, 12},
+        {"UTC", Jul1, 12},
+    };
+    const std::string Saved = std::getenv("TZ") ? std::getenv("TZ") : "";
+    for (const auto &C : Cases) {
+        setenv("TZ", C.Zone, 1);
+        tzset();
+        const TDateTime Local = UtcToLocalDateTime(At(C.Day, 12, 0, 0, 250));
+        EXPECT_TRUE(SameMoment(Local, At(C.Day, C.Hour, 0, 0, 250)))
+            << C.Zone << " " << DateTimeToStrIso(C.Day).toStdString() << ": " << DateTimeToStrIso(Local).toStdString();
+    }
+    setenv("TZ", Saved.c_str(), 1);
+    tzset();
+}
+
 TEST(MetaDate, NotationFormatsTheProfilePatterns)
 {
     const TFormatSettings De = GermanSettings(), En = EnglishSettings();
@@ -305,7 +341,32 @@ TEST(MetaDate, ACellTextReadsBackAsTheValueWithoutItsMilliseconds)
     TDateTime Value = 0;
     ASSERT_TRUE(DateTimeThroughCellText(At(March5, 15, 4, 5, 678), Value, De));
     EXPECT_TRUE(SameMoment(Value, At(March5, 15, 4, 5)));
-    EXPECT_FALSE(DateTimeThroughCellText(At(March5, 1, 2, 3), Value, MonthNames));
+    // A month name reads back too.
+    ASSERT_TRUE(DateTimeThroughCellText(At(March5, 1, 2, 3, 400), Value, MonthNames));
+    EXPECT_TRUE(SameMoment(Value, At(March5, 1, 2, 3)));
+}
+
+TEST(MetaDate, CellTextsOfEveryLocaleReadBackToTheSecond)
+{
+    // A day above 12 in the afternoon, single digits in the morning, the first second after midnight, and noon.
+    const TDateTime Moments[] = {At(45619.0, 15, 7, 9, 300), At(March5, 9, 4, 5), At(March5, 0, 0, 1),
+                                 At(March5, 12, 30, 59, 999)};
+    const QList<QLocale> Locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(Locales.size(), 100);
+    for (const QLocale &Locale : Locales) {
+        const TFormatSettings N = MakeFormatSettings(Locale);
+        for (const TDateTime Moment : Moments) {
+            const QString Text = FormatDateTime("ddddd tt", Moment, N);
+            // The stamp names the second.
+            const QString Expected = DateTimeToStrIso(Moment);
+            TDateTime Read = NoDateTime, Through = NoDateTime;
+            EXPECT_TRUE(TryStrToDateTime(Text, Read, N) && DateTimeToStrIso(Read) == Expected)
+                << Locale.name().toStdString() << " \"" << Text.toStdString() << "\"";
+            EXPECT_TRUE(DateTimeThroughCellText(Moment, Through, N) && DateTimeToStrIso(Through) == Expected)
+                << Locale.name().toStdString() << " \"" << Text.toStdString() << "\"";
+        }
+    }
 }
 
 TEST(MetaDate, RegisteredWordsHaveEnglishEntries)
