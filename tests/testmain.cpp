@@ -10,17 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
-
 int main(int argc, char **argv)
 {
     PinTestEnvironment();
-    std::setlocale(LC_ALL, "");
-    const char *Codeset = nl_langinfo(CODESET);
-    if (!Codeset || std::strcmp(Codeset, "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
 
     ::testing::InitGoogleTest(&argc, argv);
     int Result = 0;

@@ -44,23 +44,11 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
 #include <vector>
 
 namespace {
-
-// Text from the file system and the terminal is UTF-8; keep the C library in step with Qt.
-void EnsureUtf8CType()
-{
-    std::setlocale(LC_ALL, "");
-    const char *Codeset = nl_langinfo(CODESET);
-    if (!Codeset || std::strcmp(Codeset, "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 // Without a display the program still runs (command mode): Qt's offscreen platform stands in.
 void ChooseOffscreenWithoutDisplay()
@@ -186,7 +174,6 @@ int QuillonMain(int argc, char *argv[]) { return QuillonMain(argc, argv, RunAppl
 
 int QuillonMain(int argc, char *argv[], const std::function<int()> &ARun)
 {
-    EnsureUtf8CType();
     ChooseOffscreenWithoutDisplay();
 
     TGuardedApplication App(argc, argv);

@@ -30,10 +30,6 @@
 
 #include "ProgramRun.h"
 #include "QEM.RTL.FileProperties.h"
-#include "uColumns.h"
-#include "uPeInfoDict.h"
-#include "uProfile.h"
-#include "uSerialization.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,20 +132,8 @@ protected:
     // own serializer.
     QString WriteProfile(const TMetadataKind &AKind)
     {
-        TProfile Saved;
-        Saved.Assign(*Profile);
-        Profile->SetExportType(expCsv);
-        Profile->Columns().Clear();
-        for (TFileProperty Column : AKind.Columns)
-            Profile->Columns().Add(Column);
-        TPeInfoDict &Elements = Profile->PeInfoDict();
-        for (TPageElement Element : {peTitle, peFolderSummary, peFolderInfo, peHeader, peFooter, peNumbering})
-            Elements.Items(Element)->SetChecked(false);
-        Elements.Items(peColumnHeader)->SetChecked(true);
-        Elements.Items(peFileInfo)->SetChecked(true);
         const QString File = Dir.filePath(QStringLiteral("profile.qnlp"));
-        EXPECT_TRUE(Serializer->Save(File));
-        Profile->Assign(Saved);
+        EXPECT_TRUE(SaveFileListProfile(File, AKind.Columns));
         return File;
     }
 

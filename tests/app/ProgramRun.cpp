@@ -1,5 +1,10 @@
 #include "ProgramRun.h"
 
+#include "uColumns.h"
+#include "uPeInfoDict.h"
+#include "uProfile.h"
+#include "uSerialization.h"
+
 #include <QDir>
 #include <QProcess>
 
@@ -34,4 +39,25 @@ TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment 
     Result.StdErr = Program.readAllStandardError();
     Result.StdOut = Program.readAllStandardOutput();
     return Result;
+}
+
+bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> &AColumns,
+                         const std::function<void()> &AChange)
+{
+    TProfile Saved;
+    Saved.Assign(*Profile);
+    Profile->SetExportType(expCsv);
+    Profile->Columns().Clear();
+    for (TFileProperty Column : AColumns)
+        Profile->Columns().Add(Column);
+    TPeInfoDict &Elements = Profile->PeInfoDict();
+    for (TPageElement Element : {peTitle, peFolderSummary, peFolderInfo, peHeader, peFooter, peNumbering})
+        Elements.Items(Element)->SetChecked(false);
+    Elements.Items(peColumnHeader)->SetChecked(true);
+    Elements.Items(peFileInfo)->SetChecked(true);
+    if (AChange)
+        AChange();
+    const bool Ok = Serializer->Save(AFile);
+    Profile->Assign(Saved);
+    return Ok;
 }

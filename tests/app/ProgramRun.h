@@ -2,10 +2,15 @@
 
 // Runs the built program as a user would run it from a script (command mode), beside the test process.
 
+#include "QEM.RTL.FileProperties.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
 
 // The test process's environment without a display and with the user's folders under ABase: "home" as the
 // home folder, "cfg" for the settings and "data" for the data (the trash among it); texts in ALanguage.
@@ -20,3 +25,9 @@ struct TProgramRun {
 // Runs the program with AArguments in AEnvironment. A run that does not end within a minute is killed and
 // fails the test.
 TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment);
+
+// Saves a CSV profile into AFile with the program's own serializer: the columns AColumns, the column header and the
+// file rows only (no title, folder rows, summaries, header, footer or numbering); AChange may change it further
+// before it is saved. The profile in memory is left as it was. False when it could not be saved.
+bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> &AColumns,
+                         const std::function<void()> &AChange = {});
