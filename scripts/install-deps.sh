@@ -13,7 +13,7 @@ packages=(
     googletest libgtest-dev libgmock-dev
     python3 python3-xlrd xvfb xauth
     qpdf poppler-utils
-    tree time
+    tree time locales
 )
 
 missing=()
@@ -21,10 +21,16 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 if ((${#missing[@]})); then
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
     export DEBIAN_FRONTEND=noninteractive
     $SUDO apt-get update -qq >/dev/null
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The German and English locales, as a user's machine has them: the tests must pass with the C library speaking
+# German too. Debian's locale-gen ignores names given to it, so localedef makes them.
+for name in de_DE en_US; do
+    locale -a 2>/dev/null | grep -qx "$name.utf8" || $SUDO localedef -i "$name" -c -f UTF-8 "$name.UTF-8"
+done

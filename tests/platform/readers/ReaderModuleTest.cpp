@@ -100,9 +100,10 @@ TEST(ReaderModuleTest, WithoutTheModuleEveryFileReadsAsUnreadableAndTheReasonIsW
 
     const QStringList Texts = Warnings.Texts();
     ASSERT_EQ(Texts.size(), 1) << Texts.join(u'\n').toStdString();
-    EXPECT_TRUE(Texts.at(0).contains(Missing)) << Texts.at(0).toStdString();
-    // The loader's own message says why.
-    EXPECT_TRUE(Texts.at(0).contains(QStringLiteral("No such file"))) << Texts.at(0).toStdString();
+    // The program's own words name the file; the loader's reason follows, in the language of the user's locale.
+    const QString Lead = QStringLiteral("Cannot load the file-format readers %1: ").arg(Missing);
+    EXPECT_TRUE(Texts.at(0).startsWith(Lead)) << Texts.at(0).toStdString();
+    EXPECT_GT(Texts.at(0).size(), Lead.size()) << Texts.at(0).toStdString();
 }
 
 TEST(ReaderModuleTest, ReadersOnTwoThreadsShareTheModuleTheFirstOfThemLoads)
