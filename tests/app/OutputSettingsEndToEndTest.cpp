@@ -23,10 +23,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,26 +124,14 @@ TEST_F(OutputSettingsEndToEndTest, ThePdfTakesTheMarginsOrientationAndCompressio
     EXPECT_TRUE(Pdf.contains("/Title <FEFF0049006E00760065006E007400610072>")) << "the title chosen on the page";
 
     // The leftmost and topmost words start inside the page at the margins (40 mm = 113.4 pt, 30 mm = 85 pt).
-    QProcess Text;
-    const QString Export = Dir.filePath(QStringLiteral("out/list.pdf"));
-    Text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Export, QStringLiteral("-")});
-    ASSERT_TRUE(Text.waitForFinished(60000));
-    const QString Boxes = QString::fromUtf8(Text.readAllStandardOutput());
-    double Left = 1e9, Top = 1e9;
-    auto Words = QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"")).globalMatch(Boxes);
-    int Count = 0;
-    while (Words.hasNext()) {
-        const auto Word = Words.next();
-        Left = std::min(Left, Word.captured(1).toDouble());
-        Top = std::min(Top, Word.captured(2).toDouble());
-        ++Count;
-    }
-    ASSERT_GT(Count, 0) << Boxes.toStdString();
-    EXPECT_GE(Left, 113.3);
-    EXPECT_LT(Left, 113.4 + 12);
-    EXPECT_GE(Top, 85.0);
-    EXPECT_LT(Top, 85.1 + 12);
-    EXPECT_TRUE(Boxes.contains(QStringLiteral("alpha.txt")));
+    const TPdfLayout Layout = ReadPdfLayout(Dir.filePath(QStringLiteral("out/list.pdf")));
+    ASSERT_FALSE(Layout.Words.empty());
+    EXPECT_GE(Layout.Left(), 113.3);
+    EXPECT_LT(Layout.Left(), 113.4 + 12);
+    EXPECT_GE(Layout.Top(), 85.0);
+    EXPECT_LT(Layout.Top(), 85.1 + 12);
+    EXPECT_TRUE(std::any_of(Layout.Words.begin(), Layout.Words.end(),
+                            [](const TPdfWord &AWord) { return AWord.Text == QLatin1String("alpha.txt"); }));
 }
 
 TEST_F(OutputSettingsEndToEndTest, AUnitSwitchThenAChangeOnThePageLeavesThePrintedMarginsAsTheyWere)
