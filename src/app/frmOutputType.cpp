@@ -211,8 +211,11 @@ void TFormOutputType::OnMessage(const TMsgInfo &AMsg)
     case msgExportTypeChanged:
         UpdatePageVisibility();
         break;
-    case msgLanguageChanged:
     case msgTypeUnitChanged:
+        // The profile's lengths were converted to the new unit: the fields must not write the old numbers back.
+        ShowLengths();
+        [[fallthrough]];
+    case msgLanguageChanged:
         UpdateUnitSuffixes();
         BuildMenus();
         // "Ausrichtung:" of the columns reads "Alignment:"; the paper's is an orientation.
@@ -264,8 +267,7 @@ void TFormOutputType::BuildMenus()
 
 void TFormOutputType::UpdateUnitSuffixes()
 {
-    const QString Suffix =
-        QLatin1Char(' ') + GetTypeUnitName(Options ? Options->TypeUnit() : typMillimeter, /*AShort=*/true);
+    const QString Suffix = QLatin1Char(' ') + GetTypeUnitName(CurrentTypeUnit(), /*AShort=*/true);
     for (TZYQSpinEdit *Edit :
          {spedtPaperWidth, spedtPaperHeight, spedtLeftMargin, spedtRightMargin, spedtTopMargin, spedtBottomMargin})
         Edit->SetSuffix(Suffix);
@@ -296,6 +298,19 @@ void TFormOutputType::ShowProfile()
     chkPortrait->SetChecked(PageInfo.Orientation() == poPortrait);
     chkLandscape->SetChecked(PageInfo.Orientation() == poLandscape);
     dbtnPaperSize->SetTextId(PageInfo.PaperSize());
+    ShowLengths();
+    pnlCustomSize->setVisible(PageInfo.PaperSize() == PaperSizeCustom);
+    FLoading = false;
+    Messenger->InformReceivers(msgExportTypeChanged);
+}
+
+void TFormOutputType::ShowLengths()
+{
+    if (!Profile)
+        return;
+    const bool WasLoading = FLoading;
+    FLoading = true;
+    const TPageInfo &PageInfo = Profile->Page();
     spedtPaperWidth->SetValue(PageInfo.PaperWidth());
     spedtPaperHeight->SetValue(PageInfo.PaperHeight());
     const TPageMargins &Margins = PageInfo.Margins();
@@ -303,9 +318,7 @@ void TFormOutputType::ShowProfile()
     spedtRightMargin->SetValue(Margins.Right());
     spedtTopMargin->SetValue(Margins.Top());
     spedtBottomMargin->SetValue(Margins.Bottom());
-    pnlCustomSize->setVisible(PageInfo.PaperSize() == PaperSizeCustom);
-    FLoading = false;
-    Messenger->InformReceivers(msgExportTypeChanged);
+    FLoading = WasLoading;
 }
 
 void TFormOutputType::WritePage(bool ARequestReport)

@@ -22,7 +22,8 @@ public:
     ~TFormOutputType() override;
 
     // msgProfileLoaded: the profile into the page. msgExportTypeChanged: the page settings only for types
-    // that have pages. msgLanguageChanged, msgTypeUnitChanged: unit suffixes and both menus anew.
+    // that have pages. msgLanguageChanged, msgTypeUnitChanged: unit suffixes and both menus anew; after a
+    // unit change also the profile's converted paper size and margins.
     void OnMessage(const TMsgInfo &AMsg) override;
 
     // A spin edit or an orientation tile changed: write and request a preview.
@@ -81,6 +82,7 @@ private:
     void UpdateUnitSuffixes();
     void UpdatePageVisibility();
     void ShowProfile();
+    void ShowLengths();
     void WritePage(bool ARequestReport);
 
     bool FLoading = false;

@@ -84,12 +84,32 @@ void TPageInfo::SetPaperSize(int32_t AValue)
 
 void TPageInfo::UpdateValues(TTypeUnit APrevTypeUnit, TTypeUnit ACurrTypeUnit)
 {
-    FPaperWidth = ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FPaperWidth);
-    FPaperHeight = ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FPaperHeight);
+    if (FPaperSize == PaperSizeCustom) {
+        FPaperWidth = ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FPaperWidth);
+        FPaperHeight = ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FPaperHeight);
+    }
     FMargins.SetLeft(ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FMargins.Left()));
     FMargins.SetRight(ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FMargins.Right()));
     FMargins.SetTop(ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FMargins.Top()));
     FMargins.SetBottom(ConvertRounded(APrevTypeUnit, ACurrTypeUnit, FMargins.Bottom()));
+}
+
+TPageMillimetres TPageInfo::InMillimetres(TTypeUnit AUnit) const
+{
+    const auto Length = [AUnit](int32_t AValue) { return ConvertLength(AUnit, typMillimeter, AValue); };
+    TPageMillimetres Result;
+    if (FPaperSize == PaperSizeCustom) {
+        Result.PaperWidth = Length(FPaperWidth);
+        Result.PaperHeight = Length(FPaperHeight);
+    } else {
+        Result.PaperWidth = FPaperWidth / ReportUnitsPerMillimetre;
+        Result.PaperHeight = FPaperHeight / ReportUnitsPerMillimetre;
+    }
+    Result.Left = Length(FMargins.Left());
+    Result.Top = Length(FMargins.Top());
+    Result.Right = Length(FMargins.Right());
+    Result.Bottom = Length(FMargins.Bottom());
+    return Result;
 }
 
 void RegisterFastReportPageTexts()

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-
 QString GetPrinterOrientationName(TPrinterOrientation AOrientation);
 TPrinterOrientation PrinterOrientationFromName(const QString &AName, bool *AOk = nullptr);
 
@@ -40,8 +39,19 @@ private:
     int32_t FLeft = 10;
 };
 
+// A page's paper size and margins in millimetres.
+struct TPageMillimetres {
+    double PaperWidth = 0;
+    double PaperHeight = 0;
+    double Left = 0;
+    double Top = 0;
+    double Right = 0;
+    double Bottom = 0;
+};
+
 // The paper of a profile: printer paper code, orientation, size and margins. For the printer's paper
-// codes the size is the portrait size in report units; for PaperSizeCustom it is the user's size.
+// codes the size is the portrait size in report units; for PaperSizeCustom it is the user's size in the
+// options' length unit; PaperSizeFitToColumns keeps the report-unit size it had.
 class TPageInfo {
 public:
     TPageInfo(); // A4 portrait, margins 10
@@ -64,8 +74,13 @@ public:
     TPageMargins &Margins() { return FMargins; }
     const TPageMargins &Margins() const { return FMargins; }
 
-    // Converts size and margins to another length unit, each rounded half to even.
+    // Converts the margins, and the size of a custom paper, to another length unit, each rounded half to
+    // even. The other papers' sizes are report units and stay as they are.
     void UpdateValues(TTypeUnit APrevTypeUnit, TTypeUnit ACurrTypeUnit);
+
+    // Size and margins in millimetres, the stored values read in AUnit where they follow the length unit.
+    // The size is the stored portrait size; a printer paper's own size is the report engine's business.
+    TPageMillimetres InMillimetres(TTypeUnit AUnit) const;
 
 private:
     int32_t FPaperWidth = 130;

@@ -5,15 +5,14 @@
 #include "QEM.RTL.FastReport.Types.h"
 #include "QEM.RTL.PublishedProperties.h"
 #include "QEM.RTL.Translation.h"
+#include "ReportTypes.h"
 #include "uFilePropertyGroups.h"
 #include "uProfile.h"
 #include "uUser.h"
-#include "ReportTypes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-
 
 TColumnInfoList *ColumnCatalog = nullptr;
 
@@ -23,18 +22,13 @@ const char *const GAlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCen
 
 TCalculatedWidthSource GCalculatedWidthSource = nullptr;
 
-TTypeUnit CurrentTypeUnit() { return Options ? Options->TypeUnit() : typMillimeter; }
-
 // Whole millimetres of a report width that is a multiple of a millimetre up to rounding noise.
 int64_t WholeMillimetresRoundedUp(double AReportUnits)
 {
     return int64_t(std::ceil(AReportUnits / ReportUnitsPerMillimetre - 1e-9));
 }
 
-QString Translated(const char *AGerman)
-{
-    return TranslatedText(QString::fromUtf8(AGerman));
-}
+QString Translated(const char *AGerman) { return TranslatedText(QString::fromUtf8(AGerman)); }
 
 void RegisterColumnTextForms()
 {
@@ -68,11 +62,11 @@ const TCatalogueGroup GCatalogueGroups[] = {
 };
 
 // The paper width in millimetres across the page as it is turned.
-double PaperWidthInMillimetres(const TPageInfo &APage, TTypeUnit AUnit)
+double PaperWidthInMillimetres(const TPageInfo &APage, const TPageMillimetres &AInMillimetres)
 {
     const bool Portrait = APage.Orientation() == poPortrait;
     if (APage.PaperSize() == PaperSizeCustom)
-        return ConvertLength(AUnit, typMillimeter, Portrait ? APage.PaperWidth() : APage.PaperHeight());
+        return Portrait ? AInMillimetres.PaperWidth : AInMillimetres.PaperHeight;
     const TPaperDimensions Known = GetPaperDimensions(APage.PaperSize());
     if (Known.Width > 0) {
         // The page holds these sizes in report units, rounded up; they do not follow the length unit.
@@ -85,7 +79,7 @@ double PaperWidthInMillimetres(const TPageInfo &APage, TTypeUnit AUnit)
     double W = 0, H = 0;
     if (frxPaperSizeOf(APage.PaperSize(), W, H))
         return Portrait ? W : H;
-    return (Portrait ? APage.PaperWidth() : APage.PaperHeight()) / ReportUnitsPerMillimetre;
+    return Portrait ? AInMillimetres.PaperWidth : AInMillimetres.PaperHeight;
 }
 
 } // namespace
@@ -364,12 +358,11 @@ void TColumnInfoList::CheckWidthValidity() const
         Messenger->InformReceivers(msgColumnsFit);
         return;
     }
-    const TTypeUnit Unit = CurrentTypeUnit();
+    const TPageMillimetres InMillimetres = Page.InMillimetres(CurrentTypeUnit());
     const bool Portrait = Page.Orientation() == poPortrait;
-    const double PaperWidth = PaperWidthInMillimetres(Page, Unit);
-    const double Margins = ConvertLength(Unit, typMillimeter,
-                                         Portrait ? double(Page.Margins().Left()) + Page.Margins().Right()
-                                                  : double(Page.Margins().Top()) + Page.Margins().Bottom());
+    const double PaperWidth = PaperWidthInMillimetres(Page, InMillimetres);
+    const double Margins =
+        Portrait ? InMillimetres.Left + InMillimetres.Right : InMillimetres.Top + InMillimetres.Bottom;
     const double Available = PaperWidth - Margins;
     const double Used = Profile->Columns().GetColumnsWidthAsMMExt();
     if (Used <= Available) {

@@ -13,6 +13,8 @@
 
 TOptions *Options = nullptr;
 
+TTypeUnit CurrentTypeUnit() { return Options ? Options->TypeUnit() : typMillimeter; }
+
 namespace {
 
 const char *const ActiveExclNames[] = {"aexPaths", "aexNames", "aexExts"};

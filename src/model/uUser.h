@@ -118,6 +118,9 @@ private:
 
 extern TOptions *Options;
 
+// The length unit the user works in; millimetres while no options exist.
+TTypeUnit CurrentTypeUnit();
+
 void CreateOptions();
 void FreeOptions();
 

@@ -347,12 +347,14 @@ void TReportGenerator::CreateReportPage()
 {
     const TExportType Type = Profile->ExportType();
     const TPageInfo &PageInfo = Profile->Page();
+    // The engine takes millimetres; the profile holds margins and a custom paper in the user's length unit.
+    const TPageMillimetres InMillimetres = PageInfo.InMillimetres(CurrentTypeUnit());
     double L = 0, T = 0, R = 0, B = 0;
     if (HasExportTypeFeature(GetExportTypeFeatures(Type), efPageSettings)) {
-        L = PageInfo.Margins().Left();
-        T = PageInfo.Margins().Top();
-        R = PageInfo.Margins().Right();
-        B = PageInfo.Margins().Bottom();
+        L = InMillimetres.Left;
+        T = InMillimetres.Top;
+        R = InMillimetres.Right;
+        B = InMillimetres.Bottom;
     } else if (Type == expCsv) {
         L = T = R = B = 10;
     } else if (Type == expTxt) {
@@ -367,8 +369,8 @@ void TReportGenerator::CreateReportPage()
     Page->SetDefaults();
     Page->TitleBeforeHeader = false;
     Page->SetOrientation(PageInfo.Orientation());
-    Page->PaperWidth = PageInfo.PaperWidth();
-    Page->PaperHeight = PageInfo.PaperHeight();
+    Page->PaperWidth = InMillimetres.PaperWidth;
+    Page->PaperHeight = InMillimetres.PaperHeight;
     if (PageInfo.PaperSize() == PaperSizeFitToColumns || IsGridType(Type)) {
         Page->SetPaperSize(DMPAPER_USER);
         Page->EndlessWidth = false;

@@ -10,8 +10,10 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQSpinEdit.h"
 #include "ZyqEdit.h"
+#include "export/PdfLayout.h"
 #include "frmExportCsv.h"
 #include "frmExportPdf.h"
+#include "frmOptions.h"
 #include "frmOutputType.h"
 #include "uColumns.h"
 #include "uFormAccess.h"
@@ -21,10 +23,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,26 +124,55 @@ TEST_F(OutputSettingsEndToEndTest, ThePdfTakesTheMarginsOrientationAndCompressio
     EXPECT_TRUE(Pdf.contains("/Title <FEFF0049006E00760065006E007400610072>")) << "the title chosen on the page";
 
     // The leftmost and topmost words start inside the page at the margins (40 mm = 113.4 pt, 30 mm = 85 pt).
-    QProcess Text;
-    const QString Export = Dir.filePath(QStringLiteral("out/list.pdf"));
-    Text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Export, QStringLiteral("-")});
-    ASSERT_TRUE(Text.waitForFinished(60000));
-    const QString Boxes = QString::fromUtf8(Text.readAllStandardOutput());
-    double Left = 1e9, Top = 1e9;
-    auto Words = QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"")).globalMatch(Boxes);
-    int Count = 0;
-    while (Words.hasNext()) {
-        const auto Word = Words.next();
-        Left = std::min(Left, Word.captured(1).toDouble());
-        Top = std::min(Top, Word.captured(2).toDouble());
-        ++Count;
-    }
-    ASSERT_GT(Count, 0) << Boxes.toStdString();
-    EXPECT_GE(Left, 113.3);
-    EXPECT_LT(Left, 113.4 + 12);
-    EXPECT_GE(Top, 85.0);
-    EXPECT_LT(Top, 85.1 + 12);
-    EXPECT_TRUE(Boxes.contains(QStringLiteral("alpha.txt")));
+    const TPdfLayout Layout = ReadPdfLayout(Dir.filePath(QStringLiteral("out/list.pdf")));
+    ASSERT_FALSE(Layout.Words.empty());
+    EXPECT_GE(Layout.Left(), 113.3);
+    EXPECT_LT(Layout.Left(), 113.4 + 12);
+    EXPECT_GE(Layout.Top(), 85.0);
+    EXPECT_LT(Layout.Top(), 85.1 + 12);
+    EXPECT_TRUE(std::any_of(Layout.Words.begin(), Layout.Words.end(),
+                            [](const TPdfWord &AWord) { return AWord.Text == QLatin1String("alpha.txt"); }));
+}
+
+TEST_F(OutputSettingsEndToEndTest, AUnitSwitchThenAChangeOnThePageLeavesThePrintedMarginsAsTheyWere)
+{
+    TFormOutputType *Page = FormOutputType;
+    Page->dbtnOutputType->chooseItem(int(expPdf));
+    Page->dbtnPaperSize->chooseItem(9);
+    Page->spedtLeftMargin->SetValue(30);
+    Page->spedtTopMargin->SetValue(20);
+    SaveAndExport(QStringLiteral("mm.pdf"));
+    const TPdfLayout Before = ReadPdfLayout(Dir.filePath(QStringLiteral("out/mm.pdf")));
+    ASSERT_FALSE(Before.Words.empty());
+
+    FormOptions->show();
+    FormOptions->dbtnTypeUnits->chooseItem(typPoint);
+    FormOptions->btnOkClick();
+    // The page shows the converted margins (30 mm = 85 pt, 20 mm = 57 pt, 10 mm = 28 pt) in points.
+    const struct {
+        TZYQSpinEdit *Edit;
+        int Value;
+    } Shown[] = {{Page->spedtLeftMargin, 85},
+                 {Page->spedtTopMargin, 57},
+                 {Page->spedtRightMargin, 28},
+                 {Page->spedtBottomMargin, 28}};
+    for (const auto &S : Shown)
+        EXPECT_EQ(S.Edit->Edit()->text(), QString::number(S.Value) + QStringLiteral(" Pkt."))
+            << S.Edit->objectName().toStdString();
+
+    // A change of another field writes the page: the margins stay as converted.
+    Page->spedtVSpace->SetValue(3);
+    EXPECT_EQ(Profile->Page().Margins().Left(), 85);
+    EXPECT_EQ(Profile->Page().Margins().Top(), 57);
+    SaveAndExport(QStringLiteral("pt.pdf"));
+    const TPdfLayout After = ReadPdfLayout(Dir.filePath(QStringLiteral("out/pt.pdf")));
+    ASSERT_FALSE(After.Words.empty());
+    EXPECT_NEAR(After.PageSize.width(), 595.28, 0.1);
+    // 85 pt against 85.04 pt, 57 pt against 56.69 pt.
+    EXPECT_NEAR(After.Left(), Before.Left(), 0.1);
+    EXPECT_NEAR(After.Top(), Before.Top(), 0.4);
+    EXPECT_GE(After.Left(), 85.0);
+    EXPECT_GE(After.Top(), 57.0);
 }
 
 TEST_F(OutputSettingsEndToEndTest, PageAndExportSettingsSurviveARestart)

@@ -5,9 +5,11 @@
 #include "templates/TemplateProfiles.h"
 #include "AppTestFixture.h"
 #include "ProgramRun.h"
+#include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
+#include "export/PdfLayout.h"
 #include "frmHeader.h"
 #include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
@@ -196,12 +198,16 @@ protected:
     // Runs the template ANamed of the language over the tree into AExport; the exit code.
     int Run(const TLanguageFolder &ALanguage, const QString &ANamed, const QString &AExport)
     {
+        return RunProfile(ALanguage, SourceTemplates(ALanguage.Name) + ANamed + QStringLiteral(".qnlp"), AExport);
+    }
+
+    int RunProfile(const TLanguageFolder &ALanguage, const QString &AProfile, const QString &AExport)
+    {
         QProcessEnvironment Env = ProgramEnvironment(Dir.path(), ALanguage.English ? QStringLiteral("en_US.UTF-8")
                                                                                    : QStringLiteral("de_DE.UTF-8"));
         Env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
         const TProgramRun Run = RunProgram({Dir.filePath(QStringLiteral("tree")), QStringLiteral("/profilefilename"),
-                                            SourceTemplates(ALanguage.Name) + ANamed + QStringLiteral(".qnlp"),
-                                            QStringLiteral("/exportfilename"), AExport},
+                                            AProfile, QStringLiteral("/exportfilename"), AExport},
                                            Env);
         StdErr = Run.StdErr;
         return Run.ExitCode;
@@ -328,4 +334,55 @@ TEST_F(TemplateRunTest, EachTemplateListsItsFilesWithTheirOwnColumnsFilled)
                 }
             }
         }
+}
+
+TEST_F(TemplateRunTest, EveryTemplatePrintsAllItsColumnsInsideThePrintableArea)
+{
+    // A photo under a name as long as a camera or an album gives its pictures.
+    ASSERT_TRUE(QFile::copy(Dir.filePath(QStringLiteral("tree/Fotos/exposure.jpg")),
+                            Dir.filePath(QStringLiteral("tree/Fotos/Urlaub 2024 - Strand am Abend 017.jpg"))));
+    // A template for a file with pages (a spreadsheet) is printed as the user gets it after choosing "PDF-Datei"
+    // on the output page. A CSV list has no pages: its report is as wide as its columns.
+    TProfile Saved;
+    Saved.Assign(*Profile);
+    for (const TLanguageFolder &Language : CLanguages)
+        for (const TTemplateProfile &T : TemplateProfiles()) {
+            if (!HasExportTypeFeature(GetExportTypeFeatures(T.ExportType), efPageSettings))
+                continue;
+            const QString Name = TemplateName(T, Language.English);
+            SCOPED_TRACE(Name.toStdString());
+            ASSERT_TRUE(Serializer->Load(SourceTemplates(Language.Name) + Name + QStringLiteral(".qnlp")));
+            Profile->SetExportType(expPdf);
+            const QString ProfileFile = Dir.filePath(QStringLiteral("out/") + Name + QStringLiteral(".qnlp"));
+            ASSERT_TRUE(Serializer->Save(ProfileFile));
+            // The captions the run prints, in its language.
+            if (Language.English) {
+                LanguageManager->Load(QStringLiteral(QUILLON_BINARY_DIR "/languages.xml"));
+                LanguageManager->SetLanguage(lngEn);
+            }
+            QStringList Captions;
+            for (int I = 0; I < Profile->Columns().Count(); ++I)
+                Captions << Profile->Columns().Items(I)->Caption().trimmed();
+            LanguageManager->SetLanguage(lngDe);
+            const TPageMillimetres Page = Profile->Page().InMillimetres(typMillimeter);
+
+            const QString Export = Dir.filePath(QStringLiteral("out/") + Name + QStringLiteral(".pdf"));
+            ASSERT_EQ(RunProfile(Language, ProfileFile, Export), 0) << StdErr.constData();
+            const TPdfLayout Pdf = ReadPdfLayout(Export);
+            ASSERT_FALSE(Pdf.Words.empty());
+            const double Left = Page.Left * 72 / 25.4;
+            const double Right = Pdf.PageSize.width() - Page.Right * 72 / 25.4;
+            for (const TPdfWord &Word : Pdf.Words) {
+                EXPECT_GE(Word.XMin, Left - 0.5) << Word.Text.toStdString();
+                EXPECT_LE(Word.XMax, Right + 0.5) << Word.Text.toStdString();
+            }
+            // A column beyond the paper's edge would not be printed at all: every caption is on the first page.
+            for (const QString &Caption : Captions)
+                for (const QString &Part : Caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    EXPECT_TRUE(
+                        std::any_of(Pdf.Words.begin(), Pdf.Words.end(),
+                                    [&](const TPdfWord &AWord) { return AWord.Page == 0 && AWord.Text == Part; }))
+                        << Part.toStdString() << " of " << Caption.toStdString();
+        }
+    Profile->Assign(Saved);
 }

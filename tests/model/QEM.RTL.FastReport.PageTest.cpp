@@ -75,8 +75,6 @@ TEST(PageInfo, UpdateValuesConvertsAndRoundsHalfToEven)
     TPageInfo Page;
     Page.UpdateValues(typMillimeter, typPoint);
     ExpectMargins(Page.Margins(), 28, 28, 28, 28);
-    EXPECT_EQ(Page.PaperWidth(), 2251);  // 794 / 0.3527777 = 2250.7
-    EXPECT_EQ(Page.PaperHeight(), 3183); // 1123 / 0.3527777 = 3183.3
     Page.UpdateValues(typPoint, typMillimeter);
     ExpectMargins(Page.Margins(), 10, 10, 10, 10);
 
@@ -90,18 +88,76 @@ TEST(PageInfo, UpdateValuesConvertsAndRoundsHalfToEven)
 
     Page.UpdateValues(typCentimeter, typNone);
     ExpectMargins(Page.Margins(), 0, 0, 0, 0);
-    EXPECT_EQ(Page.PaperWidth(), 0);
-    EXPECT_EQ(Page.PaperHeight(), 0);
+}
+
+TEST(PageInfo, UpdateValuesConvertsOnlyACustomPapersSize)
+{
+    // Printer papers and the paper fitted to the columns hold report units, which no length unit changes.
+    const struct {
+        int Code;
+        int Width, Height; // after millimetres to points
+    } Cases[] = {
+        {256, 369, 567}, // 130 mm = 368.5 pt, 200 mm = 566.9 pt
+        {9, 130, 200},
+        {577, 130, 200},
+        {1, 130, 200},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Code);
+        TPageInfo Page;
+        Page.SetPaperSize(C.Code);
+        Page.SetPaperWidth(130);
+        Page.SetPaperHeight(200);
+        Page.UpdateValues(typMillimeter, typPoint);
+        EXPECT_EQ(Page.PaperWidth(), C.Width);
+        EXPECT_EQ(Page.PaperHeight(), C.Height);
+        ExpectMargins(Page.Margins(), 28, 28, 28, 28);
+    }
 }
 
 TEST(PageInfo, UpdateValuesSaturatesValuesTooLargeForTheNewUnit)
 {
     TPageInfo Page;
+    Page.SetPaperSize(256);
     Page.SetPaperWidth(INT_MAX);
     Page.SetPaperHeight(INT_MIN);
     Page.UpdateValues(typCentimeter, typPoint);
     EXPECT_EQ(Page.PaperWidth(), INT_MAX);
     EXPECT_EQ(Page.PaperHeight(), INT_MIN);
+}
+
+TEST(PageInfo, InMillimetresReadsMarginsAndACustomPaperInTheUnitAndOtherPapersInReportUnits)
+{
+    const struct {
+        TTypeUnit Unit;
+        int Code;
+        double Width, Height, Left, Top;
+    } Cases[] = {
+        {typMillimeter, 256, 250, 200, 30, 20},
+        {typCentimeter, 256, 2500, 2000, 300, 200},
+        {typInch, 256, 6350, 5080, 762, 508},
+        {typPoint, 256, 88.194425, 70.55554, 10.583331, 7.055554},
+        {typPoint, 577, 250 / 3.77953, 200 / 3.77953, 10.583331, 7.055554},
+        {typCentimeter, 9, 250 / 3.77953, 200 / 3.77953, 300, 200},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Unit << " " << C.Code);
+        TPageInfo Page;
+        Page.SetPaperSize(C.Code);
+        Page.SetPaperWidth(250);
+        Page.SetPaperHeight(200);
+        Page.Margins().SetLeft(30);
+        Page.Margins().SetTop(20);
+        Page.Margins().SetRight(30);
+        Page.Margins().SetBottom(20);
+        const TPageMillimetres Mm = Page.InMillimetres(C.Unit);
+        EXPECT_NEAR(Mm.PaperWidth, C.Width, 1e-6);
+        EXPECT_NEAR(Mm.PaperHeight, C.Height, 1e-6);
+        EXPECT_NEAR(Mm.Left, C.Left, 1e-6);
+        EXPECT_NEAR(Mm.Right, C.Left, 1e-6);
+        EXPECT_NEAR(Mm.Top, C.Top, 1e-6);
+        EXPECT_NEAR(Mm.Bottom, C.Top, 1e-6);
+    }
 }
 
 TEST(PageMargins, CreateSetAndAssign)

@@ -1,5 +1,6 @@
 #include "uReportGenerator.h"
 
+#include "export/PdfLayout.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uExtensionImages.h"
@@ -8,6 +9,7 @@
 #include "uPrintDialogIntf.h"
 #include "uProfile.h"
 #include "uReportUtils.h"
+#include "uSerialization.h"
 #include "uSources.h"
 #include "uUser.h"
 #include "uWidthCalculator.h"
@@ -108,6 +110,7 @@ protected:
         const TProfile Fresh;
         Profile->Assign(Fresh);
         Settings->SetRealtimePreview(true);
+        Options->SetTypeUnit(typMillimeter);
     }
 
     static void Write(const QString &APath, int ASize)
@@ -152,6 +155,15 @@ protected:
         Scan(AEmpty);
         Generator = std::make_unique<TReportGenerator>(&Report, &Dialog);
         Generator->GenerateReport();
+    }
+
+    // Writes the built report as a PDF file and reads where its words lie.
+    TPdfLayout ExportedPdf(const QString &AName)
+    {
+        TfrxPDFExport Writer;
+        Writer.FileName = Dir.filePath(AName);
+        EXPECT_TRUE(Report.Export(&Writer)) << Report.Errors.join('\n').toStdString();
+        return ReadPdfLayout(Writer.FileName);
     }
 
     TfrxReportPage *Template() const { return dynamic_cast<TfrxReportPage *>(Report.FindObject("ReportPage1")); }
@@ -221,6 +233,78 @@ TEST_F(ReportGeneratorTest, PageGeometryFollowsTheExportType)
         EXPECT_EQ(BandNames().contains("Header1"), C.Header);
         EXPECT_EQ(BandNames().contains("Footer1"), C.Footer);
         EXPECT_TRUE(Generator->Complete());
+        Generator.reset();
+    }
+}
+
+TEST_F(ReportGeneratorTest, MarginsAndCustomPaperPrintAtTheSizeEnteredInTheirLengthUnit)
+{
+    // One paper of 250 × 200 mm with margins of 30 mm left and 20 mm top, entered in each unit; a point is
+    // 25.4 / 72 mm, so the points case holds the sizes in points.
+    const struct {
+        TTypeUnit Unit;
+        int Width, Height, Left, Top, Column;
+        double WidthPt, HeightPt, LeftPt, TopPt;
+    } Cases[] = {
+        {typMillimeter, 250, 200, 30, 20, 60, 708.66, 566.93, 85.04, 56.69},
+        {typCentimeter, 25, 20, 3, 2, 6, 708.66, 566.93, 85.04, 56.69},
+        {typInch, 10, 8, 1, 2, 2, 720, 576, 72, 144},
+        {typPoint, 709, 567, 85, 57, 170, 709, 567, 85, 57},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(GetTypeUnitValueName(C.Unit).toStdString());
+        Options->SetTypeUnit(C.Unit);
+        TPageInfo &Page = Profile->Page();
+        Page.SetPaperSize(PaperSizeCustom);
+        Page.SetPaperWidth(C.Width);
+        Page.SetPaperHeight(C.Height);
+        Page.Margins().SetAllValuesTo(C.Left);
+        Page.Margins().SetTop(C.Top);
+        Profile->Columns().Clear();
+        Profile->Columns().Add(sokName)->SetWidth(C.Column);
+        Build(expPdf);
+        const TPdfLayout Pdf = ExportedPdf(QStringLiteral("unit.pdf"));
+        ASSERT_FALSE(Pdf.Words.empty());
+        EXPECT_NEAR(Pdf.PageSize.width(), C.WidthPt, 0.1);
+        EXPECT_NEAR(Pdf.PageSize.height(), C.HeightPt, 0.1);
+        // The first words lie just inside the margins (a margin read in the wrong unit is off by many points).
+        const QPointF Offset(Pdf.Left() - C.LeftPt, Pdf.Top() - C.TopPt);
+        EXPECT_GE(Offset.x(), -0.1);
+        EXPECT_LT(Offset.x(), 6);
+        EXPECT_GE(Offset.y(), -0.1);
+        EXPECT_LT(Offset.y(), 12);
+        Generator.reset();
+    }
+}
+
+TEST_F(ReportGeneratorTest, PaperFittedToTheColumnsTakesItsStoredHeightInReportUnits)
+{
+    // As a profile file holds it: A4's height in report units, whatever unit the options name.
+    Profile->Page().SetPaperSize(PaperSizeFitToColumns);
+    Profile->Page().SetPaperWidth(794);
+    Profile->Page().SetPaperHeight(1123);
+    const QString File = Dir.filePath(QStringLiteral("fitted.qnlp"));
+    ASSERT_TRUE(Serializer->Save(File));
+    const TProfile Fresh;
+    Profile->Assign(Fresh);
+    ASSERT_TRUE(Serializer->Load(File));
+    ASSERT_EQ(Profile->Page().PaperSize(), PaperSizeFitToColumns);
+
+    // The default columns are 110 + 20 + 40 + 20 mm; with the margins of 10 mm the paper is 210 mm wide.
+    for (const TTypeUnit Unit : {typMillimeter, typPoint}) {
+        SCOPED_TRACE(GetTypeUnitValueName(Unit).toStdString());
+        if (Unit != Options->TypeUnit()) {
+            Profile->Columns().UpdateMetricValues(Options->TypeUnit(), Unit);
+            Profile->Page().UpdateValues(Options->TypeUnit(), Unit);
+            Options->SetTypeUnit(Unit);
+        }
+        Build(expPdf);
+        EXPECT_NEAR(Template()->PaperHeight, 1123 / 3.77953, 1e-6);
+        const TPdfLayout Pdf = ExportedPdf(QStringLiteral("fitted.pdf"));
+        // 297.1 mm; 210 mm wide, up to the rounding of the columns in points.
+        EXPECT_NEAR(Pdf.PageSize.height(), 842.2, 0.2);
+        EXPECT_NEAR(Pdf.PageSize.width(), 595.3, 1.5);
+        EXPECT_NEAR(Pdf.Left(), 28.35, 4);
         Generator.reset();
     }
 }

@@ -368,6 +368,18 @@ const TShot GShots[] = {
          FormBatchScriptGenerator->chkAddNumbering->setChecked(true);
          return ShowDialog(FormBatchScriptGenerator);
      }},
+    // The custom paper after the length unit was switched to points in the options dialog: the paper size
+    // and the margins show the converted numbers. Last, since it changes the stored options.
+    {"output-unit-points",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         FormOutputType->dbtnPaperSize->chooseItem(256);
+         FormOptions->show();
+         FormOptions->dbtnTypeUnits->chooseItem(typPoint);
+         FormOptions->btnOkClick();
+         WaitUntilQuiet();
+         return FormMain;
+     }},
 };
 
 // ---- Taking the pictures

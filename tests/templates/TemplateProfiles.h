@@ -23,7 +23,8 @@ struct TTemplateProfile {
     // A plain table: only the column header and the file rows, no title, folder rows or page parts.
     bool Plain;
     bool Landscape;
-    // Own captions where two columns would otherwise read alike: property, German and English caption.
+    // Own captions where two columns would otherwise read alike, or where the property's caption would make
+    // its column wider than its values need: property, German and English caption.
     struct TCaption {
         TFileProperty Column;
         const char *German;
