@@ -18,10 +18,13 @@ QProcessEnvironment ProgramEnvironment(const QString &ABase, const QString &ALan
     return Env;
 }
 
-TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment)
+TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment,
+                       const QString &AWorkingFolder)
 {
     QProcess Program;
     Program.setProcessEnvironment(AEnvironment);
+    if (!AWorkingFolder.isEmpty())
+        Program.setWorkingDirectory(AWorkingFolder);
     Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), AArguments);
     TProgramRun Result;
     if (!Program.waitForFinished(60000)) {

@@ -17,6 +17,7 @@ struct TProgramRun {
     QByteArray StdOut;
 };
 
-// Runs the program with AArguments in AEnvironment. A run that does not end within a minute is killed and
-// fails the test.
-TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment);
+// Runs the program with AArguments in AEnvironment, in AWorkingFolder when one is given. A run that does not end
+// within a minute is killed and fails the test.
+TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment,
+                       const QString &AWorkingFolder = QString());
