@@ -1,5 +1,6 @@
 #include "frmDesign.h"
 
+#include "ProfileLimits.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
@@ -45,8 +46,8 @@ const TPageElement CListOrder[] = {peHeader,        peTitle,    peColumnHeader, 
 const TPageElements CTableElements{peColumnHeader, peFolderInfo, peFolderSummary, peFileInfo};
 
 const int CFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-const int CMinFontSize = 6;
-const int CMaxFontSize = 120;
+const int CMinFontSize = ProfileLimits::FontSize.Min;
+const int CMaxFontSize = ProfileLimits::FontSize.Max;
 
 // The border of the colour swatches: mid grey, so that a white swatch shows on the white page.
 const TColor CSwatchBorder = 10526880;

@@ -1,5 +1,6 @@
 #include "frmLayoutColumns.h"
 
+#include "ProfileLimits.h"
 #include "QEM.RTL.FastReport.Types.h"
 #include "QEM.RTL.Metrics.h"
 #include "QEM.RTL.Translation.h"
@@ -189,8 +190,8 @@ TFormLayoutColumns::TFormLayoutColumns(QWidget *AParent) : QWidget(AParent)
     pnlWidth = MakeFooterPanel(pnlFooter, "pnlWidth", "lblWidth", QStringLiteral("Spaltenbreite:"), Controls);
     spedtColumnWidth = new TZYQSpinEdit(pnlWidth);
     spedtColumnWidth->setObjectName(QStringLiteral("spedtColumnWidth"));
-    spedtColumnWidth->SetMinValue(0);
-    spedtColumnWidth->SetMaxValue(10000);
+    spedtColumnWidth->SetMinValue(ProfileLimits::ColumnWidth.Min);
+    spedtColumnWidth->SetMaxValue(ProfileLimits::ColumnWidth.Max);
     spedtColumnWidth->SetSuffix(QStringLiteral(" mm"));
     spedtColumnWidth->SetTabStop(true);
     spedtColumnWidth->setFixedSize(DesignSize(90, ButtonHeight));

@@ -19,6 +19,7 @@
 #include "uParamManager.h"
 #include "uProfileHistory.h"
 #include "uQuillonMain.h"
+#include "uSerialization.h"
 #include "uSources.h"
 #include "uStyler.h"
 #include "uUser.h"
@@ -362,6 +363,8 @@ void TFormMain::tmrParamsTimer()
     SetRealtimePreview(false);
     for (const QString &Folder : ParamManager->MissingFolders())
         PrintError(Tr(CFolderSkipped, QDir::toNativeSeparators(Folder)));
+    for (const QString &File : ParamManager->NotFolders())
+        PrintError(TParamManager::GetNotAFolderText(QDir::toNativeSeparators(File)));
     const QString Path = ParamManager->ProfilePath();
     // A folder or the profile itself at the export path: nothing is scanned, nothing is moved.
     if (const QString Problem = CommandTargetProblem(ParamManager->ExportPath(), Path); !Problem.isEmpty()) {
@@ -373,6 +376,8 @@ void TFormMain::tmrParamsTimer()
     // Exporting the previous profile's layout under the named file would report a failure as success.
     if (!LoadProfileFile(Path)) {
         PrintError(Tr(CProfileNotLoaded, QDir::toNativeSeparators(Path)));
+        if (Serializer && !Serializer->LoadError().isEmpty())
+            PrintError(Serializer->LoadError());
         EndCommandMode(1);
         return;
     }

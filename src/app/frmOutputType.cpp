@@ -1,5 +1,6 @@
 #include "frmOutputType.h"
 
+#include "ProfileLimits.h"
 #include "QEM.RTL.FastReport.Export.h"
 #include "QEM.RTL.FastReport.Page.h"
 #include "QEM.RTL.FastReport.Types.h"
@@ -30,8 +31,8 @@ using PageWidgets::NewLabel;
 const char *const CTexts[] = {"PDF-Datei", "XLS-Datei", "CSV-Datei", "Textdatei", "HTML-Datei", "Excel XML-Datei"};
 
 // Paper sizes below this (in the length unit) are refused: the report needs room for its elements.
-constexpr int CMinPaperSize = 130;
-constexpr int CMaxLength = 99999;
+constexpr int CMinPaperSize = ProfileLimits::PaperLength.Min;
+constexpr int CMaxLength = ProfileLimits::PaperLength.Max;
 
 TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMax)
 {
@@ -73,10 +74,11 @@ TFormOutputType::TFormOutputType(QWidget *AParent) : QWidget(AParent)
     lblRightMargin = NewLabel(pnlPage, "lblRightMargin", "Rechts:");
     lblTopMargin = NewLabel(pnlPage, "lblTopMargin", "Oben:");
     lblBottomMargin = NewLabel(pnlPage, "lblBottomMargin", "Unten:");
-    spedtLeftMargin = NewSpinEdit(pnlPage, "spedtLeftMargin", 0, CMaxLength);
-    spedtRightMargin = NewSpinEdit(pnlPage, "spedtRightMargin", 0, CMaxLength);
-    spedtTopMargin = NewSpinEdit(pnlPage, "spedtTopMargin", 0, CMaxLength);
-    spedtBottomMargin = NewSpinEdit(pnlPage, "spedtBottomMargin", 0, CMaxLength);
+    using ProfileLimits::Margin;
+    spedtLeftMargin = NewSpinEdit(pnlPage, "spedtLeftMargin", Margin.Min, Margin.Max);
+    spedtRightMargin = NewSpinEdit(pnlPage, "spedtRightMargin", Margin.Min, Margin.Max);
+    spedtTopMargin = NewSpinEdit(pnlPage, "spedtTopMargin", Margin.Min, Margin.Max);
+    spedtBottomMargin = NewSpinEdit(pnlPage, "spedtBottomMargin", Margin.Min, Margin.Max);
     Page->addWidget(lblMargins, 0, 0, 1, 4);
     Page->addWidget(lblLeftMargin, 1, 0);
     Page->addWidget(spedtLeftMargin, 1, 1);
@@ -88,7 +90,8 @@ TFormOutputType::TFormOutputType(QWidget *AParent) : QWidget(AParent)
     Page->addWidget(spedtBottomMargin, 2, 3);
 
     lblVSpace = NewLabel(pnlPage, "lblVSpace", "Vertikaler Abstand:");
-    spedtVSpace = NewSpinEdit(pnlPage, "spedtVSpace", 0, CMaxLength);
+    spedtVSpace =
+        NewSpinEdit(pnlPage, "spedtVSpace", ProfileLimits::VerticalPESpace.Min, ProfileLimits::VerticalPESpace.Max);
     Page->addWidget(lblVSpace, 3, 0, 1, 3);
     Page->addWidget(spedtVSpace, 3, 3);
 

@@ -159,6 +159,8 @@ QByteArray frxEncodePicturePNG(const QImage &APicture)
     if (APicture.isNull() || APicture.width() <= 0 || APicture.height() <= 0)
         return {};
     QImage Canvas(APicture.size(), QImage::Format_RGB888);
+    if (Canvas.isNull())
+        return {};
     Canvas.fill(frxToQColor(CPictureKeyColor));
     {
         QPainter Painter(&Canvas);

@@ -388,8 +388,9 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
         Obj->Width = RW;
         Obj->Height = RH;
         QImage Bitmap(int(Round(RW)) + 1, int(Round(RH)) + 1, QImage::Format_RGB888);
-        Bitmap.fill(Qt::white);
-        {
+        // A picture the memory cannot hold is left out.
+        if (!Bitmap.isNull()) {
+            Bitmap.fill(Qt::white);
             QPainter Canvas(&Bitmap);
             View->Draw(&Canvas, 1, 1, -AbsLeft + ShiftX, -AbsTop + ShiftY);
         }

@@ -20,6 +20,7 @@ const char *const CValueMissing = "Dem Schalter %s1 fehlt sein Wert.";
 const char *const CSwitchMissing = "Der Schalter %s1 fehlt.";
 const char *const CNoFolder = "Es wurde kein Ordner angegeben.";
 const char *const CFolderNotFound = "Der Ordner %s1 existiert nicht.";
+const char *const CNotAFolder = "%s1 ist kein Ordner und wird übersprungen.";
 const char *const CUnknownArgument = "Unbekannter Parameter: %s1";
 const char *const CUsage = "Aufruf: quillon <Ordner>[|<Ordner>...] /profilefilename <Profildatei> /exportfilename "
                            "<Exportdatei> [/exportfileexistsoption feOverwrite|feAddNumbering]";
@@ -95,6 +96,7 @@ void TParamManager::Reset()
     FExportFileExistsOption = feOverwrite;
     FErrorCode = ecOk;
     FMissingFolders.clear();
+    FNotFolders.clear();
     FProblems.clear();
     FHelpRequested = false;
 }
@@ -114,6 +116,8 @@ QStringList TParamManager::GetProblems() const
 QStringList TParamManager::GetUsage() { return {Translated(CUsage), Translated(CUsageWindow)}; }
 
 QString TParamManager::GetCommandModeOnlyText() { return Translated(CCommandModeOnly); }
+
+QString TParamManager::GetNotAFolderText(const QString &APath) { return Translated(CNotAFolder, APath); }
 
 void TParamManager::CheckPlainProblems(const QStringList &AArgs)
 {
@@ -187,12 +191,17 @@ bool TParamManager::ParseSwitches(const QStringList &AArgs)
         const QString &Arg = AArgs[I];
         const QString Name = SwitchName(Arg);
         if (Name.isEmpty()) {
-            if (Arg.contains(QLatin1Char('/')) || Arg.contains(QLatin1Char('\\'))) {
+            const QStringList Parts = Arg.split(QLatin1Char('|'));
+            // A list holds a path delimiter, or names a folder relative to the working folder ("in").
+            if (Arg.contains(QLatin1Char('/')) || Arg.contains(QLatin1Char('\\')) ||
+                std::any_of(Parts.begin(), Parts.end(), IsExistingFolder)) {
                 HadFolderList = true;
-                for (const QString &Part : Arg.split(QLatin1Char('|'))) {
+                for (const QString &Part : Parts) {
                     const QString Folder = QDir::cleanPath(Part);
                     if (IsExistingFolder(Folder))
                         FFolders.append(Folder);
+                    else if (IsExistingFile(Folder))
+                        FNotFolders.append(Folder);
                     else if (!Folder.isEmpty())
                         FMissingFolders.append(Folder);
                 }
@@ -239,9 +248,12 @@ bool TParamManager::ParseSwitches(const QStringList &AArgs)
             AddProblem(CSwitchMissing, QStringLiteral("/") + CExportSwitch);
         if (FFolders.isEmpty() && !HadFolderList)
             AddProblem(CNoFolder);
-        else if (FFolders.isEmpty())
+        else if (FFolders.isEmpty()) {
             for (const QString &Folder : std::as_const(FMissingFolders))
                 AddProblem(CFolderNotFound, Folder);
+            for (const QString &File : std::as_const(FNotFolders))
+                AddProblem(CNotAFolder, File);
+        }
     }
     return SwitchCount > 0 && HasSwitchArgument(AArgs, CProfileSwitch) && HasSwitchArgument(AArgs, CExportSwitch) &&
            !FFolders.isEmpty() && FErrorCode == ecOk;
@@ -271,8 +283,9 @@ QString TParamManager::GetNumberedExportPath(const QString &AExportPath)
 void CreateParamManager()
 {
     if (LanguageManager)
-        for (const char *Text : {CNoArguments, CProfileMissing, CProfileIsFolder, CValueMissing, CSwitchMissing,
-                                 CNoFolder, CFolderNotFound, CUnknownArgument, CUsage, CUsageWindow, CCommandModeOnly})
+        for (const char *Text :
+             {CNoArguments, CProfileMissing, CProfileIsFolder, CValueMissing, CSwitchMissing, CNoFolder,
+              CFolderNotFound, CNotAFolder, CUnknownArgument, CUsage, CUsageWindow, CCommandModeOnly})
             LanguageManager->Add(QString::fromUtf8(Text));
     ParamManager = new TParamManager();
 }

@@ -6,8 +6,9 @@
 //
 // A switch is an argument that is exactly "/" or "-" followed by one of the switch names (letter case
 // counts). The argument after a value switch is its value, as it stands, so absolute paths keep their
-// leading "/". Any other argument of the switch form is a folder list, split at "|"; each folder path is
-// cleaned, which lets the batch script put a "/" before the quoted list ("//a|/b" names /a and /b).
+// leading "/". Any other argument of the switch form that holds a path delimiter, or names an existing folder
+// relative to the working folder, is a folder list, split at "|"; each folder path is cleaned, which lets the
+// batch script put a "/" before the quoted list ("//a|/b" names /a and /b).
 
 #include <QList>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     TParamType ParamType() const { return FParamType; }
     // The folders of the folder lists that do not exist; command mode goes on without them.
     const QStringList &MissingFolders() const { return FMissingFolders; }
+    // The paths of the folder lists that name something other than a folder (a file); skipped as well.
+    const QStringList &NotFolders() const { return FNotFolders; }
 
     // Whether the line asks for help ("/help" or "/?"): as the switch form's last switch, or anywhere in a
     // line without the profile switch.
@@ -47,6 +50,8 @@ public:
     static QStringList GetUsage();
     // That a line which is not command mode cannot run without a display, translated.
     static QString GetCommandModeOnlyText();
+    // That APath is no folder and is skipped, translated.
+    static QString GetNotAFolderText(const QString &APath);
 
     // The arguments without the program itself; by default those of the running application.
     QStringList Arguments() const;
@@ -73,6 +78,7 @@ private:
     TErrorCode FErrorCode = ecOk;
     TParamType FParamType = ptNone;
     QStringList FMissingFolders;
+    QStringList FNotFolders;
     QList<TProblem> FProblems;
     bool FHelpRequested = false;
     QStringList FArguments;

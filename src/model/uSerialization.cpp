@@ -1,5 +1,6 @@
 #include "uSerialization.h"
 
+#include "ProfileLimits.h"
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.PublishedProperties.h"
@@ -9,7 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -18,10 +21,34 @@ TSerializer *Serializer = nullptr;
 namespace {
 
 const char *const CLoadFailedText = "Das Profil konnte nicht geladen werden.";
+// Why a profile was not loaded.
+const char *const CNotXml = "Die Profildatei ist kein lesbares XML-Dokument: %s1";
+const char *const CEmptyFile = "Die Profildatei ist leer.";
+const char *const CVersionNoNumber = "Die Version des Profils ist keine Zahl: %s1";
+const char *const CNoSort = "Dem Profil fehlen die Sortiereinstellungen.";
+const char *const CNoExportType = "Dem Profil fehlt der Exporttyp.";
+const char *const CUnknownExportType = "Unbekannter Exporttyp: %s1";
+const char *const CTooManyColumns = "Das Profil hat mehr als %s1 Spalten.";
+const char *const CTooManyRules = "Ein Filter des Profils hat mehr als %s1 Regeln.";
+const char *const CTextTooLong = "Ein Text des Profils ist länger als %s1 Byte.";
 
+// A reason text and its parameter, translated when the load has failed.
 class ELoadError : public std::runtime_error {
 public:
-    explicit ELoadError(const char *AWhat) : std::runtime_error(AWhat) {}
+    explicit ELoadError(const char *AText, const QString &AParam = QString())
+        : std::runtime_error(AText), Text(AText), Param(AParam)
+    {
+    }
+    QString Translated() const
+    {
+        const QString German = QString::fromUtf8(Text);
+        if (!LanguageManager)
+            return QString(German).replace(QLatin1String("%s1"), Param);
+        return Param.isNull() ? LanguageManager->Get(German) : LanguageManager->GetWithParam(German, Param);
+    }
+
+    const char *Text;
+    QString Param;
 };
 
 // Element names in a profile file are matched without regard to case.
@@ -64,23 +91,72 @@ void WriteProps(TXmlNode ANode, const TPublishedObject &AObject, std::initialize
         ANode.WriteChild(QLatin1String(Name), AObject.GetText(QLatin1String(Name)));
 }
 
-void ReadInt(const TXmlNode &ANode, const char *AName, int32_t &AValue)
+// An integer in decimal, brought into ARange; a number too large for any integer type still goes to the
+// nearest bound. False for a text that is not a number.
+bool ParseInRange(const QString &AText, const TValueRange &ARange, int32_t &AValue)
+{
+    const QString Text = AText.trimmed();
+    bool Ok = false;
+    const qlonglong Value = Text.toLongLong(&Ok);
+    if (Ok) {
+        AValue = ARange.Clamp(Value);
+        return true;
+    }
+    static const QRegularExpression Digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!Digits.match(Text).hasMatch())
+        return false;
+    AValue = Text.startsWith(QLatin1Char('-')) ? ARange.Min : ARange.Max;
+    return true;
+}
+
+void ReadInt(const TXmlNode &ANode, const char *AName, const TValueRange &ARange, int32_t &AValue)
 {
     QString Text;
-    if (!ReadText(ANode, QLatin1String(AName), Text))
-        return;
-    bool Ok = false;
-    const int32_t Value = Text.trimmed().toInt(&Ok);
-    if (Ok)
-        AValue = Value;
+    if (ReadText(ANode, QLatin1String(AName), Text))
+        ParseInRange(Text, ARange, AValue);
 }
 
 template <class TGetter, class TSetter>
-void ReadIntProp(const TXmlNode &ANode, const char *AName, TGetter AGet, TSetter ASet)
+void ReadIntProp(const TXmlNode &ANode, const char *AName, const TValueRange &ARange, TGetter AGet, TSetter ASet)
 {
     int32_t Value = AGet();
-    ReadInt(ANode, AName, Value);
-    ASet(Value);
+    ReadInt(ANode, AName, ARange, Value);
+    ASet(ARange.Clamp(Value));
+}
+
+// A published integer property, brought into its range.
+void ReadProp(const TXmlNode &ANode, const TPublishedObject &AObject, const char *AName, const TValueRange &ARange)
+{
+    QString Text;
+    int32_t Value = 0;
+    if (ReadText(ANode, QLatin1String(AName), Text) && ParseInRange(Text, ARange, Value))
+        AObject.SetText(QLatin1String(AName), QString::number(Value));
+}
+
+// The children named APrefix followed by an index from 0 to the number of children minus 1, in index
+// order; of several with the same index the first counts. More than ALimit of them is refused.
+std::map<int, TXmlNode> IndexedChildren(const TXmlNode &AParent, const QString &APrefix, int ALimit,
+                                        const char *ATooMany)
+{
+    std::map<int, TXmlNode> Result;
+    const QList<TXmlNode> Children = AParent.Children();
+    for (const TXmlNode &Node : Children) {
+        const QString Name = Node.Name();
+        if (Name.size() <= APrefix.size() || !Name.startsWith(APrefix, Qt::CaseInsensitive))
+            continue;
+        const QStringView Digits = QStringView(Name).mid(APrefix.size());
+        // Written as QString::number writes it: no sign, no leading zeros.
+        if (Digits.size() > 1 && Digits.front() == QLatin1Char('0'))
+            continue;
+        bool Ok = false;
+        const uint Index = Digits.toUInt(&Ok);
+        if (!Ok || Digits.front() == QLatin1Char('+') || Index >= uint(Children.size()))
+            continue;
+        Result.emplace(int(Index), Node);
+        if (int(Result.size()) > ALimit)
+            throw ELoadError(ATooMany, QString::number(ALimit));
+    }
+    return Result;
 }
 
 const char *const CFilterItemNames[] = {"FileProperty", "CompareType", "SizeUnit", "Text", "CharType", "Active"};
@@ -143,8 +219,9 @@ void TPeInfoSerializer::Load()
         if (Node.IsNull())
             continue;
         TDisplay &Display = Info->Display();
-        ReadProps(Child(Node, QStringLiteral("Font")), TPublishedObject(Display.Font()),
-                  {"Name", "Size", "Style", "Color"});
+        const TXmlNode Font = Child(Node, QStringLiteral("Font"));
+        ReadProps(Font, TPublishedObject(Display.Font()), {"Name", "Style", "Color"});
+        ReadProp(Font, TPublishedObject(Display.Font()), "Size", ProfileLimits::FontSize);
         ReadProps(Node, TPublishedObject(Display), {"Frame", "FrameColor", "BgColor", "AlternateBgColor"});
         if (!HasValue(Node, QStringLiteral("AlternateBgColor")))
             Display.SetAlternateBgColor(Display.BgColor());
@@ -156,7 +233,12 @@ void TPeInfoSerializer::Load()
             Display.SetBgColor(clWhite);
         const TPublishedObject Object = PeObject(Info, Entry.Element);
         ReadProps(Node, Object, {"Checked"});
-        ReadProps(Node, Object, Entry.OwnValues);
+        for (const char *Name : Entry.OwnValues) {
+            if (qstrcmp(Name, "IconSize") == 0)
+                ReadProp(Node, Object, Name, ProfileLimits::IconSize);
+            else
+                ReadProps(Node, Object, {Name});
+        }
     }
 }
 
@@ -275,10 +357,17 @@ bool TSerializer::Save(const QString &AFileName, QString *AError)
 bool TSerializer::Load(const QString &AFileName)
 {
     bool Loaded = false;
+    FLoadError.clear();
     if (QFileInfo(AFileName).isFile()) {
         try {
             ReadFile(AFileName);
             Loaded = true;
+        } catch (const ELoadError &E) {
+            FLoadError = E.Translated();
+        } catch (const TXmlError &E) {
+            FLoadError = ELoadError(CNotXml, E.Message()).Translated();
+        } catch (const std::exception &E) {
+            FLoadError = QString::fromUtf8(E.what());
         } catch (...) {
             Loaded = false;
         }
@@ -297,9 +386,12 @@ bool TSerializer::Load(const QString &AFileName)
 void TSerializer::ReadFile(const QString &AFileName)
 {
     if (GetFileSize(AFileName) <= 0)
-        throw ELoadError("empty profile file");
+        throw ELoadError(CEmptyFile);
     TXmlDocument Doc;
     Doc.LoadFromFile(AFileName);
+    // Looked at once here, so that no text of any length reaches the report.
+    if (Doc.LongestValue() > size_t(ProfileLimits::MaxTextBytes))
+        throw ELoadError(CTextTooLong, QString::number(ProfileLimits::MaxTextBytes));
     const TXmlNode Root = Doc.Root();
 
     const TXmlNode Info = Child(Root, QStringLiteral("Info"));
@@ -313,7 +405,7 @@ void TSerializer::ReadFile(const QString &AFileName)
             bool Ok = false;
             FVersion = Text.trimmed().toInt(&Ok);
             if (!Ok)
-                throw ELoadError("version is no number");
+                throw ELoadError(CVersionNoNumber, Text);
         }
     }
 
@@ -333,14 +425,13 @@ void TSerializer::ReadFilter(const TXmlNode &ARoot)
     if (Filter.IsNull())
         return;
     TFilter &F = FSerProfile->Filter();
-    ReadProps(Filter, TPublishedObject(F.FileFilter()), {"LimitLevel", "Level"});
-    const int ChildCount = Filter.ChildCount();
+    ReadProps(Filter, TPublishedObject(F.FileFilter()), {"LimitLevel"});
+    ReadProp(Filter, TPublishedObject(F.FileFilter()), "Level", ProfileLimits::FilterLevel);
     const auto ReadRules = [&](TFilterItemList &AList, const QString &APrefix, bool AFileRules) {
+        const std::map<int, TXmlNode> Nodes =
+            IndexedChildren(Filter, APrefix, ProfileLimits::MaxFilterRules, CTooManyRules);
         AList.Clear();
-        for (int I = 0; I < ChildCount; ++I) {
-            const TXmlNode Node = Child(Filter, APrefix + QString::number(I));
-            if (Node.IsNull())
-                continue;
+        for (const auto &[Index, Node] : Nodes) {
             auto Item = std::make_unique<TFilterItem>();
             for (const char *Name : CFilterItemNames) {
                 QString Text;
@@ -371,7 +462,7 @@ void TSerializer::ReadSort(const TXmlNode &ARoot)
     const TXmlNode Sort = Child(ARoot, QStringLiteral("Sort"));
     if (FVersion >= 2) {
         if (Sort.IsNull())
-            throw ELoadError("no sort settings");
+            throw ELoadError(CNoSort);
         const auto ReadGroup = [&](TSortGroup &AGroup, const QString &AName) {
             const TXmlNode Group = Child(Sort, AName);
             for (int I = 1; I <= 4 && !Group.IsNull(); ++I)
@@ -399,15 +490,16 @@ void TSerializer::ReadColumns(const TXmlNode &ARoot)
     const TXmlNode Columns = Child(ARoot, QStringLiteral("Columns"));
     if (Columns.IsNull())
         return;
+    const std::map<int, TXmlNode> Nodes =
+        IndexedChildren(Columns, QStringLiteral("Item"), ProfileLimits::MaxColumns, CTooManyColumns);
     TColumnInfoList &List = FSerProfile->Columns();
     List.Clear();
-    const int ChildCount = Columns.ChildCount();
-    for (int I = 0; I < ChildCount; ++I) {
-        const TXmlNode Node = Child(Columns, QStringLiteral("Item") + QString::number(I));
-        if (Node.IsNull())
-            continue;
+    for (const auto &[Index, Node] : Nodes) {
         auto Column = std::make_unique<TColumnInfo>();
-        ReadProps(Node, TPublishedObject(*Column), {"Kind", "Width", "Alignment", "CustomCaption", "AutoWidth"});
+        const TPublishedObject Object(*Column);
+        ReadProps(Node, Object, {"Kind"});
+        ReadProp(Node, Object, "Width", ProfileLimits::ColumnWidth);
+        ReadProps(Node, Object, {"Alignment", "CustomCaption", "AutoWidth"});
         if (FVersion <= 3 && Column->Kind() == sokNumbering)
             Column->SetKind(sokFileNumbering);
         List.Add(std::move(Column));
@@ -422,8 +514,9 @@ void TSerializer::ReadOtherSettings(const TXmlNode &ARoot)
     TOtherSettings &Other = FSerProfile->OtherSettings();
     ReadProps(Node, TPublishedObject(Other),
               {"ShowTrailingPathDelim", "ShowPathInclComputername", "AudioTrackWithLeadingZero"});
-    ReadProps(Child(Node, QStringLiteral("SizeSettings")), TPublishedObject(Other.SizeSettings()),
-              {"SizeUnit", "DecSepType", "ThousSepType", "Digits"});
+    const TXmlNode Size = Child(Node, QStringLiteral("SizeSettings"));
+    ReadProps(Size, TPublishedObject(Other.SizeSettings()), {"SizeUnit", "DecSepType", "ThousSepType"});
+    ReadProp(Size, TPublishedObject(Other.SizeSettings()), "Digits", ProfileLimits::SizeDigits);
     ReadProps(Child(Node, QStringLiteral("DateTimeSettings")), TPublishedObject(Other.DateTimeSettings()),
               {"UseSystemsFormat", "CustomFormat"});
     ReadProps(Child(Node, QStringLiteral("DurationSettings")), TPublishedObject(Other.DurationSettings()),
@@ -444,27 +537,31 @@ void TSerializer::ReadPage(const TXmlNode &ARoot)
             Page.SetOrientation(Orientation);
     }
     // The paper code's setter sets the code's size; stored sizes read afterwards win.
+    // A paper code is any number; the code's setter knows which it has a size for.
     int32_t PaperSize = Page.PaperSize();
     if (HasValue(Node, QStringLiteral("PaperSize"))) {
-        ReadInt(Node, "PaperSize", PaperSize);
+        ReadInt(Node, "PaperSize", {INT32_MIN, INT32_MAX}, PaperSize);
         Page.SetPaperSize(PaperSize);
     }
+    using ProfileLimits::Margin;
+    using ProfileLimits::PaperLength;
     ReadIntProp(
-        Node, "PaperWidth", [&] { return Page.PaperWidth(); }, [&](int32_t V) { Page.SetPaperWidth(V); });
+        Node, "PaperWidth", PaperLength, [&] { return Page.PaperWidth(); }, [&](int32_t V) { Page.SetPaperWidth(V); });
     ReadIntProp(
-        Node, "PaperHeight", [&] { return Page.PaperHeight(); }, [&](int32_t V) { Page.SetPaperHeight(V); });
+        Node, "PaperHeight", PaperLength, [&] { return Page.PaperHeight(); },
+        [&](int32_t V) { Page.SetPaperHeight(V); });
     const TXmlNode Margins = Child(Node, QStringLiteral("Margins"));
     if (Margins.IsNull())
         return;
     TPageMargins &M = Page.Margins();
     ReadIntProp(
-        Margins, "Left", [&] { return M.Left(); }, [&](int32_t V) { M.SetLeft(V); });
+        Margins, "Left", Margin, [&] { return M.Left(); }, [&](int32_t V) { M.SetLeft(V); });
     ReadIntProp(
-        Margins, "Right", [&] { return M.Right(); }, [&](int32_t V) { M.SetRight(V); });
+        Margins, "Right", Margin, [&] { return M.Right(); }, [&](int32_t V) { M.SetRight(V); });
     ReadIntProp(
-        Margins, "Top", [&] { return M.Top(); }, [&](int32_t V) { M.SetTop(V); });
+        Margins, "Top", Margin, [&] { return M.Top(); }, [&](int32_t V) { M.SetTop(V); });
     ReadIntProp(
-        Margins, "Bottom", [&] { return M.Bottom(); }, [&](int32_t V) { M.SetBottom(V); });
+        Margins, "Bottom", Margin, [&] { return M.Bottom(); }, [&](int32_t V) { M.SetBottom(V); });
 }
 
 void TSerializer::ReadExportAndSpaces(const TXmlNode &ARoot)
@@ -472,14 +569,23 @@ void TSerializer::ReadExportAndSpaces(const TXmlNode &ARoot)
     const TXmlNode Export = Child(ARoot, QStringLiteral("Export"));
     QString Type;
     if (Export.IsNull() || !ReadText(Export, QStringLiteral("ExportType"), Type))
-        throw ELoadError("no export type");
-    // An output format that the program no longer offers.
-    if (Type.trimmed().compare(QLatin1String("expRtf"), Qt::CaseInsensitive) == 0)
-        throw ELoadError("unsupported export type");
+        throw ELoadError(CNoExportType);
+    // A name that is no format (also "expRtf", which the program no longer offers) would write the export
+    // in whatever format the previous profile had, under a name that asks for another.
     const TPublishedObject Object(*FSerProfile);
-    ReadProps(Export, Object, {"ExportType"});
-    for (const char *Name : {"VerticalPESpace", "Indent", "VSpaceBetweenFolders"})
-        ReadProps(Child(ARoot, QLatin1String(Name)), Object, {Name});
+    try {
+        Object.SetText(QStringLiteral("ExportType"), Type);
+    } catch (const EPropertyConvertError &) {
+        throw ELoadError(CUnknownExportType, Type.trimmed());
+    }
+    if (FSerProfile->ExportType() == expNone)
+        throw ELoadError(CUnknownExportType, Type.trimmed());
+    const std::pair<const char *, TValueRange> Spaces[] = {
+        {"VerticalPESpace", ProfileLimits::VerticalPESpace},
+        {"Indent", ProfileLimits::Indent},
+        {"VSpaceBetweenFolders", ProfileLimits::VSpaceBetweenFolders}};
+    for (const auto &[Name, Range] : Spaces)
+        ReadProp(Child(ARoot, QLatin1String(Name)), Object, Name, Range);
 }
 
 void TSerializer::ReadFileKind(const TXmlNode &ARoot)
@@ -496,7 +602,9 @@ void TSerializer::ReadFileKind(const TXmlNode &ARoot)
 
 void CreateSerializer()
 {
-    LanguageManager->Add(QString::fromUtf8(CLoadFailedText));
+    for (const char *Text : {CLoadFailedText, CNotXml, CEmptyFile, CVersionNoNumber, CNoSort, CNoExportType,
+                             CUnknownExportType, CTooManyColumns, CTooManyRules, CTextTooLong})
+        LanguageManager->Add(QString::fromUtf8(Text));
     Serializer = new TSerializer();
 }
 

@@ -40,6 +40,8 @@ public:
     // that cannot be read leaves the current profile as it was and shows "Das Profil konnte nicht
     // geladen werden."; a missing file changes nothing and shows nothing. True when the file was applied.
     bool Load(const QString &AFileName);
+    // Why the last Load did not apply its file, translated; empty after a load that applied it or found no file.
+    QString LoadError() const { return FLoadError; }
     // Writes the current profile, creating the file's folder when needed. The old file is replaced only
     // once the new one is completely written. False, with the reason in AError, when it could not be
     // written; the caller reports it.
@@ -61,6 +63,7 @@ private:
 
     std::unique_ptr<TProfile> FSerProfile;
     int32_t FVersion = 0;
+    QString FLoadError;
 };
 
 extern TSerializer *Serializer;

@@ -424,14 +424,15 @@ void TUpdater::WalkFolder(const QString &AFolder)
         int Error = 0;
         AListed = Lister(APath, Entries, Error);
         TFolderContent Content;
-        if (!AListed) {
+        if (!AListed)
             Entries.clear();
-            // Kept without its contents, and named in the read-error list (unless it has gone meanwhile).
-            if (IOReader)
-                IOReader->AddError(APath, Error);
-        }
         const bool Counted = CountFolderContent(Entries, Content);
-        return FTree.AddFolder(APath, ftFolder, Counted ? &Content : nullptr);
+        TFMInfo *Entry = FTree.AddFolder(APath, ftFolder, Counted ? &Content : nullptr);
+        // Kept without its contents, and named in the read-error list (unless it has gone meanwhile). A
+        // folder whose own check failed is named there already, by that check.
+        if (!AListed && Entry && IOReader)
+            IOReader->AddError(APath, Error);
+        return Entry;
     };
     // Splits a listing into files (kept in AFiles) and sub-folders (pushed so the first comes off first).
     const auto Split = [&](const QString &AParent, std::vector<TListedEntry> &AFiles) {

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -35,6 +36,8 @@ QImage IconImage(const QIcon &AIcon, int APixels)
     if (Image.width() != APixels || Image.height() != APixels) {
         // A theme without this size hands a smaller picture: centre it on a square of the asked size.
         QImage Square(APixels, APixels, QImage::Format_ARGB32_Premultiplied);
+        if (Square.isNull())
+            return {};
         Square.fill(Qt::transparent);
         QPainter P(&Square);
         const QImage Fitted = Image.scaled(APixels, APixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -61,6 +64,8 @@ QImage DrawnDocumentIcon(int APixels, const QString &AMimeName)
         Band = QColor(0xC8, 0x28, 0x28);
 
     QImage Image(APixels, APixels, QImage::Format_ARGB32_Premultiplied);
+    if (Image.isNull())
+        return {};
     Image.fill(Qt::transparent);
     QPainter P(&Image);
     P.setRenderHint(QPainter::Antialiasing);
@@ -90,6 +95,8 @@ QImage DrawnDocumentIcon(int APixels, const QString &AMimeName)
 QImage DrawnFolderIcon(int APixels)
 {
     QImage Image(APixels, APixels, QImage::Format_ARGB32_Premultiplied);
+    if (Image.isNull())
+        return {};
     Image.fill(Qt::transparent);
     QPainter P(&Image);
     P.setRenderHint(QPainter::Antialiasing);
@@ -152,11 +159,22 @@ QImage ResampleBitmap(const QImage &AImage, int AWidth, int AHeight)
 {
     if (AImage.isNull() || AWidth <= 0 || AHeight <= 0)
         return {};
-    const QImage Scaled = AImage.convertToFormat(QImage::Format_ARGB32)
-                              .scaled(AWidth, AHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A picture larger than the memory can hold comes back empty from Qt, or its scaling runs out of memory:
+    // then there is no picture.
+    QImage Scaled;
+    try {
+        Scaled = AImage.convertToFormat(QImage::Format_ARGB32)
+                     .scaled(AWidth, AHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+    if (Scaled.size() != QSize(AWidth, AHeight))
+        return {};
     // A light 3 x 3 sharpening gives back some of the edges the smoothing took.
     constexpr double K = 0.08;
     QImage Result(Scaled.size(), QImage::Format_ARGB32);
+    if (Result.isNull())
+        return {};
     for (int Y = 0; Y < AHeight; ++Y) {
         const QRgb *Row = reinterpret_cast<const QRgb *>(Scaled.constScanLine(Y));
         const QRgb *Up = reinterpret_cast<const QRgb *>(Scaled.constScanLine(std::max(0, Y - 1)));
@@ -180,6 +198,8 @@ QImage DrawIconOnColor(const QImage &AIcon, int32_t AColor, int ASize)
     if (AIcon.isNull() || ASize <= 0)
         return {};
     QImage Canvas(AIcon.size(), QImage::Format_ARGB32);
+    if (Canvas.isNull())
+        return {};
     Canvas.fill(ToQColor(AColor));
     QPainter P(&Canvas);
     P.drawImage(0, 0, AIcon);

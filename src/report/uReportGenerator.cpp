@@ -663,6 +663,11 @@ void TReportGenerator::DecoratePicture(TfrxPictureView &APicture)
     }
     const int Side = std::max(1, int(std::nearbyint(APicture.Width)));
     QImage Square(Side, Side, QImage::Format_ARGB32);
+    // Too large for the memory: the cell stays without a picture.
+    if (Square.isNull()) {
+        APicture.Picture = QImage();
+        return;
+    }
     Square.fill(ToQColor(Colour));
     if (!Icon.isNull()) {
         QPainter Painter(&Square);

@@ -5,8 +5,13 @@
 #include "uProfile.h"
 #include "uSerialization.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,22 +28,40 @@ QProcessEnvironment ProgramEnvironment(const QString &ABase, const QString &ALan
     return Env;
 }
 
-TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment)
+TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment,
+                       const QString &AWorkingFolder)
 {
-    QProcess Program;
-    Program.setProcessEnvironment(AEnvironment);
-    Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), AArguments);
-    TProgramRun Result;
-    if (!Program.waitForFinished(60000)) {
-        Program.kill();
-        Program.waitForFinished();
-        ADD_FAILURE() << "the program did not end by itself";
-        return Result;
+    return RunProgramsTogether({AArguments}, AEnvironment, AWorkingFolder).first();
+}
+
+QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, const QProcessEnvironment &AEnvironment,
+                                       const QString &AWorkingFolder)
+{
+    std::vector<std::unique_ptr<QProcess>> Programs;
+    for (const QStringList &Arguments : AArguments) {
+        Programs.push_back(std::make_unique<QProcess>());
+        Programs.back()->setProcessEnvironment(AEnvironment);
+        if (!AWorkingFolder.isEmpty())
+            Programs.back()->setWorkingDirectory(AWorkingFolder);
+        Programs.back()->start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), Arguments);
     }
-    Result.ExitCode = Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
-    Result.StdErr = Program.readAllStandardError();
-    Result.StdOut = Program.readAllStandardOutput();
-    return Result;
+    QDeadlineTimer Deadline(60000);
+    QList<TProgramRun> Results;
+    for (const std::unique_ptr<QProcess> &Program : Programs) {
+        TProgramRun Result;
+        if (!Program->waitForFinished(int(std::max<qint64>(1, Deadline.remainingTime())))) {
+            Program->kill();
+            Program->waitForFinished();
+            ADD_FAILURE() << "the program did not end by itself";
+            Results.append(Result);
+            continue;
+        }
+        Result.ExitCode = Program->exitStatus() == QProcess::NormalExit ? Program->exitCode() : -1;
+        Result.StdErr = Program->readAllStandardError();
+        Result.StdOut = Program->readAllStandardOutput();
+        Results.append(Result);
+    }
+    return Results;
 }
 
 bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> &AColumns,

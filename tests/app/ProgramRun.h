@@ -5,6 +5,7 @@
 #include "QEM.RTL.FileProperties.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,13 @@ struct TProgramRun {
     QByteArray StdOut;
 };
 
-// Runs the program with AArguments in AEnvironment. A run that does not end within a minute is killed and
-// fails the test.
-TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment);
+// Runs the program with AArguments in AEnvironment, in AWorkingFolder when one is given. A run that does not end
+// within a minute is killed and fails the test.
+TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment,
+                       const QString &AWorkingFolder = QString());
+// Starts one run per argument list at once and waits for all of them, each as RunProgram does.
+QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, const QProcessEnvironment &AEnvironment,
+                                       const QString &AWorkingFolder = QString());
 
 // Saves a CSV profile into AFile with the program's own serializer: the columns AColumns, the column header and the
 // file rows only (no title, folder rows, summaries, header, footer or numbering); AChange may change it further

@@ -74,6 +74,46 @@ TEST_F(ParamManagerTest, BatchScriptLineKeepsTheFoldersThatExist)
     EXPECT_EQ(Check({Root + "/a", "-profilefilename", Root + "/p.qnlp", "-exportfilename", "/o.csv"}), ptCmdMode);
 }
 
+// A file in the list is not a missing folder: it exists, and is skipped for being something else.
+TEST_F(ParamManagerTest, FilesInTheFolderListAreSkippedAsNoFolders)
+{
+    const QStringList Args = {Root + "/a|" + Root + "/p.qnlp|" + Root + "/missing", "/profilefilename",
+                              Root + "/p.qnlp", "/exportfilename", Root + "/out/list.csv"};
+    EXPECT_EQ(Check(Args), ptCmdMode);
+    EXPECT_EQ(Manager.Folders(), QStringList{Root + "/a"});
+    EXPECT_EQ(Manager.NotFolders(), QStringList{Root + "/p.qnlp"});
+    EXPECT_EQ(Manager.MissingFolders(), QStringList{Root + "/missing"});
+    EXPECT_EQ(TParamManager::GetNotAFolderText("/x/k1024.bin"), "/x/k1024.bin ist kein Ordner und wird übersprungen.");
+}
+
+// A folder relative to the working folder needs no "./" in front.
+TEST_F(ParamManagerTest, RelativeFolderWithoutDelimiterIsAFolderList)
+{
+    const QString Previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Root));
+    const QStringList Tail = {"/profilefilename", "p.qnlp", "/exportfilename", "out.csv"};
+    struct TCase {
+        QString List;
+        TParamType Type;
+        QStringList Folders;
+    };
+    const TCase Cases[] = {
+        {"a", ptCmdMode, {"a"}},
+        {"./a", ptCmdMode, {"a"}},
+        {"a|b", ptCmdMode, {"a", "b"}},
+        {"a|nothing", ptCmdMode, {"a"}},
+        // A word that names no folder stays an unknown parameter.
+        {"nothing", ptNone, {}},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.List.toStdString());
+        EXPECT_EQ(Check(QStringList{C.List} + Tail), C.Type);
+        EXPECT_EQ(Manager.Folders(), C.Folders);
+    }
+    EXPECT_EQ(Manager.GetProblems(), QStringList{"Unbekannter Parameter: nothing"});
+    QDir::setCurrent(Previous);
+}
+
 TEST_F(ParamManagerTest, AddNumberingTakesTheFirstFreeNumber)
 {
     const QString Export = Root + "/out/list.pdf";
@@ -143,6 +183,10 @@ TEST_F(ParamManagerTest, LinesThatAreNotCommandModeSayWhy)
          {A, "/profilefilename", P, "/exportfilename", O, "word"},
          ecInvalidParams,
          {"Unbekannter Parameter: word"}},
+        {"only a file in the folder list",
+         {Root + "/p.qnlp", "/profilefilename", P, "/exportfilename", O},
+         ecOk,
+         {Root + "/p.qnlp ist kein Ordner und wird übersprungen."}},
         {"switch in capitals is a folder list",
          {A, "/profilefilename", P, "/EXPORTFILENAME", O},
          ecOk,

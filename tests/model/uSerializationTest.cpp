@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,19 @@ TEST_F(SerializerTest, DamagedFilesLeaveTheProfileUnchangedAndWarn)
         {"version is no number",
          "<Quillon-Profile><Info><Version>five</Version></Info><Sort/><Export><ExportType>expCsv</ExportType>"
          "</Export></Quillon-Profile>"},
+        // The export would be written in the previous profile's format under a name that asks for another.
+        {"unknown export type",
+         "<Quillon-Profile><Sort/><Export><ExportType>expNope</ExportType></Export></Quillon-Profile>"},
+        {"no format", "<Quillon-Profile><Sort/><Export><ExportType>expNone</ExportType></Export></Quillon-Profile>"},
+        {"other declared encoding",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><Quillon-Profile><Sort/><Export><ExportType>expCsv"
+         "</ExportType></Export></Quillon-Profile>"},
+        {"reference to NUL",
+         "<Quillon-Profile><Sort/><Displays><Title><HeadLine>&#65;&#x20AC;&#0;&#xD800;Z</HeadLine></Title>"
+         "</Displays><Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"},
+        {"reference to a lone surrogate",
+         "<Quillon-Profile><Sort/><Columns><Item0><CustomCaption>a&#xDC00;</CustomCaption></Item0></Columns>"
+         "<Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"},
     };
     Profile->SetIndent(33);
     Profile->PeInfoDict().PeInfoTitle()->SetHeadLine("Unverändert");
@@ -199,6 +213,7 @@ TEST_F(SerializerTest, DamagedFilesLeaveTheProfileUnchangedAndWarn)
     for (const TCase &C : Cases) {
         SCOPED_TRACE(C.What);
         EXPECT_FALSE(Ser.Load(Write("bad.qnlp", C.Content)));
+        EXPECT_FALSE(Ser.LoadError().isEmpty());
         ++Expected;
         EXPECT_EQ(Loaded.Count, Expected) << "the load is announced also when it fails";
         ASSERT_EQ(Boxes.Requests.size(), Expected);
@@ -322,12 +337,13 @@ TEST_F(SerializerTest, OlderVersionsAreConverted)
              EXPECT_EQ(P.Columns().Items(1)->Kind(), sokPath);
          }},
         {"unreadable single values keep their value",
-         "<Info/><Sort/><Indent><Indent>wide</Indent></Indent><Export><ExportType>expWord</ExportType></Export>"
-         "<FileKind><FileKind>flkSome</FileKind></FileKind>",
+         "<Info/><Sort/><Indent><Indent>wide</Indent></Indent><Export><ExportType>expPdf</ExportType></Export>"
+         "<FileKind><FileKind>flkSome</FileKind></FileKind><Displays><Title><Font><Size>12pt</Size></Font>"
+         "</Title></Displays>",
          [](const TProfile &P) {
              EXPECT_EQ(P.Indent(), 0);
-             EXPECT_EQ(P.ExportType(), expPdf);
              EXPECT_EQ(P.FileKind(), flkAllFiles);
+             EXPECT_EQ(P.PeInfoDict().PeInfoTitle()->Display().Font().Size(), TFont().Size());
          }},
     };
     for (const TCase &C : Cases) {
@@ -338,6 +354,162 @@ TEST_F(SerializerTest, OlderVersionsAreConverted)
         C.Check(*Profile);
     }
     EXPECT_TRUE(Boxes.Requests.isEmpty());
+}
+
+// A profile edited by hand: every number is brought to the nearest bound of what the pages can set, and the
+// profile still loads.
+TEST_F(SerializerTest, HandEditedNumbersAreBroughtIntoTheirRanges)
+{
+    using TGet = std::function<int(const TProfile &)>;
+    const TGet TitleFont = [](const TProfile &P) { return P.PeInfoDict().PeInfoTitle()->Display().Font().Size(); };
+    const TGet FileIcon = [](const TProfile &P) { return P.PeInfoDict().PeInfoFileInfo()->IconSize(); };
+    const TGet FolderIcon = [](const TProfile &P) { return P.PeInfoDict().PeInfoFolderInfo()->IconSize(); };
+    const TGet Digits = [](const TProfile &P) { return P.OtherSettings().SizeSettings().Digits(); };
+    const TGet Width = [](const TProfile &P) { return P.Columns().Items(0)->Width(); };
+    const TGet Space = [](const TProfile &P) { return P.VerticalPESpace(); };
+    const TGet Indent = [](const TProfile &P) { return P.Indent(); };
+    const TGet Between = [](const TProfile &P) { return P.VSpaceBetweenFolders(); };
+    const TGet Left = [](const TProfile &P) { return P.Page().Margins().Left(); };
+    const TGet Bottom = [](const TProfile &P) { return P.Page().Margins().Bottom(); };
+    const TGet PaperWidth = [](const TProfile &P) { return P.Page().PaperWidth(); };
+    const TGet Level = [](const TProfile &P) { return P.Filter().FileFilter().Level(); };
+    const auto Font = [](const char *ASize) {
+        return QByteArray("<Displays><Title><Font><Size>") + ASize + "</Size></Font></Title></Displays>";
+    };
+    const auto Icons = [](const char *ASize) {
+        return QByteArray("<Displays><FileInfo><IconSize>") + ASize + "</IconSize></FileInfo><FolderInfo><IconSize>" +
+               ASize + "</IconSize></FolderInfo></Displays>";
+    };
+    const auto Element = [](const char *AName, const char *AValue) {
+        return QByteArray("<") + AName + "><" + AName + ">" + AValue + "</" + AName + "></" + AName + ">";
+    };
+    struct TCase {
+        QByteArray Body;
+        TGet Get;
+        int Expected;
+    };
+    const TCase Cases[] = {
+        {Font("100000"), TitleFont, 120},
+        {Font("0"), TitleFont, 6},
+        {Font("-12"), TitleFont, 6},
+        {Font(" 14 "), TitleFont, 14},
+        {Font("99999999999999999999999"), TitleFont, 120},
+        {Icons("100000"), FileIcon, 400},
+        {Icons("300000"), FolderIcon, 400},
+        {Icons("-1"), FileIcon, 10},
+        {Icons("75"), FolderIcon, 75},
+        {"<OtherSettings><SizeSettings><Digits>100000</Digits></SizeSettings></OtherSettings>", Digits, 4},
+        {"<OtherSettings><SizeSettings><Digits>2147483647</Digits></SizeSettings></OtherSettings>", Digits, 4},
+        {"<OtherSettings><SizeSettings><Digits>-3</Digits></SizeSettings></OtherSettings>", Digits, 0},
+        {"<Columns><Item0><Kind>sokName</Kind><Width>-500</Width></Item0></Columns>", Width, 0},
+        {"<Columns><Item0><Kind>sokName</Kind><Width>2147483648</Width></Item0></Columns>", Width, 10000},
+        {"<Columns><Item0><Kind>sokName</Kind><Width>55</Width></Item0></Columns>", Width, 55},
+        {Element("VerticalPESpace", "2147483647"), Space, 200},
+        {Element("VerticalPESpace", "-2147483648"), Space, 0},
+        {Element("VerticalPESpace", "-99999999999"), Space, 0},
+        {Element("Indent", "5000"), Indent, 999},
+        {Element("VSpaceBetweenFolders", "-1"), Between, 0},
+        {"<Page><Margins><Left>-10</Left><Bottom>100000</Bottom></Margins></Page>", Left, 0},
+        {"<Page><Margins><Left>-10</Left><Bottom>100000</Bottom></Margins></Page>", Bottom, 99999},
+        {"<Page><PaperSize>256</PaperSize><PaperWidth>0</PaperWidth></Page>", PaperWidth, 130},
+        {"<Page><PaperSize>256</PaperSize><PaperWidth>4000000000</PaperWidth></Page>", PaperWidth, 99999},
+        {"<Filter><LimitLevel>True</LimitLevel><Level>1000</Level></Filter>", Level, 255},
+        {"<Filter><Level>-7</Level></Filter>", Level, 0},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Body.toStdString());
+        TSerializer Fresh;
+        Profile->Assign(TProfile());
+        ASSERT_TRUE(
+            Fresh.Load(Write("hand.qnlp", "<Quillon-Profile><Sort/>" + C.Body +
+                                              "<Export><ExportType>expPdf</ExportType></Export></Quillon-Profile>")));
+        EXPECT_EQ(C.Get(*Profile), C.Expected);
+        EXPECT_TRUE(Fresh.LoadError().isEmpty());
+    }
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
+}
+
+// Thousands of columns, rules or a huge caption would hold the program for minutes: such a profile is
+// refused with its reason, up to the limits it loads.
+TEST_F(SerializerTest, ProfilesBeyondTheLimitsAreRefusedWithTheirReason)
+{
+    const auto Items = [](const char *APrefix, int ACount, const QByteArray &AContent) {
+        QByteArray Result;
+        for (int I = 0; I < ACount; ++I)
+            Result += "<" + QByteArray(APrefix) + QByteArray::number(I) + ">" + AContent + "</" + APrefix +
+                      QByteArray::number(I) + ">";
+        return Result;
+    };
+    const auto Columns = [&](int ACount) {
+        return "<Columns>" + Items("Item", ACount, "<Kind>sokSize</Kind>") + "</Columns>";
+    };
+    const auto Rules = [&](const char *APrefix, int ACount) {
+        return "<Filter>" + Items(APrefix, ACount, "<FileProperty>sokSize</FileProperty>") + "</Filter>";
+    };
+    const auto Caption = [](int ABytes) {
+        return "<Displays><Header><HeaderText>" + QByteArray(ABytes - 2, 'x') +
+               "\xC3\xA4</HeaderText></Header></Displays>";
+    };
+    struct TCase {
+        const char *What;
+        QByteArray Body;
+        const char *Reason; // nullptr: loads
+    };
+    const TCase Cases[] = {
+        {"1,000 columns", Columns(1000), nullptr},
+        {"1,001 columns", Columns(1001), "Das Profil hat mehr als 1000 Spalten."},
+        {"1,000 file rules", Rules("Item", 1000), nullptr},
+        {"1,001 file rules", Rules("Item", 1001), "Ein Filter des Profils hat mehr als 1000 Regeln."},
+        {"1,001 folder rules", Rules("FolderItem", 1001), "Ein Filter des Profils hat mehr als 1000 Regeln."},
+        {"a text of 64 KiB", Caption(65536), nullptr},
+        {"a text of 64 KiB and a byte", Caption(65537), "Ein Text des Profils ist länger als 65536 Byte."},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.What);
+        TSerializer Fresh;
+        Profile->Assign(TProfile());
+        const bool Loaded =
+            Fresh.Load(Write("big.qnlp", "<Quillon-Profile><Sort/>" + C.Body +
+                                             "<Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"));
+        EXPECT_EQ(Loaded, C.Reason == nullptr);
+        EXPECT_EQ(Fresh.LoadError(), C.Reason ? QString::fromUtf8(C.Reason) : QString());
+        EXPECT_EQ(Profile->ExportType(), Loaded ? expCsv : expPdf);
+    }
+    Profile->Assign(TProfile());
+    ASSERT_TRUE(
+        Ser.Load(Write("rules.qnlp", "<Quillon-Profile><Sort/>" + Rules("FolderItem", 1000) +
+                                         "<Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>")));
+    EXPECT_EQ(Profile->Filter().FolderFilter().Items().Count(), 1000);
+    EXPECT_EQ(Profile->Filter().FileFilter().Items().Count(), 0);
+}
+
+TEST_F(SerializerTest, UnknownExportTypeNamesItsName)
+{
+    EXPECT_FALSE(Ser.Load(Write("nope.qnlp", "<Quillon-Profile><Sort/><Export><ExportType> expNope </ExportType>"
+                                             "</Export></Quillon-Profile>")));
+    EXPECT_EQ(Ser.LoadError(), QStringLiteral("Unbekannter Exporttyp: expNope"));
+    EXPECT_TRUE(Ser.Load(Write("csv.qnlp", "<Quillon-Profile><Sort/><Export><ExportType>expCsv</ExportType>"
+                                           "</Export></Quillon-Profile>")));
+    EXPECT_TRUE(Ser.LoadError().isEmpty());
+}
+
+// Profiles saved by other programs: byte-order marks, UTF-16 and a declared ISO-8859-1 are read as written.
+TEST_F(SerializerTest, ProfilesInOtherEncodingsKeepTheirTexts)
+{
+    const QString Body = QStringLiteral("<Quillon-Profile><Sort/><Displays><Title><HeadLine>Größe äöü</HeadLine>"
+                                        "</Title></Displays><Export><ExportType>expCsv</ExportType></Export>"
+                                        "</Quillon-Profile>");
+    QStringEncoder Utf16(QStringEncoder::Utf16LE);
+    const QByteArray Files[] = {
+        QByteArray("\xFF\xFE") + QByteArray(Utf16(Body)),
+        QByteArray("\xEF\xBB\xBF") + Body.toUtf8(),
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Body.toLatin1(),
+    };
+    for (const QByteArray &File : Files) {
+        Profile->Assign(TProfile());
+        ASSERT_TRUE(Ser.Load(Write("enc.qnlp", File))) << Ser.LoadError().toStdString();
+        EXPECT_EQ(Profile->PeInfoDict().PeInfoTitle()->HeadLine(), QStringLiteral("Größe äöü"));
+    }
 }
 
 TEST_F(SerializerTest, FailedSaveIsReported)

@@ -335,6 +335,8 @@ TEST_F(ScanTest, FolderBeyondThePathLimitIsRecordedAsTooLong)
 
     Scan({FRoot + QStringLiteral("deep")});
     ASSERT_GE(IOReader->Count(), 1);
+    // Named once: the failed listing and the folder's own check both find it too long.
+    EXPECT_EQ(IOReader->Count(), 1);
     EXPECT_EQ(IOReader->Items(0)->ExceptionMsg(), QStringLiteral("Der angegebene Pfad ist zu lang"));
     EXPECT_GT(IOReader->Items(0)->Name().size(), PATH_MAX);
     EXPECT_GT(SourceInfoRoot->Count(), 1);

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +20,17 @@ TEST(IOIcons, ResampleGivesTheAskedSizeAndKeepsAPlainColour)
         EXPECT_EQ(GetFileIcon(QStringLiteral("x.unknownext"), Code).width(), ShellIconPixels(Code));
         EXPECT_EQ(GetFolderIcon(Code).width(), ShellIconPixels(Code));
     }
+}
+
+// A picture too large for any memory is no picture: the caller leaves the cell without one.
+TEST(IOIcons, PicturesTooLargeToMakeComeBackEmpty)
+{
+    QImage Source(48, 48, QImage::Format_ARGB32);
+    Source.fill(QColor(10, 200, 30));
+    constexpr int Huge = std::numeric_limits<int>::max();
+    EXPECT_TRUE(ResampleBitmap(Source, Huge, Huge).isNull());
+    EXPECT_TRUE(DrawIconOnColor(Source, 0xFFFFFF, Huge).isNull());
+    EXPECT_FALSE(DrawIconOnColor(Source, 0xFFFFFF, 20).isNull());
 }
 
 } // namespace

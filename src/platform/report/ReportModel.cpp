@@ -115,14 +115,32 @@ void TfrxComponent::CreateUniqueName()
     const TfrxComponent *Root = this;
     while (Root->FParent)
         Root = Root->FParent;
-    for (int i = 1;; ++i) {
-        const QString Candidate = Base + QString::number(i);
-        const TfrxComponent *Found = Root->Name == Candidate ? Root : Root->FindObject(Candidate);
-        if (!Found || Found == this) {
-            Name = Candidate;
-            return;
+    // One walk over the tree marks the numbers other components hold after this base, so a report of
+    // thousands of objects is not searched once per number tried.
+    std::vector<bool> Taken;
+    std::vector<const TfrxComponent *> Pending{Root};
+    while (!Pending.empty()) {
+        const TfrxComponent *C = Pending.back();
+        Pending.pop_back();
+        for (const auto &Child : C->FObjects)
+            Pending.push_back(Child.get());
+        if (C == this || C->Name.size() <= Base.size() || !C->Name.startsWith(Base))
+            continue;
+        bool Ok = false;
+        const QStringView Digits = QStringView(C->Name).mid(Base.size());
+        const uint Number = Digits.toUInt(&Ok);
+        // Only the form this function writes ("Memo12", not "Memo012") takes a number.
+        if (Ok && Number > 0 && Digits.front() != QLatin1Char('0') && Digits.front() != QLatin1Char('+') &&
+            Number < 0x1000000) {
+            if (Taken.size() <= Number)
+                Taken.resize(size_t(Number) + 1);
+            Taken[Number] = true;
         }
     }
+    size_t Free = 1;
+    while (Free < Taken.size() && Taken[Free])
+        ++Free;
+    Name = Base + QString::number(Free);
 }
 
 double TfrxComponent::AbsLeft() const { return FParent ? FParent->AbsLeft() + Left : Left; }

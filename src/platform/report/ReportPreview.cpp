@@ -100,6 +100,8 @@ QImage TfrxPreview::RenderPage(int AIndex, double AZoom) const
         return {};
     QImage Image(QSize(int(std::ceil(Page->Width * AZoom)), int(std::ceil(Page->Height * AZoom))),
                  QImage::Format_RGB32);
+    if (Image.isNull())
+        return {};
     Image.fill(Qt::white);
     QPainter Painter(&Image);
     frxDrawPreparedPage(&Painter, *FReport->PreviewPages(), AIndex, AZoom);

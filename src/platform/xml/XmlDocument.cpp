@@ -5,7 +5,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -43,6 +46,77 @@ pugi::xml_attribute FindAttribute(pugi::xml_node_struct *AParent, const QString 
         if (SameName(Attr.name(), Name, AName, ACase))
             return Attr;
     return {};
+}
+
+// The encodings pugixml converts from; a document declaring any other would be read as something it is not.
+bool IsReadableEncoding(const QString &AName)
+{
+    if (AName.isEmpty())
+        return true;
+    static const char *const Names[] = {"UTF-8",  "UTF8",     "UTF-16",   "UTF-16LE",   "UTF-16BE",
+                                        "UTF-32", "UTF-32LE", "UTF-32BE", "ISO-8859-1", "latin1"};
+    return std::any_of(std::begin(Names), std::end(Names), [&](const char *AKnown) {
+        return AName.compare(QLatin1String(AKnown), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// A reference to NUL or to a surrogate code point: pugixml takes both, and the first cuts the value short.
+bool IsUnrepresentableReference(const char *AText, size_t ALength)
+{
+    // AText is the part between "&#" and ";".
+    if (ALength == 0)
+        return false;
+    const bool Hex = AText[0] == 'x';
+    const std::string Digits(AText + (Hex ? 1 : 0), ALength - (Hex ? 1 : 0));
+    if (Digits.empty() || Digits.find_first_not_of(Hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+        return false;
+    // Leading zeros do not change the value; more than eight digits are out of Unicode's range anyway.
+    const size_t First = Digits.find_first_not_of('0');
+    if (First == std::string::npos)
+        return true;
+    if (Digits.size() - First > 8)
+        return false;
+    const unsigned long Value = std::stoul(Digits.substr(First), nullptr, Hex ? 16 : 10);
+    return Value >= 0xD800 && Value <= 0xDFFF;
+}
+
+// The first such reference in a text or attribute value, as written, or an empty text.
+QString FindInValue(const char *AValue)
+{
+    for (const char *P = std::strstr(AValue, "&#"); P; P = std::strstr(P + 2, "&#")) {
+        const char *End = std::strchr(P + 2, ';');
+        if (!End)
+            break;
+        if (IsUnrepresentableReference(P + 2, size_t(End - P - 2)))
+            return QString::fromUtf8(P, End - P + 1);
+    }
+    return QString();
+}
+
+// Reads the document once more without resolving references, so that the references stand in the
+// values as written; comments, CDATA and processing instructions are not searched.
+QString FindUnrepresentableReference(const QByteArray &AData)
+{
+    pugi::xml_document Raw;
+    if (!Raw.load_buffer(AData.constData(), size_t(AData.size()), CParseOptions & ~pugi::parse_escapes,
+                         pugi::encoding_auto))
+        return QString();
+    QString Found;
+    struct TWalker : pugi::xml_tree_walker {
+        QString *Found;
+        bool for_each(pugi::xml_node &ANode) override
+        {
+            if (ANode.type() == pugi::node_pcdata)
+                *Found = FindInValue(ANode.value());
+            for (pugi::xml_attribute Attr = ANode.first_attribute(); Attr && Found->isEmpty();
+                 Attr = Attr.next_attribute())
+                *Found = FindInValue(Attr.value());
+            return Found->isEmpty();
+        }
+    } Walker;
+    Walker.Found = &Found;
+    Raw.traverse(Walker);
+    return Found;
 }
 
 class TByteWriter : public pugi::xml_writer {
@@ -219,22 +293,35 @@ bool TXmlDocument::TryLoadFromFile(const QString &AFileName, QString *AError)
 
 bool TXmlDocument::TryLoadFromBytes(const QByteArray &AData, QString *AError)
 {
-    QByteArrayView Data(AData);
-    if (Data.startsWith("\xEF\xBB\xBF"))
-        Data = Data.sliced(3);
-    const pugi::xml_parse_result Result =
-        FDoc->load_buffer(Data.data(), size_t(Data.size()), CParseOptions, pugi::encoding_utf8);
-    if (Result && !FDoc->document_element()) {
+    const auto Fail = [&](const QString &AMessage) {
         FDoc->reset();
         if (AError)
-            *AError = QStringLiteral("no document element");
+            *AError = AMessage;
         return false;
+    };
+    // pugixml finds the encoding from a byte-order mark, the first characters of a UTF-16 or UTF-32
+    // document, or a latin1 declaration; anything else is read as UTF-8.
+    const pugi::xml_parse_result Result = FDoc->load_buffer(
+        AData.constData(), size_t(AData.size()), CParseOptions | pugi::parse_declaration, pugi::encoding_auto);
+    if (!Result)
+        return Fail(QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(Result.description())).arg(Result.offset));
+    if (!FDoc->document_element())
+        return Fail(QStringLiteral("no document element"));
+    for (pugi::xml_node Node = FDoc->first_child(); Node;) {
+        const pugi::xml_node Next = Node.next_sibling();
+        if (Node.type() == pugi::node_declaration) {
+            const QString Encoding = FromUtf8(Node.attribute("encoding").value());
+            if (!IsReadableEncoding(Encoding))
+                return Fail(QStringLiteral("unsupported encoding \"%1\"").arg(Encoding));
+            // The declaration is ours to write, never part of the content.
+            FDoc->remove_child(Node);
+        }
+        Node = Next;
     }
-    if (!Result) {
-        FDoc->reset();
-        if (AError)
-            *AError = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(Result.description())).arg(Result.offset);
-        return false;
+    if (AData.contains('#')) {
+        const QString Bad = FindUnrepresentableReference(AData);
+        if (!Bad.isEmpty())
+            return Fail(QStringLiteral("the character reference %1 stands for no character").arg(Bad));
     }
     return true;
 }
@@ -263,6 +350,28 @@ void TXmlDocument::SaveToFile(const QString &AFileName, const TXmlSaveOptions &A
 }
 
 void TXmlDocument::Clear() { FDoc->reset(); }
+
+size_t TXmlDocument::LongestValue() const
+{
+    struct TWalker : pugi::xml_tree_walker {
+        size_t Longest = 0;
+        bool for_each(pugi::xml_node &ANode) override
+        {
+            if (ANode.type() == pugi::node_element) {
+                size_t Text = 0;
+                for (pugi::xml_node Child : ANode.children())
+                    if (Child.type() == pugi::node_pcdata || Child.type() == pugi::node_cdata)
+                        Text += std::strlen(Child.value());
+                Longest = std::max(Longest, Text);
+            }
+            for (pugi::xml_attribute Attr : ANode.attributes())
+                Longest = std::max(Longest, std::strlen(Attr.value()));
+            return true;
+        }
+    } Walker;
+    FDoc->traverse(Walker);
+    return Walker.Longest;
+}
 
 TXmlNode TXmlDocument::Root() const { return TXmlNode(FDoc->document_element().internal_object()); }
 

@@ -3,8 +3,11 @@
 // The XML store behind the language file, options, settings and profiles.
 //
 // Reading keeps values as they stand: a whitespace-only text is kept, indentation between elements is
-// dropped, and line ends inside values are not normalised, so CR LF survives a load and a save. A UTF-8
-// byte-order mark is skipped on reading; nothing is written with one.
+// dropped, and line ends inside values are not normalised, so CR LF survives a load and a save.
+// Reading takes UTF-8, UTF-16 and UTF-32 (with or without byte-order mark) and documents declared as
+// ISO-8859-1 (latin1); a document declaring any other encoding does not load, nor does one whose text
+// refers to NUL or to a surrogate (&#0;, &#xD800;), which no value can hold. Writing is UTF-8 without a
+// byte-order mark.
 
 #include <QByteArray>
 #include <QList>
@@ -94,6 +97,8 @@ public:
     void SaveToFile(const QString &AFileName, const TXmlSaveOptions &AOptions = TXmlSaveOptions()) const;
 
     void Clear();
+    // The length in UTF-8 bytes of the longest value: an element's own text or an attribute's value.
+    size_t LongestValue() const;
     // The document element (null for an empty document).
     TXmlNode Root() const;
     // Clears the document and gives it a new document element.

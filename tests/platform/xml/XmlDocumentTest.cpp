@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,11 +108,100 @@ TEST(XmlDocument, SavesUtf8WithoutBomDeclarationAndIndentOptional)
                                                "e</lngDe><lngEn/></Item></Translation>"));
 }
 
-TEST(XmlDocument, BomToleratedOnReading)
+// The document <R a="Größe"><V>Größe äöü</V></R>, with AProlog before it, in the encoding ACodec.
+QByteArray Encoded(const QString &AProlog, const char *ACodec, const QByteArray &ABom = QByteArray())
+{
+    const QString Text = AProlog + QStringLiteral("<R a=\"Größe\"><V>Größe äöü</V></R>");
+    if (qstrcmp(ACodec, "latin1") == 0)
+        return ABom + Text.toLatin1();
+    QStringEncoder Encoder(ACodec);
+    return ABom + QByteArray(Encoder(Text));
+}
+
+TEST(XmlDocument, ReadsByteOrderMarksUtf16And32AndDeclaredLatin1)
+{
+    const QString Declared = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>");
+    struct TCase {
+        QByteArray Data;
+        const char *What;
+    };
+    const TCase Cases[] = {
+        {Encoded({}, "UTF-8"), "UTF-8 without anything"},
+        {Encoded({}, "UTF-8", "\xEF\xBB\xBF"), "UTF-8 with its mark"},
+        {Encoded(Declared.arg("utf-8"), "UTF-8"), "UTF-8 declared"},
+        {Encoded({}, "UTF-16LE", "\xFF\xFE"), "UTF-16 LE with its mark"},
+        {Encoded({}, "UTF-16BE", "\xFE\xFF"), "UTF-16 BE with its mark"},
+        {Encoded(Declared.arg("UTF-16"), "UTF-16LE"), "UTF-16 LE declared, no mark"},
+        {Encoded({}, "UTF-32LE", QByteArray("\xFF\xFE\0\0", 4)), "UTF-32 LE with its mark"},
+        {Encoded({}, "UTF-32BE", QByteArray("\0\0\xFE\xFF", 4)), "UTF-32 BE with its mark"},
+        {Encoded(Declared.arg("ISO-8859-1"), "latin1"), "ISO-8859-1 declared"},
+        {Encoded(Declared.arg("latin1"), "latin1"), "latin1 declared"},
+        {Encoded(Declared.arg("iso-8859-1"), "latin1"), "ISO-8859-1 in small letters"},
+    };
+    for (const TCase &Case : Cases) {
+        TXmlDocument Doc;
+        QString Error;
+        ASSERT_TRUE(Doc.TryLoadFromBytes(Case.Data, &Error)) << Case.What << ": " << Error.toStdString();
+        EXPECT_EQ(Doc.Root().ReadValue("V"), QStringLiteral("Größe äöü")) << Case.What;
+        EXPECT_EQ(Doc.Root().ReadValue("a"), QStringLiteral("Größe")) << Case.What;
+        // The declaration read is not written back: the document is saved as UTF-8 with our own.
+        const QByteArray Saved = Doc.SaveToBytes({false, false});
+        EXPECT_EQ(Saved, QByteArray("<R a=\"Gr\xC3\xB6\xC3\x9F"
+                                    "e\"><V>Gr\xC3\xB6\xC3\x9F"
+                                    "e \xC3\xA4\xC3\xB6\xC3\xBC</V></R>"))
+            << Case.What;
+    }
+}
+
+TEST(XmlDocument, OtherDeclaredEncodingsAreRefused)
+{
+    for (const char *Name : {"windows-1252", "Shift_JIS", "ISO-8859-15", "US-ASCII", "nonsense"}) {
+        TXmlDocument Doc;
+        QString Error;
+        const QByteArray Data = Encoded(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(Name), "latin1");
+        EXPECT_FALSE(Doc.TryLoadFromBytes(Data, &Error)) << Name;
+        EXPECT_TRUE(Error.contains(QLatin1String(Name))) << Error.toStdString();
+        EXPECT_TRUE(Doc.Root().IsNull()) << Name;
+    }
+}
+
+TEST(XmlDocument, ReferencesToNulOrSurrogatesAreRefusedNotCut)
+{
+    struct TCase {
+        const char *Xml;
+        bool Loads;
+    };
+    const TCase Cases[] = {
+        {"<R><V>&#65;&#x20AC;&#0;&#xD800;Z</V></R>", false},
+        {"<R><V>a&#0;b</V></R>", false},
+        {"<R><V>a&#x0000;b</V></R>", false},
+        {"<R><V>&#xD800;</V></R>", false},
+        {"<R><V>&#xdfff;</V></R>", false},
+        {"<R><V>&#56320;</V></R>", false},
+        {"<R><V>&#xD83D;&#xDE00;</V></R>", false},
+        {"<R a=\"x&#0;y\"/>", false},
+        // Not references: a comment, CDATA and an escaped ampersand.
+        {"<R><!-- &#0; --><V><![CDATA[&#0;]]>&amp;#0;</V></R>", true},
+        {"<R><V>&#65;&#x20AC;&#x1F600;&#xD7FF;&#xE000;</V></R>", true},
+    };
+    for (const TCase &Case : Cases) {
+        TXmlDocument Doc;
+        QString Error;
+        EXPECT_EQ(Doc.TryLoadFromBytes(Case.Xml, &Error), Case.Loads) << Case.Xml;
+        EXPECT_EQ(Error.isEmpty(), Case.Loads) << Case.Xml;
+    }
+    TXmlDocument Doc;
+    ASSERT_TRUE(Doc.TryLoadFromBytes("<R><V>&#65;&#x20AC;&#x1F600;</V></R>"));
+    EXPECT_EQ(Doc.Root().ReadValue("V"), QStringLiteral("A€\U0001F600"));
+}
+
+TEST(XmlDocument, LongestValueMeasuresTextsAndAttributes)
 {
     TXmlDocument Doc;
-    TXmlNode Root = Parse(Doc, "\xEF\xBB\xBF<R><V>\xC3\xA4</V></R>");
-    EXPECT_EQ(Root.ReadValue("V"), QStringLiteral("ä"));
+    Doc.LoadFromBytes("<R a=\"12345\"><V>12<![CDATA[34]]>5678</V><W><X>123</X></W></R>");
+    EXPECT_EQ(Doc.LongestValue(), 8u);
+    Doc.LoadFromBytes("<R a=\"" + QByteArray(20, 'x') + "\"><V>\xC3\xA4</V></R>");
+    EXPECT_EQ(Doc.LongestValue(), 20u);
 }
 
 TEST(XmlDocument, ErrorsAreReportedAndLeaveTheDocumentEmpty)
