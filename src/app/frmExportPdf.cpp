@@ -10,6 +10,8 @@
 #include "uProfile.h"
 #include "uUser.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -83,17 +85,17 @@ TFormExportPdf::TFormExportPdf(QWidget *AParent) : QWidget(AParent)
     Description->setContentsMargins(DesignMargins(10, 8, 10, 8));
     Description->setHorizontalSpacing(DesignValue(6));
     Description->setVerticalSpacing(DesignValue(5));
-    Description->addWidget(lblTitle, 0, 0);
-    Description->addWidget(edtTitle, 0, 1);
-    Description->addWidget(lblCreator, 1, 0);
-    Description->addWidget(edtCreator, 1, 1);
-    Description->setColumnMinimumWidth(2, DesignValue(14));
-    Description->addWidget(lblSubject, 0, 3);
-    Description->addWidget(edtSubject, 0, 4);
-    Description->addWidget(lblKeywords, 1, 3);
-    Description->addWidget(edtKeywords, 1, 4);
-    Description->setColumnStretch(5, 1);
-    Description->setRowStretch(2, 1);
+    // One field under the other: two side by side do not fit beside the page settings at the window's first size.
+    int Row = 0;
+    for (const auto &[Label, Edit] : {std::pair<QWidget *, QWidget *>{lblTitle, edtTitle},
+                                      {lblCreator, edtCreator},
+                                      {lblSubject, edtSubject},
+                                      {lblKeywords, edtKeywords}}) {
+        Description->addWidget(Label, Row, 0);
+        Description->addWidget(Edit, Row++, 1);
+    }
+    Description->setColumnStretch(2, 1);
+    Description->setRowStretch(Row, 1);
 
     chkFitWindow = NewCheckBox(tbsDisplay, "chkFitWindow", "Seiten an Fenstergröße anpassen");
     chkCenterWindow = NewCheckBox(tbsDisplay, "chkCenterWindow", "Seiten zentrieren");

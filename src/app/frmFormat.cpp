@@ -228,12 +228,25 @@ void TFormFormat::PlacePanels()
     pnlSize->resize(pnlSize->width(), Height);
     pnlSizeLeft->resize(pnlSizeLeft->width(), Height);
     pnlSizeRight->resize(pnlSizeRight->width(), Height);
-    int Left = pnlSize->geometry().right() + 1;
+    int Right = pnlSize->geometry().right() + 1;
+    QWidget *Previous = nullptr;
     for (QWidget *Panel : {pnlNumbering, pnlDate, pnlDuration, pnlOther}) {
-        Left += Gap;
-        const int Width = Panel->sizeHint().width();
-        Panel->setGeometry(Left, 0, Width, Height);
-        Left += Width;
+        const QSize Hint = Panel->sizeHint();
+        // A panel that would run past the page's right edge goes below the one before it, where there is room.
+        if (Previous && Right + Gap + Hint.width() > width()) {
+            const int Top = Previous->y() + Previous->sizeHint().height();
+            if (Top + Hint.height() <= Height) {
+                Previous->resize(Previous->width(), Top - Previous->y());
+                Panel->setGeometry(Previous->x(), Top, Hint.width(), Height - Top);
+                Right = std::max(Right, Panel->geometry().right() + 1);
+                Previous = Panel;
+                continue;
+            }
+        }
+        Right += Gap;
+        Panel->setGeometry(Right, 0, Hint.width(), Height);
+        Right += Hint.width();
+        Previous = Panel;
     }
 }
 

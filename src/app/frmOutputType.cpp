@@ -147,11 +147,13 @@ TFormOutputType::TFormOutputType(QWidget *AParent) : QWidget(AParent)
     Custom->addWidget(lblPaperHeight, 1, 0);
     Custom->addWidget(spedtPaperHeight, 1, 1);
     Custom->setColumnStretch(2, 1);
-    Page->setColumnMinimumWidth(6, DesignValue(14));
-    Page->addWidget(lblPaperSize, 0, 7);
-    Page->addWidget(dbtnPaperSize, 1, 7);
-    Page->addWidget(pnlCustomSize, 2, 7, 2, 1, Qt::AlignLeft | Qt::AlignTop);
-    Page->setRowStretch(4, 1);
+    // The size goes below the margins and a custom size below the orientation, so the output type's settings
+    // beside them keep room for their tabs at the window's first size.
+    Page->setRowMinimumHeight(4, DesignValue(6));
+    Page->addWidget(lblPaperSize, 5, 0, 1, 4);
+    Page->addWidget(dbtnPaperSize, 6, 0, 1, 4, Qt::AlignLeft);
+    Page->addWidget(pnlCustomSize, 5, 5, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    Page->setRowStretch(8, 1);
     pnlPage->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
     pnlOutputSettings = new QWidget(this);

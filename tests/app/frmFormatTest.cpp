@@ -181,7 +181,7 @@ TEST_F(FormatPageTest, AfterALanguageSwitchTheMenusAreEnglishAndKeepTheirChoice)
 
 TEST_F(FormatPageTest, PanelsFollowTheSizePanelInOrderWithGaps)
 {
-    Page->resize(900, 150);
+    Page->resize(1400, 150);
     Page->UpdateLayoutAndMenus();
     int Widest = 0;
     for (QLabel *Label : {Page->lblSizeDescr, Page->lblDecimalSeparator, Page->lblDigits, Page->lblThousandsSeparator})
@@ -194,6 +194,34 @@ TEST_F(FormatPageTest, PanelsFollowTheSizePanelInOrderWithGaps)
         EXPECT_EQ(Panel->x(), Previous->geometry().right() + 1 + DesignValue(10));
         Previous = Panel;
     }
+}
+
+// At the window's first size, in either language, the last panel that would run past the page's edge goes
+// below the one before it: every panel lies on the page, none over another.
+TEST_F(FormatPageTest, PanelsThatDoNotFitBesideTheOthersGoBelowThem)
+{
+    LanguageManager->Load(QStringLiteral(QUILLON_BINARY_DIR "/languages.xml"));
+    for (const TLanguageType Language : {lngDe, lngEn})
+        for (const int Width : {945, 700}) {
+            SCOPED_TRACE(std::to_string(int(Language)) + " " + std::to_string(Width));
+            LanguageManager->SetLanguage(Language);
+            Messenger->InformReceivers(msgLanguageChanged);
+            Page->resize(Width, 260);
+            Page->UpdateLayoutAndMenus();
+            const QList<QWidget *> Panels{Page->pnlSize, Page->pnlNumbering, Page->pnlDate, Page->pnlDuration,
+                                          Page->pnlOther};
+            for (QWidget *Panel : Panels) {
+                SCOPED_TRACE(Panel->objectName().toStdString());
+                EXPECT_TRUE(Page->rect().contains(Panel->geometry()));
+                EXPECT_GE(Panel->height(), Panel->sizeHint().height());
+                for (QWidget *Other : Panels)
+                    if (Other != Panel && Other->parentWidget() == Panel->parentWidget()) {
+                        EXPECT_FALSE(Panel->geometry().intersects(Other->geometry()))
+                            << Other->objectName().toStdString();
+                    }
+            }
+        }
+    LanguageManager->SetLanguage(lngDe);
 }
 
 } // namespace

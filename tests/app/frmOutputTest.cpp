@@ -1,9 +1,14 @@
 #include "frmOutput.h"
 
 #include "PageTestKit.h"
+#include "QEM.RTL.Translation.h"
+#include "ZyqEdit.h"
+#include "frmExportPdf.h"
 #include "frmMain.h"
+#include "uProfile.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -50,6 +55,43 @@ TEST_F(OutputPageTest, TheTabRowGrowsWithTheScreenOnShow)
     QCoreApplication::processEvents();
     // 30 designed pixels at 96 dpi, and the tab's top border.
     EXPECT_EQ(FormOutput->pcSettings->tabBar()->tabRect(0).height(), 25 + 1);
+}
+
+// At the window's first size (945 × 623), in German and in English, the PDF settings show all their tabs without
+// scroll arrows, and the description's fields stand apart.
+TEST_F(OutputPageTest, ThePdfSettingsFitBesideThePageSettingsAtTheFirstSize)
+{
+    StartPages();
+    FormMain->ShowMainWindow();
+    ASSERT_EQ(FormMain->size(), QSize(945, 623));
+    FormOutput->pcSettings->setCurrentWidget(FormOutput->tbsOutPut);
+    Profile->SetExportType(expPdf);
+    Messenger->InformReceivers(msgExportTypeChanged);
+    LanguageManager->Load(QStringLiteral(QUILLON_BINARY_DIR "/languages.xml"));
+    for (const TLanguageType Language : {lngDe, lngEn}) {
+        SCOPED_TRACE(int(Language));
+        LanguageManager->SetLanguage(Language);
+        Messenger->InformReceivers(msgLanguageChanged);
+        FormExportPdf->pcPdf->setCurrentWidget(FormExportPdf->tbsDescription);
+        QCoreApplication::processEvents();
+        const QTabBar *Tabs = FormExportPdf->pcPdf->tabBar();
+        ASSERT_TRUE(Tabs->isVisible());
+        EXPECT_LE(Tabs->tabRect(Tabs->count() - 1).right(), Tabs->width() - 1);
+        EXPECT_LE(Tabs->sizeHint().width(), FormExportPdf->pcPdf->width());
+        const QList<QWidget *> Fields{FormExportPdf->lblTitle,    FormExportPdf->edtTitle,   FormExportPdf->lblCreator,
+                                      FormExportPdf->edtCreator,  FormExportPdf->lblSubject, FormExportPdf->edtSubject,
+                                      FormExportPdf->lblKeywords, FormExportPdf->edtKeywords};
+        for (QWidget *Field : Fields) {
+            EXPECT_TRUE(FormExportPdf->tbsDescription->rect().contains(Field->geometry()))
+                << Field->objectName().toStdString();
+            for (QWidget *Other : Fields)
+                if (Other != Field) {
+                    EXPECT_FALSE(Field->geometry().intersects(Other->geometry()))
+                        << Field->objectName().toStdString() << " / " << Other->objectName().toStdString();
+                }
+        }
+    }
+    LanguageManager->SetLanguage(lngDe);
 }
 
 } // namespace

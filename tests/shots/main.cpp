@@ -396,7 +396,8 @@ bool ShowAtSize()
     if (GSize == QLatin1String("max")) {
         FormMain->showMaximized();
         // Without a window manager nobody maximises the window: it takes the screen's free area itself.
-        if (QScreen *Screen = FormMain->screen(); Screen && !Settle([] { return FormMain->isMaximized(); }, 1000))
+        QScreen *Screen = FormMain->screen();
+        if (Screen && !Settle([Screen] { return FormMain->frameGeometry() == Screen->availableGeometry(); }, 1000))
             FormMain->setGeometry(Screen->availableGeometry());
         return true;
     }
