@@ -1,7 +1,12 @@
 #include "ProgramRun.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,18 +25,32 @@ QProcessEnvironment ProgramEnvironment(const QString &ABase, const QString &ALan
 
 TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment)
 {
-    QProcess Program;
-    Program.setProcessEnvironment(AEnvironment);
-    Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), AArguments);
-    TProgramRun Result;
-    if (!Program.waitForFinished(60000)) {
-        Program.kill();
-        Program.waitForFinished();
-        ADD_FAILURE() << "the program did not end by itself";
-        return Result;
+    return RunProgramsTogether({AArguments}, AEnvironment).first();
+}
+
+QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, const QProcessEnvironment &AEnvironment)
+{
+    std::vector<std::unique_ptr<QProcess>> Programs;
+    for (const QStringList &Arguments : AArguments) {
+        Programs.push_back(std::make_unique<QProcess>());
+        Programs.back()->setProcessEnvironment(AEnvironment);
+        Programs.back()->start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"), Arguments);
     }
-    Result.ExitCode = Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
-    Result.StdErr = Program.readAllStandardError();
-    Result.StdOut = Program.readAllStandardOutput();
-    return Result;
+    QDeadlineTimer Deadline(60000);
+    QList<TProgramRun> Results;
+    for (const std::unique_ptr<QProcess> &Program : Programs) {
+        TProgramRun Result;
+        if (!Program->waitForFinished(int(std::max<qint64>(1, Deadline.remainingTime())))) {
+            Program->kill();
+            Program->waitForFinished();
+            ADD_FAILURE() << "the program did not end by itself";
+            Results.append(Result);
+            continue;
+        }
+        Result.ExitCode = Program->exitStatus() == QProcess::NormalExit ? Program->exitCode() : -1;
+        Result.StdErr = Program->readAllStandardError();
+        Result.StdOut = Program->readAllStandardOutput();
+        Results.append(Result);
+    }
+    return Results;
 }

@@ -3,6 +3,7 @@
 // Runs the built program as a user would run it from a script (command mode), beside the test process.
 
 #include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -20,3 +21,5 @@ struct TProgramRun {
 // Runs the program with AArguments in AEnvironment. A run that does not end within a minute is killed and
 // fails the test.
 TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment &AEnvironment);
+// Starts one run per argument list at once and waits for all of them, each as RunProgram does.
+QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, const QProcessEnvironment &AEnvironment);
