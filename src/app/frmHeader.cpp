@@ -355,10 +355,11 @@ void TFormHeader::btnSaveClick()
     if (Settings)
         Settings->SetLastExportPath(FileName);
     // An export asked for while the report is built runs once the build has unwound, and says then how it went.
-    ExportCurrentReport(FileName, TReportGenerator::otgFile, false, [](bool AExported, const QStringList &AErrors) {
-        if (!AExported && !AErrors.isEmpty())
-            ShowMessageDlg(AErrors.join(QLatin1Char('\n')), mtError);
-    });
+    ExportCurrentReport(FileName, TReportGenerator::otgFile, eefReplace,
+                        [](bool AExported, const QStringList &AErrors) {
+                            if (!AExported && !AErrors.isEmpty())
+                                ShowMessageDlg(AErrors.join(QLatin1Char('\n')), mtError);
+                        });
 }
 
 void TFormHeader::btnClipboardClick()
@@ -372,7 +373,7 @@ void TFormHeader::btnClipboardClick()
         FileName = Reserved.fileName();
     }
     // Only the read and the copy have their own message; a failed export says nothing here.
-    ExportCurrentReport(FileName, TReportGenerator::otgClipboard, false,
+    ExportCurrentReport(FileName, TReportGenerator::otgClipboard, eefReplace,
                         [FileName](bool AExported, const QStringList &) {
                             if (AExported) {
                                 QString Text;

@@ -422,7 +422,10 @@ void TFormMain::ExportAfterScan()
     }
     StepSchedulerUntilIdle();
     const QString ExportPath = ParamManager->ExportPath();
-    ExportCurrentReport(ExportPath, TReportGenerator::otgFile, true,
+    // Another run may take the first free numbered name meanwhile: the name is claimed when the file is complete.
+    const bool Numbered = ParamManager->ExportFileExistsOption() == feAddNumbering;
+    ExportCurrentReport(Numbered ? ParamManager->ExportName() : ExportPath, TReportGenerator::otgFile,
+                        Numbered ? eefNumber : eefTrash,
                         [this, ExportPath](bool AExported, const QStringList &AErrors) {
                             if (!AExported) {
                                 PrintError(Tr(CNotExported, QDir::toNativeSeparators(ExportPath)));

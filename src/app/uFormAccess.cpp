@@ -239,15 +239,15 @@ void ShowExportPage(TExportType AExportType)
         FormExport->SetActivePage(AExportType);
 }
 
-bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget, bool ATrashReplacedFile,
-                         const TReportGenerator::TExportDone &ADone)
+bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget,
+                         TExistingExportFile AExisting, const TReportGenerator::TExportDone &ADone)
 {
     if (!FormPreviewFR || !FormPreviewFR->ReportGenerator()) {
         if (ADone)
             ADone(false, {});
         return false;
     }
-    return FormPreviewFR->ReportGenerator()->ExportReport(AFileName, ATarget, ATrashReplacedFile, ADone);
+    return FormPreviewFR->ReportGenerator()->ExportReport(AFileName, ATarget, AExisting, ADone);
 }
 
 bool LoadProfileFile(const QString &AFileName) { return Serializer && Serializer->Load(AFileName); }

@@ -46,10 +46,9 @@ QStringList SelectedFolders();
 
 // Exports the current report through the preview page's report generator; false when nothing was written yet.
 // ADone hears the outcome (and why it failed) once the export has ended: at once, or after a report build that
-// was running has unwound. With ATrashReplacedFile a file already at AFileName goes to the trash once the new
-// one is complete.
+// was running has unwound. AExisting says what becomes of a file already at AFileName.
 bool ExportCurrentReport(const QString &AFileName, TReportGenerator::TOutputTarget ATarget,
-                         bool ATrashReplacedFile = false, const TReportGenerator::TExportDone &ADone = {});
+                         TExistingExportFile AExisting = eefReplace, const TReportGenerator::TExportDone &ADone = {});
 
 // Loads a profile file into the current profile; false when it could not be read.
 bool LoadProfileFile(const QString &AFileName);

@@ -149,7 +149,7 @@ TFooterPageCountType TFRExport::GetFooterPageCountType(TExportType AExportType)
 }
 
 bool TFRExport::ExportReport(TfrxReport *AReport, const QString &AFileName, TExportType AType, bool AOpen,
-                             bool ATrashReplacedFile) const
+                             TExistingExportFile AExisting) const
 {
     if (AType == expNone || !AReport)
         return true;
@@ -160,7 +160,7 @@ bool TFRExport::ExportReport(TfrxReport *AReport, const QString &AFileName, TExp
     }
     Writer->FileName = AFileName;
     Writer->ShowDialog = false;
-    Writer->TrashReplacedFile = ATrashReplacedFile;
+    Writer->ExistingFile = AExisting;
     return AReport->Export(Writer.get());
 }
 

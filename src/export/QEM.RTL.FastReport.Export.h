@@ -7,6 +7,7 @@
 #include "QEM.RTL.CSV.h"
 #include "QEM.RTL.FastReport.Types.h"
 #include "QEM.RTL.Translation.h"
+#include "ReportExportFilter.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -181,11 +182,11 @@ public:
     static TFooterPageCountType GetFooterPageCountType(TExportType AExportType);
 
     // Runs the writer of AType over the prepared pages of AReport into AFileName; AOpen opens the file afterwards.
-    // With ATrashReplacedFile a file already at AFileName goes to the trash once the new one is complete, instead
-    // of being replaced. expNone does nothing. False when the export failed: the reason is in the report's error
-    // list, also for a type that has no writer here; a file already there then stays as it was.
+    // AExisting says what becomes of a file already at AFileName once the new one is complete. expNone does nothing.
+    // False when the export failed: the reason is in the report's error list, also for a type that has no writer here;
+    // a file already there then stays as it was.
     [[nodiscard]] bool ExportReport(TfrxReport *AReport, const QString &AFileName, TExportType AType, bool AOpen,
-                                    bool ATrashReplacedFile = false) const;
+                                    TExistingExportFile AExisting = eefReplace) const;
 
     // The four head lines of every HTML file.
     static QStringList HtmlHeadLines();

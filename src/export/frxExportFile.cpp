@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -121,14 +122,16 @@ QString ReasonOf(TTargetClass AClass, const QString &APath)
     return QString();
 }
 
-// A free name beside APath for a file that takes APath's name later.
+// A free name beside APath for a file that takes APath's name later; the process and a count make it
+// differ from that of every other run, in this process and in others, until it exists.
 QString SiblingWorkName(const QString &APath)
 {
+    static std::atomic<quint64> Count{0};
     const QFileInfo Info(APath);
     const QString Stem = Info.absolutePath() + QStringLiteral("/.") + Info.fileName() + QStringLiteral(".quillon-") +
                          QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
-    for (int N = 1;; ++N) {
-        const QString Candidate = Stem + QString::number(N);
+    for (;;) {
+        const QString Candidate = Stem + QString::number(++Count);
         struct stat St;
         if (::lstat(QFile::encodeName(Candidate).constData(), &St) != 0 && errno == ENOENT)
             return Candidate;
@@ -191,7 +194,8 @@ bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath,
     if (!ADefaultPath.isEmpty() && !AFileName.contains(QLatin1Char('/')))
         FFileName = QDir(ADefaultPath).filePath(AFileName);
 
-    const TTargetClass Class = Classify(FFileName);
+    // A numbered name is chosen once the file is complete; what stands at the name itself does not matter.
+    const TTargetClass Class = AMode == rmNumbered ? tcNew : Classify(FFileName);
     if (const QString Reason = ReasonOf(Class, FFileName); !Reason.isEmpty())
         throw std::runtime_error(Reason.toStdString());
     if (Class == tcStream) {
@@ -205,8 +209,8 @@ bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath,
     }
     // A save file follows a link and replaces its target; a link that goes to the trash is replaced itself, so
     // the new file is made beside it and takes the link's name once the link is gone.
-    const bool Beside = Class == tcLinkToRegular && AMode == rmTrashOld;
-    FKind = Beside ? tkLinkedFile : tkFile;
+    const bool Beside = (Class == tcLinkToRegular && AMode == rmTrashOld) || AMode == rmNumbered;
+    FKind = AMode == rmNumbered ? tkNumbered : Beside ? tkLinkedFile : tkFile;
     FWorkName = Beside ? SiblingWorkName(FFileName) : FFileName;
     auto File = std::make_unique<QSaveFile>(FWorkName);
     if (!File->open(QIODevice::WriteOnly)) {
@@ -225,13 +229,15 @@ void TfrxExportFile::Write(const char *AData, qint64 ASize)
 {
     if (!FDevice)
         Fail(CCannotWrite, QString());
-    if (ASize <= 0)
-        return;
-    const qint64 Written = FDevice->write(AData, ASize);
-    if (Written > 0)
+    // A write that runs out of room stores what fits and gives no reason; the next write of the rest then
+    // fails with the system's reason (no space left, file too large).
+    for (qint64 Done = 0; Done < ASize;) {
+        const qint64 Written = FDevice->write(AData + Done, ASize - Done);
+        if (Written <= 0)
+            Fail(CCannotWrite, FDevice->errorString());
+        Done += Written;
         FBytesWritten += Written;
-    if (Written != ASize)
-        Fail(CCannotWrite, FDevice->errorString());
+    }
 }
 
 void TfrxExportFile::TrashOld()
@@ -274,7 +280,7 @@ void TfrxExportFile::Commit()
         FDevice = nullptr;
         return;
     case tkStream: {
-        const bool Ok = FDirect->flush() && FDirect->error() == QFileDevice::NoError;
+        const bool Ok = (FDirect->flush() || FDirect->flush()) && FDirect->error() == QFileDevice::NoError;
         const QString Reason = FDirect->errorString();
         FDirect->close();
         FDirect.reset();
@@ -285,12 +291,14 @@ void TfrxExportFile::Commit()
     }
     case tkFile:
     case tkLinkedFile:
+    case tkNumbered:
         break;
     }
     if (!FSaveFile)
         return;
-    // Every byte is written before anything is moved, so a full disk leaves the old file where it was.
-    if (!FSaveFile->flush())
+    // Every byte is written before anything is moved, so a full disk leaves the old file where it was. A flush
+    // that stores only part of the buffer gives no reason; the second one, on the rest, gives the system's.
+    if (!FSaveFile->flush() && !FSaveFile->flush())
         Fail(CCannotWrite, FSaveFile->errorString());
     if (FMode == rmTrashOld)
         TrashOld();
@@ -303,6 +311,10 @@ void TfrxExportFile::Commit()
     }
     FSaveFile.reset();
     FDevice = nullptr;
+    if (FKind == tkNumbered) {
+        ClaimNumberedName();
+        return;
+    }
     if (FKind == tkLinkedFile && !RenameNoReplace(FWorkName, FFileName)) {
         const QString Reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(FWorkName);
@@ -310,6 +322,36 @@ void TfrxExportFile::Commit()
         Fail(CCannotWrite, Reason);
     }
     FTrashedAs.clear();
+}
+
+// The complete file takes the first numbered name nothing holds: the rename fails on a name that exists, so
+// runs that finish at the same moment each keep a name of their own.
+void TfrxExportFile::ClaimNumberedName()
+{
+    for (qint64 N = 1;; ++N) {
+        const QString Candidate = NumberedName(FFileName, N);
+        if (RenameNoReplace(FWorkName, Candidate)) {
+            FFileName = Candidate;
+            return;
+        }
+        if (errno != EEXIST) {
+            const QString Reason = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(FWorkName);
+            FFileName = Candidate;
+            Fail(CCannotWrite, Reason);
+        }
+    }
+}
+
+QString TfrxExportFile::NumberedName(const QString &APath, qint64 ANumber)
+{
+    const qsizetype Slash = APath.lastIndexOf(QLatin1Char('/'));
+    const QString Folder = APath.left(Slash + 1);
+    const QString FileName = APath.mid(Slash + 1);
+    const qsizetype Dot = FileName.lastIndexOf(QLatin1Char('.'));
+    const QString Base = Dot < 0 ? FileName : FileName.left(Dot);
+    const QString Ext = Dot < 0 ? QString() : FileName.mid(Dot);
+    return Folder + Base + QLatin1Char('(') + QString::number(ANumber) + QLatin1Char(')') + Ext;
 }
 
 void TfrxExportFile::Cancel()
@@ -332,7 +374,9 @@ bool OpenExportFile(const TfrxCustomExportFilter &AFilter, std::unique_ptr<TfrxE
 {
     auto File = std::make_unique<TfrxExportFile>();
     if (!File->Open(AFilter.FileName, AFilter.DefaultPath, AFilter.Stream,
-                    AFilter.TrashReplacedFile ? TfrxExportFile::rmTrashOld : TfrxExportFile::rmReplace))
+                    AFilter.ExistingFile == eefTrash    ? TfrxExportFile::rmTrashOld
+                    : AFilter.ExistingFile == eefNumber ? TfrxExportFile::rmNumbered
+                                                        : TfrxExportFile::rmReplace))
         return false;
     AFile = std::move(File);
     return true;

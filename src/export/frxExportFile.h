@@ -23,6 +23,7 @@ public:
     enum TReplaceMode {
         rmReplace,  // the new file takes its place
         rmTrashOld, // the old file goes to the trash first (a link to a file: the link itself, never its target)
+        rmNumbered, // the new file takes the first free name "name(n).ext", n = 1, 2, ..., claimed atomically
     };
 
     TfrxExportFile();
@@ -40,8 +41,9 @@ public:
     void Write(const QByteArray &ABytes);
     void Write(const char *AData, qint64 ASize);
     // Completes the run: a regular file takes its name (the old file goes to the trash first with
-    // rmTrashOld); a FIFO or device is flushed and closed. Throws when that fails: the old file then stays
-    // where it was and no part of the new one is left.
+    // rmTrashOld; with rmNumbered the first numbered name that no other file holds at that moment); a FIFO or device is
+    // flushed and closed. Throws when that fails: the old file then stays where it was and no part of the new one is
+    // left.
     void Commit();
     // Drops the run: a regular file's new contents are discarded (the old file stays). What already went
     // into a FIFO, device or given stream cannot be taken back. Never throws.
@@ -54,17 +56,21 @@ public:
     bool IsStream() const { return FKind == tkStream; }
     // True when the target was opened by its name, false for a stream the caller gave.
     bool OwnsFile() const { return FKind != tkNone && FKind != tkGiven; }
+    // The target; with rmNumbered the numbered name once Commit has claimed it.
     QString FileName() const { return FFileName; }
 
     // Why APath cannot take an export (translated), or an empty text when it can: it does not exist yet, or
     // it is a regular file, a link to one, a FIFO or a character device.
     static QString CheckTarget(const QString &APath);
+    // "dir/name(n).ext" of "dir/name.ext" (the extension after the name's last dot, if any).
+    static QString NumberedName(const QString &APath, qint64 ANumber);
 
 private:
     enum TKind {
         tkNone,
         tkFile,       // a new or regular file, written through a save file at its own name
         tkLinkedFile, // a link to a regular file that goes to the trash: written beside the link
+        tkNumbered,   // a new file written beside the name, taking the first free numbered name
         tkStream,     // a FIFO or character device, written directly
         tkGiven,      // the caller's stream
     };
@@ -73,6 +79,7 @@ private:
     void Reset();
     void TrashOld();
     void RestoreOld();
+    void ClaimNumberedName();
 
     TKind FKind = tkNone;
     TReplaceMode FMode = rmReplace;

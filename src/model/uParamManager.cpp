@@ -2,6 +2,7 @@
 
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.Translation.h"
+#include "frxExportFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +94,7 @@ void TParamManager::Reset()
     FFolders.clear();
     FProfilePath.clear();
     FExportPath.clear();
+    FExportName.clear();
     FExportFileExistsOption = feOverwrite;
     FErrorCode = ecOk;
     FMissingFolders.clear();
@@ -232,6 +234,7 @@ bool TParamManager::ParseSwitches(const QStringList &AArgs)
                 }
             } else if (Name == CExportSwitch) {
                 FExportPath = Value;
+                FExportName = Value;
                 FErrorCode = ecOk;
             } else {
                 FExportFileExistsOption =
@@ -267,14 +270,8 @@ QString TParamManager::GetProfileFileName() const
 
 QString TParamManager::GetNumberedExportPath(const QString &AExportPath)
 {
-    const int Slash = AExportPath.lastIndexOf(QLatin1Char('/'));
-    const QString Folder = AExportPath.left(Slash + 1);
-    const QString FileName = AExportPath.mid(Slash + 1);
-    const int Dot = FileName.lastIndexOf(QLatin1Char('.'));
-    const QString Base = Dot < 0 ? FileName : FileName.left(Dot);
-    const QString Ext = Dot < 0 ? QString() : FileName.mid(Dot);
     for (qint64 N = 1;; ++N) {
-        const QString Candidate = Folder + Base + QLatin1Char('(') + QString::number(N) + QLatin1Char(')') + Ext;
+        const QString Candidate = TfrxExportFile::NumberedName(AExportPath, N);
         if (!FileOrFolderExists(Candidate))
             return Candidate;
     }

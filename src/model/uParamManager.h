@@ -32,6 +32,9 @@ public:
     QString ProfilePath() const { return FProfilePath; }
     // The export switch's value, or in feAddNumbering mode its first free numbered form.
     QString ExportPath() const { return FExportPath; }
+    // The export switch's value as it stands; in feAddNumbering mode the export claims the first numbered
+    // form of it that is free when the file is complete.
+    QString ExportName() const { return FExportName; }
     TExportFileExistsOption ExportFileExistsOption() const { return FExportFileExistsOption; }
     TErrorCode ErrorCode() const { return FErrorCode; }
     TParamType ParamType() const { return FParamType; }
@@ -74,6 +77,7 @@ private:
     QStringList FFolders;
     QString FProfilePath;
     QString FExportPath;
+    QString FExportName;
     TExportFileExistsOption FExportFileExistsOption = feOverwrite;
     TErrorCode FErrorCode = ecOk;
     TParamType FParamType = ptNone;

@@ -5,10 +5,12 @@
 #include "uPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <mutex>
 
 TOptions *Options = nullptr;
@@ -28,6 +30,47 @@ const QStringList GeneralProperties = {
 };
 
 const int OptionsFileVersion = 1;
+
+const char *const CDamagedKept = "Die beschädigte Datei %s1 wurde als %s2 aufbewahrt.";
+
+void RegisterDamagedFileText()
+{
+    if (LanguageManager)
+        LanguageManager->Add(QString::fromUtf8(CDamagedKept));
+}
+
+// Reads one of our own files as far as it can be read. A file that did not load cleanly is remembered in
+// ADamaged, so that the first write over it keeps it first.
+bool LoadOwnFile(TXmlDocument &ADoc, const QString &AFileName, QString &ADamaged)
+{
+    const TXmlDocument::TLoadResult Result = ADoc.LoadReadablePartFromFile(AFileName);
+    ADamaged = Result == TXmlDocument::xlClean ? QString() : AFileName;
+    return Result != TXmlDocument::xlFailed;
+}
+
+// Before the first write over a file that did not load cleanly, the file is kept beside it as
+// "<name>.damaged" (replacing an older one), and standard error says so once. False when it could not be
+// kept: then nothing may be written over it.
+bool KeepDamagedFile(QString &ADamaged, const QString &AFileName)
+{
+    if (ADamaged.isEmpty() || ADamaged != AFileName)
+        return true;
+    const QString Kept = AFileName + QStringLiteral(".damaged");
+    if (QFileInfo::exists(AFileName)) {
+        QFile::remove(Kept);
+        if (!QFile::copy(AFileName, Kept))
+            return false;
+        const QString Text = QString::fromUtf8(CDamagedKept);
+        const QString Shown =
+            LanguageManager
+                ? LanguageManager->GetWithParam(Text, AFileName, Kept)
+                : QString(Text).replace(QLatin1String("%s1"), AFileName).replace(QLatin1String("%s2"), Kept);
+        std::fprintf(stderr, "%s\n", qUtf8Printable(Shown));
+        std::fflush(stderr);
+    }
+    ADamaged.clear();
+    return true;
+}
 
 void RegisterOptionTextForms()
 {
@@ -73,8 +116,8 @@ void TOptions::Load(const QString &AFileName)
     if (!QFileInfo::exists(AFileName))
         return;
     TXmlDocument Doc;
-    // A damaged file counts as a missing one: the values in memory hold.
-    if (!Doc.TryLoadFromFile(AFileName))
+    // Of a damaged file, what can be read is applied; the other values in memory hold.
+    if (!LoadOwnFile(Doc, AFileName, FDamagedFile))
         return;
     const TXmlNode Root = Doc.Root();
     TPublishedObject Self(*this);
@@ -87,7 +130,7 @@ bool TOptions::Save() const { return Save(FileName()); }
 bool TOptions::Save(const QString &AFileName) const
 {
     const QString Folder = QFileInfo(AFileName).absolutePath();
-    if (!QDir().mkpath(Folder))
+    if (!QDir().mkpath(Folder) || !KeepDamagedFile(FDamagedFile, AFileName))
         return false;
     TXmlDocument Doc;
     TXmlNode Root = Doc.CreateRoot(QStringLiteral("Options"));
@@ -105,6 +148,7 @@ bool TOptions::Save(const QString &AFileName) const
 
 void CreateOptions()
 {
+    RegisterDamagedFileText();
     if (!Options)
         Options = new TOptions();
 }
@@ -163,8 +207,8 @@ bool TSettings::Load(const QString &AFileName)
     if (!QFileInfo::exists(AFileName))
         return false;
     TXmlDocument Doc;
-    // A damaged file counts as a missing one.
-    if (!Doc.TryLoadFromFile(AFileName))
+    // Of a damaged file, what can be read is applied; one that cannot be read at all counts as missing.
+    if (!LoadOwnFile(Doc, AFileName, FDamagedFile))
         return false;
     const TXmlNode Root = Doc.Root();
 
@@ -264,7 +308,7 @@ bool TSettings::Save() const { return Save(FileName()); }
 
 bool TSettings::Save(const QString &AFileName) const
 {
-    if (!QDir().mkpath(QFileInfo(AFileName).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(AFileName).absolutePath()) || !KeepDamagedFile(FDamagedFile, AFileName))
         return false;
     TXmlDocument Doc;
     TXmlNode Root = Doc.CreateRoot(QStringLiteral("Settings"));
@@ -329,6 +373,7 @@ bool TSettings::Save(const QString &AFileName) const
 
 void CreateSettings()
 {
+    RegisterDamagedFileText();
     if (!Settings)
         Settings = new TSettings();
 }

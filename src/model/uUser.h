@@ -63,7 +63,9 @@ public:
     TOptions(const TOptions &) = delete;
     TOptions &operator=(const TOptions &) = delete;
 
-    // Reads Options.xml when it exists; otherwise (or for a file that cannot be read) nothing changes.
+    // Reads Options.xml when it exists; otherwise (or for a file that cannot be read) nothing changes. Of a
+    // damaged file the values that can be read are applied, and the first save keeps the file beside as
+    // "Options.xml.damaged" before it writes over it (saying so on standard error).
     void Load();
     void Load(const QString &AFileName);
     // Writes Options.xml, creating its folder. A failed write leaves the previous file as it was;
@@ -114,6 +116,7 @@ private:
     bool FOpenAfterExport = true;
     std::atomic<bool> FReadMetadata{true};
     std::atomic<bool> FReadOwnerFiles{false};
+    mutable QString FDamagedFile; // read from a file that did not load cleanly, not yet kept
 };
 
 extern TOptions *Options;
@@ -166,7 +169,9 @@ public:
     TSettings &operator=(const TSettings &) = delete;
 
     // Reads Settings.xml when it exists and sends msgSettingsLoaded; a missing or unreadable file leaves the
-    // defaults (the main window then opens centred) and sends nothing. Answers whether a file was read.
+    // defaults (the main window then opens centred) and sends nothing. Answers whether a file was read. Of a
+    // damaged file the values that can be read are applied, and the first save keeps the file beside as
+    // "Settings.xml.damaged" before it writes over it (saying so on standard error).
     bool Load();
     bool Load(const QString &AFileName);
     // Writes Settings.xml, creating its folder. A failed write leaves the previous file as it was; nothing is
@@ -200,6 +205,7 @@ private:
     QString FLastExportPath;
     std::unique_ptr<TFRExport> FFrExport;
     bool FRealtimePreview = true;
+    mutable QString FDamagedFile; // read from a file that did not load cleanly, not yet kept
 };
 
 extern TSettings *Settings;

@@ -260,15 +260,15 @@ void TReportGenerator::GenerateReport()
         FReport->ShowPreparedReport();
 }
 
-bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile,
-                                    const TExportDone &ADone)
+bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOutputTarget,
+                                    TExistingExportFile AExisting, const TExportDone &ADone)
 {
     if (FExporting || Building()) {
         // Called from inside a running build (stopped here) or export (left to finish): run once it has unwound.
         if (!FExporting)
             StopBuild();
-        QTimer::singleShot(0, FDeferred.get(), [this, AFileName, AOutputTarget, ATrashReplacedFile, ADone] {
-            ExportReport(AFileName, AOutputTarget, ATrashReplacedFile, ADone);
+        QTimer::singleShot(0, FDeferred.get(), [this, AFileName, AOutputTarget, AExisting, ADone] {
+            ExportReport(AFileName, AOutputTarget, AExisting, ADone);
         });
         return false;
     }
@@ -287,8 +287,7 @@ bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOut
         {
             FExporting = true;
             const auto Done = qScopeGuard([this] { FExporting = false; });
-            Result =
-                Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open, ATrashReplacedFile);
+            Result = Settings->FrExport().ExportReport(FReport, AFileName, Profile->ExportType(), Open, AExisting);
         }
         if (!Result) {
             FExportErrors = FReport->Errors.mid(std::min(ErrorsBefore, FReport->Errors.size()));

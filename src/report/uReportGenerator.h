@@ -6,6 +6,7 @@
 // them. Serves the action GenerateReport; on the bus it prints (msgPrintReport) and stops a running build
 // (msgAbortReport).
 
+#include "ReportExportFilter.h"
 #include "uActionHandler.h"
 #include "uMessages.h"
 
@@ -55,9 +56,9 @@ public:
     // the build is stopped and the export runs once it has unwound; called while another export runs, it
     // runs after that one, which goes on undisturbed. False when nothing was written (the reason is in
     // ExportErrors) or the export had to wait. ADone hears the outcome once the export has ended, at once
-    // or after the wait. With ATrashReplacedFile a file already at AFileName goes to the trash once the new
-    // one is complete (command mode), instead of being replaced.
-    bool ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, bool ATrashReplacedFile = false,
+    // or after the wait. AExisting says what becomes of a file already at AFileName (command mode trashes it
+    // or takes a numbered name; otherwise the new file replaces it).
+    bool ExportReport(const QString &AFileName, TOutputTarget AOutputTarget, TExistingExportFile AExisting = eefReplace,
                       const TExportDone &ADone = {});
     // Why the last export that ran failed, in the language now chosen; empty after one that went well.
     const QStringList &ExportErrors() const { return FExportErrors; }

@@ -351,9 +351,15 @@ QString TLanguageManager::GetAsLowCase(const QString &AText) const { return MapC
 
 void TLanguageManager::Load(const QString &AFileName)
 {
+    const bool SameFile = FFileName == AFileName;
     FFileName = AFileName;
-    if (!QFileInfo::exists(AFileName))
+    if (!QFileInfo::exists(AFileName)) {
+        // Said once, however often the same file is asked for.
+        if (!SameFile)
+            std::fprintf(stderr, "The language file %s is missing, only German texts are available.\n",
+                         qUtf8Printable(AFileName));
         return;
+    }
     // A damaged file must not keep the program from starting: it counts as missing.
     TXmlDocument Doc;
     QString Error;

@@ -71,13 +71,17 @@ protected:
     }
 
     using TRun = TProgramRun;
-    TRun Run(const QStringList &AArguments, const QString &ADataHome = QString())
+    QProcessEnvironment Environment(const QString &ADataHome = QString()) const
     {
         QProcessEnvironment Env = ProgramEnvironment(Dir.path());
         if (!ADataHome.isEmpty())
             Env.insert(QStringLiteral("XDG_DATA_HOME"), ADataHome);
         Env.insert(QStringLiteral("PATH"), Path(QStringLiteral("stub")) + QLatin1Char(':') + Env.value("PATH"));
-        return RunProgram(AArguments, Env);
+        return Env;
+    }
+    TRun Run(const QStringList &AArguments, const QString &ADataHome = QString())
+    {
+        return RunProgram(AArguments, Environment(ADataHome));
     }
     QStringList CommandLine(const QString &AProfile, const QString &AExport) const
     {
@@ -312,6 +316,26 @@ TEST_F(EndToEndTest, AnOldExportFileGoesToTheTrashOrANumberedNameIsUsed)
     EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
     EXPECT_EQ(Read(QStringLiteral("out/list.csv")), QByteArray("KEEP"));
     EXPECT_TRUE(Read(QStringLiteral("out/list(1).csv")).contains("x ä.txt"));
+}
+
+// Runs that export under the same numbered name at the same time each keep their own file: a numbered name
+// is claimed when the export is complete, and one another run holds is passed over.
+TEST_F(EndToEndTest, ParallelRunsWithNumberingEachKeepTheirExport)
+{
+    const QString Profile = WriteProfile(expCsv);
+    Write(QStringLiteral("out/num.csv"), "KEEP");
+    constexpr int CRuns = 6;
+    const QStringList Arguments =
+        CommandLine(Profile, Path(QStringLiteral("out/num.csv"))) +
+        QStringList{QStringLiteral("/exportfileexistsoption"), QStringLiteral("feAddNumbering")};
+    const QList<TRun> Runs = RunProgramsTogether(QList<QStringList>(CRuns, Arguments), Environment());
+    for (const TRun &Result : Runs)
+        EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_EQ(Read(QStringLiteral("out/num.csv")), QByteArray("KEEP"));
+    for (int N = 1; N <= CRuns; ++N)
+        EXPECT_TRUE(Read(QStringLiteral("out/num(%1).csv").arg(N)).contains("x ä.txt")) << N;
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden).size(), CRuns + 1);
+    EXPECT_EQ(Trashed(), QStringList());
 }
 
 // The criteria of a loaded profile are switched on by the filter pages, also when no window is shown: a

@@ -13,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -250,6 +255,81 @@ TEST_F(ExportFileTest, AnOldFileThatCannotGoToTheTrashStaysAndTheNewOneIsDropped
     EXPECT_NE(Error.find("konnte nicht in den Papierkorb verschoben werden"), std::string::npos) << Error;
     EXPECT_EQ(Read(Path(Name)), QByteArray("OLD"));
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("data"), Name}));
+}
+
+// Numbered names are claimed when a file is complete, and a name that exists (a file, a folder, a link that
+// leads nowhere) is passed over; runs that complete at the same moment each keep a name of their own.
+TEST_F(ExportFileTest, NumberedNamesAreClaimedOnePerRun)
+{
+    Write(QStringLiteral("list.csv"), "PLAIN");
+    Write(QStringLiteral("list(1).csv"), "ONE");
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("list(2).csv"))));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("gone")), Path(QStringLiteral("list(3).csv"))));
+    constexpr int CRuns = 8;
+    std::vector<std::unique_ptr<TfrxExportFile>> Files;
+    for (int I = 0; I < CRuns; ++I) {
+        Files.push_back(std::make_unique<TfrxExportFile>());
+        ASSERT_TRUE(
+            Files.back()->Open(Path(QStringLiteral("list.csv")), QString(), nullptr, TfrxExportFile::rmNumbered));
+        Files.back()->Write(QByteArray::number(I));
+    }
+    // Nothing is claimed before the file is complete.
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("list(4).csv"))));
+    std::vector<std::thread> Threads;
+    std::vector<std::string> Errors(CRuns);
+    for (int I = 0; I < CRuns; ++I)
+        Threads.emplace_back([&, I] { Errors[size_t(I)] = Message([&] { Files[size_t(I)]->Commit(); }); });
+    for (std::thread &Thread : Threads)
+        Thread.join();
+    QStringList Claimed;
+    for (int I = 0; I < CRuns; ++I) {
+        EXPECT_EQ(Errors[size_t(I)], std::string());
+        const QString Name = Files[size_t(I)]->FileName();
+        Claimed << QFileInfo(Name).fileName();
+        EXPECT_EQ(Read(Name), QByteArray::number(I));
+    }
+    QStringList Expected;
+    for (int N = 4; N < 4 + CRuns; ++N)
+        Expected << QStringLiteral("list(%1).csv").arg(N);
+    Claimed.sort();
+    Expected.sort();
+    EXPECT_EQ(Claimed.join(u' ').toStdString(), Expected.join(u' ').toStdString());
+    EXPECT_EQ(Read(Path(QStringLiteral("list.csv"))), QByteArray("PLAIN"));
+    EXPECT_EQ(Read(Path(QStringLiteral("list(1).csv"))), QByteArray("ONE"));
+    // No work file is left beside them.
+    EXPECT_EQ(Names().size(), 4 + CRuns);
+
+    EXPECT_EQ(TfrxExportFile::NumberedName(QStringLiteral("/o/noext"), 1), QStringLiteral("/o/noext(1)"));
+    EXPECT_EQ(TfrxExportFile::NumberedName(QStringLiteral("/o/a.b.csv"), 12), QStringLiteral("/o/a.b(12).csv"));
+    EXPECT_EQ(TfrxExportFile::NumberedName(QStringLiteral("/o.d/x"), 2), QStringLiteral("/o.d/x(2)"));
+}
+
+// A file that runs out of room reports the system's reason, whether the write or the final flush meets it; the
+// old file stays. (A file size limit stands in for a full disk: both end a write part-way.)
+TEST_F(ExportFileTest, RunningOutOfRoomGivesTheSystemsReason)
+{
+    const QString Reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const qint64 Size : {qint64(100), qint64(256 * 1024)}) {
+        SCOPED_TRACE(Size);
+        Write(QStringLiteral("list.csv"), "OLD");
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Path(QStringLiteral("list.csv"))));
+        rlimit Saved{};
+        getrlimit(RLIMIT_FSIZE, &Saved);
+        const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Small = Saved;
+        Small.rlim_cur = 50;
+        setrlimit(RLIMIT_FSIZE, &Small);
+        const std::string Error = Message([&] {
+            File.Write(QByteArray(Size, 'x'));
+            File.Commit();
+        });
+        setrlimit(RLIMIT_FSIZE, &Saved);
+        std::signal(SIGXFSZ, OldHandler);
+        EXPECT_NE(QString::fromStdString(Error).indexOf(Reason), -1) << Error;
+        File.Cancel();
+        EXPECT_EQ(Read(Path(QStringLiteral("list.csv"))), QByteArray("OLD"));
+    }
 }
 
 // A writer that writes one line per page through the shared target and fails or stops where it is told.

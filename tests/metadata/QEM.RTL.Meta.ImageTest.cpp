@@ -1,5 +1,8 @@
 #include "QEM.RTL.Meta.Image.h"
 
+#include "PictureMetadata.h"
+#include "QEM.RTL.Meta.Utils.h"
+
 #include "metadata/PictureFixtures.h"
 
 #include <QFile>
@@ -79,6 +82,54 @@ TEST_F(ImageInfoTest, UnreadableFilesGiveNoValues)
         EXPECT_TRUE(Info.Width().isEmpty()) << Name.toStdString();
         EXPECT_TRUE(Info.DpiX().isEmpty()) << Name.toStdString();
     }
+}
+
+// Video and sound saved under a picture name: the metadata library would parse their containers by content
+// (damaged ASF, AVI and Matroska made it crash, abort or loop for ever), so they read as no picture, from a
+// file as from bytes. ISO media files count as pictures only with a picture brand.
+TEST_F(ImageInfoTest, VideoAndSoundUnderAPictureNameAreNoPicture)
+{
+    auto Media = [](const char *AName) {
+        return ReadFile(QStringLiteral(QUILLON_TEST_DATA "/metadata/") + QLatin1String(AName));
+    };
+    const QByteArray Wma = Media("audio/tagged.wma");
+    QByteArray Mkv = Media("video/ntsc-4x3.mkv");
+    ASSERT_GT(Mkv.size(), 111);
+    Mkv[111] = char(0xC4);
+    QByteArray VideoHeic = Media("video/pal-16x9.mp4");
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"wma-502.jpg", Wma.left(502)},
+        {"wma-502.png", Wma.left(502)},
+        {"wma-502.tif", Wma.left(502)},
+        {"wma-502.gif", Wma.left(502)},
+        {"wma-502.cr2", Wma.left(502)},
+        {"wma-502.nef", Wma.left(502)},
+        {"wma-116.jpg", Wma.left(116)},
+        {"whole-wma.jpg", Wma},
+        {"avi-929.jpg", Media("video/film.avi").left(929)},
+        {"mkv-111.jpg", Mkv},
+        {"film.heic", VideoHeic},
+        {"film.cr2", Media("video/header.mp4")},
+    };
+    for (const auto &Case : Cases) {
+        ASSERT_FALSE(Case.Bytes.isEmpty()) << Case.Name;
+        const QString Name = Write(Case.Name, Case.Bytes);
+        TMetaInfo Meta;
+        Meta.LoadFromFile(Name);
+        EXPECT_FALSE(Meta.Image().HasTagInfo()) << Case.Name;
+        EXPECT_FALSE(Meta.Exif().HasTagInfo()) << Case.Name;
+        EXPECT_FALSE(Meta.Iptc().HasTagInfo()) << Case.Name;
+        TPictureMetadata Data;
+        EXPECT_FALSE(ReadPictureMetadataFile(Name, Data)) << Case.Name;
+        EXPECT_FALSE(ReadPictureMetadataBytes(Case.Bytes, Data)) << Case.Name;
+    }
+    // A picture brand is read as before.
+    TPictureMetadata Data;
+    EXPECT_TRUE(ReadPictureMetadataFile(CommittedImage("picture.heic"), Data));
+    EXPECT_TRUE(ReadPictureMetadataBytes(ReadFile(CommittedImage("picture.heic")), Data));
 }
 
 TEST_F(ImageInfoTest, ANewReadForgetsTheLastFile)

@@ -165,6 +165,24 @@ TEST_F(OptionsFile, LoadKeepsWhatTheFileDoesNotApply)
     EXPECT_EQ(Damaged.TypeUnit(), typMillimeter);
 }
 
+TEST_F(OptionsFile, ADamagedFileGivesWhatCanBeReadAndIsKeptBeforeTheFirstSave)
+{
+    const QByteArray Damaged = OptionsXml("<General><TypeUnit>typInch</TypeUnit><ExclNames>abc");
+    WriteAll(FileName(), Damaged.left(Damaged.indexOf("</Options>")));
+    TOptions O;
+    O.Load(FileName());
+    EXPECT_EQ(O.TypeUnit(), typInch);
+    EXPECT_EQ(O.ExclNames(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(O.Save(FileName()));
+    const QString Said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(Said.contains(FileName() + ".damaged")) << Said.toStdString();
+    EXPECT_TRUE(ReadAll(FileName() + ".damaged").endsWith("<ExclNames>abc"));
+    TOptions Again;
+    Again.Load(FileName());
+    EXPECT_EQ(Again.TypeUnit(), typInch);
+}
+
 TEST_F(OptionsFile, FailedWriteLeavesThePreviousFile)
 {
     TOptions O;
@@ -258,6 +276,48 @@ TEST_F(SettingsFile, MissingOrDamagedFileKeepsTheDefaultsAndSendsNothing)
         EXPECT_FALSE(S.MainWindow.HasBounds());
         EXPECT_TRUE(S.RealtimePreview());
     }
+}
+
+// A settings file cut short gives the values it still holds; the first save keeps it beside as
+// "<name>.damaged" and says so once on standard error, later saves only write.
+TEST_F(SettingsFile, ADamagedFileGivesWhatCanBeReadAndIsKeptBeforeTheFirstSave)
+{
+    TSettings S;
+    S.SetLastExportPath("/exports/here");
+    S.FrExport().PdfInfo().Description().Title = "Kept title";
+    ASSERT_TRUE(S.Save(FileName()));
+    const QByteArray Whole = ReadAll(FileName());
+    // The cut falls inside the element after the title.
+    const qsizetype Cut = Whole.indexOf("</Title>") + 16;
+    ASSERT_GT(Cut, 16);
+    ASSERT_LT(Cut, Whole.size() * 9 / 10);
+    const QByteArray Damaged = Whole.left(Cut);
+    WriteAll(FileName(), Damaged);
+
+    TSettingsLoadedCounter Loaded;
+    TSettings R;
+    EXPECT_TRUE(R.Load(FileName()));
+    EXPECT_EQ(Loaded.Count, 1);
+    EXPECT_EQ(R.LastExportPath(), "/exports/here");
+    EXPECT_EQ(R.FrExport().PdfInfo().Description().Title, "Kept title");
+
+    const QString Kept = FileName() + ".damaged";
+    for (int Save = 0; Save < 2; ++Save) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(R.Save(FileName()));
+        const QString Said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(Said.count(Kept), Save == 0 ? 1 : 0) << Said.toStdString();
+        EXPECT_EQ(ReadAll(Kept), Damaged);
+    }
+    TSettings Again;
+    ASSERT_TRUE(Again.Load(FileName()));
+    EXPECT_EQ(Again.LastExportPath(), "/exports/here");
+    EXPECT_EQ(Again.FrExport().PdfInfo().Description().Title, "Kept title");
+
+    // A file that loaded cleanly is written over without a copy.
+    QFile::remove(Kept);
+    ASSERT_TRUE(Again.Save(FileName()));
+    EXPECT_FALSE(QFileInfo::exists(Kept));
 }
 
 TEST_F(SettingsFile, SaveAndLoadRoundTripEveryValue)

@@ -555,9 +555,9 @@ TEST_F(ReportGeneratorTest, AnExportRunsToItsEndAndSucceedsWhateverTheWindowAsks
         Asked = true;
         Generator->OnMessage(TMsgInfo{msgAbortReport, {}});
         Generator->GenerateReport();
-        SecondAnswer = Generator->ExportReport(Second, TReportGenerator::otgFile, false, SecondOutcome.Done());
+        SecondAnswer = Generator->ExportReport(Second, TReportGenerator::otgFile, eefReplace, SecondOutcome.Done());
     };
-    EXPECT_TRUE(Generator->ExportReport(First, TReportGenerator::otgFile, false, FirstOutcome.Done()));
+    EXPECT_TRUE(Generator->ExportReport(First, TReportGenerator::otgFile, eefReplace, FirstOutcome.Done()));
     ASSERT_TRUE(Asked);
     EXPECT_EQ(FirstOutcome.Calls, 1);
     EXPECT_TRUE(FirstOutcome.Exported);
@@ -590,7 +590,7 @@ TEST_F(ReportGeneratorTest, AnExportAskedForDuringABuildSaysHowItEndedOnceItHasR
         Report.OnProgress = [&](int) {
             if (!Asked) {
                 Asked = true;
-                EXPECT_FALSE(Generator->ExportReport(File, TReportGenerator::otgFile, false, Outcome.Done()));
+                EXPECT_FALSE(Generator->ExportReport(File, TReportGenerator::otgFile, eefReplace, Outcome.Done()));
             }
         };
         Generator->GenerateReport();

@@ -174,8 +174,13 @@ TEST_F(LanguageManagerTest, MissingOrDamagedFileLeavesGermanOnly)
         EXPECT_TRUE(Fresh.Texts().isEmpty());
     }
 
+    // A missing file is said once on standard error, however often it is loaded.
     const QString Missing = Dir.filePath(QStringLiteral("none/languages.xml"));
+    testing::internal::CaptureStderr();
     Manager.Load(Missing);
+    Manager.Load(Missing);
+    const QString Said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(Said.count(Missing), 1) << Said.toStdString();
     EXPECT_EQ(Manager.FileName(), Missing);
     Manager.SetLanguage(lngEn);
     EXPECT_EQ(Manager.Get(QStringLiteral("Fehler")), QStringLiteral("Fehler"));

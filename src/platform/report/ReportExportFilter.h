@@ -14,6 +14,17 @@ class TfrxComponent;
 class TfrxReport;
 class TfrxReportPage;
 
+// What becomes of a file that already stands at an export's name.
+enum TExistingExportFile {
+    eefReplace, // the new file replaces it
+    // It (or a symbolic link to one: the link, never its target) goes to the trash only once the new file is
+    // complete, just before the new file takes its name.
+    eefTrash,
+    // The new file takes the first name "name(n).ext" (n = 1, 2, ...) that is free once it is complete; the name
+    // itself is never used, and a numbered name that another run takes meanwhile is left to that run.
+    eefNumber,
+};
+
 class TfrxCustomExportFilter {
 public:
     virtual ~TfrxCustomExportFilter() = default;
@@ -26,9 +37,7 @@ public:
     bool ShowProgress = true;
     bool ExportNotPrintable = false;
     bool SuppressPageHeadersFooters = false;
-    // An existing file at FileName (or a symbolic link to one: the link, never its target) goes to the trash
-    // only once the new file is complete, just before the new file takes its name. Off: the new file replaces it.
-    bool TrashReplacedFile = false;
+    TExistingExportFile ExistingFile = eefReplace;
     bool CurPageIsFirst() const { return FCurrentPage == 0; }
     int CurrentPage() const { return FCurrentPage; }
     // Set by the export run when one of its steps failed or the run was stopped.

@@ -326,6 +326,44 @@ bool TXmlDocument::TryLoadFromBytes(const QByteArray &AData, QString *AError)
     return true;
 }
 
+TXmlDocument::TLoadResult TXmlDocument::LoadReadablePartFromFile(const QString &AFileName, QString *AError)
+{
+    QFile File(AFileName);
+    if (!File.open(QIODevice::ReadOnly)) {
+        FDoc->reset();
+        if (AError)
+            *AError = QStringLiteral("%1: %2").arg(AFileName, File.errorString());
+        return xlFailed;
+    }
+    const QByteArray Bytes = File.readAll();
+    QByteArrayView Data(Bytes);
+    if (Data.startsWith("\xEF\xBB\xBF"))
+        Data = Data.sliced(3);
+    const pugi::xml_parse_result Result =
+        FDoc->load_buffer(Data.data(), size_t(Data.size()), CParseOptions, pugi::encoding_utf8);
+    if (Result && FDoc->document_element())
+        return xlClean;
+    if (AError)
+        *AError = Result ? QStringLiteral("%1: no document element").arg(AFileName)
+                         : QStringLiteral("%1: %2 at offset %3")
+                               .arg(AFileName, QString::fromUtf8(Result.description()))
+                               .arg(Result.offset);
+    // The parser keeps what it built before the error; the elements still open there are the last element
+    // of each level, and the deepest of them is the one the damage may have cut.
+    pugi::xml_node Open = FDoc->document_element();
+    for (pugi::xml_node Last = Open; Last; Last = Last.last_child())
+        if (Last.type() == pugi::node_element)
+            Open = Last;
+    if (Open && Open != FDoc->document_element()) {
+        Open.parent().remove_child(Open);
+        if (FDoc->document_element().find_child(
+                [](pugi::xml_node ANode) { return ANode.type() == pugi::node_element; }))
+            return xlPartial;
+    }
+    FDoc->reset();
+    return xlFailed;
+}
+
 QByteArray TXmlDocument::SaveToBytes(const TXmlSaveOptions &AOptions) const
 {
     const unsigned int Flags = (AOptions.Indent ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration;

@@ -90,6 +90,12 @@ public:
     // The same without exceptions: false and the message in AError.
     bool TryLoadFromFile(const QString &AFileName, QString *AError = nullptr);
     bool TryLoadFromBytes(const QByteArray &AData, QString *AError = nullptr);
+    // Reads as much of a damaged file as can be trusted: every element that was closed before the damage
+    // begins. The element open where it begins is dropped with what it holds, since its value may be cut
+    // short; its ancestors stay with their complete children. xlPartial when the file is damaged but keeps an
+    // element below its document element, xlFailed (empty document) when it cannot be read at all; AError says why.
+    enum TLoadResult { xlClean, xlPartial, xlFailed };
+    TLoadResult LoadReadablePartFromFile(const QString &AFileName, QString *AError = nullptr);
 
     // UTF-8 without byte-order mark. SaveToFile replaces the file only once the new content is
     // completely written (the old file survives a failed write); the folder must exist.

@@ -223,6 +223,45 @@ TEST(XmlDocument, ErrorsAreReportedAndLeaveTheDocumentEmpty)
     EXPECT_THROW(Doc.SaveToFile(QStringLiteral("/nonexistent/x.xml")), TXmlError);
 }
 
+// A damaged file gives every element closed before the damage; the one open there may be cut short and is
+// dropped with what it holds.
+TEST(XmlDocument, TheReadablePartOfADamagedFile)
+{
+    QTemporaryDir Dir;
+    const QString FileName = Dir.filePath("d.xml");
+    const struct {
+        QByteArray Xml;
+        TXmlDocument::TLoadResult Result;
+        const char *Kept; // the document element's children as name=value, after loading
+    } Cases[] = {
+        {"<R><A>a</A><B>b</B></R>", TXmlDocument::xlClean, "A=a B=b"},
+        {"<R><A>a</A><B>/home/us", TXmlDocument::xlPartial, "A=a"},
+        {"<R><A>a</A><B x=\"1\" y=\"/ho", TXmlDocument::xlPartial, "A=a"},
+        {"<R><A>a</A><G><C>c</C><D>d", TXmlDocument::xlPartial, "A=a G="},
+        {"<R><A>a</A><B>b</B", TXmlDocument::xlPartial, "A=a"},
+        {"<R><A>a", TXmlDocument::xlFailed, ""},
+        {"<R>", TXmlDocument::xlFailed, ""},
+        {"", TXmlDocument::xlFailed, ""},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Xml.toStdString());
+        QFile File(FileName);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        File.write(Case.Xml);
+        File.close();
+        TXmlDocument Doc;
+        QString Error;
+        EXPECT_EQ(Doc.LoadReadablePartFromFile(FileName, &Error), Case.Result);
+        EXPECT_EQ(Error.isEmpty(), Case.Result == TXmlDocument::xlClean);
+        QStringList Kept;
+        for (const TXmlNode &Child : Doc.Root().Children())
+            Kept << Child.Name() + QLatin1Char('=') + Child.Text();
+        EXPECT_EQ(Kept.join(QLatin1Char(' ')), QLatin1String(Case.Kept));
+    }
+    TXmlDocument Doc;
+    EXPECT_EQ(Doc.LoadReadablePartFromFile(Dir.filePath("missing.xml")), TXmlDocument::xlFailed);
+}
+
 TEST(XmlDocument, FileRoundTripReplacesOldContent)
 {
     QTemporaryDir Dir;

@@ -26,9 +26,19 @@ const char *const CInfoKeys[] = {nullptr,    "/Author",   "/Title",        "/Sub
 constexpr int CVersionEntry = 0;
 constexpr int CLastEntry = 8;
 
-template <typename F> TPdfHandle *Open(std::unique_ptr<TPdfHandle> APdf, F AProcess)
+// A PDF starts with "%PDF-" within its first 1,024 bytes; anything else is not handed to the library,
+// which would otherwise search the whole file for objects.
+constexpr qint64 CHeaderWindow = 1024;
+// The library rebuilds the object table of a damaged file by reading all of it; above this size a damaged
+// file is given up instead, so a read costs time bounded by the file's head and tail.
+constexpr qint64 CRecoveryLimit = 16 * 1024 * 1024;
+
+bool HasPdfHeader(const QByteArray &AHead) { return AHead.left(CHeaderWindow).contains("%PDF-"); }
+
+template <typename F> TPdfHandle *Open(std::unique_ptr<TPdfHandle> APdf, qint64 ASize, F AProcess)
 {
     APdf->Pdf.setSuppressWarnings(true);
+    APdf->Pdf.setAttemptRecovery(ASize <= CRecoveryLimit);
     try {
         AProcess(*APdf);
         return APdf.release();
@@ -43,15 +53,22 @@ namespace Readers {
 
 TPdfHandle *PdfOpenFile(const QString &AFileName)
 {
-    return Open(std::make_unique<TPdfHandle>(),
+    QFile File(AFileName);
+    if (!File.open(QIODevice::ReadOnly) || !HasPdfHeader(File.read(CHeaderWindow)))
+        return nullptr;
+    const qint64 Size = File.size();
+    File.close();
+    return Open(std::make_unique<TPdfHandle>(), Size,
                 [&](TPdfHandle &APdf) { APdf.Pdf.processFile(QFile::encodeName(AFileName).constData(), ""); });
 }
 
 TPdfHandle *PdfOpenMemory(const QByteArray &ABytes)
 {
+    if (!HasPdfHeader(ABytes))
+        return nullptr;
     auto Pdf = std::make_unique<TPdfHandle>();
     Pdf->Bytes = ABytes;
-    return Open(std::move(Pdf), [](TPdfHandle &APdf) {
+    return Open(std::move(Pdf), ABytes.size(), [](TPdfHandle &APdf) {
         APdf.Pdf.processMemoryFile("memory", APdf.Bytes.constData(), size_t(APdf.Bytes.size()), "");
     });
 }

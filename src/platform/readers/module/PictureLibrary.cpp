@@ -10,8 +10,10 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -260,9 +262,40 @@ void ReadIptc(const Exiv2::Image &AImage, const TExifEntries &AEntries,
     }
 }
 
+// The brands at bytes 8 to 11 of an ISO media file (the major brand of its first box) that mark a still
+// picture: HEIF and HEIC, AVIF and Canon's CR3. Everything else in that container is video or sound.
+bool HasPictureBrand(Exiv2::BasicIo &AIo)
+{
+    static constexpr std::array<const char *, 6> CBrands = {"heic", "heix", "mif1", "msf1", "avif", "crx "};
+    if (AIo.open() != 0)
+        return false;
+    Exiv2::byte Brand[4] = {};
+    const bool Read = AIo.seek(8, Exiv2::BasicIo::beg) == 0 && AIo.read(Brand, 4) == 4;
+    AIo.close();
+    return Read && std::any_of(CBrands.begin(), CBrands.end(),
+                               [&](const char *AName) { return std::memcmp(Brand, AName, 4) == 0; });
+}
+
+// exiv2 also parses video and sound containers by their content, whatever the file is called, and those
+// parsers crash or never end on damaged input: such content is no picture for us.
+// (The library's headers for those containers cannot be included on their own, so their type numbers stand
+// here: ASF, RIFF, Matroska, QuickTime.)
+bool IsPictureType(int AType)
+{
+    constexpr int CVideoTypes[] = {24, 20, 21, 22};
+    return std::find(std::begin(CVideoTypes), std::end(CVideoTypes), AType) == std::end(CVideoTypes);
+}
+
+bool IsPicture(Exiv2::Image &AImage)
+{
+    return IsPictureType(AImage.imageType()) &&
+           (AImage.imageType() != Exiv2::ImageType::bmff || HasPictureBrand(AImage.io()));
+}
+
 bool Read(Exiv2::Image::AutoPtr AImage, const std::function<QByteArray()> &AJpegResources, TPictureMetadata &AData)
 {
-    if (!AImage.get())
+    // The type is asked again of the image made: the file may have changed since it was first looked at.
+    if (!AImage.get() || !IsPicture(*AImage))
         return false;
     AImage->readMetadata();
     AData.PixelWidth = AImage->pixelWidth();
@@ -299,7 +332,12 @@ void InitPictureLibrary()
 bool PictureReadFile(const QString &AFileName, TPictureMetadata &AData)
 {
     return Guarded(
-        AData, [&] { return Exiv2::ImageFactory::open(QFile::encodeName(AFileName).toStdString(), false); },
+        AData,
+        [&] {
+            const std::string Path = QFile::encodeName(AFileName).toStdString();
+            return IsPictureType(Exiv2::ImageFactory::getType(Path)) ? Exiv2::ImageFactory::open(Path, false)
+                                                                     : Exiv2::Image::AutoPtr();
+        },
         [&] {
             QFile File(AFileName);
             return File.open(QIODevice::ReadOnly) ? JpegPhotoshopResources(File) : QByteArray();
@@ -311,8 +349,10 @@ bool PictureReadBytes(const QByteArray &ABytes, TPictureMetadata &AData)
     return Guarded(
         AData,
         [&] {
-            return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(ABytes.constData()),
-                                             static_cast<long>(ABytes.size()));
+            const auto *Data = reinterpret_cast<const Exiv2::byte *>(ABytes.constData());
+            const long Size = static_cast<long>(ABytes.size());
+            return IsPictureType(Exiv2::ImageFactory::getType(Data, Size)) ? Exiv2::ImageFactory::open(Data, Size)
+                                                                           : Exiv2::Image::AutoPtr();
         },
         [&] {
             QBuffer Buffer;
