@@ -355,7 +355,7 @@ void TReportGenerator::CreateReportPage()
         R = InMillimetres.Right;
         B = InMillimetres.Bottom;
     } else if (Type == expCsv) {
-        L = T = R = B = 10;
+        L = T = R = B = CCsvMarginMM;
     } else if (Type == expTxt) {
         R = B = 1;
     } else if (Type == expHtml) {
@@ -374,8 +374,7 @@ void TReportGenerator::CreateReportPage()
         Page->SetPaperSize(DMPAPER_USER);
         Page->EndlessWidth = false;
         Page->EndlessHeight = IsGridType(Type);
-        const double Width = Profile->Columns().GetColumnsWidthAsMMExt() + L + R;
-        Page->PaperWidth = Width > 130 ? Width : 130;
+        Page->PaperWidth = FittedPaperWidth(Profile->Columns().GetColumnsWidthAsMMExt(), L + R);
     } else {
         Page->SetPaperSize(PageInfo.PaperSize());
         Page->EndlessWidth = false;

@@ -78,6 +78,12 @@ TfrxFont ToFrxFont(const TFont &AFont)
     return Result;
 }
 
+double FittedPaperWidth(double AColumnsMM, double ASideMarginsMM)
+{
+    const double Width = AColumnsMM + ASideMarginsMM;
+    return Width > 130 ? Width : 130;
+}
+
 TReportHelper::TReportHelper()
 {
     for (const char *Text : {TextCreatedOn, TextSummaryFiles, TextSummaryWithSubFolders, TextSummaryFoldersOnly,

@@ -21,6 +21,12 @@ struct TfrxFont;
 class TfrxMemoView;
 class TfrxPictureView;
 
+// A CSV report's margins on every side, in millimetres.
+constexpr double CCsvMarginMM = 10;
+// The paper of a grid export (CSV, text, HTML) or of paper fitted to the columns, in millimetres: as wide as
+// the columns and the side margins, but at least 130 mm.
+double FittedPaperWidth(double AColumnsMM, double ASideMarginsMM);
+
 class TReportHelper {
 public:
     // Registers the helper's texts.

@@ -1,6 +1,8 @@
 #include "uWidthCalculator.h"
 
+#include "QEM.RTL.Metrics.h"
 #include "uFilter.h"
+#include "uParamManager.h"
 #include "uProfile.h"
 #include "uReportNavigator.h"
 #include "uReportUtils.h"
@@ -10,6 +12,7 @@
 
 #include "ReportDataSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,6 +89,11 @@ double TWidthCalculator::GetWidth(TFileProperty AFileProperty) const
     return FColWidthInfoDict.value(int(AFileProperty), 0.0);
 }
 
+bool TWidthCalculator::ShortCsvPass() const
+{
+    return FShortCsvPass.value_or(ParamManager && ParamManager->ParamType() == ptCmdMode);
+}
+
 double TWidthCalculator::MeasureText(const TfrxFont &AFont, const QString &AText)
 {
     if (AText.isEmpty())
@@ -153,10 +161,41 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
     const bool FolderRows = Pe.PeInfoFolderInfo()->Checked();
     const bool FileRows = Pe.PeInfoFileInfo()->Checked();
 
+    QHash<int, double> Header;
+    if (Pe.PeInfoColumnHeader()->Checked())
+        for (auto It = Wanted.constBegin(); It != Wanted.constEnd(); ++It)
+            if (const TColumnInfo *Column = Columns.FindColumn(TFileProperty(It.key())))
+                Header.insert(It.key(), MeasureText(HeaderFont, It.key() == sokWhiteSpace ? QStringLiteral(" ")
+                                                                                          : Column->Caption()));
+
     // The rows are walked through the report's own value texts, in the order the report prints them, so
     // numbering, sizes, counts and formats are measured exactly as they appear.
     TRowWidths Rows;
-    if (!List.empty() && (FolderRows || FileRows)) {
+    std::vector<int> Measuring(Wanted.keyBegin(), Wanted.keyEnd());
+    // A CSV file's bytes do not depend on how wide its columns are, only on which of them are 0 wide (all
+    // their texts empty) and on whether the columns set the paper's width, which the title spans. Where no
+    // preview shows the widths, a column is no longer measured once it is known to be wider than 0 and the
+    // columns measured so far already set the paper's width (or no title spans it); the others are measured
+    // through all rows, so those two answers come out as a full measurement gives them.
+    const bool Short = Type == expCsv && ShortCsvPass();
+    const bool TitleSpansPaper = Pe.PeInfoTitle()->Checked();
+    auto SoFar = [&](int AKey) {
+        return std::max({Header.value(AKey, 0.0), Rows.Folder.value(AKey, 0.0), Rows.File.value(AKey, 0.0)});
+    };
+    auto Settle = [&] {
+        if (TitleSpansPaper) {
+            double Sum = 0;
+            for (auto It = Wanted.constBegin(); It != Wanted.constEnd(); ++It)
+                Sum += SoFar(It.key());
+            const double SumMM = Sum / ReportUnitsPerMillimetre;
+            if (FittedPaperWidth(SumMM, 2 * CCsvMarginMM) != SumMM + 2 * CCsvMarginMM)
+                return;
+        }
+        std::erase_if(Measuring, [&](int AKey) { return SoFar(AKey) > 0; });
+    };
+    if (Short)
+        Settle();
+    if (!List.empty() && (FolderRows || FileRows) && !Measuring.empty()) {
         TfrxUserDataSet MasterDs, DetailDs;
         QList<TFMInfo *> Folders(List.begin(), List.end());
         TMasterNavigator Master(&MasterDs, Folders);
@@ -164,12 +203,14 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
         TWidthCache FolderWidths, FileWidths;
         auto Measure = [&](TfrxUserDataSet &ADs, const TfrxFont &AFont, TWidthCache &ACache,
                            QHash<int, double> &AWidths) {
-            for (auto It = Wanted.constBegin(); It != Wanted.constEnd(); ++It) {
-                const double W = ACache.Width(ADs.DisplayText(GetPropertyName(TFileProperty(It.key()))),
+            for (const int Key : Measuring) {
+                const double W = ACache.Width(ADs.DisplayText(GetPropertyName(TFileProperty(Key))),
                                               [&](const QString &AText) { return MeasureText(AFont, AText); });
-                if (W > AWidths.value(It.key(), 0.0))
-                    AWidths.insert(It.key(), W);
+                if (W > AWidths.value(Key, 0.0))
+                    AWidths.insert(Key, W);
             }
+            if (Short)
+                Settle();
         };
         // The list is not changed while events are let in: the report build this computation serves is
         // running, and the scheduler starts nothing else meanwhile.
@@ -177,13 +218,13 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
         int Counted = 0;
         auto Continue = [&] { return !APump || ++Counted % CRowsBetweenEvents != 0 || APump(); };
         MasterDs.First();
-        while (!MasterDs.Eof()) {
+        while (!MasterDs.Eof() && !Measuring.empty()) {
             if (FolderRows)
                 Measure(MasterDs, FolderFont, FolderWidths, Rows.Folder);
             if (!Continue())
                 return false;
             DetailDs.First();
-            while (!DetailDs.Eof()) {
+            while (!DetailDs.Eof() && !Measuring.empty()) {
                 if (FileRows)
                     Measure(DetailDs, FileFont, FileWidths, Rows.File);
                 if (!Continue())
@@ -198,11 +239,7 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
     const bool FileIcon = Pe.PeInfoFileInfo()->ShowIcon() && ReportHelper && ReportHelper->CanShowIcon();
     const double Html = Type == expHtml ? 10 : 0;
     for (auto It = Wanted.constBegin(); It != Wanted.constEnd(); ++It) {
-        const TFileProperty Kind = TFileProperty(It.key());
-        double H = 0;
-        if (Pe.PeInfoColumnHeader()->Checked())
-            if (const TColumnInfo *Column = Columns.FindColumn(Kind))
-                H = MeasureText(HeaderFont, Kind == sokWhiteSpace ? QStringLiteral(" ") : Column->Caption());
+        const double H = Header.value(It.key(), 0.0);
         double F = Rows.Folder.value(It.key(), 0.0);
         double D = Rows.File.value(It.key(), 0.0);
         if (It.value()) {

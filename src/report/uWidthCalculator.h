@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TWidthCalculator final : public IReceiveMessages {
 public:
@@ -43,6 +44,12 @@ public:
     // report units; 0 for an empty text.
     double MeasureText(const TfrxFont &AFont, const QString &AText);
 
+    // Whether a CSV report's widths are measured only as far as its file's bytes depend on them: which
+    // columns are empty and whether the columns set the paper's width. By default so in command mode, where
+    // no preview shows the widths; a set value holds instead.
+    bool ShortCsvPass() const;
+    void SetShortCsvPass(std::optional<bool> AShort) { FShortCsvPass = AShort; }
+
 private:
     bool Compute(QHash<int, double> &AWidths, const TEventPump &APump);
 
@@ -51,6 +58,7 @@ private:
     TEventPump FEventPump;
     uint64_t FRuns = 0;
     int FDepth = 0;
+    std::optional<bool> FShortCsvPass;
 };
 
 extern TWidthCalculator *WidthCalculator;

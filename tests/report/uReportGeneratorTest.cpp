@@ -466,6 +466,109 @@ TEST_F(ReportGeneratorTest, AutomaticWidthsFitTheLongestPrintedValue)
     }
 }
 
+// Without a preview, a CSV report's widths are measured only as far as the file's bytes depend on them; the
+// file comes out byte for byte as it does with every cell measured.
+TEST_F(ReportGeneratorTest, CsvIsTheSameWhetherOrNotEveryCellIsMeasured)
+{
+    // Three levels below R, names from one letter to a long one with umlauts and spaces, a folder without
+    // files, and a single file alone in its folder.
+    const QStringList Folders = {
+        Root, Root + "/Sub", Root + "/Sub/Deeper", Root + "/Sub/Deeper/Deepest", Root + "/Empty", Root + "/One"};
+    const QStringList Files = {Root + "/a.txt",
+                               Root + "/b.pdf",
+                               Root + "/Sub/a rather long file name for the widths.txt",
+                               Root + "/Sub/Deeper/x",
+                               Root + QString::fromUtf8("/Sub/Deeper/Grüße aus Köln, über Straßen und Flüsse.dat"),
+                               Root + "/Sub/Deeper/Deepest/mid-length name.csv",
+                               Root + "/One/only.bin"};
+    for (const QString &Folder : Folders)
+        QDir().mkpath(Folder);
+    for (int i = 0; i < Files.size(); ++i)
+        Write(Files[i], i * 997);
+
+    struct TCase {
+        const char *Name;
+        std::vector<TFileProperty> Columns; // empty: the profile's own
+        bool Title = true, Header = true, FolderRows = true, FileRows = true, Summary = false, Icons = false;
+        int Indent = 0;
+        bool OneFile = false;
+        // The measuring stops early, so the columns come out narrower than fully measured.
+        bool Narrower = false;
+    };
+    const std::vector<TFileProperty> Wide = {sokFullPath, sokName, sokPath, sokSize, sokModificationDate};
+    const TCase Cases[] = {
+        {"profile's columns", {}},
+        {"wide columns under a title", Wide, true, true, true, true, false, false, 0, false, true},
+        {"no title", {sokName, sokSize}, false, true, true, true, false, false, 0, false, true},
+        // The columns stay narrower than the narrowest paper: the title reaches past them.
+        {"narrow columns under a title", {sokSize, sokExtension}},
+        {"no header, an empty column, title", {sokName, sokAudioArtist, sokSize}, true, false},
+        {"no header, an empty column, no title", {sokAudioArtist, sokName, sokAudioArtist}, false, false},
+        {"no header, only empty columns", {sokAudioArtist, sokPdfAuthor}, true, false},
+        {"icons, indent and summary", Wide, true, true, true, true, true, true, 10},
+        {"summary without folder rows", {sokName, sokSize}, true, true, false, true, true},
+        {"folders only", {sokName, sokPath, sokSize}, true, true, true, false},
+        {"one file", {sokName, sokPath}, true, true, true, true, true, false, 0, true},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TProfile Fresh;
+        Profile->Assign(Fresh);
+        if (!C.Columns.empty()) {
+            Profile->Columns().Clear();
+            for (TFileProperty Kind : C.Columns)
+                Profile->Columns().Add(Kind);
+        }
+        TPeInfoDict &Pe = Profile->PeInfoDict();
+        Pe.PeInfoTitle()->SetChecked(C.Title);
+        // The two files are written at different times: a title that names the time could differ.
+        Pe.PeInfoTitle()->SetShowDate(false);
+        Pe.PeInfoColumnHeader()->SetChecked(C.Header);
+        Pe.PeInfoFolderInfo()->SetChecked(C.FolderRows);
+        Pe.PeInfoFileInfo()->SetChecked(C.FileRows);
+        Pe.PeInfoFolderSummary()->SetChecked(C.Summary);
+        Pe.PeInfoFolderInfo()->SetShowIcon(C.Icons);
+        Pe.PeInfoFileInfo()->SetShowIcon(C.Icons);
+        Profile->SetIndent(C.Indent);
+        Profile->SetExportType(expCsv);
+        SourceInfoRoot->Clear();
+        if (C.OneFile) {
+            SourceInfoRoot->AddFolder(Root + "/One");
+            SourceInfoRoot->AddFile(Root + "/One/only.bin");
+        } else {
+            for (const QString &Folder : Folders)
+                SourceInfoRoot->AddFolder(Folder);
+            for (const QString &File : Files)
+                SourceInfoRoot->AddFile(File);
+        }
+        Profile->Filter().Update();
+
+        auto Export = [&](bool AShort, double &AColumnsWidth) {
+            WidthCalculator->SetShortCsvPass(AShort);
+            Generator = std::make_unique<TReportGenerator>(&Report, &Dialog);
+            Generator->GenerateReport();
+            AColumnsWidth = Profile->Columns().GetTotalColumnsWidth();
+            const QString File = Dir.filePath(AShort ? "short.csv" : "full.csv");
+            EXPECT_TRUE(Generator->ExportReport(File, TReportGenerator::otgFile));
+            Generator.reset();
+            QFile Out(File);
+            EXPECT_TRUE(Out.open(QIODevice::ReadOnly));
+            return Out.readAll();
+        };
+        double FullWidth = 0, ShortWidth = 0;
+        const QByteArray Full = Export(false, FullWidth);
+        const QByteArray Short = Export(true, ShortWidth);
+        EXPECT_EQ(Short, Full);
+        EXPECT_FALSE(Full.trimmed().isEmpty());
+        if (C.Narrower) {
+            EXPECT_LT(ShortWidth, FullWidth);
+        } else {
+            EXPECT_LE(ShortWidth, FullWidth);
+        }
+    }
+    WidthCalculator->SetShortCsvPass(std::nullopt);
+}
+
 TEST_F(ReportGeneratorTest, ExportWithThePreviewOffBuildsExportsAndBuildsAgain)
 {
     Settings->SetRealtimePreview(false);
