@@ -76,6 +76,15 @@ void TMessenger::AddReceiverForPostedMsg(QObject *AReceiver, int32_t AMsg)
     FPostReceivers[AMsg].append(QPointer<QObject>(AReceiver));
 }
 
+QList<QObject *> TMessenger::PostReceivers(int32_t AMsg) const
+{
+    QList<QObject *> Objects;
+    for (const QPointer<QObject> &Receiver : FPostReceivers.value(AMsg))
+        if (Receiver)
+            Objects << Receiver.data();
+    return Objects;
+}
+
 void TMessenger::InformReceiversUsingPost(int32_t AMsg)
 {
     QCoreApplication::postEvent(this, new TQueuedBusEvent(AMsg));

@@ -76,6 +76,10 @@ public:
     void InformReceiversUsingPost(int32_t AMsg);
 
     int ReceiverCount() const { return int(FReceivers.size()); }
+    // The receivers in the order a broadcast reaches them.
+    const std::vector<IReceiveMessages *> &Receivers() const { return FReceivers; }
+    // The objects registered for a posted message that still exist, in the order they hear it.
+    QList<QObject *> PostReceivers(int32_t AMsg) const;
 
 protected:
     void customEvent(QEvent *AEvent) override;

@@ -2,21 +2,54 @@
 
 #include "AppTestFixture.h"
 #include "QEM.RTL.Translation.h"
+#include "frmAbout.h"
+#include "frmAvailableColumns.h"
+#include "frmBatchScriptGenerator.h"
+#include "frmDesign.h"
+#include "frmExceptionInfo.h"
+#include "frmExplorerFavorites.h"
+#include "frmExport.h"
+#include "frmExportCsv.h"
+#include "frmExportHtml.h"
+#include "frmExportPdf.h"
+#include "frmExportXls.h"
+#include "frmExportXml.h"
+#include "frmFileFilter.h"
+#include "frmFolderFilter.h"
+#include "frmFolderSelection.h"
+#include "frmFormat.h"
+#include "frmHeader.h"
+#include "frmLayoutColumns.h"
+#include "frmLayoutPageElements.h"
 #include "frmMain.h"
+#include "frmOptions.h"
+#include "frmOutput.h"
+#include "frmOutputType.h"
 #include "frmPreviewFR.h"
+#include "frmSortSettings.h"
+#include "frmStatusBar.h"
 #include "modData.h"
+#include "uFormAccess.h"
 #include "uPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QHash>
 #include <QSet>
 
 #include "ReportEngine.h"
 #include "XmlDocument.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 
@@ -43,6 +76,128 @@ QString DesktopReportFile()
     TSystemPaths Paths;
     GetSystemPaths(Paths);
     return Paths.Desktop + QStringLiteral("Quillon Fehlerbericht.txt");
+}
+
+// A bus receiver by name: a form's (or the data module's) object name, else its class.
+QString ReceiverName(IReceiveMessages *AReceiver)
+{
+    if (auto *Object = dynamic_cast<QObject *>(AReceiver))
+        return Object->objectName();
+    const char *Mangled = typeid(*AReceiver).name();
+    int Status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> Plain(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status),
+                                                            &std::free);
+    return QString::fromLatin1(Status == 0 ? Plain.get() : Mangled);
+}
+
+// The receivers the forms and the data module added to the bus, in the order a broadcast reaches them.
+QStringList FormReceivers(int AReceiversBeforeForms)
+{
+    QStringList Names;
+    const std::vector<IReceiveMessages *> &Receivers = Messenger->Receivers();
+    for (size_t I = size_t(AReceiversBeforeForms); I < Receivers.size(); ++I)
+        Names << ReceiverName(Receivers[I]);
+    return Names;
+}
+
+QStringList PostReceiverNames(int32_t AMsg)
+{
+    QStringList Names;
+    for (QObject *Receiver : Messenger->PostReceivers(AMsg))
+        Names << Receiver->objectName();
+    return Names;
+}
+
+template <class TForm> std::function<const QObject *()> GlobalOf(TForm *&AGlobal)
+{
+    return [&AGlobal] { return static_cast<const QObject *>(AGlobal); };
+}
+
+TEST_F(StartUpTest, FormsJoinTheBusInTheirFixedOrderAndEachLeavesItWithItsOwnReceivers)
+{
+    Start();
+    // Who hears a broadcast first decides what the later receivers find: the order is part of the contract.
+    const QStringList Joined = {QStringLiteral("FormMain"),
+                                QStringLiteral("FormPreviewFR"),
+                                QStringLiteral("TReportGenerator"),
+                                QStringLiteral("FormHeader"),
+                                QStringLiteral("FormStatusBar"),
+                                QStringLiteral("FormOutput"),
+                                QStringLiteral("FormFolderSelection"),
+                                QStringLiteral("FormFolderFilter"),
+                                QStringLiteral("FormLayoutColumns"),
+                                QStringLiteral("FormFormat"),
+                                QStringLiteral("FormLayoutPageElements"),
+                                QStringLiteral("FormOutputType"),
+                                QStringLiteral("FormSortSettings"),
+                                QStringLiteral("FormExportCsv"),
+                                QStringLiteral("FormExportPdf"),
+                                QStringLiteral("FormExportHtml"),
+                                QStringLiteral("FormAvailableColumns"),
+                                QStringLiteral("FormDesign"),
+                                QStringLiteral("FormFileFilter"),
+                                QStringLiteral("dmData")};
+    EXPECT_EQ(FormReceivers(ReceiversBeforeForms), Joined);
+    EXPECT_EQ(PostReceiverNames(msgAddingFinished),
+              (QStringList{QStringLiteral("FormMain"), QStringLiteral("FormExceptionInfo")}));
+
+    const QHash<QString, std::function<const QObject *()>> Globals = {
+        {QStringLiteral("FormMain"), GlobalOf(FormMain)},
+        {QStringLiteral("FormPreviewFR"), GlobalOf(FormPreviewFR)},
+        {QStringLiteral("FormHeader"), GlobalOf(FormHeader)},
+        {QStringLiteral("FormStatusBar"), GlobalOf(FormStatusBar)},
+        {QStringLiteral("FormOutput"), GlobalOf(FormOutput)},
+        {QStringLiteral("FormOptions"), GlobalOf(FormOptions)},
+        {QStringLiteral("FormFolderSelection"), GlobalOf(FormFolderSelection)},
+        {QStringLiteral("FormFolderFilter"), GlobalOf(FormFolderFilter)},
+        {QStringLiteral("FormLayoutColumns"), GlobalOf(FormLayoutColumns)},
+        {QStringLiteral("FormFormat"), GlobalOf(FormFormat)},
+        {QStringLiteral("FormLayoutPageElements"), GlobalOf(FormLayoutPageElements)},
+        {QStringLiteral("FormOutputType"), GlobalOf(FormOutputType)},
+        {QStringLiteral("FormExport"), GlobalOf(FormExport)},
+        {QStringLiteral("FormSortSettings"), GlobalOf(FormSortSettings)},
+        {QStringLiteral("FormExportCsv"), GlobalOf(FormExportCsv)},
+        {QStringLiteral("FormExportPdf"), GlobalOf(FormExportPdf)},
+        {QStringLiteral("FormExportXls"), GlobalOf(FormExportXls)},
+        {QStringLiteral("FormExportHtml"), GlobalOf(FormExportHtml)},
+        {QStringLiteral("FormExportXml"), GlobalOf(FormExportXml)},
+        {QStringLiteral("FormAvailableColumns"), GlobalOf(FormAvailableColumns)},
+        {QStringLiteral("FormDesign"), GlobalOf(FormDesign)},
+        {QStringLiteral("FormExceptionInfo"), GlobalOf(FormExceptionInfo)},
+        {QStringLiteral("FormAbout"), GlobalOf(FormAbout)},
+        {QStringLiteral("FormExplorerFavorites"), GlobalOf(FormExplorerFavorites)},
+        {QStringLiteral("FormFileFilter"), GlobalOf(FormFileFilter)},
+        {QStringLiteral("FormBatchScriptGenerator"), GlobalOf(FormBatchScriptGenerator)},
+        {QStringLiteral("dmData"), GlobalOf(dmData)}};
+
+    // Receivers a form makes for itself leave with it.
+    const QHash<QString, QString> InnerOwner = {{QStringLiteral("TReportGenerator"), QStringLiteral("FormPreviewFR")}};
+    const auto OwnerOf = [&](const QString &AName) { return InnerOwner.value(AName, AName); };
+    // Destroyed one by one in reverse creation order, as the shut-down does: each takes exactly its own receivers
+    // off the bus and the others keep their order.
+    SetApplicationDestroying(true);
+    QSet<QString> Gone;
+    QStringList Created = CreatedFormNames();
+    std::reverse(Created.begin(), Created.end());
+    for (const QString &Name : std::as_const(Created)) {
+        QObject *Form = Name == QLatin1String("dmData") ? static_cast<QObject *>(dmData) : FindForm(Name);
+        ASSERT_NE(Form, nullptr) << Name.toStdString();
+        ASSERT_TRUE(Globals.contains(Name)) << Name.toStdString();
+        EXPECT_EQ(Globals.value(Name)(), Form) << Name.toStdString();
+        delete Form;
+        // Gone from the registry and from its global as well.
+        EXPECT_EQ(FindForm(Name), nullptr) << Name.toStdString();
+        EXPECT_EQ(Globals.value(Name)(), nullptr) << Name.toStdString();
+        Gone.insert(Name);
+        QStringList Expected;
+        for (const QString &Receiver : Joined)
+            if (!Gone.contains(OwnerOf(Receiver)))
+                Expected << Receiver;
+        EXPECT_EQ(FormReceivers(ReceiversBeforeForms), Expected) << "after " << Name.toStdString();
+    }
+    SetApplicationDestroying(false);
+    EXPECT_TRUE(PostReceiverNames(msgAddingFinished).isEmpty());
+    EXPECT_TRUE(CreatedFormNames().isEmpty());
 }
 
 TEST_F(StartUpTest, FormsAreMadeInOrderAndDockedAndTheSchedulerRuns)
