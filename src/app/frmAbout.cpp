@@ -55,7 +55,7 @@ TZYQLabel *NewLabel(QWidget *AParent, const char *AName, const QString &ACaption
 
 } // namespace
 
-TFormAbout::TFormAbout(QWidget *AParent) : QDialog(AParent ? AParent : FormMain)
+TFormAbout::TFormAbout(QWidget *AParent) : TRegisteredForm(AParent ? AParent : FormMain)
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("Über"));
@@ -86,15 +86,7 @@ TFormAbout::TFormAbout(QWidget *AParent) : QDialog(AParent ? AParent : FormMain)
     connect(lblProducts, &TZYQLabel::clicked, this, &TFormAbout::lblProductsClick);
     finishLoading(this);
 
-    RegisterForm(this);
-    FormAbout = this;
-}
-
-TFormAbout::~TFormAbout()
-{
-    UnregisterForm(this);
-    if (FormAbout == this)
-        FormAbout = nullptr;
+    Register(FormAbout);
 }
 
 void TFormAbout::showEvent(QShowEvent *AEvent)

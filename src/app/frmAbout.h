@@ -3,6 +3,8 @@
 // The about dialog: the program version, the copyright line with the current year, and links to the
 // maker's home page, support page and product overview in the language of the options.
 
+#include "uRegisteredForm.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,11 +12,10 @@ class TZYQLabel;
 class TZYQPanel;
 class TZYQSingleCmdButton;
 
-class TFormAbout : public QDialog {
+class TFormAbout : public TRegisteredForm<QDialog> {
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget *AParent = nullptr);
-    ~TFormAbout() override;
 
     TZYQPanel *pnlDialogTop = nullptr;
     QLabel *imgDialog = nullptr;

@@ -49,11 +49,10 @@ TGradient MakeGradient(TColor AStart, TColor AEnd, int AHeightPerc = 90)
 
 void RegisterAvailableColumnsTexts() { LanguageManager->Add(QString::fromUtf8(CShowAll)); }
 
-TFormAvailableColumns::TFormAvailableColumns(QWidget *AParent) : QWidget(AParent)
+TFormAvailableColumns::TFormAvailableColumns(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormAvailableColumns"));
-    RegisterForm(this);
-    FormAvailableColumns = this;
+    Register(FormAvailableColumns);
     RegisterAvailableColumnsTexts();
 
     setAutoFillBackground(true);
@@ -139,18 +138,8 @@ TFormAvailableColumns::TFormAvailableColumns(QWidget *AParent) : QWidget(AParent
         dbtnGroups->SetTextId(AID);
     });
 
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    DockAndJoinBus(this);
     Refresh();
-}
-
-TFormAvailableColumns::~TFormAvailableColumns()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormAvailableColumns == this)
-        FormAvailableColumns = nullptr;
 }
 
 void TFormAvailableColumns::OnMessage(const TMsgInfo &AMsg)

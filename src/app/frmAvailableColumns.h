@@ -6,6 +6,7 @@
 // the column layout page, between its list and the right edge.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QList>
 #include <QWidget>
@@ -17,14 +18,13 @@ class TZYQDropDownButton;
 class TZYQImageButton;
 class TZYQImageList;
 
-class TFormAvailableColumns : public QWidget, public IReceiveMessages {
+class TFormAvailableColumns : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     // The identifier of "Alle anzeigen" in the group menu.
     static constexpr int AllGroups = 1000;
 
     explicit TFormAvailableColumns(QWidget *AParent = nullptr);
-    ~TFormAvailableColumns() override;
 
     // msgProfileLoaded and msgColumnsRemoved: refresh; msgAdjustLayout: centre the add button.
     void OnMessage(const TMsgInfo &AMsg) override;

@@ -76,7 +76,7 @@ TZYQEdit *NewEdit(QWidget *AParent, const char *AName)
 
 } // namespace
 
-TFormBatchScriptGenerator::TFormBatchScriptGenerator(QWidget *AParent) : QDialog(AParent ? AParent : FormMain)
+TFormBatchScriptGenerator::TFormBatchScriptGenerator(QWidget *AParent) : TRegisteredForm(AParent ? AParent : FormMain)
 {
     setObjectName(QStringLiteral("FormBatchScriptGenerator"));
     setWindowTitle(QStringLiteral("Batch-Skript-Generator"));
@@ -141,16 +141,8 @@ TFormBatchScriptGenerator::TFormBatchScriptGenerator(QWidget *AParent) : QDialog
     connect(edtExportFileName, &TZYQEdit::changed, this, &TFormBatchScriptGenerator::aclUpdate);
     finishLoading(this);
 
-    RegisterForm(this);
-    FormBatchScriptGenerator = this;
+    Register(FormBatchScriptGenerator);
     aclUpdate();
-}
-
-TFormBatchScriptGenerator::~TFormBatchScriptGenerator()
-{
-    UnregisterForm(this);
-    if (FormBatchScriptGenerator == this)
-        FormBatchScriptGenerator = nullptr;
 }
 
 void TFormBatchScriptGenerator::showEvent(QShowEvent *AEvent)

@@ -3,6 +3,8 @@
 // The batch-script generator: writes a one-line script that starts the program in command mode (scan the
 // given folders with a profile and export the list to a file), or shows that line in the text editor.
 
+#include "uRegisteredForm.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -15,11 +17,10 @@ class TZYQLabel;
 class TZYQPanel;
 class TZYQSingleCmdButton;
 
-class TFormBatchScriptGenerator : public QDialog {
+class TFormBatchScriptGenerator : public TRegisteredForm<QDialog> {
     Q_OBJECT
 public:
     explicit TFormBatchScriptGenerator(QWidget *AParent = nullptr);
-    ~TFormBatchScriptGenerator() override;
 
     TZYQPanel *pnlDialogTop = nullptr;
     QLabel *imgDialog = nullptr;

@@ -109,7 +109,7 @@ template <typename T, typename F> std::optional<T> Shared(const std::vector<cons
 
 TPEListItem::TPEListItem(QTreeWidget *AList, TPageElement AElement) : QTreeWidgetItem(AList), FPageElement(AElement) {}
 
-TFormDesign::TFormDesign(QWidget *AParent) : QWidget(AParent)
+TFormDesign::TFormDesign(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormDesign"));
     RegisterTexts(CTexts);
@@ -228,23 +228,12 @@ TFormDesign::TFormDesign(QWidget *AParent) : QWidget(AParent)
         connect(C.Link, &TZYQLabel::clicked, this, [this, Target] { ChooseColor(Target); });
     }
 
-    RegisterForm(this);
-    FormDesign = this;
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    Register(FormDesign);
+    DockAndJoinBus(this);
     FPageElements = TPageElements();
     FLoading = false;
     // The link captions come with the first showing (in the language of that moment).
     FillList();
-}
-
-TFormDesign::~TFormDesign()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormDesign == this)
-        FormDesign = nullptr;
 }
 
 void TFormDesign::SetColorPicker(TColorPicker APicker) { FColorPicker = std::move(APicker); }

@@ -8,6 +8,7 @@
 #include "QEM.RTL.FastReport.Types.h"
 #include "uDisplay.h"
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QTreeWidget>
 #include <QWidget>
@@ -31,14 +32,13 @@ private:
     TPageElement FPageElement;
 };
 
-class TFormDesign : public QWidget, public IReceiveMessages {
+class TFormDesign : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     // Asks the user for a colour, starting from AInitial; no value when the user cancels.
     using TColorPicker = std::function<std::optional<TColor>(TColor AInitial)>;
 
     explicit TFormDesign(QWidget *AParent = nullptr);
-    ~TFormDesign() override;
 
     // msgExportTypeChanged: the page is there only for export types with a design; msgProfileLoaded:
     // nothing is selected.

@@ -58,7 +58,7 @@ void TFormExceptionInfo::RegisterTexts()
     LanguageManager->Add(QString::fromUtf8(CMessage));
 }
 
-TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : QDialog(AParent ? AParent : FormMain)
+TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : TRegisteredForm(AParent ? AParent : FormMain)
 {
     setObjectName(QStringLiteral("FormExceptionInfo"));
     setWindowTitle(QStringLiteral("Info"));
@@ -139,26 +139,14 @@ TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : QDialog(AParent ? APa
     finishLoading(this);
 
     RegisterTexts();
-    RegisterForm(this);
-    FormExceptionInfo = this;
-    Messenger->AddReceiverForPostedMsg(this, msgAddingFinished);
+    Register(FormExceptionInfo);
+    JoinPostedMessage(msgAddingFinished);
 }
 
-TFormExceptionInfo::~TFormExceptionInfo()
+void TFormExceptionInfo::OnPostedMessage(int32_t AMsg)
 {
-    UnregisterForm(this);
-    if (FormExceptionInfo == this)
-        FormExceptionInfo = nullptr;
-}
-
-void TFormExceptionInfo::customEvent(QEvent *AEvent)
-{
-    if (AEvent->type() == TPostedMessageEvent::EventType()) {
-        if (static_cast<TPostedMessageEvent *>(AEvent)->Msg == msgAddingFinished)
-            OnAddingFinishedMessage();
-        return;
-    }
-    QDialog::customEvent(AEvent);
+    if (AMsg == msgAddingFinished)
+        OnAddingFinishedMessage();
 }
 
 void TFormExceptionInfo::OnAddingFinishedMessage()

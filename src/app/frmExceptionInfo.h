@@ -3,6 +3,8 @@
 // The read-error dialog: after a scan that recorded unreadable paths it lists them with their reasons.
 // Only "Schließen" empties the list; the close box keeps it for the next time.
 
+#include "uRegisteredForm.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -11,11 +13,10 @@ class TZYQLabel;
 class TZYQPanel;
 class TZYQSingleCmdButton;
 
-class TFormExceptionInfo : public QDialog {
+class TFormExceptionInfo : public TRegisteredForm<QDialog> {
     Q_OBJECT
 public:
     explicit TFormExceptionInfo(QWidget *AParent = nullptr);
-    ~TFormExceptionInfo() override;
 
     TZYQPanel *pnlDialogTop = nullptr;
     QLabel *imgDialog = nullptr;
@@ -32,7 +33,8 @@ public:
     static void RegisterTexts();
 
 protected:
-    void customEvent(QEvent *AEvent) override;
+    // msgAddingFinished: the scan has ended.
+    void OnPostedMessage(int32_t AMsg) override;
     void showEvent(QShowEvent *AEvent) override;
 
 private:

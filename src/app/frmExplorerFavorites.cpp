@@ -62,7 +62,7 @@ void FreeExplorerFavorites()
     ExplorerFavorites = nullptr;
 }
 
-TFormExplorerFavorites::TFormExplorerFavorites(QWidget *AParent) : QDialog(AParent ? AParent : FormMain)
+TFormExplorerFavorites::TFormExplorerFavorites(QWidget *AParent) : TRegisteredForm(AParent ? AParent : FormMain)
 {
     setObjectName(QStringLiteral("FormExplorerFavorites"));
     setWindowTitle(QStringLiteral("Ordner-Favoriten verwalten"));
@@ -104,15 +104,7 @@ TFormExplorerFavorites::TFormExplorerFavorites(QWidget *AParent) : QDialog(APare
 
     connect(btnOK, &TZYQSingleCmdButton::clicked, this, &QDialog::accept);
     connect(btnDelete, &TZYQSingleCmdButton::clicked, this, &TFormExplorerFavorites::btnDeleteClick);
-    RegisterForm(this);
-    FormExplorerFavorites = this;
-}
-
-TFormExplorerFavorites::~TFormExplorerFavorites()
-{
-    UnregisterForm(this);
-    if (FormExplorerFavorites == this)
-        FormExplorerFavorites = nullptr;
+    Register(FormExplorerFavorites);
 }
 
 void TFormExplorerFavorites::showEvent(QShowEvent *AEvent)

@@ -4,6 +4,8 @@
 // kept sorted without duplicates) and the dialog that lists and deletes them. Nothing in the program
 // adds a favourite or opens the dialog yet; the list is read at start-up and kept as it is.
 
+#include "uRegisteredForm.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -35,11 +37,10 @@ extern TExplorerFavorites *ExplorerFavorites;
 void CreateExplorerFavorites();
 void FreeExplorerFavorites();
 
-class TFormExplorerFavorites : public QDialog {
+class TFormExplorerFavorites : public TRegisteredForm<QDialog> {
     Q_OBJECT
 public:
     explicit TFormExplorerFavorites(QWidget *AParent = nullptr);
-    ~TFormExplorerFavorites() override;
 
     QListWidget *lvFavorites = nullptr;
     TZYQPanel *pnlDialogBottom = nullptr;

@@ -8,7 +8,7 @@
 
 TFormExport *FormExport = nullptr;
 
-TFormExport::TFormExport(QWidget *AParent) : QWidget(AParent)
+TFormExport::TFormExport(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormExport"));
     pcExport = new QStackedWidget(this);
@@ -31,16 +31,8 @@ TFormExport::TFormExport(QWidget *AParent) : QWidget(AParent)
     Layout->addWidget(pcExport);
     pcExport->setCurrentWidget(tbsPdf);
 
-    RegisterForm(this);
-    FormExport = this;
+    Register(FormExport);
     DockForm(this);
-}
-
-TFormExport::~TFormExport()
-{
-    UnregisterForm(this);
-    if (FormExport == this)
-        FormExport = nullptr;
 }
 
 void TFormExport::SetActivePage(TExportType AExportType)

@@ -4,16 +4,16 @@
 // type (plain text has none). Docked below the output type on the "Ausgabe" page.
 
 #include "QEM.RTL.FastReport.Types.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
 class QStackedWidget;
 
-class TFormExport : public QWidget {
+class TFormExport : public TRegisteredForm<QWidget> {
     Q_OBJECT
 public:
     explicit TFormExport(QWidget *AParent = nullptr);
-    ~TFormExport() override;
 
     // Shows the page of AExportType; expNone (or a type without a page) changes nothing.
     void SetActivePage(TExportType AExportType);

@@ -19,7 +19,7 @@ using namespace ExportPageKit;
 
 TFormExportCsv *FormExportCsv = nullptr;
 
-TFormExportCsv::TFormExportCsv(QWidget *AParent) : QWidget(AParent)
+TFormExportCsv::TFormExportCsv(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormExportCsv"));
     lblDelim = NewLabel(this, "lblDelim", "CSV-Trennzeichen:");
@@ -47,23 +47,13 @@ TFormExportCsv::TFormExportCsv(QWidget *AParent) : QWidget(AParent)
     connect(edtDelim, &TZYQEdit::changed, this, [this] { ValuesChanged(); });
     connect(chkForcedQuotes, &QCheckBox::toggled, this, [this] { ValuesChanged(); });
 
-    RegisterForm(this);
-    FormExportCsv = this;
+    Register(FormExportCsv);
     DockForm(this);
     FLoading = false;
     ReadValues();
     BuildMenu();
     edtDelim->hide();
-    Messenger->AddReceiver(this);
-}
-
-TFormExportCsv::~TFormExportCsv()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormExportCsv == this)
-        FormExportCsv = nullptr;
+    JoinBus(this);
 }
 
 void TFormExportCsv::OnMessage(const TMsgInfo &AMsg)

@@ -4,6 +4,7 @@
 // They only shape the file, so a change asks for no new preview.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -12,11 +13,10 @@ class QLabel;
 class TZYQDropDownButton;
 class TZYQEdit;
 
-class TFormExportCsv : public QWidget, public IReceiveMessages {
+class TFormExportCsv : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormExportCsv(QWidget *AParent = nullptr);
-    ~TFormExportCsv() override;
 
     // msgLanguageChanged: the delimiter menu anew, keeping the choice.
     void OnMessage(const TMsgInfo &AMsg) override;

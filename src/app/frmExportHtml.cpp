@@ -15,7 +15,7 @@ using namespace ExportPageKit;
 
 TFormExportHtml *FormExportHtml = nullptr;
 
-TFormExportHtml::TFormExportHtml(QWidget *AParent) : QWidget(AParent)
+TFormExportHtml::TFormExportHtml(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormExportHtml"));
     chkCentered = NewCheckBox(this, "chkCentered", "Zentriert");
@@ -47,21 +47,11 @@ TFormExportHtml::TFormExportHtml(QWidget *AParent) : QWidget(AParent)
     for (TZYQSpinEdit *Edit : {spedtIndent, spedtVSpaceBetweenFolders})
         connect(Edit, &TZYQSpinEdit::changed, this, [this] { ValuesChanged(); });
 
-    RegisterForm(this);
-    FormExportHtml = this;
+    Register(FormExportHtml);
     DockForm(this);
     FLoading = false;
     ReadValues();
-    Messenger->AddReceiver(this);
-}
-
-TFormExportHtml::~TFormExportHtml()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormExportHtml == this)
-        FormExportHtml = nullptr;
+    JoinBus(this);
 }
 
 void TFormExportHtml::OnMessage(const TMsgInfo &AMsg)

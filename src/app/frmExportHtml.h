@@ -5,17 +5,17 @@
 
 #include "private/ExportPageKit.h"
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
 class QCheckBox;
 class TZYQSpinEdit;
 
-class TFormExportHtml : public QWidget, public IReceiveMessages {
+class TFormExportHtml : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormExportHtml(QWidget *AParent = nullptr);
-    ~TFormExportHtml() override;
 
     // msgExportTypeChanged: the values again (another page may have changed the layout values).
     void OnMessage(const TMsgInfo &AMsg) override;

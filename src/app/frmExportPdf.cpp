@@ -48,7 +48,7 @@ QHBoxLayout *SwitchWithNumber(QCheckBox *ABox, TZYQSpinEdit *AEdit)
 
 } // namespace
 
-TFormExportPdf::TFormExportPdf(QWidget *AParent) : QWidget(AParent)
+TFormExportPdf::TFormExportPdf(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormExportPdf"));
     pcPdf = new QTabWidget(this);
@@ -134,21 +134,11 @@ TFormExportPdf::TFormExportPdf(QWidget *AParent) : QWidget(AParent)
          {chkFitWindow, chkCenterWindow, chkHideMenubar, chkHideToolbar, chkHideWindowUI, chkCompressed})
         connect(Box, &QCheckBox::toggled, this, [this] { ValuesChanged(); });
 
-    RegisterForm(this);
-    FormExportPdf = this;
+    Register(FormExportPdf);
     DockForm(this);
     FLoading = false;
     ReadValues();
-    Messenger->AddReceiver(this);
-}
-
-TFormExportPdf::~TFormExportPdf()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormExportPdf == this)
-        FormExportPdf = nullptr;
+    JoinBus(this);
 }
 
 void TFormExportPdf::OnMessage(const TMsgInfo &AMsg)

@@ -6,6 +6,7 @@
 
 #include "private/ExportPageKit.h"
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -15,11 +16,10 @@ class QTabWidget;
 class TZYQEdit;
 class TZYQSpinEdit;
 
-class TFormExportPdf : public QWidget, public IReceiveMessages {
+class TFormExportPdf : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormExportPdf(QWidget *AParent = nullptr);
-    ~TFormExportPdf() override;
 
     // msgExportTypeChanged: the values again (another page may have changed the layout values).
     void OnMessage(const TMsgInfo &AMsg) override;

@@ -13,7 +13,7 @@ using namespace ExportPageKit;
 
 TFormExportXls *FormExportXls = nullptr;
 
-TFormExportXls::TFormExportXls(QWidget *AParent) : QWidget(AParent)
+TFormExportXls::TFormExportXls(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormExportXls"));
     chkExportStyles = NewCheckBox(this, "chkExportStyles", "Stil exportieren");
@@ -31,18 +31,10 @@ TFormExportXls::TFormExportXls(QWidget *AParent) : QWidget(AParent)
     for (QCheckBox *Box : {chkExportStyles, chkGridLines, chkPageBreaks})
         connect(Box, &QCheckBox::toggled, this, [this] { ValuesChanged(); });
 
-    RegisterForm(this);
-    FormExportXls = this;
+    Register(FormExportXls);
     DockForm(this);
     FLoading = false;
     ReadValues();
-}
-
-TFormExportXls::~TFormExportXls()
-{
-    UnregisterForm(this);
-    if (FormExportXls == this)
-        FormExportXls = nullptr;
 }
 
 void TFormExportXls::showEvent(QShowEvent *AEvent)

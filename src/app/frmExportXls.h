@@ -3,15 +3,16 @@
 // The XLS settings: whether the report's styles go into the workbook (grid lines and page breaks are stored but
 // not offered). Every change is written and the preview follows (styles change the report's look).
 
+#include "uRegisteredForm.h"
+
 #include <QWidget>
 
 class QCheckBox;
 
-class TFormExportXls : public QWidget {
+class TFormExportXls : public TRegisteredForm<QWidget> {
     Q_OBJECT
 public:
     explicit TFormExportXls(QWidget *AParent = nullptr);
-    ~TFormExportXls() override;
 
     void ReadValues();
     void WriteValues();

@@ -13,7 +13,7 @@ using namespace ExportPageKit;
 
 TFormExportXml *FormExportXml = nullptr;
 
-TFormExportXml::TFormExportXml(QWidget *AParent) : QWidget(AParent)
+TFormExportXml::TFormExportXml(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormExportXml"));
     chkExportStyles = NewCheckBox(this, "chkExportStyles", "Stil exportieren");
@@ -23,18 +23,10 @@ TFormExportXml::TFormExportXml(QWidget *AParent) : QWidget(AParent)
     Column->addStretch(1);
     connect(chkExportStyles, &QCheckBox::toggled, this, [this] { ValuesChanged(); });
 
-    RegisterForm(this);
-    FormExportXml = this;
+    Register(FormExportXml);
     DockForm(this);
     FLoading = false;
     ReadValues();
-}
-
-TFormExportXml::~TFormExportXml()
-{
-    UnregisterForm(this);
-    if (FormExportXml == this)
-        FormExportXml = nullptr;
 }
 
 void TFormExportXml::showEvent(QShowEvent *AEvent)

@@ -3,15 +3,16 @@
 // The Excel XML settings: whether the report's styles go into the spreadsheet. Every change is written and the preview
 // follows (styles change the report's look).
 
+#include "uRegisteredForm.h"
+
 #include <QWidget>
 
 class QCheckBox;
 
-class TFormExportXml : public QWidget {
+class TFormExportXml : public TRegisteredForm<QWidget> {
     Q_OBJECT
 public:
     explicit TFormExportXml(QWidget *AParent = nullptr);
-    ~TFormExportXml() override;
 
     void ReadValues();
     void WriteValues();

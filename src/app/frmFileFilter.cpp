@@ -43,13 +43,7 @@ void AddTests(TPmItemDataList &AItems, int AID, const char *AWord, const TFilePr
 TFormFileFilter::TFormFileFilter(QWidget *AParent)
     : TFormFilterPage(QStringLiteral("FormFileFilter"), sokNameWithoutExt, false, AParent)
 {
-    FormFileFilter = this;
-}
-
-TFormFileFilter::~TFormFileFilter()
-{
-    if (FormFileFilter == this)
-        FormFileFilter = nullptr;
+    KeepGlobal(FormFileFilter);
 }
 
 void TFormFileFilter::FillPropertyMenu()

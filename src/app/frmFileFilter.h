@@ -10,7 +10,6 @@ class TFormFileFilter : public TFormFilterPage {
     Q_OBJECT
 public:
     explicit TFormFileFilter(QWidget *AParent = nullptr);
-    ~TFormFileFilter() override;
 
     void FillPropertyMenu() override;
 };

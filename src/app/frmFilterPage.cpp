@@ -73,10 +73,10 @@ void RegisterFilterPageTexts()
 }
 
 TFormFilterPage::TFormFilterPage(const QString &AName, int ADefaultTextId, bool AFolders, QWidget *AParent)
-    : QWidget(AParent), FFolders(AFolders)
+    : TRegisteredForm(AParent), FFolders(AFolders)
 {
     setObjectName(AName);
-    RegisterForm(this);
+    Register();
     RegisterFilterPageTexts();
 
     setAutoFillBackground(true);
@@ -136,21 +136,13 @@ TFormFilterPage::TFormFilterPage(const QString &AName, int ADefaultTextId, bool 
     connect(btnClearFilter, &TMouseEventPanel::clicked, this, &TFormFilterPage::btnClearFilterClick);
 
     finishLoading(this);
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    DockAndJoinBus(this);
     FFilterDisabledByUser = false;
     // The profile's criteria as they stand; the property menu follows with the settings or the language.
     FLoading = true;
     if (Profile)
         propFilter->SetFilterItemList(ProfileFilter().Items());
     FLoading = false;
-}
-
-TFormFilterPage::~TFormFilterPage()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
 }
 
 TDisplayFilter &TFormFilterPage::ProfileFilter() const

@@ -11,6 +11,7 @@
 // link is clicked again. A loaded profile is shown with the state its criteria give.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -21,11 +22,9 @@ class TZYQImageList;
 class TZYQLabel;
 class TZYQPanel;
 
-class TFormFilterPage : public QWidget, public IReceiveMessages {
+class TFormFilterPage : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
-    ~TFormFilterPage() override;
-
     // msgProfileLoaded: the profile's criteria; msgSettingsLoaded: a fresh list with the property menu;
     // msgLanguageChanged: the property menu and the texts in the new language.
     void OnMessage(const TMsgInfo &AMsg) override;

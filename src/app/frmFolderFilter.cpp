@@ -9,13 +9,7 @@ TFormFolderFilter *FormFolderFilter = nullptr;
 TFormFolderFilter::TFormFolderFilter(QWidget *AParent)
     : TFormFilterPage(QStringLiteral("FormFolderFilter"), sokName, true, AParent)
 {
-    FormFolderFilter = this;
-}
-
-TFormFolderFilter::~TFormFolderFilter()
-{
-    if (FormFolderFilter == this)
-        FormFolderFilter = nullptr;
+    KeepGlobal(FormFolderFilter);
 }
 
 void TFormFolderFilter::FillPropertyMenu()

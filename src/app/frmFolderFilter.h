@@ -9,7 +9,6 @@ class TFormFolderFilter : public TFormFilterPage {
     Q_OBJECT
 public:
     explicit TFormFolderFilter(QWidget *AParent = nullptr);
-    ~TFormFolderFilter() override;
 
     void FillPropertyMenu() override;
 };

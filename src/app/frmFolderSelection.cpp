@@ -185,14 +185,13 @@ void RegisterFolderSelectionTexts()
         LanguageManager->Add(QString::fromUtf8(Text));
 }
 
-TFormFolderSelection::TFormFolderSelection(QWidget *AParent) : QWidget(AParent)
+TFormFolderSelection::TFormFolderSelection(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormFolderSelection"));
     RegisterFolderSelectionTexts();
     LanguageManager->Add(QString::fromUtf8(CName));
     LanguageManager->Add(QString::fromUtf8(CPath));
-    RegisterForm(this);
-    FormFolderSelection = this;
+    Register(FormFolderSelection);
 
     FToolImages = new TZYQImageList(16, 16, this);
     FToolImages->AddIcons({QStringLiteral("list"), QStringLiteral("folder-add"), QStringLiteral("subfolders"),
@@ -332,21 +331,12 @@ TFormFolderSelection::TFormFolderSelection(QWidget *AParent) : QWidget(AParent)
     if (Profile)
         spedtLevel->SetValue(Profile->Filter().FileFilter().Level());
     FLoading = false;
-    Messenger->AddReceiver(this);
+    JoinBus(this);
     spedtLevel->hide();
     // The buttons show their choice from the start, before the page is first shown.
     BuildSubFoldersMenu();
     BuildFilesMenu();
     ShowFilterStates();
-}
-
-TFormFolderSelection::~TFormFolderSelection()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormFolderSelection == this)
-        FormFolderSelection = nullptr;
 }
 
 void TFormFolderSelection::OnMessage(const TMsgInfo &AMsg)

@@ -7,6 +7,7 @@
 // and from a saved folder list ("*.fsl").
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -20,7 +21,7 @@ class TZYQImageList;
 class TZYQPanel;
 class TZYQSpinEdit;
 
-class TFormFolderSelection : public QWidget, public IReceiveMessages {
+class TFormFolderSelection : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     // The sub-folder modes (items of dbtnSubFolders).
@@ -29,7 +30,6 @@ public:
     enum : int { flmLoad = 0, flmSave = 1, flmClear = 2, flmRemoveSelected = 3 };
 
     explicit TFormFolderSelection(QWidget *AParent = nullptr);
-    ~TFormFolderSelection() override;
 
     // msgProfileLoaded: the profile's scan choices; msgFilterStateChanged: the filter tabs' icons;
     // msgSettingsLoaded: the filter panel's width and the list's column widths.

@@ -48,7 +48,7 @@ const int CRowHeight = 25;
 
 } // namespace
 
-TFormFormat::TFormFormat(QWidget *AParent) : QWidget(AParent)
+TFormFormat::TFormFormat(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormFormat"));
     RegisterTexts(CTexts);
@@ -162,22 +162,11 @@ TFormFormat::TFormFormat(QWidget *AParent) : QWidget(AParent)
     connect(edtDateFormat, &TZYQEdit::changed, this, [this] { StoreAll(); });
     connect(lblResetDateFormat, &TZYQLabel::clicked, this, [this] { lblResetDateFormatClick(); });
 
-    RegisterForm(this);
-    FormFormat = this;
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    Register(FormFormat);
+    DockAndJoinBus(this);
     FLoading = false;
     UpdateLayoutAndMenus();
     ShowProfile();
-}
-
-TFormFormat::~TFormFormat()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormFormat == this)
-        FormFormat = nullptr;
 }
 
 void TFormFormat::OnMessage(const TMsgInfo &AMsg)

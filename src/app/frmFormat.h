@@ -5,6 +5,7 @@
 // into the output page's tab.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -17,11 +18,10 @@ class TZYQEdit;
 class TZYQLabel;
 class TZYQSpinEdit;
 
-class TFormFormat : public QWidget, public IReceiveMessages {
+class TFormFormat : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormFormat(QWidget *AParent = nullptr);
-    ~TFormFormat() override;
 
     void OnMessage(const TMsgInfo &AMsg) override;
 

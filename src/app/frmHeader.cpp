@@ -188,12 +188,11 @@ void RegisterHeaderTexts()
         LanguageManager->Add(QString::fromUtf8(Text));
 }
 
-TFormHeader::TFormHeader(QWidget *AParent) : QWidget(AParent)
+TFormHeader::TFormHeader(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormHeader"));
     RegisterHeaderTexts();
-    RegisterForm(this);
-    FormHeader = this;
+    Register(FormHeader);
 
     imgl16 = new TZYQImageList(16, 16, this);
     imgl16->setObjectName(QStringLiteral("imgl16"));
@@ -229,22 +228,17 @@ TFormHeader::TFormHeader(QWidget *AParent) : QWidget(AParent)
     connect(dbtnMainMenu, &TZYQDropDownButton::itemClicked, this, &TFormHeader::dbtnMainMenuClick);
     connect(btnUpdate, &TZYQButton::clicked, this, &TFormHeader::btnUpdateClick);
 
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    DockAndJoinBus(this);
     FHttpFile = new THttpFileDownloader(this);
     UpdateButtonStates();
 }
 
 TFormHeader::~TFormHeader()
 {
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
+    LeaveBus();
     // A manual check still under way ends here, without reporting back.
     delete FHttpFile;
     FHttpFile = nullptr;
-    UnregisterForm(this);
-    if (FormHeader == this)
-        FormHeader = nullptr;
 }
 
 void TFormHeader::OnMessage(const TMsgInfo &AMsg)

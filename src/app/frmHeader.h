@@ -7,6 +7,7 @@
 
 #include "QEM.RTL.FastReport.Types.h"
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,7 +18,7 @@ class TZYQDropDownButton;
 class TZYQImageList;
 class TZYQPanel;
 
-class TFormHeader : public QWidget, public IReceiveMessages {
+class TFormHeader : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     // The profile menu's items; recent profile j is pmRecentFirst + j, template i is pmTemplateFirst + i.

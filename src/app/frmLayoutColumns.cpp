@@ -90,11 +90,10 @@ TColumnInfoList *Columns() { return Profile ? &Profile->Columns() : nullptr; }
 
 } // namespace
 
-TFormLayoutColumns::TFormLayoutColumns(QWidget *AParent) : QWidget(AParent)
+TFormLayoutColumns::TFormLayoutColumns(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormLayoutColumns"));
-    RegisterForm(this);
-    FormLayoutColumns = this;
+    Register(FormLayoutColumns);
 
     setAutoFillBackground(true);
     QPalette Palette = palette();
@@ -234,20 +233,10 @@ TFormLayoutColumns::TFormLayoutColumns(QWidget *AParent) : QWidget(AParent)
     connect(acDelete, &QAction::triggered, this, &TFormLayoutColumns::DeleteSelected);
     connect(acClear, &QAction::triggered, this, &TFormLayoutColumns::ClearColumns);
 
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    DockAndJoinBus(this);
     BuildAlignMenu();
     UpdateWidthSuffix();
     Refill();
-}
-
-TFormLayoutColumns::~TFormLayoutColumns()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormLayoutColumns == this)
-        FormLayoutColumns = nullptr;
 }
 
 void TFormLayoutColumns::OnMessage(const TMsgInfo &AMsg)

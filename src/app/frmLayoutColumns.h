@@ -6,6 +6,7 @@
 // its panel pnlAvailable.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QList>
 #include <QWidget>
@@ -20,11 +21,10 @@ class TZYQImageButton;
 class TZYQImageList;
 class TZYQSpinEdit;
 
-class TFormLayoutColumns : public QWidget, public IReceiveMessages {
+class TFormLayoutColumns : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormLayoutColumns(QWidget *AParent = nullptr);
-    ~TFormLayoutColumns() override;
 
     void OnMessage(const TMsgInfo &AMsg) override;
 

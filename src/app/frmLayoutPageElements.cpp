@@ -32,7 +32,7 @@ TZYQEdit *NewEdit(QWidget *AParent, const char *AName)
 
 } // namespace
 
-TFormLayoutPageElements::TFormLayoutPageElements(QWidget *AParent) : QWidget(AParent)
+TFormLayoutPageElements::TFormLayoutPageElements(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormLayoutPageElements"));
 
@@ -129,21 +129,10 @@ TFormLayoutPageElements::TFormLayoutPageElements(QWidget *AParent) : QWidget(APa
     for (TZYQEdit *Edit : {edtHeadLine, edtTitlePrefix, edtHeader, edtFooter})
         connect(Edit, &TZYQEdit::changed, this, [this] { ControlChanged(); });
 
-    RegisterForm(this);
-    FormLayoutPageElements = this;
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    Register(FormLayoutPageElements);
+    DockAndJoinBus(this);
     FLoading = false;
     ShowProfile();
-}
-
-TFormLayoutPageElements::~TFormLayoutPageElements()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormLayoutPageElements == this)
-        FormLayoutPageElements = nullptr;
 }
 
 void TFormLayoutPageElements::OnMessage(const TMsgInfo &AMsg)

@@ -5,6 +5,7 @@
 // filter is then planned and a new preview requested. Docked into the output page's tab.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -12,11 +13,10 @@ class QCheckBox;
 class QLabel;
 class TZYQEdit;
 
-class TFormLayoutPageElements : public QWidget, public IReceiveMessages {
+class TFormLayoutPageElements : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormLayoutPageElements(QWidget *AParent = nullptr);
-    ~TFormLayoutPageElements() override;
 
     void OnMessage(const TMsgInfo &AMsg) override;
 

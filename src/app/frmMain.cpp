@@ -151,7 +151,7 @@ QString CommandTargetProblem(const QString &AExportPath, const QString &AProfile
 
 } // namespace
 
-TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
+TFormMain::TFormMain(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Quillon"));
@@ -210,16 +210,15 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
         if (dmData)
             dmData->ShowHelp();
     });
-    RegisterForm(this);
-    FormMain = this;
+    Register(FormMain);
 
     // 1. the window's texts
     for (const char *Text : {CFilesRefused, CProfileNotLoaded, CNotExported, CScanCancelled, CExportIsProfile,
                              CFolderSkipped, CScanFailed})
         LanguageManager->Add(QString::fromUtf8(Text));
     // 2. the bus, and the posted scan-finished message
-    Messenger->AddReceiver(this);
-    Messenger->AddReceiverForPostedMsg(this, msgAddingFinished);
+    JoinBus(this);
+    JoinPostedMessage(msgAddingFinished);
     // 3. dropped folders
     setAcceptDrops(true);
     // The wheel rule looks at every wheel event of the application.
@@ -244,15 +243,7 @@ TFormMain::TFormMain(QWidget *AParent) : QWidget(AParent)
     tmrParams.start();
 }
 
-TFormMain::~TFormMain()
-{
-    qApp->removeEventFilter(this);
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormMain == this)
-        FormMain = nullptr;
-}
+TFormMain::~TFormMain() { qApp->removeEventFilter(this); }
 
 void TFormMain::OnMessage(const TMsgInfo &AMsg)
 {
@@ -392,14 +383,10 @@ void TFormMain::tmrParamsTimer()
     FScanWatch.start();
 }
 
-void TFormMain::customEvent(QEvent *AEvent)
+void TFormMain::OnPostedMessage(int32_t AMsg)
 {
-    if (AEvent->type() == TPostedMessageEvent::EventType()) {
-        if (static_cast<TPostedMessageEvent *>(AEvent)->Msg == msgAddingFinished)
-            OnAddingFinishedMessage();
-        return;
-    }
-    QWidget::customEvent(AEvent);
+    if (AMsg == msgAddingFinished)
+        OnAddingFinishedMessage();
 }
 
 void TFormMain::OnAddingFinishedMessage()

@@ -5,6 +5,7 @@
 // exports the report when the scan has finished and closes itself.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QMargins>
 #include <QRect>
@@ -18,7 +19,7 @@ class TZyqHints;
 class TZYQSplitterPanel;
 class TOfficePagerStyler;
 
-class TFormMain : public QWidget, public IReceiveMessages {
+class TFormMain : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget *AParent = nullptr);
@@ -60,7 +61,8 @@ protected:
     bool event(QEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
     void closeEvent(QCloseEvent *AEvent) override;
-    void customEvent(QEvent *AEvent) override;
+    // msgAddingFinished: the scan has ended.
+    void OnPostedMessage(int32_t AMsg) override;
     void dragEnterEvent(QDragEnterEvent *AEvent) override;
     void dropEvent(QDropEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;

@@ -60,7 +60,7 @@ QString MemoText(const QString &AStored)
 
 } // namespace
 
-TFormOptions::TFormOptions(QWidget *AParent) : QDialog(AParent ? AParent : FormMain)
+TFormOptions::TFormOptions(QWidget *AParent) : TRegisteredForm(AParent ? AParent : FormMain)
 {
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(QStringLiteral("Optionen"));
@@ -154,17 +154,9 @@ TFormOptions::TFormOptions(QWidget *AParent) : QDialog(AParent ? AParent : FormM
     // The pages' captions in the dialog's font (the pager keeps it from now on).
     pcOptions->setFont(font());
 
-    RegisterForm(this);
-    FormOptions = this;
+    Register(FormOptions);
     BuildMenus();
     FLoading = false;
-}
-
-TFormOptions::~TFormOptions()
-{
-    UnregisterForm(this);
-    if (FormOptions == this)
-        FormOptions = nullptr;
 }
 
 void TFormOptions::BuildMenus()

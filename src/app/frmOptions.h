@@ -6,6 +6,7 @@
 
 #include "QEM.RTL.Metrics.h"
 #include "QEM.RTL.Translation.h"
+#include "uRegisteredForm.h"
 
 #include <QDialog>
 
@@ -20,11 +21,10 @@ class TZYQLabel;
 class TZYQPanel;
 class TZYQSingleCmdButton;
 
-class TFormOptions : public QDialog {
+class TFormOptions : public TRegisteredForm<QDialog> {
     Q_OBJECT
 public:
     explicit TFormOptions(QWidget *AParent = nullptr);
-    ~TFormOptions() override;
 
     TZYQPanel *pnlDialogTop = nullptr;
     QLabel *imgDialog = nullptr;

@@ -99,11 +99,10 @@ void SetPagerStyleSheet(QTabWidget *ATabs, const QString &ASheet)
         new TSheetOnShow(ATabs, ASheet);
 }
 
-TFormOutput::TFormOutput(QWidget *AParent) : QWidget(AParent)
+TFormOutput::TFormOutput(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormOutput"));
-    RegisterForm(this);
-    FormOutput = this;
+    Register(FormOutput);
 
     pcSettings = new QTabWidget(this);
     pcSettings->setObjectName(QStringLiteral("pcSettings"));
@@ -128,16 +127,7 @@ TFormOutput::TFormOutput(QWidget *AParent) : QWidget(AParent)
     // The tabs' captions in the page's own font (anti-aliased as every text here).
     pcSettings->tabBar()->setFont(font());
     pcSettings->setCurrentWidget(tbsFolders);
-    Messenger->AddReceiver(this);
-}
-
-TFormOutput::~TFormOutput()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormOutput == this)
-        FormOutput = nullptr;
+    JoinBus(this);
 }
 
 void TFormOutput::OnMessage(const TMsgInfo &AMsg)

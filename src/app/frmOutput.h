@@ -5,16 +5,16 @@
 // "Design" tab is offered only for export types with a design.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
 class QTabWidget;
 
-class TFormOutput : public QWidget, public IReceiveMessages {
+class TFormOutput : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormOutput(QWidget *AParent = nullptr);
-    ~TFormOutput() override;
 
     // msgProfileLoaded and msgExportTypeChanged: the "Design" tab follows the profile's export type.
     void OnMessage(const TMsgInfo &AMsg) override;

@@ -47,7 +47,7 @@ TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMa
 
 } // namespace
 
-TFormOutputType::TFormOutputType(QWidget *AParent) : QWidget(AParent)
+TFormOutputType::TFormOutputType(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormOutputType"));
     RegisterTexts(CTexts);
@@ -189,22 +189,11 @@ TFormOutputType::TFormOutputType(QWidget *AParent) : QWidget(AParent)
     connect(dbtnPaperSize, &TZYQDropDownButton::itemClicked, this, [this](int AID) { dbtnPaperSizeClick(AID); });
     connect(dbtnOutputType, &TZYQDropDownButton::itemClicked, this, [this](int AID) { dbtnOutputTypeClick(AID); });
 
-    RegisterForm(this);
-    FormOutputType = this;
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    Register(FormOutputType);
+    DockAndJoinBus(this);
     FLoading = false;
     BuildMenus();
     pnlCustomSize->hide();
-}
-
-TFormOutputType::~TFormOutputType()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormOutputType == this)
-        FormOutputType = nullptr;
 }
 
 void TFormOutputType::OnMessage(const TMsgInfo &AMsg)

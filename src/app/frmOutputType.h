@@ -5,6 +5,7 @@
 // pnlOutputSettings). Every change is written into the profile at once and a new preview requested.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -15,11 +16,10 @@ class TZYQImageList;
 class TZYQImgCheckBox;
 class TZYQSpinEdit;
 
-class TFormOutputType : public QWidget, public IReceiveMessages {
+class TFormOutputType : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormOutputType(QWidget *AParent = nullptr);
-    ~TFormOutputType() override;
 
     // msgProfileLoaded: the profile into the page. msgExportTypeChanged: the page settings only for types
     // that have pages. msgLanguageChanged, msgTypeUnitChanged: unit suffixes and both menus anew; after a

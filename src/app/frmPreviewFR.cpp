@@ -14,7 +14,7 @@
 
 TFormPreviewFR *FormPreviewFR = nullptr;
 
-TFormPreviewFR::TFormPreviewFR(QWidget *AParent) : QWidget(AParent)
+TFormPreviewFR::TFormPreviewFR(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormPreviewFR"));
     auto *Layout = new QVBoxLayout(this);
@@ -44,10 +44,8 @@ TFormPreviewFR::TFormPreviewFR(QWidget *AParent) : QWidget(AParent)
     FReport->OnProgressStop = [this] { frxReport1ProgressStop(); };
     frxPreview1->SetReport(FReport.get());
 
-    RegisterForm(this);
-    FormPreviewFR = this;
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    Register(FormPreviewFR);
+    DockAndJoinBus(this);
     dlgPrint = new TZYQPrintDialog(this);
     dlgPrint->setObjectName(QStringLiteral("dlgPrint"));
     FReportGenerator = std::make_unique<TReportGenerator>(FReport.get(), dlgPrint);
@@ -55,13 +53,9 @@ TFormPreviewFR::TFormPreviewFR(QWidget *AParent) : QWidget(AParent)
 
 TFormPreviewFR::~TFormPreviewFR()
 {
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
+    LeaveBus();
     FReportGenerator.reset();
     frxPreview1->SetReport(nullptr);
-    UnregisterForm(this);
-    if (FormPreviewFR == this)
-        FormPreviewFR = nullptr;
 }
 
 void TFormPreviewFR::OnMessage(const TMsgInfo &) {}

@@ -4,6 +4,7 @@
 // and the report generator made on them. Docked into the main window's preview area.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class TZYQPrintDialog;
 class TfrxPreview;
 class TfrxReport;
 
-class TFormPreviewFR : public QWidget, public IReceiveMessages {
+class TFormPreviewFR : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormPreviewFR(QWidget *AParent = nullptr);

@@ -184,12 +184,11 @@ void RegisterSortSettingsTexts()
         LanguageManager->Add(QString::fromUtf8(Text));
 }
 
-TFormSortSettings::TFormSortSettings(QWidget *AParent) : QWidget(AParent)
+TFormSortSettings::TFormSortSettings(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormSortSettings"));
     setWindowTitle(QStringLiteral("Sortierung"));
-    RegisterForm(this);
-    FormSortSettings = this;
+    Register(FormSortSettings);
     RegisterSortSettingsTexts();
     // From now on the size property is captioned "Größe" everywhere.
     UseShortSizeCaption = true;
@@ -233,19 +232,9 @@ TFormSortSettings::TFormSortSettings(QWidget *AParent) : QWidget(AParent)
     for (QCheckBox *Box : {chkIgnoreLdZeros, chkNumbersByValue, chkIgnoreFolderDepth})
         connect(Box, &QCheckBox::toggled, this, [this] { StoreSettings(); });
 
-    DockForm(this);
-    Messenger->AddReceiver(this);
+    DockAndJoinBus(this);
     // The buttons show the profile from the start, also while the page has not been shown yet.
     ShowSettings();
-}
-
-TFormSortSettings::~TFormSortSettings()
-{
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
-    UnregisterForm(this);
-    if (FormSortSettings == this)
-        FormSortSettings = nullptr;
 }
 
 void TFormSortSettings::OnMessage(const TMsgInfo &AMsg)

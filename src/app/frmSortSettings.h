@@ -6,6 +6,7 @@
 // shown and whenever a profile is loaded.
 
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -13,11 +14,10 @@ class QCheckBox;
 class QLabel;
 class TZYQDropDownButton;
 
-class TFormSortSettings : public QWidget, public IReceiveMessages {
+class TFormSortSettings : public TRegisteredForm<QWidget>, public IReceiveMessages {
     Q_OBJECT
 public:
     explicit TFormSortSettings(QWidget *AParent = nullptr);
-    ~TFormSortSettings() override;
 
     // msgProfileLoaded: the loaded profile's keys and switches; msgLanguageChanged: the menus in the new
     // language.

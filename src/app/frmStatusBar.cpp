@@ -115,12 +115,11 @@ void RegisterStatusBarTexts()
     RegisterHintDisplayTexts();
 }
 
-TFormStatusBar::TFormStatusBar(QWidget *AParent) : QWidget(AParent)
+TFormStatusBar::TFormStatusBar(QWidget *AParent) : TRegisteredForm(AParent)
 {
     setObjectName(QStringLiteral("FormStatusBar"));
     RegisterStatusBarTexts();
-    RegisterForm(this);
-    FormStatusBar = this;
+    Register(FormStatusBar);
     FCommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
 
     imgl16 = new TZYQImageList(16, 16, this);
@@ -226,7 +225,7 @@ TFormStatusBar::TFormStatusBar(QWidget *AParent) : QWidget(AParent)
         ActionHandler->AddReceiver(this);
         FJoinedScheduler = true;
     }
-    Messenger->AddReceiver(this);
+    JoinBus(this);
     // The count joins the caption when the bar is shown (the language manager records the caption first).
     FitPanel(pnlWarnings, imgWarning, lblWarnings);
 }
@@ -235,12 +234,8 @@ TFormStatusBar::~TFormStatusBar()
 {
     if (FJoinedScheduler && ActionHandler)
         ActionHandler->RemoveReceiver(this);
-    if (Messenger)
-        Messenger->RemoveReceiver(this);
+    LeaveBus();
     FHintDisplay.reset();
-    UnregisterForm(this);
-    if (FormStatusBar == this)
-        FormStatusBar = nullptr;
 }
 
 void TFormStatusBar::showEvent(QShowEvent *AEvent)

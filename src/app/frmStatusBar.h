@@ -9,6 +9,7 @@
 
 #include "uActionHandler.h"
 #include "uMessages.h"
+#include "uRegisteredForm.h"
 
 #include <QWidget>
 
@@ -22,7 +23,7 @@ class TZYQImageList;
 class TZYQLabel;
 class TZYQPanel;
 
-class TFormStatusBar : public QWidget, public IReceiveMessages, public IReadStateInfo {
+class TFormStatusBar : public TRegisteredForm<QWidget>, public IReceiveMessages, public IReadStateInfo {
     Q_OBJECT
 public:
     explicit TFormStatusBar(QWidget *AParent = nullptr);
