@@ -171,7 +171,14 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
     // The rows are walked through the report's own value texts, in the order the report prints them, so
     // numbering, sizes, counts and formats are measured exactly as they appear.
     TRowWidths Rows;
-    std::vector<int> Measuring(Wanted.keyBegin(), Wanted.keyEnd());
+    // The columns still measured, with the names their values are asked for by.
+    struct TMeasured {
+        int Key;
+        QString Name;
+    };
+    std::vector<TMeasured> Measuring;
+    for (auto It = Wanted.keyBegin(); It != Wanted.keyEnd(); ++It)
+        Measuring.push_back({*It, GetPropertyName(TFileProperty(*It))});
     // A CSV file's bytes do not depend on how wide its columns are, only on which of them are 0 wide (all
     // their texts empty) and on whether the columns set the paper's width, which the title spans. Where no
     // preview shows the widths, a column is no longer measured once it is known to be wider than 0 and the
@@ -191,7 +198,7 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
             if (FittedPaperWidth(SumMM, 2 * CCsvMarginMM) != SumMM + 2 * CCsvMarginMM)
                 return;
         }
-        std::erase_if(Measuring, [&](int AKey) { return SoFar(AKey) > 0; });
+        std::erase_if(Measuring, [&](const TMeasured &AColumn) { return SoFar(AColumn.Key) > 0; });
     };
     if (Short)
         Settle();
@@ -203,11 +210,11 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
         TWidthCache FolderWidths, FileWidths;
         auto Measure = [&](TfrxUserDataSet &ADs, const TfrxFont &AFont, TWidthCache &ACache,
                            QHash<int, double> &AWidths) {
-            for (const int Key : Measuring) {
-                const double W = ACache.Width(ADs.DisplayText(GetPropertyName(TFileProperty(Key))),
+            for (const TMeasured &Column : Measuring) {
+                const double W = ACache.Width(ADs.DisplayText(Column.Name),
                                               [&](const QString &AText) { return MeasureText(AFont, AText); });
-                if (W > AWidths.value(Key, 0.0))
-                    AWidths.insert(Key, W);
+                if (W > AWidths.value(Column.Key, 0.0))
+                    AWidths.insert(Column.Key, W);
             }
             if (Short)
                 Settle();

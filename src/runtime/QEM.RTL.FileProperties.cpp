@@ -282,6 +282,17 @@ TFileProperty PropertyFromName(const QString &AName)
             Result.insert(FoldedName(QString::fromLatin1(GProperties[I].Name)), I);
         return Result;
     }();
+    // The names as the program itself writes them, found without making a folded copy first.
+    static const QHash<QString, int> AsWritten = [] {
+        QHash<QString, int> Result;
+        for (int I = 0; I < FilePropertyCount; ++I) {
+            const QString Name = QString::fromLatin1(GProperties[I].Name);
+            Result.insert(Name, Index.value(FoldedName(Name)));
+        }
+        return Result;
+    }();
+    if (const auto Written = AsWritten.constFind(AName); Written != AsWritten.constEnd())
+        return TFileProperty(*Written);
     const auto Found = Index.constFind(FoldedName(AName));
     return Found == Index.constEnd() ? sokNone : TFileProperty(*Found);
 }

@@ -1,7 +1,9 @@
 #include "QEM.RTL.Format.h"
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,29 +37,34 @@ QString FormatDecimal(double AValue, int ADecimals, QChar ADecimalSeparator, QCh
     const double Magnitude = std::fabs(AValue);
 
     // The decimal expansion: 15 significant digits and a decimal exponent.
-    QByteArray Digits;
+    char Digits[16];
+    int DigitCount = 0;
     int Exponent = 0; // value = 0.D1D2D3... * 10^Exponent
     if (Magnitude != 0.0) {
         char Buffer[64];
         const auto Res = std::to_chars(Buffer, Buffer + sizeof(Buffer), Magnitude, std::chars_format::scientific, 14);
-        const QByteArray Text(Buffer, Res.ptr - Buffer);
-        const qsizetype EPos = Text.indexOf('e');
-        for (qsizetype I = 0; I < EPos; ++I)
-            if (Text[I] != '.')
-                Digits += Text[I];
-        Exponent = Text.mid(EPos + 1).toInt() + 1;
+        const char *E = std::find(Buffer, Res.ptr, 'e');
+        for (const char *P = Buffer; P < E; ++P)
+            if (*P != '.' && DigitCount < int(sizeof(Digits)))
+                Digits[DigitCount++] = *P;
+        int Power = 0;
+        const char *From = E + 1 < Res.ptr && E[1] == '+' ? E + 2 : E + 1;
+        std::from_chars(From, Res.ptr, Power);
+        Exponent = Power + 1;
     }
-    auto DigitAt = [&](int APos) { return (APos >= 0 && APos < Digits.size()) ? Digits[APos] : '0'; };
+    auto DigitAt = [&](int APos) { return APos >= 0 && APos < DigitCount ? Digits[APos] : '0'; };
 
     // Integer digits followed by the fraction digits, then rounding half away from zero on the
     // first digit left out.
-    QByteArray All;
+    const int IntDigits = std::max(Exponent, 1);
+    QVarLengthArray<char, 64> All;
+    All.reserve(IntDigits + ADecimals + 1);
+    if (Exponent <= 0)
+        All.append('0');
     for (int Pos = 0; Pos < Exponent; ++Pos)
-        All += DigitAt(Pos);
-    if (All.isEmpty())
-        All = "0";
+        All.append(DigitAt(Pos));
     for (int Pos = Exponent; Pos < Exponent + ADecimals; ++Pos)
-        All += DigitAt(Pos);
+        All.append(DigitAt(Pos));
     if (DigitAt(Exponent + ADecimals) >= '5') {
         qsizetype I = All.size() - 1;
         while (I >= 0 && All[I] == '9')
@@ -65,26 +72,31 @@ QString FormatDecimal(double AValue, int ADecimals, QChar ADecimalSeparator, QCh
         if (I >= 0)
             All[I] = static_cast<char>(All[I] + 1);
         else
-            All.prepend('1');
+            All.insert(All.begin(), '1');
     }
-    QByteArray IntPart = All.left(All.size() - ADecimals);
-    const QByteArray FracPart = All.right(ADecimals);
-    while (IntPart.size() > 1 && IntPart.front() == '0')
-        IntPart.remove(0, 1);
+    // The integer part without leading zeros (one digit stays), then the fraction.
+    const qsizetype FracStart = All.size() - ADecimals;
+    qsizetype IntStart = 0;
+    while (FracStart - IntStart > 1 && All[IntStart] == '0')
+        ++IntStart;
+    bool AllZero = FracStart - IntStart == 1 && All[IntStart] == '0';
+    for (qsizetype I = FracStart; AllZero && I < All.size(); ++I)
+        AllZero = All[I] == '0';
 
+    const int IntLength = int(FracStart - IntStart);
     QString Result;
-    const bool AllZero = IntPart == "0" && FracPart.count('0') == FracPart.size();
+    // Room for a unit the caller may append.
+    Result.reserve(1 + IntLength + IntLength / 3 + 1 + ADecimals + 4);
     if (Negative && !AllZero)
         Result += QLatin1Char('-');
-    const int IntLength = static_cast<int>(IntPart.size());
     for (int I = 0; I < IntLength; ++I) {
         if (I > 0 && !AGroupSeparator.isNull() && (IntLength - I) % 3 == 0)
             Result += AGroupSeparator;
-        Result += QLatin1Char(IntPart[I]);
+        Result += QLatin1Char(All[IntStart + I]);
     }
     if (ADecimals > 0) {
         Result += ADecimalSeparator;
-        Result += QString::fromLatin1(FracPart);
+        Result += QLatin1StringView(All.data() + FracStart, ADecimals);
     }
     return Result;
 }

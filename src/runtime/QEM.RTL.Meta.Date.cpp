@@ -55,6 +55,25 @@ bool TryEncode(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASec
 
 QString Padded(int AValue, int AWidth) { return QStringLiteral("%1").arg(AValue, AWidth, 10, QLatin1Char('0')); }
 
+// Appends a number with at least AWidth digits (leading zeros), as Padded writes it, without a text of its own.
+void AppendPadded(QString &AOut, int AValue, int AWidth)
+{
+    if (AValue < 0) {
+        AOut += Padded(AValue, AWidth);
+        return;
+    }
+    // Digits from the right end of the buffer, then the leading zeros, appended at once.
+    QChar Digits[16];
+    int First = 16;
+    do {
+        Digits[--First] = QLatin1Char(char('0' + AValue % 10));
+        AValue /= 10;
+    } while (AValue > 0);
+    while (16 - First < AWidth && First > 0)
+        Digits[--First] = QLatin1Char('0');
+    AOut.append(Digits + First, 16 - First);
+}
+
 QString NameAt(const QStringList &ANames, int AIndex)
 {
     return AIndex >= 0 && AIndex < ANames.size() ? ANames[AIndex] : QString();
@@ -302,7 +321,7 @@ QChar Upper(QChar AChar)
 
 bool StartsWithNoCase(const QString &AText, qsizetype APos, QLatin1String AWhat)
 {
-    return AText.mid(APos, AWhat.size()).compare(AWhat, Qt::CaseInsensitive) == 0;
+    return QStringView(AText).mid(APos, AWhat.size()).compare(AWhat, Qt::CaseInsensitive) == 0;
 }
 
 // Whether the format holds an AM/PM marker (before or after the hours, as some locales place it):
@@ -327,12 +346,12 @@ bool HasAmPm(const QString &AFormat)
 }
 
 // The text in quotes that starts at AIndex (an unclosed quote runs to the end); AIndex moves past it.
-QString TakeQuoted(const QString &AFormat, qsizetype &AIndex)
+QStringView TakeQuoted(const QString &AFormat, qsizetype &AIndex)
 {
     qsizetype Close = AFormat.indexOf(AFormat[AIndex], AIndex + 1);
     if (Close < 0)
         Close = AFormat.size();
-    const QString Text = AFormat.mid(AIndex + 1, Close - AIndex - 1);
+    const QStringView Text = QStringView(AFormat).mid(AIndex + 1, Close - AIndex - 1);
     AIndex = Close + 1;
     return Text;
 }
@@ -353,6 +372,9 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
     if (ADepth > 2) // a pattern that names itself ("ddddd" inside the short date format)
         return;
     QChar LastSpecifier;
+    // Whether the hours are on the 12-hour clock, found out at the first hours of the format.
+    int AmPm = -1;
+    const QStringView Format(AFormat);
     qsizetype I = 0;
     while (I < AFormat.size()) {
         const QChar C = AFormat[I];
@@ -364,25 +386,21 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
         qsizetype Count = PieceLength(AFormat, I);
         switch (U.unicode()) {
         case 'Y':
-            AOut += Count <= 2 ? Padded(D.Year % 100, 2) : Padded(D.Year, 4);
+            AppendPadded(AOut, Count <= 2 ? D.Year % 100 : D.Year, Count <= 2 ? 2 : 4);
             break;
         case 'M':
             if (LastSpecifier == QLatin1Char('H') && Count <= 2)
-                AOut += Count == 1 ? QString::number(D.Minute) : Padded(D.Minute, 2);
-            else if (Count == 1)
-                AOut += QString::number(D.Month);
-            else if (Count == 2)
-                AOut += Padded(D.Month, 2);
+                AppendPadded(AOut, D.Minute, Count == 1 ? 1 : 2);
+            else if (Count <= 2)
+                AppendPadded(AOut, D.Month, int(Count));
             else if (Count == 3)
                 AOut += NameAt(N.ShortMonthNames, D.Month - 1);
             else
                 AOut += NameAt(N.LongMonthNames, D.Month - 1);
             break;
         case 'D':
-            if (Count == 1)
-                AOut += QString::number(D.Day);
-            else if (Count == 2)
-                AOut += Padded(D.Day, 2);
+            if (Count <= 2)
+                AppendPadded(AOut, D.Day, int(Count));
             else if (Count == 3)
                 AOut += NameAt(N.ShortDayNames, D.DayOfWeek);
             else if (Count == 4)
@@ -394,22 +412,24 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
             break;
         case 'H': {
             int Hour = D.Hour;
-            if (HasAmPm(AFormat)) {
+            if (AmPm < 0)
+                AmPm = HasAmPm(AFormat) ? 1 : 0;
+            if (AmPm == 1) {
                 Hour %= 12;
                 if (Hour == 0)
                     Hour = 12;
             }
-            AOut += Count == 1 ? QString::number(Hour) : Padded(Hour, 2);
+            AppendPadded(AOut, Hour, Count == 1 ? 1 : 2);
             break;
         }
         case 'N':
-            AOut += Count == 1 ? QString::number(D.Minute) : Padded(D.Minute, 2);
+            AppendPadded(AOut, D.Minute, Count == 1 ? 1 : 2);
             break;
         case 'S':
-            AOut += Count == 1 ? QString::number(D.Second) : Padded(D.Second, 2);
+            AppendPadded(AOut, D.Second, Count == 1 ? 1 : 2);
             break;
         case 'Z':
-            AOut += Count == 1 ? QString::number(D.MSec) : Padded(D.MSec, 3);
+            AppendPadded(AOut, D.MSec, Count == 1 ? 1 : 3);
             break;
         case 'T':
             AppendFormatted(AOut, Count == 1 ? N.ShortTimeFormat : N.LongTimeFormat, D, N, ADepth + 1);
@@ -429,13 +449,13 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
                 Count = 4;
             } else if (StartsWithNoCase(AFormat, I, QLatin1String("am/pm"))) {
                 // The marker keeps the letter case of the format.
-                AOut += D.Hour < 12 ? AFormat.mid(I, 2) : AFormat.mid(I + 3, 2);
+                AOut += D.Hour < 12 ? Format.mid(I, 2) : Format.mid(I + 3, 2);
                 Count = 5;
             } else if (StartsWithNoCase(AFormat, I, QLatin1String("a/p"))) {
                 AOut += D.Hour < 12 ? AFormat[I] : AFormat[I + 2];
                 Count = 3;
             } else {
-                AOut += AFormat.mid(I, Count);
+                AOut += Format.mid(I, Count);
             }
             break;
         case '/':
@@ -445,11 +465,24 @@ void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, c
             AOut += N.TimeSeparator.isNull() ? C : N.TimeSeparator;
             break;
         default:
-            AOut += AFormat.mid(I, Count);
+            AOut += Format.mid(I, Count);
             break;
         }
-        if (QStringLiteral("YMDHNSZTC").contains(U))
+        switch (U.unicode()) {
+        case 'Y':
+        case 'M':
+        case 'D':
+        case 'H':
+        case 'N':
+        case 'S':
+        case 'Z':
+        case 'T':
+        case 'C':
             LastSpecifier = U;
+            break;
+        default:
+            break;
+        }
         I += Count;
     }
 }
@@ -649,9 +682,9 @@ bool ReadDigits(TScanner &S, int AMin, int AMax, int &AValue)
     return S.Pos - Start >= AMin;
 }
 
-bool ReadLiteral(TScanner &S, const QString &AText)
+bool ReadLiteral(TScanner &S, QStringView AText)
 {
-    if (S.Text.mid(S.Pos, AText.size()).compare(AText, Qt::CaseInsensitive) != 0)
+    if (QStringView(S.Text).mid(S.Pos, AText.size()).compare(AText, Qt::CaseInsensitive) != 0)
         return false;
     S.Pos += AText.size();
     return true;
@@ -808,6 +841,7 @@ QString FormatDateTime(const QString &AFormat, TDateTime ADateTime)
 QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TFormatSettings &ASettings)
 {
     QString Result;
+    Result.reserve(32);
     AppendFormatted(Result, AFormat.isEmpty() ? QStringLiteral("c") : AFormat, Decode(ADateTime), ASettings, 0);
     return Result;
 }

@@ -43,6 +43,8 @@ QString TSizeInfo::Format(TSizeUnit AUnit, TDecSepType ADecSep, TThousSepType AT
 {
     const int Decimals = (AUnit != suByte && ADecimals > 0) ? ADecimals : 0;
     const QChar Group = AThousSep == tstNone ? QChar() : GetThousandSeparator(AThousSep);
-    return FormatDecimal(AsUnit(AUnit), Decimals, GetDecimalSeparator(ADecSep), Group) + QLatin1Char(' ') +
-           GetSizeUnitShortName(AUnit);
+    QString Result = FormatDecimal(AsUnit(AUnit), Decimals, GetDecimalSeparator(ADecSep), Group);
+    Result += QLatin1Char(' ');
+    Result += QLatin1StringView(GShortNames[UnitIndex(AUnit)]);
+    return Result;
 }
