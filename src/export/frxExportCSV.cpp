@@ -5,6 +5,8 @@
 #include "frxExportFile.h"
 #include "frxExportMatrix.h"
 
+#include <algorithm>
+
 namespace {
 
 // The first character of a text (a surrogate pair stays whole).
@@ -23,6 +25,20 @@ bool HasControlCharacter(const QString &AText)
     return false;
 }
 
+// Whether a field must stand in quotes: it holds the separator, a quote or a control character.
+bool NeedsQuotes(const QString &AText, const QString &ASep)
+{
+    if (ASep.size() != 1)
+        return AText.contains(ASep) || AText.contains(QLatin1Char('"')) || HasControlCharacter(AText);
+    const char16_t Sep = ASep.front().unicode();
+    for (QChar C : AText) {
+        const char16_t U = C.unicode();
+        if (U < 32 || U == u'"' || U == Sep)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TfrxCSVExport::WritePage(TfrxReportPage *)
@@ -33,23 +49,36 @@ void TfrxCSVExport::WritePage(TfrxReportPage *)
         Sep = frxLocaleListSeparator();
     const QChar Quote = QLatin1Char('"');
 
-    auto Field = [&](const TfrxIEMObject &AObj) {
-        QString Text = AObj.Memo.join(QStringLiteral("\r\n"));
-        if (!Text.isEmpty() && NoSysSymbols)
+    // A cell's field and its separator, written straight onto the text of the rows.
+    QString Rows;
+    auto AppendField = [&](const TfrxIEMObject &AObj) {
+        QString Text = AObj.Memo.size() == 1 ? AObj.Memo.front() : AObj.Memo.join(QStringLiteral("\r\n"));
+        if (NoSysSymbols && HasControlCharacter(Text))
             Text.removeIf([](QChar C) { return C.unicode() < 32; });
-        if (Text.isEmpty())
-            return Sep;
-        if (Text.contains(Sep) || Text.contains(Quote) || HasControlCharacter(Text))
-            return Quote + Text.replace(Quote, QStringLiteral("\"\"")) + Quote + Sep;
-        if (ForcedQuotes)
-            return Quote + Text + Quote + Sep;
-        return Text + Sep;
+        if (Text.isEmpty()) {
+            Rows += Sep;
+        } else if (NeedsQuotes(Text, Sep)) {
+            Rows += Quote;
+            Rows += Text.replace(Quote, QStringLiteral("\"\""));
+            Rows += Quote;
+            Rows += Sep;
+        } else if (ForcedQuotes) {
+            Rows += Quote;
+            Rows += Text;
+            Rows += Quote;
+            Rows += Sep;
+        } else {
+            Rows += Text;
+            Rows += Sep;
+        }
     };
 
-    QByteArray Buffer;
-    QString Line;
+    // The rows are gathered as text and written in large pieces; a row always ends with its line break, so
+    // no character is cut between two pieces.
+    constexpr qsizetype CPiece = 1 << 19;
+    Rows.reserve(CPiece + 4096);
     for (int y = 0; y < Matrix.Height() - 1; ++y) {
-        Line.clear();
+        const qsizetype RowStart = Rows.size();
         bool HadObject = false;
         for (int x = 0; x < Matrix.Width(); ++x) {
             TfrxIEMObject *Obj = Matrix.GetObject(x, y);
@@ -57,24 +86,23 @@ void TfrxCSVExport::WritePage(TfrxReportPage *)
                 continue;
             HadObject = true;
             if (Obj->Counter > 0) {
-                Line += Sep;
+                Rows += Sep;
             } else {
-                Line += Field(*Obj);
+                AppendField(*Obj);
                 Obj->Counter = 1;
             }
         }
         // Every field ends with a separator; the row's last one gives way to the line end.
         if (HadObject)
-            Line.chop(Sep.size());
-        Line += QStringLiteral("\r\n");
-        Buffer += TextToFileBytes(Line);
-        if (Buffer.size() >= (1 << 20)) {
-            File().Write(Buffer);
-            Buffer.clear();
+            Rows.chop(std::min(Sep.size(), Rows.size() - RowStart));
+        Rows += QStringLiteral("\r\n");
+        if (Rows.size() >= CPiece) {
+            File().Write(TextToFileBytes(Rows));
+            Rows.resize(0);
         }
     }
-    if (!Buffer.isEmpty())
-        File().Write(Buffer);
+    if (!Rows.isEmpty())
+        File().Write(TextToFileBytes(Rows));
 }
 
 std::unique_ptr<TfrxCustomExportFilter> CreateCsvExportFilter(const QString &ASeparator, bool AForcedQuotes,

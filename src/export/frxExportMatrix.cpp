@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -151,10 +152,11 @@ int TfrxIEMatrix::GetFontCharset(const TfrxFont &AFont)
 
 void TfrxIEMatrix::AddPos(std::vector<TfrxIEMPos> &AList, double AValue)
 {
-    // Objects arrive roughly in order, so a duplicate is nearly always among the last values.
+    // Objects arrive roughly in order, so a duplicate is nearly always among the last values: they are
+    // looked at from the newest back.
     const size_t From = AList.size() > 100 ? AList.size() - 100 : 0;
-    for (size_t i = From; i < AList.size(); ++i)
-        if (AList[i].Value == AValue)
+    for (size_t i = AList.size(); i > From; --i)
+        if (AList[i - 1].Value == AValue)
             return;
     AList.push_back({AValue});
 }
@@ -288,7 +290,8 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
         return;
     }
 
-    if (IsRectangleShape(View)) {
+    // A text is never a shape: the common case is told apart without asking the view's kind again.
+    if (!Memo && IsRectangleShape(View)) {
         const double L = View->AbsLeft(), T = View->AbsTop(), W = View->Width, H = View->Height;
         if (View->Color == frxClNone) {
             auto Line = [&](double ALeft, double ATop, double AWidth, double AHeight) {
@@ -397,9 +400,11 @@ void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
         Obj->Image = std::move(Bitmap);
     }
 
-    if ((FPageHeader || FPageFooter) && View->ParentBand()) {
-        Obj->Header = View->ParentBand() == FPageHeader;
-        Obj->Footer = View->ParentBand() == FPageFooter;
+    if (FPageHeader || FPageFooter) {
+        if (const TfrxBand *Band = View->ParentBand()) {
+            Obj->Header = Band == FPageHeader;
+            Obj->Footer = Band == FPageFooter;
+        }
     }
     if (HasStyle) {
         Obj->StyleIndex = AddUniqueStyle(Style);
@@ -707,6 +712,8 @@ void TfrxIEMatrix::SplitOverlaps()
 
 void TfrxIEMatrix::MergeFrames()
 {
+    // Cells of one look lose the same side again and again: the look that is left is found once.
+    std::map<std::pair<const TfrxIEMStyle *, int>, int> Without;
     for (int y = 0; y < FHeight; ++y) {
         for (int x = 0; x < FWidth; ++x) {
             const int Index = Cell(x, y);
@@ -719,9 +726,17 @@ void TfrxIEMatrix::MergeFrames()
                 if (!(Obj->Style->FrameTyp & ASide) || ANeighbour == -1 || ANeighbour == Index)
                     return;
                 const TfrxIEMStyle *Other = FObjects[size_t(ANeighbour)].Obj->Style;
-                if (Other && (Other->FrameTyp & ANeighbourSide) && Other->FrameWidth == Obj->Style->FrameWidth &&
-                    Other->FrameColor == Obj->Style->FrameColor)
-                    RestyleObject(Obj, [ASide](TfrxIEMStyle &S) { S.FrameTyp &= ~ASide; });
+                if (!Other || !(Other->FrameTyp & ANeighbourSide) || Other->FrameWidth != Obj->Style->FrameWidth ||
+                    Other->FrameColor != Obj->Style->FrameColor)
+                    return;
+                const auto Key = std::make_pair(static_cast<const TfrxIEMStyle *>(Obj->Style), ASide);
+                if (const auto Known = Without.find(Key); Known != Without.end()) {
+                    Obj->StyleIndex = Known->second;
+                    Obj->Style = FStyles[size_t(Known->second)].get();
+                    return;
+                }
+                RestyleObject(Obj, [ASide](TfrxIEMStyle &S) { S.FrameTyp &= ~ASide; });
+                Without.emplace(Key, Obj->StyleIndex);
             };
             if (y > 0)
                 Drop(Cell(x, y - 1), ftTop, ftBottom);

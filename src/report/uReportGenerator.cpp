@@ -614,14 +614,13 @@ void TReportGenerator::CreatePageFooter()
 
 void TReportGenerator::BeforePrint(TfrxComponent *ASender)
 {
-    if (auto *Picture = dynamic_cast<TfrxPictureView *>(ASender)) {
-        if (Picture->IsDataField() && Picture->DataField == QLatin1String("PathForIcon"))
-            DecoratePicture(*Picture);
+    const bool IsFolderBand = ASender == FMasterData;
+    if (!IsFolderBand && ASender != FDetailsData) {
+        if (auto *Picture = dynamic_cast<TfrxPictureView *>(ASender))
+            if (Picture->IsDataField() && Picture->DataField == QLatin1String("PathForIcon"))
+                DecoratePicture(*Picture);
         return;
     }
-    const bool IsFolderBand = ASender == FMasterData;
-    if (!IsFolderBand && ASender != FDetailsData)
-        return;
     auto &Band = static_cast<TfrxBand &>(*ASender);
     const TPeInfoDict &Pe = Profile->PeInfoDict();
     const TDisplay &Display = IsFolderBand ? Pe.PeInfoFolderInfo()->Display() : Pe.PeInfoFileInfo()->Display();

@@ -67,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {"Größe", "5 €", "Ä"},
                                  "Gr\xC3\xB6\xC3\x9F"
-                                 "e\xE2\x82\xAC\"5 \xE2\x82\xAC\"\xE2\x82\xAC\xC3\x84\r\n"}),
+                                 "e\xE2\x82\xAC\"5 \xE2\x82\xAC\"\xE2\x82\xAC\xC3\x84\r\n"},
+                      // A separator outside the basic plane is two UTF-16 units: a field is quoted only where
+                      // it holds the whole character.
+                      TFieldCase{"SeparatorOfTwoUnits",
+                                 "\xF0\x9D\x84\x9E",
+                                 false,
+                                 {"a\xF0\x9D\x84\x9E", "\xF0\x9D\x84\xA0", "c"},
+                                 "\"a\xF0\x9D\x84\x9E\"\xF0\x9D\x84\x9E\xF0\x9D\x84\xA0\xF0\x9D\x84\x9E"
+                                 "c\r\n"}),
     [](const auto &AInfo) { return std::string(AInfo.param.Name); });
 
 TEST(CsvExportTest, SpannedCellsKeepTheColumnsAndGapsGiveEmptyLines)

@@ -60,6 +60,9 @@ struct TfrxReport::TRun {
     int DataBandsOnPage = 0;
     // The views whose lines hold "[TotalPages#]": page index and view number.
     std::vector<std::pair<int, int>> TotalPagesViews;
+    // A band's visible views with their places, kept between bands so rows do not allocate them anew.
+    std::vector<TfrxView *> Views;
+    std::vector<double> Lefts, Widths;
 
     explicit TRun(TfrxReport &AReport) : R(AReport), Pages(AReport.FPreparedPages) { Pages.EndBuild(); }
 
@@ -186,11 +189,12 @@ struct TfrxReport::TRun {
 
         // Band alignment: left-aligned views line up from the left edge, right-aligned ones from the right
         // edge, and width-aligned ones take what lies between.
-        std::vector<TfrxView *> Views;
+        Views.clear();
         for (const auto &Obj : ABand->Objects())
             if (auto *View = dynamic_cast<TfrxView *>(Obj.get()); View && View->Visible)
                 Views.push_back(View);
-        std::vector<double> Lefts(Views.size()), Widths(Views.size());
+        Lefts.assign(Views.size(), 0.0);
+        Widths.assign(Views.size(), 0.0);
         double LeftEdge = 0, RightEdge = BandWidth;
         for (size_t i = 0; i < Views.size(); ++i) {
             Lefts[i] = Views[i]->Left;

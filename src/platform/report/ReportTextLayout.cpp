@@ -42,8 +42,16 @@ QStringList SplitLines(const QString &AText)
     // A break at the very end starts no further line. Lines are slices of the text, and a text without breaks
     // is kept as it is, shared rather than copied.
     QStringList Result;
+    // Most texts are one line: they are found so with one quick search.
+    const auto Break = std::find_if(AText.cbegin(), AText.cend(),
+                                    [](QChar C) { return C == QLatin1Char('\r') || C == QLatin1Char('\n'); });
+    if (Break == AText.cend()) {
+        if (!AText.isEmpty())
+            Result << AText;
+        return Result;
+    }
     qsizetype Start = 0;
-    for (qsizetype i = 0; i < AText.size(); ++i) {
+    for (qsizetype i = Break - AText.cbegin(); i < AText.size(); ++i) {
         const QChar C = AText[i];
         if (C != QLatin1Char('\r') && C != QLatin1Char('\n'))
             continue;
