@@ -210,13 +210,17 @@ bool TWidthCalculator::Compute(QHash<int, double> &AWidths, const TEventPump &AP
         TWidthCache FolderWidths, FileWidths;
         auto Measure = [&](TfrxUserDataSet &ADs, const TfrxFont &AFont, TWidthCache &ACache,
                            QHash<int, double> &AWidths) {
+            bool Grew = false;
             for (const TMeasured &Column : Measuring) {
                 const double W = ACache.Width(ADs.DisplayText(Column.Name),
                                               [&](const QString &AText) { return MeasureText(AFont, AText); });
-                if (W > AWidths.value(Column.Key, 0.0))
+                if (W > AWidths.value(Column.Key, 0.0)) {
                     AWidths.insert(Column.Key, W);
+                    Grew = true;
+                }
             }
-            if (Short)
+            // What is settled changes only with a width.
+            if (Short && Grew)
                 Settle();
         };
         // The list is not changed while events are let in: the report build this computation serves is

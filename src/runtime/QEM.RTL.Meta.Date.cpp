@@ -319,9 +319,16 @@ QChar Upper(QChar AChar)
     return C >= u'a' && C <= u'z' ? QChar(char16_t(C - 32)) : AChar;
 }
 
+// The markers looked for are ASCII, and no other character folds to one of their letters: comparing the
+// ASCII letters without their case gives what a full case-insensitive comparison gives.
 bool StartsWithNoCase(const QString &AText, qsizetype APos, QLatin1String AWhat)
 {
-    return QStringView(AText).mid(APos, AWhat.size()).compare(AWhat, Qt::CaseInsensitive) == 0;
+    if (APos < 0 || AText.size() - APos < AWhat.size())
+        return false;
+    for (qsizetype I = 0; I < AWhat.size(); ++I)
+        if (Upper(AText[APos + I]) != Upper(QLatin1Char(AWhat[I])))
+            return false;
+    return true;
 }
 
 // Whether the format holds an AM/PM marker (before or after the hours, as some locales place it):
