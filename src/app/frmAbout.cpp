@@ -9,7 +9,6 @@
 #include "frmMain.h"
 #include "uDesignSize.h"
 #include "uDialogFrame.h"
-#include "uFormAccess.h"
 #include "uUser.h"
 #include "uVclAlignLayout.h"
 

@@ -9,7 +9,7 @@
 #include "uColumns.h"
 #include "uDesignSize.h"
 #include "uFPListItem.h"
-#include "uFormAccess.h"
+#include "uModelRequests.h"
 #include "uPeInfo.h"
 #include "uProfile.h"
 

@@ -11,7 +11,6 @@
 #include "frmMain.h"
 #include "uDesignSize.h"
 #include "uDialogFrame.h"
-#include "uFormAccess.h"
 #include "uStyler.h"
 #include "uVclAlignLayout.h"
 

@@ -8,7 +8,7 @@
 #include "private/PageWidgets.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uModelRequests.h"
 #include "uPeInfo.h"
 #include "uProfile.h"
 

@@ -4,7 +4,6 @@
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "frmMain.h"
-#include "uFormAccess.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
 #include "uStyler.h"

@@ -7,7 +7,6 @@
 #include "frmMain.h"
 #include "uDesignSize.h"
 #include "uFolderHistory.h"
-#include "uFormAccess.h"
 #include "uPaths.h"
 #include "uVclAlignLayout.h"
 

@@ -1,7 +1,7 @@
 #include "frmExport.h"
 
 #include "QEM.RTL.Translation.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

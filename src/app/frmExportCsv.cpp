@@ -7,7 +7,7 @@
 #include "ZyqEdit.h"
 #include "private/ExportPageKit.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 #include "uUser.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "QEM.RTL.FastReport.Export.h"
 #include "ZYQSpinEdit.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 #include "uProfile.h"
 #include "uUser.h"
 

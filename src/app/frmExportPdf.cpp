@@ -6,7 +6,7 @@
 #include "frmOutput.h"
 #include "private/PageWidgets.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 #include "uProfile.h"
 #include "uUser.h"
 

@@ -3,7 +3,8 @@
 #include "QEM.RTL.FastReport.Export.h"
 #include "private/ExportPageKit.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
+#include "uModelRequests.h"
 #include "uUser.h"
 
 #include <QCheckBox>

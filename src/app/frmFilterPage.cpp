@@ -10,7 +10,6 @@
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFilter.h"
-#include "uFormAccess.h"
 #include "uProfile.h"
 #include "uVclAlignLayout.h"
 

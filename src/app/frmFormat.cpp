@@ -10,7 +10,7 @@
 #include "ZyqEdit.h"
 #include "private/PageWidgets.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uModelRequests.h"
 #include "uOtherSettings.h"
 #include "uProfile.h"
 

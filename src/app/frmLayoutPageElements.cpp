@@ -4,7 +4,7 @@
 #include "private/PageWidgets.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uModelRequests.h"
 #include "uOtherSettings.h"
 #include "uProfile.h"
 

@@ -12,7 +12,6 @@
 #include "uColumns.h"
 #include "uDesignSize.h"
 #include "uDialogFrame.h"
-#include "uFormAccess.h"
 #include "uMessages.h"
 #include "uProfile.h"
 #include "uUser.h"

@@ -5,7 +5,7 @@
 #include "QEM.RTL.System.h"
 #include "frmMain.h"
 #include "private/PageWidgets.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 #include "uProfile.h"
 #include "uStyler.h"
 

@@ -13,7 +13,8 @@
 #include "private/ExportPageKit.h"
 #include "private/PageWidgets.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
+#include "uModelRequests.h"
+#include "uPageServices.h"
 #include "uProfile.h"
 #include "uUser.h"
 

@@ -4,7 +4,6 @@
 #include "ReportEngine.h"
 #include "ReportPreview.h"
 #include "ZYQPrintDialog.h"
-#include "uFormAccess.h"
 #include "uReportGenerator.h"
 
 #include <QMouseEvent>

@@ -9,7 +9,6 @@
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFilePropertyGroups.h"
-#include "uFormAccess.h"
 #include "uProfile.h"
 #include "uSort.h"
 

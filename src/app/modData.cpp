@@ -6,8 +6,8 @@
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
-#include "uFormAccess.h"
 #include "uPaths.h"
+#include "uStartUpSteps.h"
 #include "uStyler.h"
 #include "uUser.h"
 

@@ -23,7 +23,7 @@
 #include "uExtensionImages.h"
 #include "uFilePropertyGroups.h"
 #include "uFolderHistory.h"
-#include "uFormAccess.h"
+#include "uStartUpSteps.h"
 #include "uHints.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
@@ -91,7 +91,7 @@ const TGlobalSlot GSlots[] = {
     {"Serializer", CreateSerializer, FreeSerializer},
     {"ProfileHistory", CreateProfileHistory, FreeProfileHistory},
     {"Templates", CreateTemplates, FreeTemplates},
-    {"FormAccess texts", RegisterColumnCaptionTexts, nullptr},
+    {"StartUpSteps texts", RegisterColumnCaptionTexts, nullptr},
     {"Client.Connections texts", RegisterClientConnectionsTexts, nullptr},
     {"Hints texts", RegisterHintTexts, nullptr},
 };

@@ -33,7 +33,6 @@
 #include "frmStatusBar.h"
 #include "modData.h"
 #include "uActionHandler.h"
-#include "uFormAccess.h"
 #include "uGlobals.h"
 #include "uParamManager.h"
 #include "uPaths.h"

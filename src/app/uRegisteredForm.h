@@ -6,7 +6,7 @@
 // is the order the forms joined in, so registering and joining stay explicit steps at the point each form's
 // own start-up names; only the leaving is done here for all of them.
 
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 #include "uMessages.h"
 
 #include <QEvent>

@@ -16,9 +16,9 @@
 #include "frmOptions.h"
 #include "frmOutputType.h"
 #include "uColumns.h"
-#include "uFormAccess.h"
 #include "uPaths.h"
 #include "uSerialization.h"
+#include "uStartUpSteps.h"
 
 #include <QCheckBox>
 #include <QDir>

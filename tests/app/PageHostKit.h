@@ -9,7 +9,7 @@
 
 #include "QEM.RTL.FileProperties.h"
 #include "uActionHandler.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 #include "uMessages.h"
 
 #include <QApplication>

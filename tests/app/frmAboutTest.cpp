@@ -4,7 +4,7 @@
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQLabel.h"
-#include "uFormAccess.h"
+#include "uPageServices.h"
 #include "uUser.h"
 
 #include <QDate>

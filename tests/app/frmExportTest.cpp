@@ -13,9 +13,9 @@
 #include "frmExportXls.h"
 #include "frmExportXml.h"
 #include "frmOutputType.h"
-#include "uFormAccess.h"
 #include "uPeInfo.h"
 #include "uSerialization.h"
+#include "uStartUpSteps.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -8,9 +8,10 @@
 #include "frmOutput.h"
 #include "uFilter.h"
 #include "uFolderHistory.h"
-#include "uFormAccess.h"
+#include "uPageServices.h"
 #include "uPaths.h"
 #include "uSerialization.h"
+#include "uStartUpSteps.h"
 #include "uUser.h"
 
 #include <QDir>

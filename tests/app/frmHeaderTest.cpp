@@ -12,7 +12,7 @@
 #include "frmMain.h"
 #include "frmOptions.h"
 #include "modData.h"
-#include "uFormAccess.h"
+#include "uModelRequests.h"
 #include "uPaths.h"
 #include "uProfileHistory.h"
 #include "uSerialization.h"

@@ -11,7 +11,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
 #include "uColumns.h"
-#include "uFormAccess.h"
+#include "uPageServices.h"
 #include "uProfile.h"
 #include "uUser.h"
 

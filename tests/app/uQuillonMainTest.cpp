@@ -29,7 +29,7 @@
 #include "frmSortSettings.h"
 #include "frmStatusBar.h"
 #include "modData.h"
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 #include "uPaths.h"
 
 #include <QCoreApplication>

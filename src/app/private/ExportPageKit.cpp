@@ -7,8 +7,8 @@
 #include "ZyqEdit.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
-#include "uFormAccess.h"
 #include "uMessages.h"
+#include "uModelRequests.h"
 #include "uPeInfo.h"
 #include "uProfile.h"
 

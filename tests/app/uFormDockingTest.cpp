@@ -1,4 +1,4 @@
-#include "uFormAccess.h"
+#include "uFormDocking.h"
 
 #include "AppTestFixture.h"
 #include "ZYQPanel.h"
