@@ -23,7 +23,6 @@
 #include "uExtensionImages.h"
 #include "uFilePropertyGroups.h"
 #include "uFolderHistory.h"
-#include "uStartUpSteps.h"
 #include "uHints.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
@@ -34,6 +33,7 @@
 #include "uReportUtils.h"
 #include "uSerialization.h"
 #include "uSources.h"
+#include "uStartUpSteps.h"
 #include "uTemplates.h"
 #include "uUser.h"
 #include "uWidthCalculator.h"
@@ -46,8 +46,8 @@ struct TGlobalSlot {
     void (*Free)();
 };
 
-// One row per global instance, in the start-up order. Rows whose unit is not built yet stay empty;
-// receiver orders on the bus and the scheduler follow this table.
+// One row per global instance, in the start-up order; receiver orders on the bus and the scheduler follow
+// this table.
 // A unit without a global instance registers its German texts with a row {"<Unit> texts", Register<Unit>Texts,
 // nullptr} right after the unit's place in this order.
 const TGlobalSlot GSlots[] = {

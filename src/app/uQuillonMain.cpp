@@ -65,8 +65,7 @@ struct TFormSlot {
     QObject *(*Create)();
 };
 
-// The forms in creation order; a host is always made before its guests. Rows without a maker are
-// forms whose page does not exist yet: their hosts stay empty.
+// The forms in creation order; a host is always made before its guests.
 const TFormSlot GFormSlots[] = {
     {"FormMain", [] { return static_cast<QObject *>(new TFormMain()); }},
     {"FormPreviewFR", [] { return static_cast<QObject *>(new TFormPreviewFR()); }},
@@ -104,11 +103,8 @@ void CreateApplicationForms()
 {
     if (ActionHandler)
         ActionHandler->SetExceptionHook([](std::exception_ptr AError) { TCrashReporter::HandleException(AError); });
-    for (const TFormSlot &Slot : GFormSlots) {
-        if (!Slot.Create)
-            continue;
+    for (const TFormSlot &Slot : GFormSlots)
         GCreated.emplace_back(Slot.Create());
-    }
     GCreated.emplace_back(new TdmData());
 }
 

@@ -59,6 +59,7 @@ public:
     void Reset() { FFilteredOutCount = 0; }
     // Fills the three lists from the options: each active kind's text, one part a line.
     void LoadFromOptions();
+    // Whether the entry passes the exclusions (IsValid means "matches", here: is not excluded).
     // False when a path part is contained in the entry's parent path, a name part in its name or an
     // extension part in its extension (letter case ignored; empty parts never match). Counts nothing:
     // the filter run counts what it removes.
@@ -142,8 +143,9 @@ public:
     void OnStateChanged() override;
     void OnMessage(const TMsgInfo &AMsg) override;
 
-    // False when the exclusions refuse the entry; otherwise the folder rules (for a folder) or the
-    // file rules (for a file) decide while they are switched on.
+    // Whether the entry passes the filter (IsValid means "matches"). False when the exclusions refuse the
+    // entry; otherwise the folder rules (for a folder) or the file rules (for a file) decide while they are
+    // switched on.
     bool IsValid(IAmFilterable &AFilterable, const TFifo &AFifo) const;
     // One filter run over the scanned tree; then msgFilterApplied is sent.
     void Update();

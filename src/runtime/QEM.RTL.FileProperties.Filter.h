@@ -34,9 +34,9 @@ public:
     void Assign(const TFilterItem &ASource);
     // True for the six character-class compare types.
     bool ComparesCharType() const;
-    // Whether the object passes this criterion. With AAllowSplitting every "|" of the text separates
-    // alternatives as a line break does. Never raises: unreadable values refuse, regular-expression
-    // errors and exhausted match limits count as no match.
+    // Whether the object passes this criterion (IsValid means "matches"). With AAllowSplitting every "|" of the text
+    // separates alternatives as a line break does. Never raises: unreadable values refuse, regular-expression errors
+    // and exhausted match limits count as no match.
     bool IsValid(IAmFilterable &AObj, bool AAllowSplitting) const;
 
     TFileProperty FileProperty() const { return FFileProperty; }
@@ -108,8 +108,8 @@ public:
 
     // Empties the list, then appends a copy of every criterion of the other list, in order.
     void Assign(const TFilterItemList &ASource);
-    // True when every active criterion accepts the object (tested in order, stopping at the first
-    // refusal); an empty list accepts.
+    // Whether the object matches the list: true when every active criterion accepts it (tested in order, stopping at
+    // the first refusal); an empty list accepts.
     bool IsValid(IAmFilterable &AObj, bool AAllowSplitting) const;
 
     // One block per criterion: "<Item>", a line "Name:Value" per name of AProps, "</Item>".
