@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <chrono>
@@ -55,8 +56,28 @@ bool TryEncode(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASec
 
 QString Padded(int AValue, int AWidth) { return QStringLiteral("%1").arg(AValue, AWidth, 10, QLatin1Char('0')); }
 
+// The text of a formatted date, gathered on the stack and made a string once.
+class TDateText {
+public:
+    TDateText &operator+=(QChar AChar)
+    {
+        FChars.append(AChar);
+        return *this;
+    }
+    TDateText &operator+=(QStringView AText)
+    {
+        FChars.append(AText.data(), AText.size());
+        return *this;
+    }
+    void append(const QChar *AChars, qsizetype ACount) { FChars.append(AChars, ACount); }
+    QString ToString() const { return FChars.isEmpty() ? QString() : QString(FChars.constData(), FChars.size()); }
+
+private:
+    QVarLengthArray<QChar, 64> FChars;
+};
+
 // Appends a number with at least AWidth digits (leading zeros), as Padded writes it, without a text of its own.
-void AppendPadded(QString &AOut, int AValue, int AWidth)
+void AppendPadded(TDateText &AOut, int AValue, int AWidth)
 {
     if (AValue < 0) {
         AOut += Padded(AValue, AWidth);
@@ -374,7 +395,7 @@ qsizetype PieceLength(const QString &AFormat, qsizetype AIndex)
     return Count;
 }
 
-void AppendFormatted(QString &AOut, const QString &AFormat, const TDecoded &D, const TFormatSettings &N, int ADepth)
+void AppendFormatted(TDateText &AOut, const QString &AFormat, const TDecoded &D, const TFormatSettings &N, int ADepth)
 {
     if (ADepth > 2) // a pattern that names itself ("ddddd" inside the short date format)
         return;
@@ -847,10 +868,9 @@ QString FormatDateTime(const QString &AFormat, TDateTime ADateTime)
 
 QString FormatDateTime(const QString &AFormat, TDateTime ADateTime, const TFormatSettings &ASettings)
 {
-    QString Result;
-    Result.reserve(32);
+    TDateText Result;
     AppendFormatted(Result, AFormat.isEmpty() ? QStringLiteral("c") : AFormat, Decode(ADateTime), ASettings, 0);
-    return Result;
+    return Result.ToString();
 }
 
 bool TryStrToDateTime(const QString &AText, TDateTime &AValue)
