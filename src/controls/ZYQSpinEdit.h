@@ -20,7 +20,8 @@
 // reports the spin edit.
 
 #include "ZYQCmdImage.h"
-#include "ZyqEdit.h"
+#include "ZyqInnerControl.h"
+#include "ZyqPaneledEdit.h"
 
 #include <QTimer>
 

@@ -1,11 +1,9 @@
 #pragma once
 
-// The single-line edits of the forms.
-// - TBasicEdit: the plain line edit without a frame, with two input filters (file-name characters
-//   only, letters A to Z only) that remove a refused character and explain it in a balloon.
-// - TPaneledEdit: a TBasicEdit centred vertically on a white panel, as high as its font needs.
-// - TBorderedEdit / TZYQEdit: that panel inside a rounded border that turns blue (15451550) while the
-//   edit has the focus or the pointer, and back to BorderColor afterwards.
+// The single-line edits of the forms: TBorderedEdit / TZYQEdit, a TPaneledEdit (ZyqPaneledEdit.h: a
+// TBasicEdit centred vertically on a white panel, as high as its font needs) inside a rounded border that
+// turns blue (15451550) while the edit has the focus or the pointer, and back to BorderColor afterwards.
+// The input filters and their balloon belong to the TBasicEdit inside (ZyqBasicEdit.h).
 //
 // Building one in code: create a TZYQEdit, give it its object name (the hint component and the
 // language manager find it by that name), its design size, BorderColor and Color where the form sets
@@ -18,146 +16,7 @@
 // edit (not for the releases of a held key's repeats).
 
 #include "ZYQPanel.h"
-
-#include <QLineEdit>
-#include <QPainterPath>
-#include <QPointer>
-#include <QRegion>
-#include <QTimer>
-
-// Marks the inner parts of composite controls, so the hint component reports the outer control.
-class IInnerControl {
-public:
-    virtual ~IInnerControl() = default;
-};
-
-// The hint a refused character opens: a bold title and a description in a box above a screen position,
-// its tip pointing down at it (below it, pointing up, when there is no room above). It appears Delay
-// milliseconds after ShowHint and goes HideAfter milliseconds later, when its owner is hidden, or on a
-// click.
-class TBalloonHint final : public QWidget {
-    Q_OBJECT
-public:
-    // Delay 100 ms, hidden after 4000 ms. The balloon belongs to AOwner and goes when AOwner is hidden.
-    explicit TBalloonHint(QWidget *AOwner);
-
-    QString Title() const { return FTitle; }
-    void SetTitle(const QString &AValue);
-    // Lines are separated by "\n"; a closing line break adds no empty line.
-    QString Description() const { return FDescription; }
-    void SetDescription(const QString &AValue);
-    int Delay() const { return FDelayTimer.interval(); }
-    int HideAfter() const { return FHideTimer.interval(); }
-    // The screen position the tip points at.
-    QPoint Anchor() const { return FAnchor; }
-    // Whether the balloon waits for its delay to end.
-    bool Pending() const { return FDelayTimer.isActive(); }
-
-    // Shows the balloon at AAnchor (screen coordinates) after the delay; an open balloon goes first.
-    void ShowHint(const QPoint &AAnchor);
-    void HideHint();
-    // The outline of the box and its tip, in the balloon's own coordinates (also its window mask).
-    QRegion Shape() const;
-
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-    void paintEvent(QPaintEvent *AEvent) override;
-    void mousePressEvent(QMouseEvent *AEvent) override;
-
-private:
-    void Popup();
-    QPainterPath Outline() const;
-    QSize TextSize() const;
-    QStringList Lines() const;
-
-    QString FTitle;
-    QString FDescription;
-    QPoint FAnchor;
-    // The tip at the box's top edge (the balloon below its anchor).
-    bool FTipAbove = false;
-    int FTipX = 0;
-    QTimer FDelayTimer;
-    QTimer FHideTimer;
-};
-
-class TBasicEdit : public QLineEdit, public IInnerControl {
-    Q_OBJECT
-public:
-    explicit TBasicEdit(QWidget *AParent = nullptr);
-
-    // Removes the characters a file name cannot hold (\ / : * ? " < > | and control characters).
-    bool OnlyFileNames() const { return FOnlyFileNames; }
-    void SetOnlyFileNames(bool AValue);
-    // Keeps only the letters A to Z and a to z (without OnlyFileNames).
-    bool OnlyLetters() const { return FOnlyLetters; }
-    void SetOnlyLetters(bool AValue);
-    // Typing accepts digits only.
-    bool OnlyNumbers() const;
-    void SetOnlyNumbers(bool AValue);
-    // A character in its place hides the text (the system's password character is shown); 0 shows it.
-    QChar PasswordChar() const { return FPasswordChar; }
-    void SetPasswordChar(QChar AValue);
-    // Kept for the forms that set it; Tab always moves the focus on.
-    bool WantTabs() const { return FWantTabs; }
-    void SetWantTabs(bool AValue) { FWantTabs = AValue; }
-
-    // The balloon of the last refused character: title " " + "Unzulässiges Zeichen" (translated), the
-    // description naming what the edit accepts. Null until a character was refused.
-    TBalloonHint *BalloonHint() const { return FBalloonHint; }
-    QString BalloonTitle() const;
-    QString BalloonDescription() const;
-
-signals:
-    // True when the edit gets the focus or the pointer; false when it loses the focus, and when the
-    // pointer leaves while it has no focus.
-    void stateChanged(bool AActive);
-    void changed();
-    void keyUp(int AKey, Qt::KeyboardModifiers AModifiers);
-
-protected:
-    void focusInEvent(QFocusEvent *AEvent) override;
-    void focusOutEvent(QFocusEvent *AEvent) override;
-    void enterEvent(QEnterEvent *AEvent) override;
-    void leaveEvent(QEvent *AEvent) override;
-    void keyReleaseEvent(QKeyEvent *AEvent) override;
-
-private:
-    void TextChanged();
-    void ApplyInputFilters();
-    // Puts AText in place of the text, the caret moved by the change in length.
-    void ReplaceKeepingCaret(const QString &AText);
-    void ShowBalloon(const QString &ADescription);
-
-    bool FOnlyFileNames = false;
-    bool FOnlyLetters = false;
-    bool FWantTabs = false;
-    QChar FPasswordChar;
-    QPointer<TBalloonHint> FBalloonHint;
-};
-
-// A TBasicEdit (Edit) on a borderless white panel: the edit spans the panel's width, is as high as its
-// font needs and sits in the vertical middle. A click on the panel puts the caret at the end of the text.
-class TPaneledEdit : public TGradientPanel, public IInnerControl {
-    Q_OBJECT
-public:
-    explicit TPaneledEdit(QWidget *AParent = nullptr);
-    ~TPaneledEdit() override;
-
-    TBasicEdit *Edit() const { return FEdit; }
-    // Focuses the edit (when it can take the focus) and puts the caret at the end.
-    void FocusEdit();
-
-protected:
-    void resizeEvent(QResizeEvent *AEvent) override;
-    void mousePressEvent(QMouseEvent *AEvent) override;
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-
-private:
-    void AdjustEditHeight();
-    void PlaceEdit();
-
-    TBasicEdit *FEdit;
-};
+#include "ZyqPaneledEdit.h"
 
 class TBorderedEdit : public TGradientPanel {
     Q_OBJECT
@@ -226,6 +85,7 @@ private:
     QString FHint;
 };
 
+// The name the forms use; kept beside TBorderedEdit, whose every member it publishes unchanged.
 class TZYQEdit : public TBorderedEdit {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "ZyqHints.h"
 
-#include "ZyqEdit.h"
+#include "ZyqInnerControl.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,8 @@
 #include "ZyqEdit.h"
 
 #include "ControlTestPrinters.h"
+#include "ZyqBalloonHint.h"
+#include "ZyqInnerControl.h"
 
 #include <QSignalSpy>
 #include <QTest>

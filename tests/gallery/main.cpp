@@ -9,6 +9,8 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
 #include "ZYQMouseEventPanel.h"
+#include "ZyqBalloonHint.h"
+#include "ZyqBasicEdit.h"
 #include "ZyqEdit.h"
 
 #include <QApplication>
