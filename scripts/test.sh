@@ -7,4 +7,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here/build"
 ctest --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)" --timeout 300
 # The same suite as one process in a random order: a test that leaks state into the next one fails here.
-bin/quillon_tests --gtest_shuffle --gtest_brief=1
+results="$(mktemp --suffix=.xml)"
+trap 'rm -f "$results"' EXIT
+bin/quillon_tests --gtest_shuffle --gtest_brief=1 --gtest_output="xml:$results"
+# As root, the tests that need an ordinary user skipped themselves: they run again as one.
+if [ "$(id -u)" -eq 0 ]; then
+    "$here/scripts/test-as-user.sh" "$here/build" "$results"
+fi

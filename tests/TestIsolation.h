@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <unistd.h>
+
 // Pins everything the expected values depend on: language and formats (every LC_* category follows
 // de_DE.UTF-8), the time zone, an offscreen screen at 96 dpi and scale 1, a font configuration that sees only
 // the Liberation and DejaVu fonts the suite ships with, and home, configuration, data and runtime folders inside a
@@ -31,3 +33,11 @@ void ResetProgramState();
 // dialog is still open, that the event loop was not told to quit outside QCoreApplication::exec, and that no file
 // appeared in the build folder. Call after InitGoogleTest and after the application object exists.
 void InstallTestIsolation();
+
+// What the tests that need an ordinary user's limits say when they skip as root; run as root, scripts/test.sh runs
+// every test that skipped with it once more as an ordinary user.
+inline constexpr const char *NeedsOrdinaryUser = "needs an ordinary user: root may read and write everything";
+// Skips the test when it runs as root (use it in the test's body).
+#define SKIP_AS_ROOT()                                                                                                 \
+    if (::geteuid() == 0)                                                                                              \
+    GTEST_SKIP() << NeedsOrdinaryUser

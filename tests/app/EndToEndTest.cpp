@@ -1,6 +1,7 @@
 // Runs the built program in command mode on a folder tree made here and checks what it writes.
 
 #include "ProgramRun.h"
+#include "TestIsolation.h"
 #include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
 #include "uFilter.h"
@@ -568,17 +569,19 @@ TEST_F(EndToEndTest, CommandModeTellsWhyOnStandardError)
     EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("\r\nloop\r\n")) << Read("out/list.csv").constData();
     // Qt cannot remove what it cannot name.
     ::unlink((Folder + "bad\xffname.txt").constData());
+}
 
-    if (::geteuid() != 0) {
-        // An unreadable sub-folder is listed without contents and named in the read errors.
-        QDir().mkpath(Path(QStringLiteral("in/a/locked")));
-        Write(QStringLiteral("in/a/locked/inner.txt"), "x");
-        ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("in/a/locked"))).constData(), 0), 0);
-        const TRun Locked = Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("out/locked.csv"))));
-        ::chmod(QFile::encodeName(Path(QStringLiteral("in/a/locked"))).constData(), 0700);
-        EXPECT_TRUE(Locked.StdErr.contains("in/a/locked/: Zugriff verweigert")) << Locked.StdErr.constData();
-        EXPECT_FALSE(Read(QStringLiteral("out/locked.csv")).contains("inner.txt"));
-    }
+TEST_F(EndToEndTest, CommandModeNamesAnUnreadableSubFolder)
+{
+    SKIP_AS_ROOT();
+    // An unreadable sub-folder is listed without contents and named in the read errors.
+    QDir().mkpath(Path(QStringLiteral("in/a/locked")));
+    Write(QStringLiteral("in/a/locked/inner.txt"), "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("in/a/locked"))).constData(), 0), 0);
+    const TRun Locked = Run(CommandLine(WriteProfile(expCsv), Path(QStringLiteral("out/locked.csv"))));
+    ::chmod(QFile::encodeName(Path(QStringLiteral("in/a/locked"))).constData(), 0700);
+    EXPECT_TRUE(Locked.StdErr.contains("in/a/locked/: Zugriff verweigert")) << Locked.StdErr.constData();
+    EXPECT_FALSE(Read(QStringLiteral("out/locked.csv")).contains("inner.txt"));
 }
 
 // Names in every script: a right-to-left name stands in visual order, characters the font lacks come from faces

@@ -1,5 +1,7 @@
 #include "QEM.RTL.IO.Utils.h"
 
+#include "TestIsolation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -166,8 +168,7 @@ TEST_F(IOUtils, CountFolderFilesCountsDotFilesAndNeverFollowsLinkedFolders)
 
 TEST_F(IOUtils, CountFolderFilesSkipsUnreadableSubFolders)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    SKIP_AS_ROOT();
     Write(QStringLiteral("top/a"), 1);
     Write(QStringLiteral("top/locked/b"), 1);
     Write(QStringLiteral("top/open/c"), 1);
