@@ -185,7 +185,7 @@ void TVclAlignLayout::Adopt(QWidget *AControl)
     AControl->installEventFilter(this);
 }
 
-int TVclAlignLayout::IndexOf(const QWidget *AControl) const
+int TVclAlignLayout::IndexOf(const QObject *AControl) const
 {
     for (size_t I = 0; I < FItems.size(); ++I)
         if (FItems[I].Raw == AControl)
@@ -383,7 +383,8 @@ bool TVclAlignLayout::eventFilter(QObject *AWatched, QEvent *AEvent)
                 invalidate();
             }
         } else if (AEvent->type() == QEvent::ChildRemoved) {
-            const int Index = IndexOf(static_cast<QWidget *>(static_cast<QChildEvent *>(AEvent)->child()));
+            // A child being destroyed is no widget any more: only its QObject part is left to be found by.
+            const int Index = IndexOf(static_cast<QChildEvent *>(AEvent)->child());
             if (Index >= 0) {
                 delete takeAt(Index);
                 invalidate();
@@ -396,7 +397,7 @@ bool TVclAlignLayout::eventFilter(QObject *AWatched, QEvent *AEvent)
     case QEvent::Move:
         // A child that changes its own size or place moves its aligned siblings.
         if (!FPlacing) {
-            const int Index = IndexOf(static_cast<QWidget *>(AWatched));
+            const int Index = IndexOf(AWatched);
             if (Index >= 0) {
                 const TItem &Item = FItems[size_t(Index)];
                 const TAlign Align = GetAlign(Item.Control);

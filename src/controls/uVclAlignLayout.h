@@ -88,7 +88,7 @@ private:
     struct TItem {
         QLayoutItem *Item = nullptr;
         QPointer<QWidget> Control;
-        const QWidget *Raw = nullptr; // identity, also while the control is being destroyed
+        const QObject *Raw = nullptr; // identity, also while the control is being destroyed
         QRect LastSet;                // geometry this layout gave the control last
         QRect Base;                   // geometry the anchors keep distances from
         QSize BaseParent;             // parent size at that moment
@@ -97,7 +97,7 @@ private:
     };
 
     void Adopt(QWidget *AControl);
-    int IndexOf(const QWidget *AControl) const;
+    int IndexOf(const QObject *AControl) const;
     void AlignKind(TAlign AAlign, QRect &ARect);
     void Anchor(TItem &AItem, const QSize &AParentSize);
     void Place(TItem &AItem, const QRect &AGeometry);
