@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds Quillon, its tests and its fuzz targets with AddressSanitizer and UndefinedBehaviorSanitizer (gcc) in
+# build-sanitize, then runs the test suite (under ctest and as one shuffled process) and every fuzz target over its
+# committed inputs (the files fuzz/TARGET.seeds names). Any finding ends the run with a non-zero code: undefined
+# behaviour halts the program like a memory error does. Not part of CI: a full build of its own.
+# Usage: scripts/sanitize.sh; JOBS=N limits the parallel build and test jobs (default: every core).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$here/build-sanitize"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+"$here/scripts/install-deps.sh"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_SANITIZE=ON \
+    -DQUILLON_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+cd "$build"
+ctest --output-on-failure --parallel "$jobs" --timeout 900
+bin/quillon_tests --gtest_shuffle --gtest_brief=1
+
+# The fuzz targets, each over the inputs its seeds file names (the fixtures and the inputs that once crashed or hung
+# a reader). A target without such a file has no committed inputs.
+export QT_QPA_PLATFORM=offscreen
+for target in "$build"/bin/fuzz_*; do
+    name="$(basename "$target")"
+    seeds="$here/fuzz/$name.seeds"
+    if [ ! -f "$seeds" ]; then
+        echo "$name: no committed inputs"
+        continue
+    fi
+    inputs=()
+    while IFS= read -r pattern; do
+        case "$pattern" in '' | '#'*) continue ;; esac
+        for input in $here/$pattern; do
+            [ -f "$input" ] && inputs+=("$input")
+        done
+    done <"$seeds"
+    echo "$name: ${#inputs[@]} inputs"
+    "$target" "${inputs[@]}" 2>"$build/$name.log" || {
+        cat "$build/$name.log" >&2
+        echo "$name failed on one of its inputs (the last one named above the report)" >&2
+        exit 1
+    }
+done
+echo "No sanitizer finding."
