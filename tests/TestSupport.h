@@ -16,7 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 // Answers the first modal dialog of class T that opens while this object lives, once, from inside the dialog's
 // own event loop. Nothing is left queued when the object goes: a dialog that never opened cannot be answered
@@ -101,3 +107,24 @@ public:
 private:
     IMessageBoxService *FPrevious;
 };
+
+// Removes a tree by the bytes of its names: also names too long to name whole, and names that are not
+// UTF-8, which Qt cannot name at all.
+inline void RemoveTreeByBytes(int AParentFd, const char *AName)
+{
+    const int Fd = ::openat(AParentFd, AName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (Fd >= 0) {
+        if (DIR *Dir = ::fdopendir(Fd)) {
+            std::vector<std::string> Names;
+            while (const dirent *Ent = ::readdir(Dir))
+                if (strcmp(Ent->d_name, ".") && strcmp(Ent->d_name, ".."))
+                    Names.emplace_back(Ent->d_name);
+            for (const std::string &Name : Names)
+                if (::unlinkat(::dirfd(Dir), Name.c_str(), 0) != 0)
+                    RemoveTreeByBytes(::dirfd(Dir), Name.c_str());
+            ::closedir(Dir);
+        } else
+            ::close(Fd);
+    }
+    ::unlinkat(AParentFd, AName, AT_REMOVEDIR);
+}

@@ -1,5 +1,7 @@
 #include "FLACfile.h"
 
+#include "NativeNames.h"
+
 #include "QEM.RTL.Rounding.h"
 
 #include <QFile>
@@ -83,8 +85,8 @@ QByteArray AsciiUpper(QByteArray AText)
 bool TFLACfile::ReadFromFile(const QString &FileName)
 {
     ResetData();
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    QFile File;
+    if (!OpenNativeFile(File, FileName))
         return false;
     const bool Read = ReadFromDevice(File);
     FFileName = FileName;

@@ -1,5 +1,7 @@
 #include "Mp3FileUtils.h"
 
+#include "NativeNames.h"
+
 #include "QEM.RTL.TextEncoding.h"
 #include "private/MediaInfoValues.h"
 
@@ -187,11 +189,11 @@ quint32 BigEndian32(const char *ABytes)
 // Opens a file for reading and hands it to AReader; the errors of a missing or unreadable file.
 template <class F> TMP3Error ReadFile(const QString &AFileName, F AReader)
 {
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return MP3ERR_NoFile;
     try {
-        QFile File(AFileName);
-        if (!File.open(QIODevice::ReadOnly))
+        QFile File;
+        if (!OpenNativeFile(File, AFileName))
             return MP3ERR_FOpenR;
         return AReader(File);
     } catch (...) {

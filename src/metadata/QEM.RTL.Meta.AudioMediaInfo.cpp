@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.AudioMediaInfo.h"
 
+#include "NativeNames.h"
+
 #include "MediaInfoQuery.h"
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.Meta.Date.h"
@@ -81,7 +83,7 @@ void TAudioMediaInfo::LoadFromFile(IMediaInfoQuery *AQuery, const QString &AFile
 {
     Reset();
     const QString FileName = RemoveLongPathPrefix(AFileName);
-    if (!AQuery || !QFileInfo(FileName).isFile())
+    if (!AQuery || !IsNativeFile(FileName))
         return;
     try {
         // The one library handle is shared by every file, so the whole read holds the lock.

@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.Document.h"
 
+#include "NativeNames.h"
+
 #include "CompoundFile.h"
 #include "PropertySet.h"
 #include "QEM.RTL.TextEncoding.h"
@@ -117,7 +119,7 @@ void TDocumentInfo::Reset()
 void TDocumentInfo::LoadFromFile(const QString &AFileName)
 {
     Reset();
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return;
     // Not a compound file, no summary information, or a stream that breaks off: no values.
     const TCompoundEntry Stream = OpenCompoundFile(AFileName).ChildByName(CSummaryInformation);
@@ -170,7 +172,7 @@ void TDocumentInfo::SetFileTime(TDocumentPart APart, TDateTime &ADate, const TPr
 void TDocumentInfo::LoadFromFileX(const QString &AFileName)
 {
     Reset();
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return;
     TZipArchive Archive;
     Archive.OpenFile(AFileName);

@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.Email.h"
 
+#include "NativeNames.h"
+
 #include "QEM.RTL.Translation.h"
 #include "private/MailAddress.h"
 #include "smmsg.h"
@@ -47,7 +49,7 @@ void TEmailInfo::Reset()
 void TEmailInfo::LoadFromFile(const QString &AFileName)
 {
     Reset();
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return;
     const std::lock_guard Guard(EmailInfoLock());
     try {

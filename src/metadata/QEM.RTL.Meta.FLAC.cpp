@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.FLAC.h"
 
+#include "NativeNames.h"
+
 #include "FLACfile.h"
 #include "QEM.RTL.Rounding.h"
 
@@ -9,10 +11,10 @@
 void TFlacInfo::LoadFromFile(const QString &AFileName)
 {
     Reset();
-    if (!AFileName.endsWith(QLatin1String(".flac"), Qt::CaseInsensitive) || !QFileInfo(AFileName).isFile())
+    if (!AFileName.endsWith(QLatin1String(".flac"), Qt::CaseInsensitive) || !IsNativeFile(AFileName))
         return;
-    QFile File(AFileName);
-    if (File.open(QIODevice::ReadOnly))
+    QFile File;
+    if (OpenNativeFile(File, AFileName))
         LoadFromDevice(File);
 }
 

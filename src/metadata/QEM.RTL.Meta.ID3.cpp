@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.ID3.h"
 
+#include "NativeNames.h"
+
 #include "Mp3FileUtils.h"
 #include "private/MediaInfoValues.h"
 
@@ -47,7 +49,7 @@ bool TId3V2Info::LoadFromFile(const QString &AFileName)
 void TId3Info::LoadFromFile(const QString &AFileName)
 {
     Reset();
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return;
     try {
         TId3V1Info V1;

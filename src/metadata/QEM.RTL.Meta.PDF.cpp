@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.PDF.h"
 
+#include "NativeNames.h"
+
 #include "PdfDocumentInfo.h"
 #include "QEM.RTL.Translation.h"
 
@@ -107,7 +109,7 @@ void TPDFInfo::Reset()
 void TPDFInfo::LoadFromFile(const QString &AFileName)
 {
     Reset();
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return;
     const std::lock_guard Lock(PdfInfoLock());
     try {

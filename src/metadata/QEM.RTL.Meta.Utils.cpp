@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.Utils.h"
 
+#include "NativeNames.h"
+
 #include "MediaInfoLibrary.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Meta.AudioMediaInfo.h"
@@ -141,7 +143,7 @@ void TMetaInfo::LoadFromFile(const QString &AFileName)
     // The kind comes from the name; only a name of a kind with readers is worth a look at the file system.
     if (!IsAnyMetadataFile(AFileName))
         return;
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return;
     if (IsAudioFile(AFileName)) {
         FAudio = std::make_unique<TAudioInfo>();

@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.Video.h"
 
+#include "NativeNames.h"
+
 #include "MediaInfoQuery.h"
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.Rounding.h"
@@ -121,7 +123,7 @@ void TVideoInfo::LoadFromFile(IMediaInfoQuery *AQuery, const QString &AFileName)
 {
     Reset();
     const QString FileName = RemoveLongPathPrefix(AFileName);
-    if (!AQuery || !QFileInfo(FileName).isFile())
+    if (!AQuery || !IsNativeFile(FileName))
         return;
     try {
         // The one library handle is shared by every file, so the whole read holds the lock.

@@ -1,5 +1,7 @@
 #include "QEM.RTL.Meta.WMA.h"
 
+#include "NativeNames.h"
+
 #include "QEM.RTL.Rounding.h"
 #include "WMATagIO.h"
 
@@ -21,12 +23,12 @@ struct TWmaInfo::TRead {
 void TWmaInfo::LoadFromFile(const QString &AFileName)
 {
     Reset();
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         return;
     TRead Read;
     try {
-        QFile File(AFileName);
-        if (AFileName.endsWith(QLatin1String(".wma"), Qt::CaseInsensitive) && File.open(QIODevice::ReadOnly))
+        QFile File;
+        if (AFileName.endsWith(QLatin1String(".wma"), Qt::CaseInsensitive) && OpenNativeFile(File, AFileName))
             Read.From(File);
     } catch (...) {
         // What was read so far gives the values.

@@ -1,5 +1,7 @@
 #include "smmsg.h"
 
+#include "NativeNames.h"
+
 #include "CompoundFile.h"
 #include "QEM.RTL.EmailDateParser.h"
 #include "QEM.RTL.IO.Utils.h"
@@ -537,7 +539,7 @@ void TSMMessage::LoadFromStream(const QByteArray &AData)
 
 void TSMMessage::LoadFromFile(const QString &AFileName)
 {
-    if (!QFileInfo(AFileName).isFile())
+    if (!IsNativeFile(AFileName))
         throw ESMMessageError(QStringLiteral("File %1 is not found.").arg(AFileName).toStdString());
     ClearMessage();
 }
@@ -800,8 +802,8 @@ void TSMEMLFile::ClearMessage()
 void TSMEMLFile::LoadFromFile(const QString &AFileName)
 {
     TSMMessage::LoadFromFile(AFileName);
-    QFile File(AFileName);
-    if (!File.open(QIODevice::ReadOnly))
+    QFile File;
+    if (!OpenNativeFile(File, AFileName))
         throw ESMMessageError(File.errorString().toStdString());
     LoadFromStream(File.read(CMaxFileSize));
 }

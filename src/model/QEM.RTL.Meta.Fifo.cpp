@@ -1,10 +1,10 @@
 #include "QEM.RTL.Meta.Fifo.h"
 
+#include "NativeNames.h"
 #include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.Translation.h"
 
 #include <QDate>
-#include <QFile>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -109,6 +109,7 @@ TFifo::TFifo(const QString &AFullPath, TSubDirType ASubDirType, TFolderSizeOptio
     Reset();
     FPathPrefix = GetLongPathPrefixType(AFullPath);
     FFullPath = RemoveLongPathPrefix(AFullPath);
+    FHoldsNativeBytes = HoldsNativeBytes(FFullPath);
     FSubDirType = ASubDirType;
     FFolderSizeOption = AFolderSizeOption;
 }
@@ -121,6 +122,7 @@ void TFifo::Reset()
     FFullPath.clear();
     FPath.clear();
     FName.clear();
+    FHoldsNativeBytes = false;
     FFileType = ftUnknown;
     FIsSpecialFile = false;
     FCreationTime = NoDateTime;
@@ -143,7 +145,7 @@ void TFifo::ReadValues(TFileType AListedType, const TFolderContent *AContent)
     const QString ExtendedPath = this->ExtendedPath();
     if (ExtendedPath.isEmpty() || ExtendedPath.contains(QChar(0)))
         throw EFifoPathError(Translated(TextInvalidPath));
-    const QByteArray Name = QFile::encodeName(ExtendedPath);
+    const QByteArray Name = TextToNativeName(ExtendedPath);
 
     struct statx Own {};
     const bool HasOwn = statx(AT_FDCWD, Name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
@@ -229,6 +231,7 @@ void TFifo::Assign(const TFifo &ASource)
     FFullPath = ASource.FFullPath;
     FPath = ASource.FPath;
     FName = ASource.FName;
+    FHoldsNativeBytes = ASource.FHoldsNativeBytes;
     FFileType = ASource.FFileType;
     FIsSpecialFile = ASource.FIsSpecialFile;
     FCreationTime = ASource.FCreationTime;
@@ -274,17 +277,19 @@ QString TFifo::FileAttributesAsString() const
     return Result;
 }
 
+QString TFifo::Shown(const QString &AText) const { return FHoldsNativeBytes ? NativeNameShown(AText) : AText; }
+
 QString TFifo::GetData(TFileProperty AKind) const
 {
     switch (AKind) {
     case sokName:
-        return FName;
+        return Shown(FName);
     case sokPath:
-        return FPath;
+        return Shown(FPath);
     case sokFullPath:
-        return FFullPath;
+        return Shown(FFullPath);
     case sokExtension:
-        return Extension();
+        return Shown(Extension());
     case sokCreationDate:
         return FileTimeToText(FCreationTime);
     case sokModificationDate:
@@ -305,12 +310,12 @@ QString TFifo::GetData(TFileProperty AKind) const
         return FileAttributesAsString();
     case sokNameWithoutExt:
         if (IsFolder())
-            return FName;
-        return FName.left(FName.size() - Extension().size());
+            return Shown(FName);
+        return Shown(FName.left(FName.size() - Extension().size()));
     case sokPathLength:
-        return QString::number(FFullPath.size());
+        return QString::number(Shown(FFullPath).size());
     case sokNameLength:
-        return QString::number(FName.size());
+        return QString::number(Shown(FName).size());
     case sokDomainName:
     case sokOwner:
         return {};

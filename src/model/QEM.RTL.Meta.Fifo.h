@@ -110,10 +110,13 @@ public:
     void Assign(const TFifo &ASource);
     std::unique_ptr<TFifo> GetCopy() const;
 
+    // Names and paths are shown with the bytes that are not UTF-8 as \xNN; lengths count what is shown.
     QString GetData(TFileProperty AKind) const;
     // GetData of sokPath and sokFullPath with the two display options. The root keeps its "/".
     QString GetPathData(TFileProperty AKind, bool AInclTrailingDelimiter, bool AInclComputername) const;
 
+    // The paths and names as texts that keep every byte of the names on disk (NativeNames.h): for the
+    // file system, not for showing.
     QString ExtendedPath() const { return RestoreLongPathPrefix(FFullPath, FPathPrefix); }
     QString FullPath() const { return FFullPath; }
     QString Path() const { return FPath; }
@@ -142,6 +145,7 @@ public:
 private:
     void Reset();
     void ApplyValues(const TStatValues &AValues, TFileType AListedType, const TFolderContent *AContent);
+    QString Shown(const QString &AText) const;
 
     // The path as given is the full path with the prefix it had: a scan holds one of these for every entry, so
     // the prefix is kept rather than a second path.
@@ -161,6 +165,8 @@ private:
     TLongPathPrefixType FPathPrefix : 8 = lppNone;
     TFileAttributes FFileAttributes;
     bool FIsSpecialFile = false;
+    // The path holds bytes that are not UTF-8, so its names are shown escaped.
+    bool FHoldsNativeBytes = false;
 };
 
 // A file time as a cell text ("ddddd tt"); the empty text for an unknown time.

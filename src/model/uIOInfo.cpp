@@ -1,8 +1,7 @@
 #include "uIOInfo.h"
 
+#include "NativeNames.h"
 #include "QEM.RTL.Translation.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <climits>
@@ -29,38 +28,6 @@ const char *const CReasons[] = {
 // The errors that only mean "not there": the test completed. A chain of links that loops leads nowhere,
 // like a link whose target is gone.
 bool IsMissing(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR || AErrno == ELOOP; }
-
-// The length of the valid UTF-8 sequence at AData[0], or 0 (overlong forms and surrogates are not valid).
-int Utf8SequenceLength(const uchar *AData, qsizetype ALeft)
-{
-    const uchar Lead = AData[0];
-    int Length = 0;
-    uchar Low = 0x80, High = 0xBF; // the range of the second byte
-    if (Lead < 0x80)
-        return 1;
-    if (Lead >= 0xC2 && Lead <= 0xDF)
-        Length = 2;
-    else if (Lead >= 0xE0 && Lead <= 0xEF) {
-        Length = 3;
-        if (Lead == 0xE0)
-            Low = 0xA0;
-        else if (Lead == 0xED)
-            High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-        Length = 4;
-        if (Lead == 0xF0)
-            Low = 0x90;
-        else if (Lead == 0xF4)
-            High = 0x8F;
-    } else
-        return 0;
-    if (ALeft < Length || AData[1] < Low || AData[1] > High)
-        return 0;
-    for (int I = 2; I < Length; ++I)
-        if ((AData[I] & 0xC0) != 0x80)
-            return 0;
-    return Length;
-}
 
 // The existence test: 0 when it completed (AIsFolder tells what is there), else the error number.
 // "Not there" is a completed test.
@@ -96,41 +63,18 @@ TIOReader::~TIOReader() = default;
 
 QString TIOReader::ReasonText(TIOErrorKind AKind) { return QString::fromUtf8(CReasons[AKind]); }
 
-bool TIOReader::IsValidNativeName(const QByteArray &ANativeName)
-{
-    return QFile::encodeName(QFile::decodeName(ANativeName)) == ANativeName;
-}
-
 bool TIOReader::CheckText(const QString &APath, TIOErrorKind &AKind)
 {
     if (APath.contains(QChar(0))) {
         AKind = ioeInvalidChars;
         return false;
     }
-    // A lone surrogate has no UTF-8 form, so no file on disk can carry this name.
-    if (!APath.isValidUtf16()) {
+    // A lone surrogate that stands for no byte of a name has no form on disk: no file can carry this name.
+    if (!IsNativeNameText(APath)) {
         AKind = ioeFormatNotSupported;
         return false;
     }
     return true;
-}
-
-QString TIOReader::EscapedName(const QByteArray &ANativeName)
-{
-    QString Result;
-    const auto *Data = reinterpret_cast<const uchar *>(ANativeName.constData());
-    const qsizetype Size = ANativeName.size();
-    for (qsizetype I = 0; I < Size;) {
-        const int Length = Utf8SequenceLength(Data + I, Size - I);
-        if (Length > 0) {
-            Result += QString::fromUtf8(ANativeName.constData() + I, Length);
-            I += Length;
-        } else {
-            Result += QStringLiteral("\\x%1").arg(uint(Data[I]), 2, 16, QLatin1Char('0'));
-            ++I;
-        }
-    }
-    return Result;
 }
 
 TIOErrorKind TIOReader::KindOfErrno(int AErrno)
@@ -157,7 +101,7 @@ bool TIOReader::TestPath(const QString &APath, bool &AExists, bool &AIsFolder)
         Add(APath, Kind);
         return false;
     }
-    if (const int Error = ExistenceTest(QFile::encodeName(APath), AExists, AIsFolder)) {
+    if (const int Error = ExistenceTest(TextToNativeName(APath), AExists, AIsFolder)) {
         Add(APath, KindOfErrno(Error));
         return false;
     }
@@ -180,7 +124,7 @@ bool TIOReader::IsValidFilePathParam(const QString &APath, int AError)
     }
     // A test relative to the listed folder succeeds where the whole path is too long to be opened.
     // Every UTF-16 unit takes at most three bytes: only long texts need to be measured.
-    if (APath.size() * 3 >= PATH_MAX && QFile::encodeName(APath).size() >= PATH_MAX)
+    if (APath.size() * 3 >= PATH_MAX && TextToNativeName(APath).size() >= PATH_MAX)
         AError = ENAMETOOLONG;
     if (AError && !IsMissing(AError)) {
         Add(APath, KindOfErrno(AError));
@@ -221,8 +165,10 @@ void TIOReader::AddException(const QString &AName, std::exception_ptr AError)
 
 void TIOReader::AddReason(const QString &AName, const QString &AReason)
 {
+    // Shown as a name: the bytes of a name that are not UTF-8 as \xNN.
+    auto Info = std::make_unique<TExceptionInfo>(NativeNameShown(AName), AReason);
     std::lock_guard<std::mutex> Guard(FLock);
-    FList.push_back(std::make_unique<TExceptionInfo>(AName, AReason));
+    FList.push_back(std::move(Info));
 }
 
 int TIOReader::Count() const

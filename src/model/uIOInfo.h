@@ -3,7 +3,6 @@
 // The path checks the scan asks before it creates an entry, and the list of paths that could not be
 // read, each with its reason (shown by the read-error dialog after the scan).
 
-#include <QByteArray>
 #include <QString>
 
 #include <exception>
@@ -16,7 +15,7 @@ class TExceptionInfo {
 public:
     TExceptionInfo(const QString &AName, const QString &AExceptionMsg);
 
-    // The path as the scan passed it.
+    // The path as the scan passed it, bytes of a name that are not UTF-8 shown as \xNN.
     const QString &Name() const { return FName; }
     // The reason in the language now chosen (stored in German, translated when read).
     QString ExceptionMsg() const;
@@ -57,7 +56,7 @@ public:
     // when the test fails with an error.
     bool IsValidFolderPathParam(const QString &APath);
 
-    // Records a path that the scan cannot read (e.g. a listed name that is not valid UTF-8).
+    // Records a path that the scan cannot read.
     void Add(const QString &AName, TIOErrorKind AKind);
     // Records a path that failed with the system's error number AErrno. An error that only means "not
     // there (any more)" is not recorded.
@@ -74,12 +73,6 @@ public:
 
     // The stored (German) reason text of a kind.
     static QString ReasonText(TIOErrorKind AKind);
-    // Raw name bytes from a folder listing can be shown and opened again as text only when they are
-    // valid UTF-8; otherwise the text form would name another file.
-    static bool IsValidNativeName(const QByteArray &ANativeName);
-    // A name from a folder listing as it can be shown: the parts that are valid UTF-8 as characters, every
-    // other byte as \xNN (bad\xffname.txt).
-    static QString EscapedName(const QByteArray &ANativeName);
 
 private:
     // False (with the kind) when the path text cannot name a file at all.

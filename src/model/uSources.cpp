@@ -1,5 +1,6 @@
 #include "uSources.h"
 
+#include "NativeNames.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
 #include "uProfile.h"
@@ -8,7 +9,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <ctime>
@@ -33,19 +33,11 @@ QString ExpandPath(const QString &APath)
     return QDir::cleanPath(QDir::isAbsolutePath(APath) ? APath : QDir::current().absoluteFilePath(APath));
 }
 
-bool IsAscii(const QByteArray &AName)
-{
-    for (char C : AName)
-        if (uchar(C) >= 0x80)
-            return false;
-    return true;
-}
-
 // What a path names now (symbolic links followed): 0 nothing, 1 a file (anything but a folder), 2 a folder.
 int PathKind(const QString &APath)
 {
     struct stat St;
-    if (APath.isEmpty() || ::stat(QFile::encodeName(APath).constData(), &St) != 0)
+    if (APath.isEmpty() || ::stat(TextToNativeName(APath).constData(), &St) != 0)
         return 0;
     return S_ISDIR(St.st_mode) ? 2 : 1;
 }
@@ -61,7 +53,7 @@ bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntri
 {
     AEntries.clear();
     AError = 0;
-    DIR *Dir = ::opendir(QFile::encodeName(AFolder).constData());
+    DIR *Dir = ::opendir(TextToNativeName(AFolder).constData());
     if (!Dir) {
         AError = errno;
         return false;
@@ -72,11 +64,8 @@ bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntri
         if (Raw[0] == '.' && (Raw[1] == 0 || (Raw[1] == '.' && Raw[2] == 0)))
             continue;
         TListedEntry Entry;
-        const QByteArray Native = QByteArray::fromRawData(Raw, qsizetype(strlen(Raw)));
-        Entry.Name = QFile::decodeName(Native);
-        Entry.ValidName = IsAscii(Native) || TIOReader::IsValidNativeName(Native);
-        if (!Entry.ValidName)
-            Entry.NativeName = QByteArray(Raw);
+        // Also a name that is not UTF-8 keeps its bytes, so it is listed and opened as what it is.
+        Entry.Name = NativeNameToText(Raw, qsizetype(strlen(Raw)));
         unsigned char Type = Ent->d_type;
         if (Type == DT_UNKNOWN) {
             struct stat St;
@@ -444,11 +433,6 @@ void TUpdater::WalkFolder(const QString &AFolder)
                 AFiles.push_back(std::move(Entry));
                 continue;
             }
-            if (!Entry.ValidName) {
-                if (IOReader)
-                    IOReader->Add(AParent + TIOReader::EscapedName(Entry.NativeName), ioeFormatNotSupported);
-                continue;
-            }
             Stack.push_back({AParent + Entry.Name + PathDelimiter, Entry.Kind == TListedEntry::lekLinkedFolder});
         }
         std::reverse(Stack.begin() + qsizetype(Mark), Stack.end());
@@ -499,20 +483,14 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
     // search.
     const bool Fresh = AEntry && FTree.BeginListedFiles(*AEntry, int(AFiles.size()));
     for (const TListedEntry &File : AFiles) {
-        if (!File.ValidName) {
-            // Recorded rather than added under a name that is not its own.
+        try {
+            if (AEntry && File.HasStat)
+                FTree.AddListedFile(*AEntry, AFolder, File, Fresh);
+            else
+                FTree.AddFile(AFolder + File.Name, ftFile);
+        } catch (...) {
             if (IOReader)
-                IOReader->Add(AFolder + TIOReader::EscapedName(File.NativeName), ioeFormatNotSupported);
-        } else {
-            try {
-                if (AEntry && File.HasStat)
-                    FTree.AddListedFile(*AEntry, AFolder, File, Fresh);
-                else
-                    FTree.AddFile(AFolder + File.Name, ftFile);
-            } catch (...) {
-                if (IOReader)
-                    IOReader->AddException(AFolder + File.Name, std::current_exception());
-            }
+                IOReader->AddException(AFolder + File.Name, std::current_exception());
         }
         if (Cancelled())
             return;

@@ -8,7 +8,6 @@
 #include "uActionHandler.h"
 #include "uTypes.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -26,12 +25,9 @@ class TFMInfo;
 // One name of a folder listing.
 struct TListedEntry {
     enum TKind { lekFile, lekFolder, lekLinkedFolder };
+    // The name's text; bytes that are not UTF-8 are kept in it as stand-ins (see NativeNames.h).
     QString Name;
     TKind Kind = lekFile;
-    // False when the name on disk is not valid UTF-8: its text form would name another file. The bytes
-    // are then kept in NativeName, so the name can be shown as it is.
-    bool ValidName = true;
-    QByteArray NativeName{};
     // For a file: the values of its stat, when the lister has read them (the scan's own lister
     // always does); without them the entry and the folder's totals are read by path.
     bool HasStat = false;

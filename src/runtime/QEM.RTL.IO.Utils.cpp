@@ -1,5 +1,7 @@
 #include "QEM.RTL.IO.Utils.h"
 
+#include "NativeNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ bool StatxPath(const QString &APath, unsigned AMask, struct statx &AResult)
 {
     if (APath.isEmpty())
         return false;
-    const QByteArray Name = QFile::encodeName(APath);
+    const QByteArray Name = TextToNativeName(APath);
     return statx(AT_FDCWD, Name.constData(), AT_STATX_SYNC_AS_STAT, AMask, &AResult) == 0;
 }
 
@@ -97,7 +99,7 @@ TDateTime GetFileTime(const QString &AFileName, TFileTimeKind AKind)
             return NoDateTime;
         // A kernel or file system without statx: the classic query still knows the other two times.
         struct stat Classic {};
-        if (stat(QFile::encodeName(AFileName).constData(), &Classic) != 0)
+        if (stat(TextToNativeName(AFileName).constData(), &Classic) != 0)
             return NoDateTime;
         const struct timespec &T = AKind == ftkLastWrite ? Classic.st_mtim : Classic.st_atim;
         return FileTimeToLocalDateTime(TFileTime{T.tv_sec, uint32_t(T.tv_nsec)});
@@ -124,7 +126,7 @@ TFolderContent ReadFolderContent(const QString &AFolder, TSubDirType ASubDirType
     if (AFolder.isEmpty())
         return Content;
     // Folders still to list; one directory is open at a time, however deep the tree.
-    std::vector<QByteArray> Pending{QFile::encodeName(AFolder)};
+    std::vector<QByteArray> Pending{TextToNativeName(AFolder)};
     bool IsRoot = true;
     while (!Pending.empty()) {
         QByteArray Folder = std::move(Pending.back());

@@ -2,6 +2,7 @@
 
 #include "ProgramRun.h"
 #include "TestIsolation.h"
+#include "TestSupport.h"
 #include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
 #include "uFilter.h"
@@ -560,10 +561,10 @@ TEST_F(EndToEndTest, CommandModeTellsWhyOnStandardError)
         QString(QStringLiteral("Der Ordner ") + Path(QStringLiteral("missing")) + QStringLiteral(" existiert nicht"))
             .toUtf8()))
         << Result.StdErr.constData();
-    // A name that is not UTF-8 is named with its bytes escaped, not with a replacement character.
-    EXPECT_TRUE(Result.StdErr.contains("in/a/bad\\xffname.txt: Das Pfadformat wird nicht unterstützt"))
-        << Result.StdErr.constData();
-    EXPECT_FALSE(Result.StdErr.contains("\xef\xbf\xbd"));
+    // A name that is not UTF-8 is listed with its bytes escaped, not reported.
+    EXPECT_FALSE(Result.StdErr.contains("bad")) << Result.StdErr.constData();
+    EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("\r\nbad\\xffname.txt\r\n"))
+        << Read("out/list.csv").constData();
     // A link loop is listed like a link that leads nowhere, not dropped as an error.
     EXPECT_FALSE(Result.StdErr.contains("Unbekannter Fehler")) << Result.StdErr.constData();
     EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("\r\nloop\r\n")) << Read("out/list.csv").constData();
@@ -582,6 +583,90 @@ TEST_F(EndToEndTest, CommandModeNamesAnUnreadableSubFolder)
     ::chmod(QFile::encodeName(Path(QStringLiteral("in/a/locked"))).constData(), 0700);
     EXPECT_TRUE(Locked.StdErr.contains("in/a/locked/: Zugriff verweigert")) << Locked.StdErr.constData();
     EXPECT_FALSE(Read(QStringLiteral("out/locked.csv")).contains("inner.txt"));
+}
+
+// A tree with Latin-1 names at several levels, valid names beside them: every file is listed under its name with
+// the bytes that are not UTF-8 escaped and with its own size, and files under such names are read like any other.
+TEST_F(EndToEndTest, NamesThatAreNotUtf8AreListedWithTheirSizesAndMetadata)
+{
+    const QByteArray Root = QFile::encodeName(Path(QStringLiteral("in/l")));
+    const auto WriteBytes = [](const QByteArray &AName, const QByteArray &AContent) {
+        const int Fd = ::open(AName.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(Fd, 0) << AName.toHex().constData();
+        ASSERT_EQ(::write(Fd, AContent.constData(), size_t(AContent.size())), AContent.size());
+        ::close(Fd);
+    };
+    for (const char *Folder : {"", "/bad-\xff-folder", "/bad-\xff-folder/sub\xe9", "/plain"})
+        ASSERT_EQ(::mkdir((Root + Folder).constData(), 0700), 0) << Folder;
+    const QByteArray Bad = Root + "/bad-\xff-folder/";
+    for (int I = 0; I < 100; ++I)
+        WriteBytes(Bad + "f" + QByteArray::number(I) + ".txt", QByteArray(I % 5, 'x'));
+    WriteBytes(Bad + "\xe4\xf6\xfc.txt", "12345678");
+    WriteBytes(Bad + "sub\xe9/deep\xe9.txt", "123");
+    WriteBytes(Root + "/plain/caf\xe9.txt", "1234");
+    WriteBytes(Root + "/ok.txt", "12");
+    // Every kind of metadata file twice: under a valid name, and under a Latin-1 name below two Latin-1 folders.
+    const char *const Fixtures[] = {
+        "image/exposure.jpg",  "audio/cbr-128.mp3",    "audio/tagged.flac", "audio/tagged.wma", "pdf/office.pdf",
+        "document/office.doc", "document/office.docx", "mail/berlin.eml",   "mail/outlook.msg", "video/pal-16x9.mp4"};
+    for (int I = 0; I < int(std::size(Fixtures)); ++I) {
+        QFile Source(QStringLiteral(QUILLON_SOURCE_DIR "/tests/data/metadata/") + QLatin1String(Fixtures[I]));
+        ASSERT_TRUE(Source.open(QIODevice::ReadOnly)) << Fixtures[I];
+        const QByteArray Content = Source.readAll();
+        const QByteArray Extension = QByteArray(Fixtures[I]).mid(QByteArray(Fixtures[I]).lastIndexOf('.'));
+        WriteBytes(Root + "/plain/m" + QByteArray::number(I) + Extension, Content);
+        WriteBytes(Bad + "sub\xe9/m" + QByteArray::number(I) + "\xe9" + Extension, Content);
+    }
+    const QString Profile = WriteProfile(expCsv, [] {
+        for (TFileProperty Kind : {sokPath, sokSize, sokImageWidth, sokExifCameraMake, sokAudioTitle, sokAudioBitrate,
+                                   sokPdfPageCount, sokDocAuthor, sokEMailSubject, sokVideoWidth})
+            ::Profile->Columns().Add(Kind);
+        // Sizes in bytes without decimals.
+        ::Profile->OtherSettings().SizeSettings().SetSizeUnit(suByte);
+        ::Profile->OtherSettings().SizeSettings().SetDigits(0);
+    });
+
+    const TRun Result = Run({Path(QStringLiteral("in/l")), QStringLiteral("/profilefilename"), Profile,
+                             QStringLiteral("/exportfilename"), Path(QStringLiteral("out/l.csv"))});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_FALSE(Result.StdErr.contains("Das Pfadformat")) << Result.StdErr.constData();
+    const QByteArray Csv = Read(QStringLiteral("out/l.csv"));
+    EXPECT_FALSE(Csv.contains("\xef\xbf\xbd"));
+    // Each row by its name: the path, the size and the metadata values.
+    QMap<QString, QStringList> Rows;
+    for (const QString &Line : QString::fromUtf8(Csv).split(QStringLiteral("\r\n")).mid(1)) {
+        QStringList Fields = Line.split(QLatin1Char(';'));
+        if (Fields.size() > 2)
+            Rows.insert(Fields.takeFirst(), Fields);
+    }
+    const QString ShownBad = Path(QStringLiteral("in/l/bad-\\xff-folder"));
+    const auto ExpectFile = [&](const QString &AName, const QString &AFolder, int ASize) {
+        ASSERT_TRUE(Rows.contains(AName)) << AName.toStdString() << "\n" << Csv.constData();
+        EXPECT_EQ(Rows.value(AName).value(0), AFolder) << AName.toStdString();
+        EXPECT_EQ(Rows.value(AName).value(1).section(QLatin1Char(' '), 0, 0), QString::number(ASize))
+            << AName.toStdString() << " " << Rows.value(AName).value(1).toStdString();
+    };
+    for (int I = 0; I < 100; ++I)
+        ExpectFile(QStringLiteral("f%1.txt").arg(I), ShownBad, I % 5);
+    ExpectFile(QStringLiteral("\\xe4\\xf6\\xfc.txt"), ShownBad, 8);
+    ExpectFile(QStringLiteral("deep\\xe9.txt"), ShownBad + QStringLiteral("/sub\\xe9"), 3);
+    ExpectFile(QStringLiteral("caf\\xe9.txt"), Path(QStringLiteral("in/l/plain")), 4);
+    ExpectFile(QStringLiteral("ok.txt"), Path(QStringLiteral("in/l")), 2);
+    for (int I = 0; I < int(std::size(Fixtures)); ++I) {
+        SCOPED_TRACE(Fixtures[I]);
+        const QString Extension =
+            QString::fromLatin1(Fixtures[I]).mid(QString::fromLatin1(Fixtures[I]).lastIndexOf('.'));
+        const QStringList Plain = Rows.value(QStringLiteral("m%1").arg(I) + Extension);
+        const QStringList Latin = Rows.value(QStringLiteral("m%1\\xe9").arg(I) + Extension);
+        ASSERT_EQ(Plain.size(), 10);
+        EXPECT_EQ(Latin.mid(1), Plain.mid(1));
+        // The video's values come from a library that may be missing; every other kind is read here.
+        if (!QByteArray(Fixtures[I]).startsWith("video/")) {
+            EXPECT_NE(Plain.mid(2).join(QString()), QString()) << Csv.constData();
+        }
+    }
+
+    RemoveTreeByBytes(AT_FDCWD, Root.constData());
 }
 
 // Names in every script: a right-to-left name stands in visual order, characters the font lacks come from faces

@@ -1,6 +1,8 @@
 #include "QEM.RTL.Meta.Fifo.h"
 
+#include "NativeNames.h"
 #include "QEM.RTL.Translation.h"
+#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +150,51 @@ TEST_F(FifoFolder, FileNamesExtensionsAndLetters)
     EXPECT_TRUE(Linked->IsFolder());
     EXPECT_EQ(Linked->GetData(sokFileAttributes), "DL");
     EXPECT_EQ(Linked->GetData(sokFileCount), "1");
+}
+
+// A name that is not UTF-8 is read by its own bytes and shown with them escaped; the lengths count what is
+// shown.
+TEST_F(FifoFolder, NamesThatAreNotUtf8)
+{
+    const QByteArray Folder = QFile::encodeName(Root) + "l\xe9/";
+    ASSERT_EQ(::mkdir(Folder.constData(), 0700), 0);
+    const struct {
+        const char *Name;
+        const char *Shown;
+        const char *Extension;
+        const char *WithoutExt;
+    } Cases[] = {
+        {"caf\xe9.txt", "caf\\xe9.txt", ".txt", "caf\\xe9"},
+        {"x.t\xe9", "x.t\\xe9", ".t\\xe9", "x"},
+        {"\xff", "\\xff", "", "\\xff"},
+        {"ok.txt", "ok.txt", ".txt", "ok"},
+    };
+    for (const auto &C : Cases) {
+        const int Fd = ::open((Folder + C.Name).constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(Fd, 0) << C.Shown;
+        ASSERT_EQ(::write(Fd, C.Shown, strlen(C.Shown)), ssize_t(strlen(C.Shown)));
+        ::close(Fd);
+    }
+    const QString ShownFolder = Root + QStringLiteral("l\\xe9/");
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Shown);
+        auto File = Read(NativeNameToText(Folder + C.Name), ftFile);
+        EXPECT_EQ(File->GetData(sokName), C.Shown);
+        EXPECT_EQ(File->GetData(sokPath), ShownFolder);
+        EXPECT_EQ(File->GetData(sokFullPath), ShownFolder + C.Shown);
+        EXPECT_EQ(File->GetData(sokExtension), C.Extension);
+        EXPECT_EQ(File->GetData(sokNameWithoutExt), C.WithoutExt);
+        EXPECT_EQ(File->GetData(sokSize), QString::number(strlen(C.Shown)));
+        EXPECT_EQ(File->GetData(sokNameLength), QString::number(strlen(C.Shown)));
+        EXPECT_EQ(File->GetData(sokPathLength), QString::number(ShownFolder.size() + qsizetype(strlen(C.Shown))));
+        EXPECT_FALSE(IsNoDateTime(File->LastWriteTime()));
+    }
+    auto Listed = Read(NativeNameToText(Folder.chopped(1)), ftFolder);
+    EXPECT_EQ(Listed->GetData(sokName), QStringLiteral("l\\xe9"));
+    EXPECT_EQ(Listed->GetData(sokFileCount), "4");
+    EXPECT_EQ(Listed->GetData(sokSize), "28");
+
+    RemoveTreeByBytes(AT_FDCWD, Folder.constData());
 }
 
 TEST_F(FifoFolder, ReadOnlyAndSparseLetters)

@@ -1,5 +1,6 @@
 #include "uIOInfo.h"
 
+#include "NativeNames.h"
 #include "QEM.RTL.Translation.h"
 
 #include <QDir>
@@ -182,26 +183,13 @@ TEST_F(IOReaderTest, ErrorsAndExceptionsAreRecordedWithWhatTheySay)
     }
 }
 
-TEST(IOReaderNames, OnlyNamesThatSurviveTheTextFormAreValid)
+TEST(IOReaderNames, NamesAreRecordedWithTheirBytesShownEscaped)
 {
-    EXPECT_TRUE(TIOReader::IsValidNativeName(QByteArray("plain.txt")));
-    EXPECT_TRUE(TIOReader::IsValidNativeName(QString::fromUtf8("Ärger.txt").toUtf8()));
-    EXPECT_FALSE(TIOReader::IsValidNativeName(QByteArray("\xff.txt")));
-    EXPECT_FALSE(TIOReader::IsValidNativeName(QByteArray("a\xc3")));
-}
-
-TEST(IOReaderNames, BytesThatAreNotUtf8AreShownEscaped)
-{
-    const std::pair<QByteArray, const char *> Cases[] = {
-        {QByteArray("bad\xffname.txt"), "bad\\xffname.txt"},
-        {QByteArray("\xc3\xa4rger\xc3"), "ärger\\xc3"},
-        // An overlong form and an encoded surrogate are not UTF-8 either.
-        {QByteArray("\xc0\xaf"), "\\xc0\\xaf"},
-        {QByteArray("\xed\xa0\x80x"), "\\xed\\xa0\\x80x"},
-        {QByteArray("\xf0\x9f\x98\x80\xfe"), "\xf0\x9f\x98\x80\\xfe"},
-    };
-    for (const auto &[Name, Shown] : Cases)
-        EXPECT_EQ(TIOReader::EscapedName(Name), QString::fromUtf8(Shown)) << Name.toHex().constData();
+    IOReader->Clear();
+    IOReader->Add(NativeNameToText(QByteArray("/t/caf\xe9/bad\xffname.txt")), ioeAccessDenied);
+    ASSERT_EQ(IOReader->Count(), 1);
+    EXPECT_EQ(IOReader->Items(0)->Name(), QStringLiteral("/t/caf\\xe9/bad\\xffname.txt"));
+    IOReader->Clear();
 }
 
 TEST(IOReaderTexts, ReasonsAreRegistered)

@@ -1,6 +1,10 @@
 #include "uSources.h"
 
+#include "NativeNames.h"
+#include "TestSupport.h"
 #include "model/ScanFixture.h"
+
+#include <QMap>
 
 #include <climits>
 #include <cstring>
@@ -271,51 +275,58 @@ TEST_F(ScanTest, AScanThatFailsSaysWhereAndWhyAndKeepsWhatItFound)
     EXPECT_EQ(Folders(), QStringList({"f/", "f/a/", "f/b/", "f/c/"}));
 }
 
-TEST_F(ScanTest, NameThatIsNotUtf8IsRecordedNotAdded)
+// Latin-1 names at every level, beside valid ones: such a folder is scanned, such a file listed, each
+// shown with its bytes escaped and read by its own bytes (sizes and folder totals come from the disk).
+TEST_F(ScanTest, NamesThatAreNotUtf8AreListedAndScanned)
 {
-    MakeFolder(QStringLiteral("n/sub"));
-    MakeFile(QStringLiteral("n/good.txt"));
-    const QByteArray Folder = QFile::encodeName(FRoot + QStringLiteral("n/"));
-    const int Fd = ::open((Folder + "bad\xff.txt").constData(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(Fd, 0);
-    ::close(Fd);
-    ASSERT_EQ(::mkdir((Folder + "dir\xfe").constData(), 0700), 0);
-
-    Scan({FRoot + QStringLiteral("n")});
-    EXPECT_EQ(Folders(), QStringList({"n/", "n/sub/"}));
-    EXPECT_EQ(Files(QStringLiteral("n/")), QStringList({"good.txt"}));
-    ASSERT_EQ(IOReader->Count(), 2);
-    // Named with the bytes that are not UTF-8 escaped, so the names can be found again.
-    EXPECT_EQ(IOReader->Items(0)->Name(), FRoot + QStringLiteral("n/dir\\xfe"));
-    EXPECT_EQ(IOReader->Items(1)->Name(), FRoot + QStringLiteral("n/bad\\xff.txt"));
-    for (int I = 0; I < 2; ++I)
-        EXPECT_EQ(IOReader->Items(I)->ExceptionMsg(), QStringLiteral("Das Pfadformat wird nicht unterstützt"));
-
-    // Records pile up across scans until the dialog empties the list.
-    Scan({FRoot + QStringLiteral("n")});
-    EXPECT_EQ(IOReader->Count(), 4);
-
-    ::unlink((Folder + "bad\xff.txt").constData());
-    ::rmdir((Folder + "dir\xfe").constData());
-}
-
-// Removes a tree whose paths are too long to name whole.
-void RemoveTree(int AParentFd, const char *AName)
-{
-    const int Fd = ::openat(AParentFd, AName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (Fd >= 0) {
-        if (DIR *Dir = ::fdopendir(Fd)) {
-            std::vector<std::string> Names;
-            while (const dirent *Ent = ::readdir(Dir))
-                if (strcmp(Ent->d_name, ".") && strcmp(Ent->d_name, ".."))
-                    Names.emplace_back(Ent->d_name);
-            for (const std::string &Name : Names)
-                if (::unlinkat(::dirfd(Dir), Name.c_str(), 0) != 0)
-                    RemoveTree(::dirfd(Dir), Name.c_str());
-            ::closedir(Dir);
-        }
+    const QByteArray Root = QFile::encodeName(FRoot);
+    for (const char *Folder : {"l", "l/caf\xe9", "l/caf\xe9/sub\xfc", "l/plain"})
+        ASSERT_EQ(::mkdir((Root + Folder).constData(), 0700), 0) << Folder;
+    const struct {
+        const char *Name;
+        int Size;
+        const char *Shown;
+    } Files[] = {
+        {"l/ok.txt", 1, "l/ok.txt"},
+        {"l/\xe4rger.txt", 2, "l/\\xe4rger.txt"},
+        {"l/caf\xe9/inner.txt", 3, "l/caf\\xe9/inner.txt"},
+        {"l/caf\xe9/\xf6l\xff.txt", 4, "l/caf\\xe9/\\xf6l\\xff.txt"},
+        {"l/caf\xe9/sub\xfc/deep\xe9.txt", 5, "l/caf\\xe9/sub\\xfc/deep\\xe9.txt"},
+        {"l/caf\xe9/sub\xfc/ok.txt", 6, "l/caf\\xe9/sub\\xfc/ok.txt"},
+        {"l/plain/\xe9.txt", 7, "l/plain/\\xe9.txt"},
+    };
+    for (const auto &File : Files) {
+        const int Fd = ::open((Root + File.Name).constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(Fd, 0) << File.Shown;
+        ASSERT_EQ(::write(Fd, "xxxxxxx", size_t(File.Size)), File.Size);
+        ::close(Fd);
     }
-    ::unlinkat(AParentFd, AName, AT_REMOVEDIR);
+
+    Scan({FRoot + QStringLiteral("l")});
+    EXPECT_EQ(IOReader->Count(), 0);
+    // Folder: its shown path, its own files' count and bytes.
+    QStringList FolderValues;
+    // File: its shown path, its size, and the text it keeps for the file system.
+    QMap<QString, std::pair<QString, QString>> Listed;
+    for (int I = 0; I < SourceInfoRoot->Count(); ++I) {
+        const TFMInfo *Folder = SourceInfoRoot->Items(I);
+        FolderValues.append(Folder->GetData(sokFullPath, true, false).mid(FRoot.size()) + QLatin1Char(' ') +
+                            Folder->GetData(sokFileCount) + QLatin1Char(' ') + Folder->GetData(sokSize));
+        for (const TFMInfo *File : Folder->ChildDict().Values())
+            Listed.insert(File->GetData(sokFullPath, false, false).mid(FRoot.size()),
+                          {File->GetData(sokSize), File->FifoInfo().FullPath()});
+    }
+    EXPECT_EQ(FolderValues, QStringList({"l/ 2 3", "l/caf\\xe9/ 2 7", "l/caf\\xe9/sub\\xfc/ 2 11", "l/plain/ 1 7"}));
+    ASSERT_EQ(Listed.size(), int(std::size(Files)));
+    for (const auto &File : Files) {
+        SCOPED_TRACE(File.Shown);
+        const auto Values = Listed.value(QString::fromUtf8(File.Shown));
+        EXPECT_EQ(Values.first, QString::number(File.Size));
+        // The entry keeps the name's own bytes, so everything done with the file later finds it.
+        EXPECT_EQ(TextToNativeName(Values.second), Root + File.Name);
+    }
+
+    RemoveTreeByBytes(AT_FDCWD, (Root + "l").constData());
 }
 
 TEST_F(ScanTest, FolderBeyondThePathLimitIsRecordedAsTooLong)
@@ -343,7 +354,7 @@ TEST_F(ScanTest, FolderBeyondThePathLimitIsRecordedAsTooLong)
     EXPECT_EQ(FFinished.Count, 1);
 
     const int RootFd = ::open(QFile::encodeName(FRoot).constData(), O_RDONLY | O_DIRECTORY);
-    RemoveTree(RootFd, "deep");
+    RemoveTreeByBytes(RootFd, "deep");
     ::close(RootFd);
 }
 

@@ -1,5 +1,7 @@
 #include "PictureSource.h"
 
+#include "NativeNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,7 +24,7 @@ TPictureSource::TPictureSource(const QString &AFileName, const QByteArray &AByte
 bool TPictureSource::Exists()
 {
     if (!FExists)
-        FExists = FInMemory || QFileInfo(FFileName).isFile();
+        FExists = FInMemory || IsNativeFile(FFileName);
     return *FExists;
 }
 
@@ -33,8 +35,8 @@ bool TPictureSource::UsesBytes()
     if (FHeadLoaded)
         return *FHeadLoaded;
     FHeadLoaded = false;
-    QFile File(FFileName);
-    if (!File.open(QIODevice::ReadOnly))
+    QFile File;
+    if (!OpenNativeFile(File, FFileName))
         return false;
     FBytes = File.read(CFirstHeadRead);
     for (;;) {

@@ -1,5 +1,7 @@
 #include "ImageProbe.h"
 
+#include "NativeNames.h"
+
 #include <QBuffer>
 #include <QFile>
 
@@ -1015,8 +1017,8 @@ bool ProbeImageBytes(const QByteArray &AData, const QString &AFileNameHint, TIma
 
 bool ProbeImageFile(const QString &AFileName, TImageHeader &AHeader)
 {
-    QFile File(AFileName);
-    if (!File.open(QIODevice::ReadOnly)) {
+    QFile File;
+    if (!OpenNativeFile(File, AFileName)) {
         AHeader = TImageHeader();
         return false;
     }

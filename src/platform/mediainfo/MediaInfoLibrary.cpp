@@ -1,9 +1,13 @@
 #include "MediaInfoLibrary.h"
 
+#include "NativeNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <future>
 #include <mutex>
@@ -145,8 +149,19 @@ std::size_t MediaInfo_Open(void *AHandle, const QString &AFileName)
 {
     if (!AHandle || !GBinding.Open)
         return 0;
-    const std::wstring Name = AFileName.toStdWString();
-    return GBinding.Open(AHandle, Name.c_str());
+    if (!HoldsNativeBytes(AFileName)) {
+        const std::wstring Name = AFileName.toStdWString();
+        return GBinding.Open(AHandle, Name.c_str());
+    }
+    // Wide characters cannot carry the bytes of a name that are not UTF-8: the library opens the file
+    // through a descriptor opened here by the name's own bytes.
+    const int Fd = ::open(TextToNativeName(AFileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return 0;
+    const std::wstring Name = QStringLiteral("/proc/self/fd/%1").arg(Fd).toStdWString();
+    const std::size_t Result = GBinding.Open(AHandle, Name.c_str());
+    ::close(Fd);
+    return Result;
 }
 
 QString MediaInfo_Get(void *AHandle, TStreamKind AStreamKind, std::size_t AStreamNumber, const QString &AParameter,

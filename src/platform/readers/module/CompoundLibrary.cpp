@@ -1,8 +1,7 @@
 #include "ReaderLibraries.h"
 
 #include "CompoundFile.h"
-
-#include <QFile>
+#include "NativeNames.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -181,7 +180,7 @@ void InitCompoundLibrary()
 TCompoundNode *CompoundOpenFile(const QString &AFileName)
 {
     GError *Error = nullptr;
-    GsfInput *Source = gsf_input_stdio_new(QFile::encodeName(AFileName).constData(), &Error);
+    GsfInput *Source = gsf_input_stdio_new(TextToNativeName(AFileName).constData(), &Error);
     if (Error)
         g_error_free(Error);
     return Handed(OpenRoot(Source));

@@ -1,5 +1,7 @@
 #include "ReaderLibraries.h"
 
+#include "NativeNames.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -53,13 +55,13 @@ namespace Readers {
 
 TPdfHandle *PdfOpenFile(const QString &AFileName)
 {
-    QFile File(AFileName);
-    if (!File.open(QIODevice::ReadOnly) || !HasPdfHeader(File.read(CHeaderWindow)))
+    QFile File;
+    if (!OpenNativeFile(File, AFileName) || !HasPdfHeader(File.read(CHeaderWindow)))
         return nullptr;
     const qint64 Size = File.size();
     File.close();
     return Open(std::make_unique<TPdfHandle>(), Size,
-                [&](TPdfHandle &APdf) { APdf.Pdf.processFile(QFile::encodeName(AFileName).constData(), ""); });
+                [&](TPdfHandle &APdf) { APdf.Pdf.processFile(TextToNativeName(AFileName).constData(), ""); });
 }
 
 TPdfHandle *PdfOpenMemory(const QByteArray &ABytes)

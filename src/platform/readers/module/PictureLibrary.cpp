@@ -3,6 +3,7 @@
 
 #include "ReaderLibraries.h"
 
+#include "NativeNames.h"
 #include "PictureMetadata.h"
 
 #include <QBuffer>
@@ -334,13 +335,13 @@ bool PictureReadFile(const QString &AFileName, TPictureMetadata &AData)
     return Guarded(
         AData,
         [&] {
-            const std::string Path = QFile::encodeName(AFileName).toStdString();
+            const std::string Path = TextToNativeName(AFileName).toStdString();
             return IsPictureType(Exiv2::ImageFactory::getType(Path)) ? Exiv2::ImageFactory::open(Path, false)
                                                                      : Exiv2::Image::AutoPtr();
         },
         [&] {
-            QFile File(AFileName);
-            return File.open(QIODevice::ReadOnly) ? JpegPhotoshopResources(File) : QByteArray();
+            QFile File;
+            return OpenNativeFile(File, AFileName) ? JpegPhotoshopResources(File) : QByteArray();
         });
 }
 

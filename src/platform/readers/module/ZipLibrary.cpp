@@ -1,8 +1,7 @@
 #include "ReaderLibraries.h"
 
+#include "NativeNames.h"
 #include "ZipArchive.h"
-
-#include <QFile>
 
 #include <zip.h>
 
@@ -31,7 +30,7 @@ namespace Readers {
 TZipHandle *ZipOpenFile(const QString &AFileName)
 {
     int Error = 0;
-    zip_t *Archive = zip_open(QFile::encodeName(AFileName).constData(), ZIP_RDONLY, &Error);
+    zip_t *Archive = zip_open(TextToNativeName(AFileName).constData(), ZIP_RDONLY, &Error);
     return Archive ? new TZipHandle{Archive, QByteArray()} : nullptr;
 }
 
