@@ -6,6 +6,7 @@
 #include "TestIsolation.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
 #include <QProcess>
@@ -107,6 +108,16 @@ public:
 private:
     IMessageBoxService *FPrevious;
 };
+
+// Writes a file by the bytes of its name (Qt cannot name one that is not UTF-8); false when it could not.
+inline bool WriteFileByBytes(const QByteArray &AName, const QByteArray &AContent)
+{
+    const int Fd = ::open(AName.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+    if (Fd < 0)
+        return false;
+    const bool Written = ::write(Fd, AContent.constData(), size_t(AContent.size())) == AContent.size();
+    return ::close(Fd) == 0 && Written;
+}
 
 // Removes a tree by the bytes of its names: also names too long to name whole, and names that are not
 // UTF-8, which Qt cannot name at all.

@@ -591,10 +591,7 @@ TEST_F(EndToEndTest, NamesThatAreNotUtf8AreListedWithTheirSizesAndMetadata)
 {
     const QByteArray Root = QFile::encodeName(Path(QStringLiteral("in/l")));
     const auto WriteBytes = [](const QByteArray &AName, const QByteArray &AContent) {
-        const int Fd = ::open(AName.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        ASSERT_GE(Fd, 0) << AName.toHex().constData();
-        ASSERT_EQ(::write(Fd, AContent.constData(), size_t(AContent.size())), AContent.size());
-        ::close(Fd);
+        ASSERT_TRUE(WriteFileByBytes(AName, AContent)) << AName.toHex().constData();
     };
     for (const char *Folder : {"", "/bad-\xff-folder", "/bad-\xff-folder/sub\xe9", "/plain"})
         ASSERT_EQ(::mkdir((Root + Folder).constData(), 0700), 0) << Folder;

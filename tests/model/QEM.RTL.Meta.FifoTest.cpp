@@ -170,10 +170,7 @@ TEST_F(FifoFolder, NamesThatAreNotUtf8)
         {"ok.txt", "ok.txt", ".txt", "ok"},
     };
     for (const auto &C : Cases) {
-        const int Fd = ::open((Folder + C.Name).constData(), O_CREAT | O_WRONLY, 0600);
-        ASSERT_GE(Fd, 0) << C.Shown;
-        ASSERT_EQ(::write(Fd, C.Shown, strlen(C.Shown)), ssize_t(strlen(C.Shown)));
-        ::close(Fd);
+        ASSERT_TRUE(WriteFileByBytes(Folder + C.Name, C.Shown)) << C.Shown;
     }
     const QString ShownFolder = Root + QStringLiteral("l\\xe9/");
     for (const auto &C : Cases) {

@@ -296,10 +296,7 @@ TEST_F(ScanTest, NamesThatAreNotUtf8AreListedAndScanned)
         {"l/plain/\xe9.txt", 7, "l/plain/\\xe9.txt"},
     };
     for (const auto &File : Files) {
-        const int Fd = ::open((Root + File.Name).constData(), O_CREAT | O_WRONLY, 0600);
-        ASSERT_GE(Fd, 0) << File.Shown;
-        ASSERT_EQ(::write(Fd, "xxxxxxx", size_t(File.Size)), File.Size);
-        ::close(Fd);
+        ASSERT_TRUE(WriteFileByBytes(Root + File.Name, QByteArray(File.Size, 'x'))) << File.Shown;
     }
 
     Scan({FRoot + QStringLiteral("l")});

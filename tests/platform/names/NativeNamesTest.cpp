@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,10 +73,7 @@ TEST(NativeNames, FilesAreFoundAndReadByTheirBytes)
     const QByteArray Folder = QFile::encodeName(Dir.path()) + "/d\xe9";
     ASSERT_EQ(::mkdir(Folder.constData(), 0700), 0);
     const QByteArray File = Folder + "/caf\xe9.txt";
-    const int Fd = ::open(File.constData(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(Fd, 0);
-    ASSERT_EQ(::write(Fd, "latin", 5), 5);
-    ::close(Fd);
+    ASSERT_TRUE(WriteFileByBytes(File, "latin"));
 
     const QString Text = NativeNameToText(File);
     EXPECT_TRUE(IsNativeFile(Text));
