@@ -100,7 +100,7 @@ void TfrxGridExport::WriteSlice()
 
 void TfrxGridExport::ExportObject(TfrxComponent *AObj)
 {
-    auto *View = dynamic_cast<TfrxView *>(AObj);
+    auto *View = frxAsView(AObj);
     if (!View)
         return;
     if (FSlicing) {

@@ -189,7 +189,7 @@ bool TfrxIEMatrix::BuildStyle(TfrxView *AView, TfrxIEMStyle &AStyle)
         Style->FrameColor = AView->Frame->Color();
         Style->FrameStyle = AView->Frame->Style();
     };
-    if (auto *Memo = dynamic_cast<TfrxMemoView *>(AView)) {
+    if (auto *Memo = frxAs<TfrxMemoView>(AView)) {
         if (Memo->Highlight->Active) {
             Style->Font = Memo->Highlight->Font;
             Style->Color = Memo->Highlight->Color;
@@ -249,13 +249,13 @@ void TfrxIEMatrix::AddMemoPiece(TfrxView *AView, double ALeft, double ATop, doub
 
 void TfrxIEMatrix::AddObject(TfrxComponent *AObj)
 {
-    auto *View = dynamic_cast<TfrxView *>(AObj);
+    auto *View = frxAsView(AObj);
     if (!View)
         return;
     const bool IsBackground = View->Name == QLatin1String("_pagebackground");
     if (IsBackground && !(Background || (!Printable && !View->Printable)))
         return;
-    auto *Memo = dynamic_cast<TfrxMemoView *>(View);
+    auto *Memo = frxAs<TfrxMemoView>(View);
 
     if (Memo && Memo->Frame->DropShadow) {
         const double SW = Memo->Frame->ShadowWidth;

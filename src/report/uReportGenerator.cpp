@@ -616,7 +616,10 @@ void TReportGenerator::BeforePrint(TfrxComponent *ASender)
 {
     const bool IsFolderBand = ASender == FMasterData;
     if (!IsFolderBand && ASender != FDetailsData) {
-        if (auto *Picture = dynamic_cast<TfrxPictureView *>(ASender))
+        // A text view is never a picture: most calls are for one and end here.
+        if (typeid(*ASender) == typeid(TfrxMemoView))
+            return;
+        if (auto *Picture = frxAs<TfrxPictureView>(ASender))
             if (Picture->IsDataField() && Picture->DataField == QLatin1String("PathForIcon"))
                 DecoratePicture(*Picture);
         return;

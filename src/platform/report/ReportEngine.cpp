@@ -191,7 +191,7 @@ struct TfrxReport::TRun {
         // edge, and width-aligned ones take what lies between.
         Views.clear();
         for (const auto &Obj : ABand->Objects())
-            if (auto *View = dynamic_cast<TfrxView *>(Obj.get()); View && View->Visible)
+            if (auto *View = frxAsView(Obj.get()); View && View->Visible)
                 Views.push_back(View);
         Lefts.assign(Views.size(), 0.0);
         Widths.assign(Views.size(), 0.0);
@@ -216,7 +216,7 @@ struct TfrxReport::TRun {
             }
 
         for (size_t i = 0; i < Views.size(); ++i) {
-            auto *Memo = dynamic_cast<TfrxMemoView *>(Views[i]);
+            auto *Memo = frxAs<TfrxMemoView>(Views[i]);
             if (!Memo) {
                 Pages.AddView(*Views[i], Lefts[i], Widths[i]);
             } else if (Memo->IsDataField()) {

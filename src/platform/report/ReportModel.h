@@ -265,6 +265,22 @@ protected:
     TfrxMemoView(const TfrxMemoView &) = default;
 };
 
+// Casts for the paths walked once per cell: nearly every view there is a text view, which its type tells at
+// once; any other component goes through the full cast.
+template <class T> T *frxAs(TfrxComponent *AObj)
+{
+    if (AObj && typeid(*AObj) == typeid(T))
+        return static_cast<T *>(AObj);
+    return dynamic_cast<T *>(AObj);
+}
+
+inline TfrxView *frxAsView(TfrxComponent *AObj)
+{
+    if (AObj && typeid(*AObj) == typeid(TfrxMemoView))
+        return static_cast<TfrxMemoView *>(AObj);
+    return dynamic_cast<TfrxView *>(AObj);
+}
+
 class TfrxPictureView : public TfrxView {
 public:
     explicit TfrxPictureView(TfrxComponent *AParent = nullptr);
