@@ -249,6 +249,7 @@ void TFormStatusBar::showEvent(QShowEvent *AEvent)
     btnCancel->setVisible(ActionStates && ActionStates->ActionToExecute() == QLatin1String("AddItems"));
     FHintDisplay = std::make_unique<THintDisplay>(imgProgress, btnCancel, lblDescr);
     FHintDisplay->SetDefaultText(DefaultText());
+    connect(FHintDisplay.get(), &THintDisplay::shownHintChanged, this, &TFormStatusBar::UpdateWarning);
 }
 
 void TFormStatusBar::paintEvent(QPaintEvent *AEvent)
@@ -278,16 +279,9 @@ void TFormStatusBar::OnMessage(const TMsgInfo &AMsg)
         }
         break;
     case msgColumnsTooWide:
-        if (pnlWarnings->isHidden()) {
-            pnlWarnings->setVisible(true);
-            if (auto *Layout = qobject_cast<TVclAlignLayout *>(layout()))
-                Layout->SetControlIndex(pnlWarnings, 0);
-            if (auto *Layout = qobject_cast<TVclAlignLayout *>(pnlStatus->layout()))
-                Layout->SetControlIndex(btnCancel, 0);
-        }
-        break;
     case msgColumnsFit:
-        pnlWarnings->setVisible(false);
+        FColumnsTooWide = AMsg.Msg == msgColumnsTooWide;
+        UpdateWarning();
         break;
     case msgProfileLoaded:
         if (FHintDisplay)
@@ -333,6 +327,33 @@ void TFormStatusBar::UpdateFilterCount()
     const int32_t Count = Profile ? Profile->Filter().FilteredCount() : 0;
     lblFilterCount->SetCaption(Text(CFilter) + QStringLiteral(": ") + QString::number(Count));
     FitPanel(pnlFilter, imgFilterCount, lblFilterCount);
+}
+
+void TFormStatusBar::UpdateWarning()
+{
+    ShowWarning(FColumnsTooWide);
+    const QString Hint = FHintDisplay ? FHintDisplay->ShownHint() : QString();
+    if (!FColumnsTooWide || Hint.isEmpty())
+        return;
+    // The line is laid out beside the warning before it is measured; a hint cut short there gets the warning's
+    // room until it has faded out.
+    layout()->activate();
+    pnlStatus->layout()->activate();
+    if (lblDescr->ShownText() != Hint)
+        ShowWarning(false);
+}
+
+void TFormStatusBar::ShowWarning(bool AShow)
+{
+    if (pnlWarnings->isHidden() != AShow)
+        return;
+    pnlWarnings->setVisible(AShow);
+    if (AShow) {
+        if (auto *Layout = qobject_cast<TVclAlignLayout *>(layout()))
+            Layout->SetControlIndex(pnlWarnings, 0);
+        if (auto *Layout = qobject_cast<TVclAlignLayout *>(pnlStatus->layout()))
+            Layout->SetControlIndex(btnCancel, 0);
+    }
 }
 
 void TFormStatusBar::FillPreviewMenu(bool AFollowSetting)

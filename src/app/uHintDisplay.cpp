@@ -153,12 +153,17 @@ void THintDisplay::TextTimerTick()
 
     if (Hint) {
         FLabel->SetCaption(FHintText);
+        // At once, so the bar can measure the hint where it shows.
+        FLabel->setVisible(true);
         FFadedOut = false;
+        SetShownHint(FHintText);
     } else if (Progress) {
         FLabel->SetCaption(ProgressCaption());
         FFadedOut = false;
+        SetShownHint(QString());
     } else if (!FDefaultText.isEmpty() && FFadedOut) {
         FLabel->SetCaption(FDefaultText);
+        SetShownHint(QString());
     }
     if (!Hint && !Progress)
         SetTextTimer(false);
@@ -185,6 +190,7 @@ void THintDisplay::FadeTimerTick()
         FLabel->setVisible(false);
         FHintText.clear();
         FFadedOut = true;
+        SetShownHint(QString());
         SetTextTimer(true);
         return;
     } else {
@@ -230,6 +236,14 @@ void THintDisplay::SetFadeTimer(bool AOn)
     } else {
         FTimerFade.stop();
     }
+}
+
+void THintDisplay::SetShownHint(const QString &AHint)
+{
+    if (FShownHint == AHint)
+        return;
+    FShownHint = AHint;
+    emit shownHintChanged(FShownHint);
 }
 
 int64_t THintDisplay::Now() const { return FClock(); }

@@ -48,6 +48,8 @@ public:
     bool HintActive() const;
     // A progress text is set.
     bool ProgressActive() const { return !FProgressText.isEmpty(); }
+    // The hint the line shows now, also while it fades out; empty while it shows anything else or nothing.
+    QString ShownHint() const { return FShownHint; }
 
     // One step of each timer: what their events run every 50 ms while they are on.
     void TextTimerTick();
@@ -63,6 +65,11 @@ public:
     // The animation of the progress picture.
     QMovie *Movie() const { return FGifImage; }
 
+signals:
+    // The line has started or stopped showing a hint, or shows another one (AHint is ShownHint()).
+    void shownHintChanged(const QString &AHint);
+
+public:
     // How long a hint shows, and the picture's width while progress shows.
     static constexpr int64_t CHintDuration = 5000;
     static constexpr int CImageWidth = 56;
@@ -72,6 +79,7 @@ private:
     void SetFadeTimer(bool AOn);
     int64_t Now() const;
     QString ProgressCaption() const;
+    void SetShownHint(const QString &AHint);
 
     QPointer<QLabel> FImage;
     QMovie *FGifImage = nullptr;
@@ -87,6 +95,7 @@ private:
     TProgressType FProgressType = pgtStatic;
     QString FHintText;
     QString FLastHint;
+    QString FShownHint;
     bool FHintEmpty = true;
     int64_t FHintStart = 0;
     QString FDefaultText;

@@ -4,6 +4,7 @@
 #include "ZYQ_DesignUtils.h"
 #include "uVclAlignLayout.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -302,13 +303,18 @@ void TCustomZYQLabel::Paint(TCanvas &ACanvas)
 {
     ACanvas.SetFont(font());
     ACanvas.SetFontColor(TextColor());
-    const int LineHeight = ACanvas.TextHeight(QStringLiteral("0"));
-    const int CaptionWidth = ACanvas.TextWidth(FCaption);
-    const QPoint Origin = TextOrigin(CaptionWidth, LineHeight);
     if (!FParentColor) {
         ACanvas.SetBrushColor(FColor);
         ACanvas.FillRect(TRect{0, 0, width(), height()});
     }
+    DrawCaption(ACanvas);
+}
+
+void TCustomZYQLabel::DrawCaption(ITextCanvas &ACanvas) const
+{
+    const int LineHeight = ACanvas.TextHeight(QStringLiteral("0"));
+    const int CaptionWidth = ACanvas.TextWidth(FCaption);
+    const QPoint Origin = TextOrigin(CaptionWidth, LineHeight);
     TRect Text{Origin.x(), Origin.y(), width() - FHorzTextPadding, height() - FVertTextPadding};
     if (FWordWrap) {
         const int Lines = CountWrappedLines(ACanvas, Text, FCaption);
@@ -322,6 +328,25 @@ void TCustomZYQLabel::Paint(TCanvas &ACanvas)
     } else {
         DrawTextPlain(ACanvas, Text, FCaption);
     }
+}
+
+QString TCustomZYQLabel::ShownText() const
+{
+    // Measures as the paint does and keeps what it would write.
+    class TRecordingCanvas final : public ITextCanvas {
+    public:
+        explicit TRecordingCanvas(const QFont &AFont) : FMetrics(AFont) {}
+        int TextWidth(const QString &AText) override { return FMetrics.horizontalAdvance(AText); }
+        int TextHeight(const QString &) override { return FMetrics.height(); }
+        void TextOut(int, int, const QString &AText) override { Written << AText; }
+        QStringList Written;
+
+    private:
+        QFontMetrics FMetrics;
+    };
+    TRecordingCanvas Canvas(font());
+    DrawCaption(Canvas);
+    return Canvas.Written.join(QLatin1Char('\n'));
 }
 
 void TCustomZYQLabel::paintEvent(QPaintEvent *AEvent)

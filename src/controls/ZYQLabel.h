@@ -98,6 +98,9 @@ public:
 
     // The caption's width plus both paddings plus 1: the width auto-size aims at.
     int GetCaptionWidth() const;
+    // The text a paint at the current size draws: the caption, or what is left of it with "..." (the lines of
+    // a wrapped caption joined by line breaks).
+    QString ShownText() const;
 
     void loaded() override {}
 
@@ -136,6 +139,8 @@ private:
     void WatchParent();
     // Where the caption starts (x) and the top of its first line (y).
     QPoint TextOrigin(int ACaptionWidth, int ALineHeight) const;
+    // The caption as it fits the label, in the canvas's colour and font.
+    void DrawCaption(ITextCanvas &ACanvas) const;
 
     QString FCaption = QStringLiteral("--------");
     THAlignment FHorzAlignment = haLeft;

@@ -177,6 +177,70 @@ TEST_F(StatusBarTest, TheWarningShowsWhileTheColumnsDoNotFitAndExplainsItself)
     EXPECT_TRUE(FormStatusBar->pnlWarnings->isHidden());
 }
 
+TEST_F(StatusBarTest, AHintTheWarningWouldCutShowsWholeAndTheWarningComesBackAfterIt)
+{
+    StartPages();
+    ShowWindow();
+    THintDisplay *Display = FormStatusBar->HintDisplay();
+    int64_t Clock = 1000000;
+    Display->SetManualTimers(true);
+    Display->SetClock([&Clock] { return Clock; });
+    TZYQPanel *Warning = FormStatusBar->pnlWarnings;
+    TZYQLabel *Label = FormStatusBar->lblDescr;
+    const auto ShowHint = [Display](const QString &AHint) {
+        ShowStatusHint(AHint);
+        Display->TextTimerTick();
+        Display->FadeTimerTick();
+        QCoreApplication::processEvents();
+    };
+    const auto FadeOut = [&] {
+        for (int Step = 0; Step < 200 && Label->Caption() != Display->DefaultText(); ++Step) {
+            Clock += 50;
+            if (Display->TextTimerOn())
+                Display->TextTimerTick();
+            if (Display->FadeTimerOn())
+                Display->FadeTimerTick();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Label->Caption(), Display->DefaultText());
+    };
+    // The export button's hint, one of the longest; the warning's own caption is short.
+    const QString Long = QStringLiteral(
+        "Öffnet einen \"Datei speichern\"-Dialog und exportiert den Bericht in das aktuelle Ausgabeformat.");
+    const QString Short = QStringLiteral("Den Ausgabetyp auswählen");
+
+    Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Warning->isVisible());
+    ASSERT_GT(Label->fontMetrics().horizontalAdvance(Long), Label->width())
+        << "the hint must not fit beside the warning";
+
+    // A short hint fits beside the warning.
+    ShowHint(Short);
+    EXPECT_EQ(Label->ShownText(), Short);
+    EXPECT_TRUE(Warning->isVisible());
+
+    // A long one takes the warning's room, also when the warning is asked for again meanwhile.
+    ShowHint(Long);
+    EXPECT_EQ(Label->ShownText(), Long);
+    EXPECT_TRUE(Warning->isHidden());
+    Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Label->ShownText(), Long);
+    EXPECT_TRUE(Warning->isHidden());
+
+    // Once it has faded out the warning is back, the profile's line beside it.
+    FadeOut();
+    EXPECT_TRUE(Warning->isVisible());
+    EXPECT_EQ(Label->ShownText(), Display->DefaultText());
+
+    // The columns fitting while a long hint shows keep the warning away after it.
+    ShowHint(Long);
+    Messenger->InformReceivers(msgColumnsFit);
+    FadeOut();
+    EXPECT_TRUE(Warning->isHidden());
+}
+
 TEST_F(StatusBarTest, ThePreviewSwitchFollowsTheSettingAndRebuildsOnlyWhenSwitchedOn)
 {
     StartPages();
