@@ -160,6 +160,10 @@ void TFormBatchScriptGenerator::showEvent(QShowEvent *AEvent)
     for (const auto &Row : Rows) {
         const int ButtonLeft = Row.Panel->width() - Right - Row.Button->width();
         int FieldHeight = Row.Field->height();
+        // A field is never lower than its text line (the designed height, scaled to the screen, can cut the
+        // letters' descenders).
+        if (auto *Edit = qobject_cast<TZYQEdit *>(Row.Field))
+            FieldHeight = std::max(DesignValue(25), Edit->FittingHeight());
         if (Row.Field == mmoSource)
             FieldHeight = std::max(DesignValue(40), Row.Panel->height() - Row.Field->y() - DesignValue(4));
         Row.Field->setGeometry(Row.Field->x(), Row.Field->y(), ButtonLeft - Gap - Row.Field->x(), FieldHeight);

@@ -39,6 +39,12 @@ TBorderedEdit::~TBorderedEdit()
     disconnect(Edit(), nullptr, this, nullptr);
 }
 
+int TBorderedEdit::FittingHeight() const
+{
+    const QMargins Frame = contentsMargins() + FPaneledEdit->contentsMargins();
+    return Edit()->height() + Frame.top() + Frame.bottom();
+}
+
 Qt::Alignment TBorderedEdit::Alignment() const { return Edit()->alignment(); }
 
 void TBorderedEdit::SetAlignment(Qt::Alignment AValue) { Edit()->setAlignment(AValue); }

@@ -29,6 +29,8 @@ public:
 
     TPaneledEdit *PaneledEdit() const { return FPaneledEdit; }
     TBasicEdit *Edit() const { return FPaneledEdit->Edit(); }
+    // The height at which the text line shows whole inside the border and padding.
+    int FittingHeight() const;
 
     // The text's alignment in the edit.
     Qt::Alignment Alignment() const;

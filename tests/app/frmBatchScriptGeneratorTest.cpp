@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -99,6 +101,24 @@ TEST_F(BatchScriptTest, SavingWritesTheOneLineWithoutBlankFoldersAndMakesItRunna
     EXPECT_EQ(Dialogs.Asked.first().Kind, fdkSaveFile);
     EXPECT_EQ(Dialogs.Asked.first().Filter, QStringLiteral("Stapelverarbeitungsdateien (*.cmd)"));
     EXPECT_EQ(Dialogs.Asked.first().DefaultSuffix, QStringLiteral("cmd"));
+}
+
+TEST_F(BatchScriptTest, ThePathFieldsShowTheirTextLineWholeAboveWhatFollows)
+{
+    // A system font a little larger than the designed one makes the line taller than the designed field.
+    QFont Font = Dialog->font();
+    Font.setPointSize(11);
+    Dialog->setFont(Font);
+    Dialog->show();
+    QCoreApplication::processEvents();
+    for (TZYQEdit *Field : {Dialog->edtProfile, Dialog->edtExportFileName}) {
+        SCOPED_TRACE(Field->objectName().toStdString());
+        // The line (with its descenders) lies inside the field's border and padding.
+        const QRect Line(Field->Edit()->mapTo(Field, QPoint(0, 0)), Field->Edit()->size());
+        EXPECT_TRUE(Field->contentsRect().contains(Line))
+            << Line.y() << "+" << Line.height() << " in " << Field->contentsRect().height();
+    }
+    EXPECT_LE(Dialog->edtExportFileName->geometry().bottom(), Dialog->chkAddNumbering->geometry().top());
 }
 
 TEST_F(BatchScriptTest, SaveAndPreviewWaitForFoldersAnExistingProfileAndAnExportPath)
