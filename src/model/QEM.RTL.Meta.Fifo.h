@@ -82,6 +82,7 @@ public:
     explicit EFifoPathError(const QString &AMessage) : std::runtime_error(AMessage.toStdString()) {}
 };
 
+// The file-system values of one path, as the scan lists it (the name does not mean a queue).
 class TFifo {
 public:
     // Only resets.

@@ -108,6 +108,7 @@ private:
     bool FInclFileCount = true;
 };
 
+// The page element of the folder rows: how a folder's row looks in the report, not the folder's data.
 class TFolderInfo : public TPeInfo {
     Q_GADGET
     Q_PROPERTY(bool ShowFileCount READ ShowFileCount WRITE SetShowFileCount)
@@ -140,6 +141,7 @@ private:
     bool FTotalSizeIncludesSubFolders = true;
 };
 
+// The page element of the file rows: how a file's row looks in the report, not the file's data.
 class TFileInfo : public TPeInfo {
     Q_GADGET
     Q_PROPERTY(bool ShowEmptyLines READ ShowEmptyLines WRITE SetShowEmptyLines)
