@@ -140,18 +140,24 @@ TFormExceptionInfo::TFormExceptionInfo(QWidget *AParent) : TRegisteredForm(APare
     RegisterTexts();
     Register(FormExceptionInfo);
     JoinPostedMessage(msgAddingFinished);
+    JoinPostedMessage(msgReadErrorsAdded);
 }
 
 void TFormExceptionInfo::OnPostedMessage(int32_t AMsg)
 {
-    if (AMsg == msgAddingFinished)
+    if (AMsg == msgAddingFinished || AMsg == msgReadErrorsAdded)
         OnAddingFinishedMessage();
 }
 
 void TFormExceptionInfo::OnAddingFinishedMessage()
 {
-    if (!IOReader || IOReader->Count() == 0 || isVisible())
+    if (!IOReader || IOReader->Count() == 0)
         return;
+    // Entries added while the list shows (a filter run after the scan) join it.
+    if (isVisible()) {
+        FillRows();
+        return;
+    }
     if (NoDisplayMode()) {
         // Nobody could close the dialog: the list goes to standard error and the run goes on.
         std::fprintf(stderr, "%s\n", qUtf8Printable(ZYQLabel1->Caption()));

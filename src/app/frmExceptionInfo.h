@@ -1,6 +1,7 @@
 #pragma once
 
-// The read-error dialog: after a scan that recorded unreadable paths it lists them with their reasons.
+// The read-error dialog: after a scan that recorded unreadable paths it lists them with their reasons,
+// and after a filter run whose regular expressions gave up on entries, those criteria.
 // Only "Schließen" empties the list; the close box keeps it for the next time.
 
 #include "uRegisteredForm.h"
@@ -27,6 +28,8 @@ public:
     TZYQPanel *pnlDialogBottom = nullptr;
     TZYQSingleCmdButton *btnOK = nullptr;
 
+    // msgAddingFinished and msgReadErrorsAdded: shows the list (in no-display mode prints it), or fills in
+    // the new entries while it shows.
     void OnAddingFinishedMessage();
     void btnOKClick();
 

@@ -3,6 +3,8 @@
 #include "QEM.RTL.Strings.EncdDecd.h"
 #include "QEM.RTL.Strings.Utils.h"
 #include "uColumns.h"
+#include "uIOInfo.h"
+#include "uParamManager.h"
 #include "uPeInfo.h"
 #include "uProfile.h"
 #include "uSourceInfo.h"
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 
 TDisplayFilter::TDisplayFilter() : FItems(std::make_unique<TFilterItemList>()) {}
 
@@ -180,12 +183,49 @@ bool TFilter::IsValid(IAmFilterable &AFilterable, const TFifo &AFifo) const
     return FExclusionFilter->IsValid(AFifo) && RulesAccept(AFilterable, AFifo);
 }
 
+void TFilter::ReportExpressionLimits()
+{
+    bool Listed = false;
+    const bool CommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
+    // What the run before said is not said again while its count stays; a criterion that gave up on nothing
+    // in between is said again.
+    QHash<QString, int> Said;
+    for (const TDisplayFilter *Rules : {FFolderFilter.get(), FFileFilter.get()}) {
+        const TFilterItemList &Items = Rules->Items();
+        for (int I = 0; I < Items.Count(); ++I) {
+            const TFilterItem &Item = *Items.Items(I);
+            const int Hits = Item.TakeLimitHits();
+            if (Hits == 0)
+                continue;
+            const QString Key = (Rules == FFolderFilter.get() ? QLatin1Char('D') : QLatin1Char('F')) + Item.Text();
+            Said.insert(Key, Hits);
+            if (FSaidLimitHits.value(Key) == Hits)
+                continue;
+            const TExceptionInfo Info = TIOReader::TooComplexExpression(Item.Text(), Hits);
+            if (CommandMode) {
+                std::fprintf(stderr, "%s: %s\n", qUtf8Printable(Info.Name()), qUtf8Printable(Info.ExceptionMsg()));
+                std::fflush(stderr);
+            } else if (IOReader) {
+                IOReader->Add(Info);
+                Listed = true;
+            }
+        }
+    }
+    FSaidLimitHits = Said;
+    if (Listed && Messenger)
+        Messenger->InformReceiversUsingPost(msgReadErrorsAdded);
+}
+
 void TFilter::Update()
 {
     TFilterInfo &Result = *FFilterInfo;
     TExclusionFilter &Exclusions = *FExclusionFilter;
     Result.Clear();
     Exclusions.Reset();
+    // Only what this run's tests gave up on is said after it.
+    for (const TDisplayFilter *Rules : {FFolderFilter.get(), FFileFilter.get()})
+        for (int I = 0; I < Rules->Items().Count(); ++I)
+            Rules->Items().Items(I)->TakeLimitHits();
     int32_t Excluded = 0;
 
     std::vector<TFMInfo *> Folders;
@@ -250,6 +290,7 @@ void TFilter::Update()
             Result.ContentInfo().AddFolder();
     }
     Exclusions.SetFilteredOutCount(Excluded);
+    ReportExpressionLimits();
     if (Messenger)
         Messenger->InformReceivers(msgFilterApplied);
 }

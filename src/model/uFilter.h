@@ -8,6 +8,7 @@
 #include "uMessages.h"
 #include "uTypes.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -147,7 +148,10 @@ public:
     // entry; otherwise the folder rules (for a folder) or the file rules (for a file) decide while they are
     // switched on.
     bool IsValid(IAmFilterable &AFilterable, const TFifo &AFifo) const;
-    // One filter run over the scanned tree; then msgFilterApplied is sent.
+    // One filter run over the scanned tree; then msgFilterApplied is sent. A criterion whose regular
+    // expression gave up on entries (they count as not matching) is said once: on the read-error list
+    // (msgReadErrorsAdded is posted), in command mode on standard error; the next run says it again
+    // only when its count has changed.
     void Update();
     // The count the status bar shows after "Filter": what the last run removed, each entry once: the
     // result's ContentInfo count plus the exclusions' FilteredOutCount. An excluded folder counts 1
@@ -157,10 +161,13 @@ public:
 
 private:
     bool RulesAccept(IAmFilterable &AFilterable, const TFifo &AFifo) const;
+    void ReportExpressionLimits();
 
     bool FAttached = false;
     std::unique_ptr<TDisplayFilter> FFileFilter;
     std::unique_ptr<TDisplayFilter> FFolderFilter;
     std::unique_ptr<TExclusionFilter> FExclusionFilter;
     std::unique_ptr<TFilterInfo> FFilterInfo;
+    // The counts of the last run per expression ("D" or "F" for the folder or file rules, then the expression).
+    QHash<QString, int> FSaidLimitHits;
 };

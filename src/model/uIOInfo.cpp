@@ -25,6 +25,8 @@ const char *const CReasons[] = {
     "Nicht genügend Arbeitsspeicher",
 };
 
+const char *const CTooComplex = "Der reguläre Ausdruck war für %s1 Einträge zu komplex; sie gelten als nicht passend.";
+
 // The errors that only mean "not there": the test completed. A chain of links that loops leads nowhere,
 // like a link whose target is gone.
 bool IsMissing(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR || AErrno == ELOOP; }
@@ -47,14 +49,17 @@ int ExistenceTest(const QByteArray &ANative, bool &AExists, bool &AIsFolder)
 
 } // namespace
 
-TExceptionInfo::TExceptionInfo(const QString &AName, const QString &AExceptionMsg)
-    : FName(AName), FExceptionMsg(AExceptionMsg)
+TExceptionInfo::TExceptionInfo(const QString &AName, const QString &AExceptionMsg, const QString &AParam)
+    : FName(AName), FExceptionMsg(AExceptionMsg), FParam(AParam)
 {
 }
 
 QString TExceptionInfo::ExceptionMsg() const
 {
-    return LanguageManager ? LanguageManager->Get(FExceptionMsg) : FExceptionMsg;
+    if (FParam.isEmpty())
+        return LanguageManager ? LanguageManager->Get(FExceptionMsg) : FExceptionMsg;
+    return LanguageManager ? LanguageManager->GetWithParam(FExceptionMsg, FParam)
+                           : QString(FExceptionMsg).replace(QLatin1String("%s1"), FParam);
 }
 
 TIOReader::TIOReader() = default;
@@ -163,6 +168,17 @@ void TIOReader::AddException(const QString &AName, std::exception_ptr AError)
     AddReason(AName, Reason.isEmpty() ? ReasonText(ioeUnknown) : Reason);
 }
 
+void TIOReader::Add(const TExceptionInfo &AInfo)
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    FList.push_back(std::make_unique<TExceptionInfo>(AInfo));
+}
+
+TExceptionInfo TIOReader::TooComplexExpression(const QString &AExpression, int ACount)
+{
+    return TExceptionInfo(AExpression, QString::fromUtf8(CTooComplex), QString::number(ACount));
+}
+
 void TIOReader::AddReason(const QString &AName, const QString &AReason)
 {
     // Shown as a name: the bytes of a name that are not UTF-8 as \xNN.
@@ -195,6 +211,8 @@ void CreateIOReader()
         for (TIOErrorKind Kind : {ioePathTooLong, ioeFormatNotSupported, ioeInvalidChars, ioePathNotFound,
                                   ioeFileNotFound, ioeUnknown, ioeAccessDenied, ioeOutOfMemory})
             LanguageManager->Add(TIOReader::ReasonText(Kind));
+    if (LanguageManager)
+        LanguageManager->Add(QString::fromUtf8(CTooComplex));
     if (!IOReader)
         IOReader = new TIOReader;
 }

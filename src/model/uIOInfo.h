@@ -10,10 +10,11 @@
 #include <mutex>
 #include <vector>
 
-// One path that could not be read.
+// One path that could not be read, or a filter expression that gave up on entries.
 class TExceptionInfo {
 public:
-    TExceptionInfo(const QString &AName, const QString &AExceptionMsg);
+    // AParam fills the reason's %s1.
+    TExceptionInfo(const QString &AName, const QString &AExceptionMsg, const QString &AParam = QString());
 
     // The path as the scan passed it, bytes of a name that are not UTF-8 shown as \xNN.
     const QString &Name() const { return FName; }
@@ -25,6 +26,7 @@ public:
 private:
     QString FName;
     QString FExceptionMsg;
+    QString FParam;
 };
 
 // The reasons, in the order the checks test them; the last two name what "unknown" would hide.
@@ -63,6 +65,11 @@ public:
     void AddError(const QString &AName, int AErrno);
     // Records a path whose reading raised AError, with the error's own text as the reason.
     void AddException(const QString &AName, std::exception_ptr AError);
+    // Records an entry made elsewhere (TooComplexExpression).
+    void Add(const TExceptionInfo &AInfo);
+    // The entry for a filter criterion whose regular expression gave up on ACount entries (they counted as
+    // not matching): the expression, and the reason with the count.
+    static TExceptionInfo TooComplexExpression(const QString &AExpression, int ACount);
 
     // The recorded paths in recording order. The scan thread appends while it runs; read them after.
     int Count() const;

@@ -323,6 +323,8 @@ bool TFilterItem::RegexMatches(const QString &AValue) const
         const int Rc = pcre2_match(Code.get(), reinterpret_cast<PCRE2_SPTR>(Subject.constData()), Subject.size(), 0, 0,
                                    Data, Context);
         Result = Rc >= 0;
+        if (Rc == PCRE2_ERROR_MATCHLIMIT || Rc == PCRE2_ERROR_DEPTHLIMIT || Rc == PCRE2_ERROR_HEAPLIMIT)
+            ++FLimitHits;
     }
     pcre2_match_data_free(Data);
     pcre2_match_context_free(Context);

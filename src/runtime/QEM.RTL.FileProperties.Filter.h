@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // separates alternatives as a line break does. Never raises: unreadable values refuse, regular-expression errors
     // and exhausted match limits count as no match.
     bool IsValid(IAmFilterable &AObj, bool AAllowSplitting) const;
+    // How many values the regular expression gave up on (a match, depth or heap limit) since the last
+    // call; the count starts again at 0. Safe while other threads test objects.
+    int TakeLimitHits() const { return FLimitHits.exchange(0); }
 
     TFileProperty FileProperty() const { return FFileProperty; }
     void SetFileProperty(TFileProperty AValue) { FFileProperty = AValue; }
@@ -86,6 +90,7 @@ private:
     bool FIgnoreCase = true;
     bool FActive = true;
     std::unique_ptr<TRegexCache> FRegex;
+    mutable std::atomic<int> FLimitHits{0};
 };
 
 // An ordered list that owns its criteria.

@@ -33,6 +33,8 @@ enum : int32_t {
     msgColumnsRemoved = 2044,
     msgFilterStateChanged = 2046,
     msgUpdateAvailable = 2047,
+    // Posted when a filter run added entries to the read-error list.
+    msgReadErrorsAdded = 2048,
 };
 
 struct TMsgInfo {

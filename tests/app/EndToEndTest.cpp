@@ -544,6 +544,29 @@ TEST_F(EndToEndTest, WithoutADisplayOtherLinesSayWhatIsWrongAndEnd)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("cfg/Quillon/Settings.xml"))));
 }
 
+TEST_F(EndToEndTest, AnExpressionThatGivesUpOnNamesIsSaidOnceOnStandardError)
+{
+    // Three names on which a nested repetition backtracks until the match limit ends it.
+    for (const char *End : {"1.txt", "2.txt", "!"})
+        Write(QStringLiteral("in/a/") + QString(40, QLatin1Char('a')) + QLatin1String(End), "content");
+    Write(QStringLiteral("in/a/aaa"), "content");
+    const QString ProfileFile = WriteProfile(expCsv, [] {
+        TFilterItem *Item = Profile->Filter().FileFilter().Items().Add();
+        Item->SetFileProperty(sokName);
+        Item->SetCompareType(cmpMatchesRegex);
+        Item->SetText(QStringLiteral("^(a+)+$"));
+    });
+    const TRun Result = Run(CommandLine(ProfileFile, Path(QStringLiteral("out/list.csv"))));
+    EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    const QByteArray Said = "^(a+)+$: Der regul\xc3\xa4re Ausdruck war f\xc3\xbcr 3 Eintr\xc3\xa4ge zu komplex; sie "
+                            "gelten als nicht passend.\n";
+    EXPECT_EQ(Result.StdErr.count(Said), 1) << Result.StdErr.constData();
+    // The names it gave up on count as not matching.
+    const QByteArray Listed = Read(QStringLiteral("out/list.csv"));
+    EXPECT_TRUE(Listed.contains("\r\naaa\r\n")) << Listed.constData();
+    EXPECT_FALSE(Listed.contains("aaaa1.txt")) << Listed.constData();
+}
+
 TEST_F(EndToEndTest, CommandModeTellsWhyOnStandardError)
 {
     const QByteArray Folder = QFile::encodeName(Path(QStringLiteral("in/a/")));

@@ -1,6 +1,7 @@
 #include "frmExceptionInfo.h"
 
 #include "AppTestFixture.h"
+#include "QEM.RTL.Translation.h"
 #include "ZYQCmdButton.h"
 #include "ZYQLabel.h"
 #include "uIOInfo.h"
@@ -16,7 +17,9 @@ namespace {
 class ReadErrorDialogTest : public AppTest {
 protected:
     // Posts the scan-finished message and answers the dialog, when it opens, with AAnswer.
-    int FinishScan(const std::function<void()> &AAnswer)
+    int FinishScan(const std::function<void()> &AAnswer) { return PostAndAnswer(msgAddingFinished, AAnswer); }
+    // Posts AMsg and answers the dialog, when it opens, with AAnswer; the rows it showed (-1: it did not open).
+    int PostAndAnswer(int32_t AMsg, const std::function<void()> &AAnswer)
     {
         int Rows = -1;
         QTimer Poll;
@@ -28,7 +31,7 @@ protected:
             }
         });
         Poll.start(5);
-        Messenger->InformReceiversUsingPost(msgAddingFinished);
+        Messenger->InformReceiversUsingPost(AMsg);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         return Rows;
@@ -71,6 +74,36 @@ TEST_F(ReadErrorDialogTest, WithoutADisplayTheListGoesToStandardError)
     EXPECT_NE(Printed.find("/t/zu lang: "), std::string::npos) << Printed;
     EXPECT_EQ(IOReader->Count(), 1);
     IOReader->Clear();
+}
+
+TEST_F(ReadErrorDialogTest, AFilterRunsEntriesOpenTheListOrJoinItWhileItShows)
+{
+    Start();
+    const TExceptionInfo Expression = TIOReader::TooComplexExpression(QStringLiteral("^(a+)+$"), 3);
+    IOReader->Add(Expression);
+    int Joined = -1;
+    EXPECT_EQ(PostAndAnswer(msgReadErrorsAdded,
+                            [&] {
+                                EXPECT_EQ(FormExceptionInfo->lvInfo->topLevelItem(0)->text(0),
+                                          QStringLiteral("^(a+)+$"));
+                                EXPECT_EQ(FormExceptionInfo->lvInfo->topLevelItem(0)->text(1),
+                                          QStringLiteral("Der reguläre Ausdruck war für 3 Einträge zu komplex; sie "
+                                                         "gelten als nicht passend."));
+                                // A filter run after the scan adds to the list that shows.
+                                IOReader->Add(Expression);
+                                Messenger->InformReceiversUsingPost(msgReadErrorsAdded);
+                                QCoreApplication::sendPostedEvents();
+                                Joined = FormExceptionInfo->lvInfo->topLevelItemCount();
+                                QTest::mouseClick(FormExceptionInfo->btnOK, Qt::LeftButton);
+                            }),
+              1);
+    EXPECT_EQ(Joined, 2);
+    EXPECT_EQ(IOReader->Count(), 0);
+
+    LanguageManager->SetLanguage(lngEn);
+    EXPECT_EQ(Expression.ExceptionMsg(),
+              QStringLiteral("The regular expression was too complex for 3 entries; they count as not matching."));
+    LanguageManager->SetLanguage(lngDe);
 }
 
 } // namespace

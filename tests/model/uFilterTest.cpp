@@ -4,6 +4,7 @@
 #include "QEM.RTL.Strings.EncdDecd.h"
 #include "model/ScanFixture.h"
 #include "uColumns.h"
+#include "uIOInfo.h"
 #include "uPeInfo.h"
 #include "uSerialization.h"
 
@@ -357,6 +358,59 @@ TEST_F(FilterRunTest, LevelLimitAndRules)
     EXPECT_EQ(Filter.FilterInfo().ContentInfo().Count(), 5);
     EXPECT_EQ(Filter.ExclusionFilter().FilteredOutCount(), 0);
     ExpectCountsAddUp();
+}
+
+TEST_F(FilterRunTest, AnExpressionThatGivesUpOnNamesIsListedOncePerCriterionWithTheirCount)
+{
+    // Three names on which a nested repetition backtracks until the match limit ends it.
+    MakeFolder(QStringLiteral("y"));
+    for (const char *End : {"1.txt", "2.txt", "!"})
+        MakeFile(QStringLiteral("y/") + QString(40, QLatin1Char('a')) + QLatin1String(End));
+    MakeFile(QStringLiteral("y/aaa"));
+    Scan({FRoot + QStringLiteral("y")});
+    ASSERT_EQ(IOReader->Count(), 0);
+    FApplied.Count = 0;
+
+    struct TCase {
+        bool Folders;
+        const char *Expression;
+        int Listed; // -1: no entry on the list
+    };
+    const TCase Cases[] = {
+        {false, "^(a+)+$", 3},        // "aaa" matches, the three long names give up
+        {false, "^a+\\d\\.txt$", -1}, // a plain expression says nothing
+        {true, "^(a+)+$", -1},        // no folder name gives up
+    };
+    TFilter &Filter = Profile->Filter();
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Expression);
+        TDisplayFilter &Rules = Case.Folders ? Filter.FolderFilter() : Filter.FileFilter();
+        Rules.Items().Clear();
+        TFilterItem *Rule = Rules.Items().Add();
+        Rule->SetFileProperty(sokName);
+        Rule->SetCompareType(cmpMatchesRegex);
+        Rule->SetText(QString::fromUtf8(Case.Expression));
+        Rules.SetFilterListEnabled(true);
+        RunFilter();
+        if (Case.Listed < 0) {
+            EXPECT_EQ(IOReader->Count(), 0);
+        } else {
+            ASSERT_EQ(IOReader->Count(), 1);
+            EXPECT_EQ(IOReader->Items(0)->Name(), QString::fromUtf8(Case.Expression));
+            EXPECT_EQ(
+                IOReader->Items(0)->ExceptionMsg(),
+                QStringLiteral("Der reguläre Ausdruck war für %1 Einträge zu komplex; sie gelten als nicht passend.")
+                    .arg(Case.Listed));
+            // Those names count as not matching: of y only "aaa" is listed.
+            EXPECT_TRUE(Listed().contains(QStringLiteral("y/: aaa"))) << Listed().join(QLatin1Char('\n')).toStdString();
+            // The same run again says nothing more.
+            RunFilter();
+            EXPECT_EQ(IOReader->Count(), 1);
+            IOReader->Clear();
+        }
+        Rules.Items().Clear();
+        Rules.SetFilterListEnabled(false);
+    }
 }
 
 TEST_F(FilterRunTest, EmptyRowsAndEmptyFolders)

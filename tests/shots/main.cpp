@@ -34,6 +34,7 @@
 #include "frmStatusBar.h"
 #include "uActionHandler.h"
 #include "uHintDisplay.h"
+#include "uHints.h"
 #include "uModelRequests.h"
 #include "uPageServices.h"
 #include "uProfileHistory.h"
@@ -349,6 +350,17 @@ const TShot GShots[] = {
          FormFolderSelection->pcMain->setCurrentWidget(FormFolderSelection->tbsFolders);
          WaitUntilQuiet();
          return FormMain;
+     }},
+    // The page-width warning with the export button's hint, too long to show beside it: the hint takes the
+    // warning's room while it shows.
+    {"statusbar-warning-hint",
+     []() -> QWidget * {
+         Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+         const QString Hint = GetControlHint(QStringLiteral("btnSave"));
+         ShowStatusHint(Hint);
+         Settle([Hint] { return FormStatusBar->lblDescr->Caption() == Hint; }, 3000);
+         Pause(800);
+         return FormMain->pnlStatusBar;
      }},
     {"dialog-options-program", []() -> QWidget * { return ShowOptionsPage(0); }},
     {"dialog-options-general", []() -> QWidget * { return ShowOptionsPage(1); }},
