@@ -83,9 +83,9 @@ TCSVInfo::TCSVInfo(TLanguageType ALanguage) : FDelimType(ALanguage == lngDe ? cd
 
 void TCSVInfo::Assign(const TCSVInfo &ASource)
 {
-    FDelimType = ASource.FDelimType;
+    // Delimiter reads the kind's delimiter unless the kind is cdtOther: the user's own text is copied as it is.
+    AssignPublishedProperties(*this, ASource, {"Delimiter"});
     FDelimiter = ASource.FDelimiter;
-    FForcedQuotes = ASource.FForcedQuotes;
 }
 
 QString TCSVInfo::Delimiter() const { return FDelimType == cdtOther ? FDelimiter : GetCsvDelimiter(FDelimType); }

@@ -53,23 +53,14 @@ void TPageMargins::SetAllValuesTo(int32_t AValue)
     FBottom = AValue;
 }
 
-void TPageMargins::Assign(const TPageMargins &ASource)
-{
-    FLeft = ASource.FLeft;
-    FRight = ASource.FRight;
-    FTop = ASource.FTop;
-    FBottom = ASource.FBottom;
-}
+void TPageMargins::Assign(const TPageMargins &ASource) { *this = ASource; }
 
 TPageInfo::TPageInfo() { SetPaperSize(9); }
 
 void TPageInfo::Assign(const TPageInfo &ASource)
 {
-    FPaperWidth = ASource.FPaperWidth;
-    FPaperSize = ASource.FPaperSize;
-    FOrientation = ASource.FOrientation;
-    FPaperHeight = ASource.FPaperHeight;
-    FMargins.Assign(ASource.FMargins);
+    if (&ASource != this)
+        *this = ASource;
 }
 
 void TPageInfo::SetPaperSize(int32_t AValue)

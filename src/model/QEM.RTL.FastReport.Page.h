@@ -56,7 +56,6 @@ class TPageInfo {
 public:
     TPageInfo(); // A4 portrait, margins 10
     TPageInfo(const TPageInfo &) = delete;
-    TPageInfo &operator=(const TPageInfo &) = delete;
 
     // Copies size, paper code, orientation and margins as they are (the paper code setter is not run).
     void Assign(const TPageInfo &ASource);
@@ -83,6 +82,9 @@ public:
     TPageMillimetres InMillimetres(TTypeUnit AUnit) const;
 
 private:
+    // Every value, field by field, for Assign: a new field cannot be left out.
+    TPageInfo &operator=(const TPageInfo &) = default;
+
     int32_t FPaperWidth = 130;
     TPageMargins FMargins;
     int32_t FPaperSize = 0;

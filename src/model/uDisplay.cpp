@@ -39,10 +39,7 @@ void RegisterDisplayTextForms()
     });
 }
 
-QString Translated(const char *AText)
-{
-    return TranslatedText(QString::fromUtf8(AText));
-}
+QString Translated(const char *AText) { return TranslatedText(QString::fromUtf8(AText)); }
 
 } // namespace
 
@@ -68,10 +65,7 @@ void TDisplay::Assign(const TDisplay &ASource)
     if (&ASource == this)
         return;
     FFont->Assign(*ASource.FFont);
-    FFrame = ASource.FFrame;
-    FBgColor = ASource.FBgColor;
-    FFrameColor = ASource.FFrameColor;
-    FAlternateBgColor = ASource.FAlternateBgColor;
+    AssignPublishedProperties(*this, ASource);
 }
 
 QString TDisplay::FontStyleNames() const

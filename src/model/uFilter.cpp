@@ -1,5 +1,6 @@
 #include "uFilter.h"
 
+#include "QEM.RTL.PublishedProperties.h"
 #include "QEM.RTL.Strings.EncdDecd.h"
 #include "QEM.RTL.Strings.Utils.h"
 #include "uColumns.h"
@@ -22,8 +23,7 @@ TDisplayFilter::~TDisplayFilter() = default;
 
 void TDisplayFilter::Assign(const TDisplayFilter &ASource)
 {
-    FLimitLevel = ASource.FLimitLevel;
-    FLevel = ASource.FLevel;
+    AssignPublishedProperties(*this, ASource);
     if (&ASource != this)
         FItems->Assign(*ASource.FItems);
     FFilterListEnabled = false;

@@ -65,7 +65,8 @@ void TSizeSettings::Assign(const TSizeSettings &ASource) { *this = ASource; }
 
 void TDateTimeSettings::Assign(const TDateTimeSettings &ASource)
 {
-    FUseSystemsFormat = ASource.FUseSystemsFormat;
+    // CustomFormat reads the system's format while UseSystemsFormat is set: the stored pattern is copied as it is.
+    AssignPublishedProperties(*this, ASource, {"CustomFormat"});
     FCustomFormat = ASource.FCustomFormat;
 }
 
@@ -77,12 +78,7 @@ QString TDateTimeSettings::CustomFormat() const
     return Settings.ShortDateFormat + QLatin1Char(' ') + Settings.LongTimeFormat;
 }
 
-void TNumberingSettings::Assign(const TNumberingSettings &ASource)
-{
-    FAddLeadingZeros = ASource.FAddLeadingZeros;
-    FAutomatic = ASource.FAutomatic;
-    FDigits = ASource.FDigits;
-}
+void TNumberingSettings::Assign(const TNumberingSettings &ASource) { AssignPublishedProperties(*this, ASource); }
 
 QString TNumberingSettings::GetNumberFormatted(TFileProperty AFileProperty, int32_t ANumber) const
 {
@@ -108,11 +104,7 @@ void TNumberingSettings::UpdateTotalFileCount(TContentInfo &ATreeContent, const 
     FTotalCount = FTotalFileCount + FTotalFolderCount;
 }
 
-void TDurationSettings::Assign(const TDurationSettings &ASource)
-{
-    FAddLeadingZeros = ASource.FAddLeadingZeros;
-    FDurationFormat = ASource.FDurationFormat;
-}
+void TDurationSettings::Assign(const TDurationSettings &ASource) { AssignPublishedProperties(*this, ASource); }
 
 TOtherSettings::TOtherSettings()
     : FSizeSettings(std::make_unique<TSizeSettings>()), FDateTimeSettings(std::make_unique<TDateTimeSettings>()),
@@ -127,9 +119,7 @@ void TOtherSettings::Assign(const TOtherSettings &AOtherSettings)
 {
     if (&AOtherSettings == this)
         return;
-    FShowTrailingPathDelim = AOtherSettings.FShowTrailingPathDelim;
-    FShowPathInclComputername = AOtherSettings.FShowPathInclComputername;
-    FAudioTrackWithLeadingZero = AOtherSettings.FAudioTrackWithLeadingZero;
+    AssignPublishedProperties(*this, AOtherSettings);
     FSizeSettings->Assign(*AOtherSettings.FSizeSettings);
     FDateTimeSettings->Assign(*AOtherSettings.FDateTimeSettings);
     FNumberingSettings->Assign(*AOtherSettings.FNumberingSettings);

@@ -1,5 +1,6 @@
 #include "uPeInfo.h"
 
+#include "QEM.RTL.PublishedProperties.h"
 #include "QEM.RTL.Translation.h"
 
 namespace {
@@ -15,6 +16,14 @@ constexpr TColor SummaryBgColor = 16250871;      // 247, 247, 247
 constexpr TColor FolderBgColor = 14807284;       // 244, 240, 225
 
 bool SystemIsGerman() { return TLanguageManager::GetSystemLanguageType() == lngDe; }
+
+// The values an element class publishes itself, copied from an element of the same class only: elements
+// of two classes share just what every element has.
+template <class T> void AssignOwnValues(T &ATarget, const TPeInfo &ASource)
+{
+    if (const auto *Source = dynamic_cast<const T *>(&ASource))
+        AssignPublishedProperties(ATarget, *Source);
+}
 
 } // namespace
 
@@ -32,7 +41,7 @@ void TPeInfo::Assign(const TPeInfo &ASource)
     if (&ASource == this)
         return;
     FDisplay->Assign(*ASource.FDisplay);
-    FChecked = ASource.FChecked;
+    AssignPublishedProperties(*this, ASource);
 }
 
 QString TPeInfo::Caption() const
@@ -55,12 +64,7 @@ TTitleInfo::TTitleInfo() : TPeInfo("Title", "Titel") { SetElementDisplayDefaults
 void TTitleInfo::Assign(const TPeInfo &ASource)
 {
     TPeInfo::Assign(ASource);
-    if (const auto *Source = dynamic_cast<const TTitleInfo *>(&ASource)) {
-        FShowSummary = Source->FShowSummary;
-        FShowDate = Source->FShowDate;
-        FHeadLine = Source->FHeadLine;
-        FPrefix = Source->FPrefix;
-    }
+    AssignOwnValues(*this, ASource);
 }
 
 int32_t TTitleInfo::GetRowCount() const
@@ -81,11 +85,7 @@ TFolderSummaryInfo::TFolderSummaryInfo() : TPeInfo("FolderSummary", "Zusammenfas
 void TFolderSummaryInfo::Assign(const TPeInfo &ASource)
 {
     TPeInfo::Assign(ASource);
-    if (const auto *Source = dynamic_cast<const TFolderSummaryInfo *>(&ASource)) {
-        FInclFolderCount = Source->FInclFolderCount;
-        FInclSize = Source->FInclSize;
-        FInclFileCount = Source->FInclFileCount;
-    }
+    AssignOwnValues(*this, ASource);
 }
 
 TFolderInfo::TFolderInfo() : TPeInfo("FolderInfo", "Ordnerzeilen")
@@ -96,13 +96,7 @@ TFolderInfo::TFolderInfo() : TPeInfo("FolderInfo", "Ordnerzeilen")
 void TFolderInfo::Assign(const TPeInfo &ASource)
 {
     TPeInfo::Assign(ASource);
-    if (const auto *Source = dynamic_cast<const TFolderInfo *>(&ASource)) {
-        FShowFileCount = Source->FShowFileCount;
-        FShowEmptyLines = Source->FShowEmptyLines;
-        FShowIcon = Source->FShowIcon;
-        FIconSize = Source->FIconSize;
-        FTotalSizeIncludesSubFolders = Source->FTotalSizeIncludesSubFolders;
-    }
+    AssignOwnValues(*this, ASource);
 }
 
 TFileInfo::TFileInfo() : TPeInfo("FileInfo", "Dateizeilen") { SetElementDisplayDefaults(clBlack, clWhite, false); }
@@ -110,12 +104,7 @@ TFileInfo::TFileInfo() : TPeInfo("FileInfo", "Dateizeilen") { SetElementDisplayD
 void TFileInfo::Assign(const TPeInfo &ASource)
 {
     TPeInfo::Assign(ASource);
-    if (const auto *Source = dynamic_cast<const TFileInfo *>(&ASource)) {
-        FShowEmptyLines = Source->FShowEmptyLines;
-        FShowIcon = Source->FShowIcon;
-        FIconSize = Source->FIconSize;
-        FRemoveDuplicates = Source->FRemoveDuplicates;
-    }
+    AssignOwnValues(*this, ASource);
 }
 
 THeaderInfo::THeaderInfo()
@@ -128,10 +117,7 @@ THeaderInfo::THeaderInfo()
 void THeaderInfo::Assign(const TPeInfo &ASource)
 {
     TPeInfo::Assign(ASource);
-    if (const auto *Source = dynamic_cast<const THeaderInfo *>(&ASource)) {
-        FHeaderText = Source->FHeaderText;
-        FPrintOnFirstPage = Source->FPrintOnFirstPage;
-    }
+    AssignOwnValues(*this, ASource);
 }
 
 TFooterInfo::TFooterInfo()
@@ -144,10 +130,7 @@ TFooterInfo::TFooterInfo()
 void TFooterInfo::Assign(const TPeInfo &ASource)
 {
     TPeInfo::Assign(ASource);
-    if (const auto *Source = dynamic_cast<const TFooterInfo *>(&ASource)) {
-        FShowPageCount = Source->FShowPageCount;
-        FFooterText = Source->FFooterText;
-    }
+    AssignOwnValues(*this, ASource);
 }
 
 TNumberingInfo::TNumberingInfo() : TPeInfo("", "") {}
@@ -155,8 +138,7 @@ TNumberingInfo::TNumberingInfo() : TPeInfo("", "") {}
 void TNumberingInfo::Assign(const TPeInfo &ASource)
 {
     TPeInfo::Assign(ASource);
-    if (const auto *Source = dynamic_cast<const TNumberingInfo *>(&ASource))
-        FSeparatNumbering = Source->FSeparatNumbering;
+    AssignOwnValues(*this, ASource);
 }
 
 std::unique_ptr<TPeInfo> CreatePeInfo(TPageElement AElement)

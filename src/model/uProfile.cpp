@@ -73,13 +73,10 @@ void TProfile::Assign(const TProfile &ASource)
     FOtherSettings->Assign(*ASource.FOtherSettings);
     FPage->Assign(*ASource.FPage);
     FColumns->Assign(*ASource.FColumns);
-    FExportType = ASource.FExportType;
-    FVerticalPESpace = ASource.FVerticalPESpace;
-    FIndent = ASource.FIndent;
-    FVSpaceBetweenFolders = ASource.FVSpaceBetweenFolders;
-    // The source's lock is released before this profile's is taken, so two threads copying between
-    // the same two profiles in opposite directions cannot block each other.
-    SetFileKind(ASource.FileKind());
+    // FileKind goes through its getter and setter: the source's lock is released before this profile's
+    // is taken, so two threads copying between the same two profiles in opposite directions cannot block
+    // each other.
+    AssignPublishedProperties(*this, ASource);
 }
 
 TFileKind TProfile::FileKind() const

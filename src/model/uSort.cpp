@@ -218,11 +218,7 @@ void TSortSet::Reset()
     FDirection = sodUp;
 }
 
-void TSortSet::Assign(const TSortSet &ASource)
-{
-    FKind = ASource.FKind;
-    FDirection = ASource.FDirection;
-}
+void TSortSet::Assign(const TSortSet &ASource) { *this = ASource; }
 
 // ---------------------------------------------------------------------------------------------
 // TSortGroup
@@ -271,11 +267,7 @@ void TSortSettings::Assign(const TSortSettings &ASource)
 {
     if (&ASource == this)
         return;
-    FKind = ASource.FKind;
-    FDirection = ASource.FDirection;
-    FNumbersByValue = ASource.FNumbersByValue;
-    FIgnoreLeadingZeros = ASource.FIgnoreLeadingZeros;
-    FIgnoreFolderDepth = ASource.FIgnoreFolderDepth;
+    AssignPublishedProperties(*this, ASource);
     FFolderSortGroup.Assign(ASource.FFolderSortGroup);
     FFileSortGroup.Assign(ASource.FFileSortGroup);
     if (FKind == sokNone)

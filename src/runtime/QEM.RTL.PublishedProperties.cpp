@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMetaEnum>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -301,6 +302,22 @@ void WritePublishedProperties(TXmlNode AElement, const TPublishedObject &AObject
 {
     for (const QString &Name : ANames)
         WritePublishedProperty(AElement, AObject, Name);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void CopyOwnPublishedProperties(const QMetaObject &AClass, void *ATarget, const void *ASource,
+                                std::initializer_list<const char *> AExcept)
+{
+    // Reading does not change the source; the meta-object's gadget access takes a writable pointer.
+    void *Source = const_cast<void *>(ASource);
+    for (int I = AClass.propertyOffset(); I < AClass.propertyCount(); ++I) {
+        const QMetaProperty Prop = AClass.property(I);
+        if (std::any_of(AExcept.begin(), AExcept.end(),
+                        [&](const char *AName) { return std::strcmp(AName, Prop.name()) == 0; }))
+            continue;
+        Prop.writeOnGadget(ATarget, Prop.readOnGadget(Source));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

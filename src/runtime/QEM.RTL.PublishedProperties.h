@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <type_traits>
 
@@ -63,6 +64,24 @@ void ReadPublishedProperty(const TXmlNode &AElement, const TPublishedObject &AOb
 void ReadPublishedProperties(const TXmlNode &AElement, const TPublishedObject &AObject, const QStringList &ANames);
 void WritePublishedProperty(TXmlNode AElement, const TPublishedObject &AObject, const QString &AName);
 void WritePublishedProperties(TXmlNode AElement, const TPublishedObject &AObject, const QStringList &ANames);
+
+// ---------------------------------------------------------------------------------------------
+// Copying a settings gadget's values: the properties it publishes are the one list of what it holds.
+
+// Copies the properties that AClass declares itself (not those of its base classes) from the gadget at
+// ASource to the gadget at ATarget, each through its getter and setter; both point to objects of AClass.
+// The properties named in AExcept are left to the caller.
+void CopyOwnPublishedProperties(const QMetaObject &AClass, void *ATarget, const void *ASource,
+                                std::initializer_list<const char *> AExcept = {});
+
+// The values T publishes itself, copied from ASource into ATarget; see CopyOwnPublishedProperties.
+template <class T>
+requires(!std::is_base_of_v<QObject, T>) void AssignPublishedProperties(
+    T &ATarget, const T &ASource, std::initializer_list<const char *> AExcept = {})
+{
+    if (&ATarget != &ASource)
+        CopyOwnPublishedProperties(T::staticMetaObject, &ATarget, &ASource, AExcept);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text forms of property types that the meta-object system does not describe by itself.
