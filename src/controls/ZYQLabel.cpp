@@ -51,13 +51,15 @@ void TCustomLinkColors::Assign(const TCustomLinkColors &ASource)
 
 // ---- TCustomZYQLabel
 
-TCustomZYQLabel::TCustomZYQLabel(QWidget *AParent) : QWidget(AParent), FFontOptions(this)
+TCustomZYQLabel::TCustomZYQLabel(QWidget *AParent)
+    : QWidget(AParent), FFontOptions(this),
+      FPaintTime(this, [this] { PrePaint(); }, {QEvent::Resize, QEvent::PaletteChange})
 {
     FColor = QColorToColor(palette().color(QPalette::Window));
     resize(65, 17);
     setFocusPolicy(Qt::NoFocus);
     FCustomLinkColors.OnChange = [this] { Invalidate(); };
-    WatchParent();
+    FPaintTime.WatchParent();
 }
 
 TCustomZYQLabel::~TCustomZYQLabel() { FCustomLinkColors.OnChange = nullptr; }
@@ -283,21 +285,9 @@ void TCustomZYQLabel::PrePaint()
     ApplyAutoHint();
 }
 
-void TCustomZYQLabel::RunPrePaint()
-{
-    if (FInPrePaint)
-        return;
-    FInPrePaint = true;
-    PrePaint();
-    FInPrePaint = false;
-}
+void TCustomZYQLabel::RunPrePaint() { FPaintTime.Run(); }
 
-void TCustomZYQLabel::Invalidate()
-{
-    if (testAttribute(Qt::WA_WState_Polished))
-        RunPrePaint();
-    update();
-}
+void TCustomZYQLabel::Invalidate() { FPaintTime.Invalidate(); }
 
 void TCustomZYQLabel::Paint(TCanvas &ACanvas)
 {
@@ -371,35 +361,15 @@ void TCustomZYQLabel::UpdateLinkState()
         unsetCursor();
 }
 
-void TCustomZYQLabel::WatchParent()
-{
-    if (FWatchedParent)
-        FWatchedParent->removeEventFilter(this);
-    FWatchedParent = parentWidget();
-    if (FWatchedParent)
-        FWatchedParent->installEventFilter(this);
-}
-
 bool TCustomZYQLabel::event(QEvent *AEvent)
 {
-    switch (AEvent->type()) {
-    case QEvent::Polish:
-        RunPrePaint();
-        break;
-    case QEvent::ParentChange:
-        WatchParent();
-        Invalidate();
-        break;
-    default:
-        break;
-    }
+    FPaintTime.ControlEvent(AEvent);
     return QWidget::event(AEvent);
 }
 
 bool TCustomZYQLabel::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AWatched == FWatchedParent && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::PaletteChange))
-        Invalidate();
+    FPaintTime.ParentEvent(AWatched, AEvent);
     return QWidget::eventFilter(AWatched, AEvent);
 }
 

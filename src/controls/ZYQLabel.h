@@ -13,8 +13,8 @@
 #include "ZYQ_CompUtils.h"
 #include "ZYQ_FontOptions.h"
 #include "ZYQ_GraphicTypes.h"
+#include "ZYQ_PaintTime.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -136,7 +136,6 @@ private:
     void ApplyAutoSize();
     void ApplyAutoHint();
     void UpdateToolTip();
-    void WatchParent();
     // Where the caption starts (x) and the top of its first line (y).
     QPoint TextOrigin(int ACaptionWidth, int ALineHeight) const;
     // The caption as it fits the label, in the canvas's colour and font.
@@ -159,9 +158,8 @@ private:
     TColor FFontColor = 0;
     QString FHint;
     bool FShowHint = false;
-    bool FInPrePaint = false;
     bool FLeftPressed = false;
-    QPointer<QWidget> FWatchedParent;
+    TPaintTimeWrites FPaintTime;
 };
 
 class TZYQLabel : public TCustomZYQLabel {

@@ -30,7 +30,8 @@ QRegion RoundedRegion(int AWidth, int AHeight)
 
 } // namespace
 
-TGradientPanel::TGradientPanel(QWidget *AParent) : QWidget(AParent)
+TGradientPanel::TGradientPanel(QWidget *AParent)
+    : QWidget(AParent), FPaintTime(this, [this] { PrePaint(); }, {QEvent::PaletteChange})
 {
     // No colour of its own yet: the first paint takes the parent's (see UseParentColor).
     FBgColor = 0;
@@ -41,7 +42,7 @@ TGradientPanel::TGradientPanel(QWidget *AParent) : QWidget(AParent)
     FGradient.OnChange = [this] { Invalidate(); };
     setFocusPolicy(Qt::NoFocus);
     FLayout = new TVclAlignLayout(this);
-    WatchParent();
+    FPaintTime.WatchParent();
 }
 
 TGradientPanel::~TGradientPanel()
@@ -154,21 +155,9 @@ void TGradientPanel::PrePaint()
     }
 }
 
-void TGradientPanel::RunPrePaint()
-{
-    if (FInPrePaint)
-        return;
-    FInPrePaint = true;
-    PrePaint();
-    FInPrePaint = false;
-}
+void TGradientPanel::RunPrePaint() { FPaintTime.Run(); }
 
-void TGradientPanel::Invalidate()
-{
-    if (testAttribute(Qt::WA_WState_Polished))
-        RunPrePaint();
-    update();
-}
+void TGradientPanel::Invalidate() { FPaintTime.Invalidate(); }
 
 void TGradientPanel::Paint(TCanvas &ACanvas)
 {
@@ -193,35 +182,15 @@ void TGradientPanel::paintEvent(QPaintEvent *AEvent)
     Paint(Canvas);
 }
 
-void TGradientPanel::WatchParent()
-{
-    if (FWatchedParent)
-        FWatchedParent->removeEventFilter(this);
-    FWatchedParent = parentWidget();
-    if (FWatchedParent)
-        FWatchedParent->installEventFilter(this);
-}
-
 bool TGradientPanel::event(QEvent *AEvent)
 {
-    switch (AEvent->type()) {
-    case QEvent::Polish:
-        RunPrePaint();
-        break;
-    case QEvent::ParentChange:
-        WatchParent();
-        Invalidate();
-        break;
-    default:
-        break;
-    }
+    FPaintTime.ControlEvent(AEvent);
     return QWidget::event(AEvent);
 }
 
 bool TGradientPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AWatched == FWatchedParent && AEvent->type() == QEvent::PaletteChange)
-        Invalidate();
+    FPaintTime.ParentEvent(AWatched, AEvent);
     return QWidget::eventFilter(AWatched, AEvent);
 }
 

@@ -20,9 +20,9 @@
 #include "ZYQ_Canvas.h"
 #include "ZYQ_CompUtils.h"
 #include "ZYQ_GraphicTypes.h"
+#include "ZYQ_PaintTime.h"
 
 #include <QMargins>
-#include <QPointer>
 #include <QWidget>
 
 class TVclAlignLayout;
@@ -105,7 +105,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
 
 private:
-    void WatchParent();
     void UpdateContentsMargins();
 
     TColor FBgColor;
@@ -119,9 +118,8 @@ private:
     int FBorderWidth = 0;
     QMargins FPadding;
     bool FTabStop = false;
-    bool FInPrePaint = false;
     bool FLeftPressed = false;
-    QPointer<QWidget> FWatchedParent;
+    TPaintTimeWrites FPaintTime;
     TVclAlignLayout *FLayout;
 };
 
