@@ -6,6 +6,7 @@
 #include "ReportHtmlTags.h"
 #include "frxExportFile.h"
 #include "frxExportMatrix.h"
+#include "private/frxMarkup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,13 +34,6 @@ QString Translated(const char *AText, const QString &AParam)
     return QString(Text).replace(QLatin1String("%s1"), AParam);
 }
 
-QString Attr(const char *AName, const QString &AValue)
-{
-    return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + AValue + QLatin1Char('"');
-}
-
-QString Attr(const char *AName, qint64 AValue) { return Attr(AName, QString::number(AValue)); }
-
 // A real number as the style sheet takes it: "." and no needless digits.
 QString CssNumber(double AValue) { return QString::number(AValue, 'g', 15); }
 
@@ -60,20 +54,10 @@ QString EscapeText(const QString &AText, bool &AAfterCR)
         case u'\n':
             Result += AfterCR ? QStringLiteral("<br>") : QStringLiteral("\n");
             break;
-        case u'"':
-            Result += QStringLiteral("&quot;");
-            break;
-        case u'&':
-            Result += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            Result += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            Result += QStringLiteral("&gt;");
-            break;
         default:
-            if (U >= 32 || U == u'\t')
+            if (const char *Reference = frxMarkupReference(U))
+                Result += QLatin1String(Reference);
+            else if (U >= 32 || U == u'\t')
                 Result += C;
         }
     }
@@ -95,15 +79,6 @@ QString TrimControls(const QString &AText)
     while (To > From && AText.at(To - 1).unicode() <= 32)
         --To;
     return AText.mid(From, To - From);
-}
-
-// The lines of an object as one text, without one line end at its end.
-QString ObjectText(const TfrxIEMObject &AObj)
-{
-    QString Text = AObj.Memo.join(QStringLiteral("\r\n"));
-    if (Text.endsWith(QStringLiteral("\r\n")))
-        Text.chop(2);
-    return Text;
 }
 
 // "name.files" for "name.htm": the picture folder's name beside a document.
@@ -229,10 +204,10 @@ void TfrxHTMLExport::TDocument::Write()
         WriteStyles();
     Line(QStringLiteral("</head>"));
     Line(QStringLiteral("<body"));
-    Line(Attr("bgcolor", QStringLiteral("#FFFFFF")) + Attr("text", QStringLiteral("#000000")) + QLatin1Char('>'));
+    Line(frxAttr("bgcolor", QStringLiteral("#FFFFFF")) + frxAttr("text", QStringLiteral("#000000")) + QLatin1Char('>'));
     for (const QString &L : FOwner.HTMLDocumentBody)
         Line(L);
-    Line(QStringLiteral("<a") + Attr("name", QStringLiteral("PageN1")) + QStringLiteral("></a>"));
+    Line(QStringLiteral("<a") + frxAttr("name", QStringLiteral("PageN1")) + QStringLiteral("></a>"));
     Line(TableStart(false));
     Line(ColumnRow());
 
@@ -248,7 +223,8 @@ void TfrxHTMLExport::TDocument::Write()
         if (H == 0)
             H = 1;
         Row = QStringLiteral("<tr") +
-              Attr("style", QStringLiteral("height:") + QString::number(H) + QStringLiteral("px")) + QLatin1Char('>');
+              frxAttr("style", QStringLiteral("height:") + QString::number(H) + QStringLiteral("px")) +
+              QLatin1Char('>');
         for (int x = 0; x + 1 < Width; ++x) {
             const int Index = FGrid.GetCell(x, y);
             TfrxIEMObject *Obj = FGrid.GetObjectById(Index);
@@ -266,7 +242,7 @@ void TfrxHTMLExport::TDocument::Write()
             Line(QStringLiteral("</table>"));
             TableOpen = false;
             if (y + 2 < Height) {
-                Line(QStringLiteral("<a") + Attr("name", QStringLiteral("PageN") + QString::number(Page + 1)) +
+                Line(QStringLiteral("<a") + frxAttr("name", QStringLiteral("PageN") + QString::number(Page + 1)) +
                      QStringLiteral("></a>"));
                 Line(TableStart(true));
                 Line(ColumnRow());
@@ -287,7 +263,7 @@ void TfrxHTMLExport::TDocument::WriteStyles()
     Line(QStringLiteral(".page_break {page-break-before: always;}"));
     for (int i = 0; i < FGrid.GetStylesCount(); ++i) {
         const TfrxIEMStyle &S = *FGrid.GetStyleById(i);
-        Line(QStringLiteral(".s") + QString::number(i) + QStringLiteral(" {"));
+        Line(QLatin1Char('.') + frxStyleName(i) + QStringLiteral(" {"));
         Line(QStringLiteral(" font-family: ") + S.Font.Name + QLatin1Char(';'));
         Line(QStringLiteral(" font-size: ") + QString::number(Round(S.Font.Size * 96 / 72)) + QStringLiteral("px;"));
         QString Font = QStringLiteral(" color: ") + WebColor(S.Font.Color) + QLatin1Char(';');
@@ -333,22 +309,22 @@ QString TfrxHTMLExport::TDocument::TableStart(bool APageBreak) const
 {
     QString Result = QStringLiteral("<table");
     if (FOwner.FixedWidth)
-        Result += Attr("width", Round(FGrid.MaxWidth() - FGrid.Left()));
+        Result += frxAttr("width", Round(FGrid.MaxWidth() - FGrid.Left()));
     if (FOwner.Centered)
-        Result += Attr("align", QStringLiteral("center"));
-    Result += Attr("border", 0) + Attr("cellspacing", 0) + Attr("cellpadding", 0);
+        Result += frxAttr("align", QStringLiteral("center"));
+    Result += frxAttr("border", 0) + frxAttr("cellspacing", 0) + frxAttr("cellpadding", 0);
     if (APageBreak)
-        Result += Attr("class", QStringLiteral("page_break"));
+        Result += frxAttr("class", QStringLiteral("page_break"));
     return Result + QLatin1Char('>');
 }
 
 QString TfrxHTMLExport::TDocument::ColumnRow() const
 {
-    QString Result = QStringLiteral("<tr") + Attr("style", QStringLiteral("height: 1px")) + QLatin1Char('>');
+    QString Result = QStringLiteral("<tr") + frxAttr("style", QStringLiteral("height: 1px")) + QLatin1Char('>');
     if (FGrid.Width() < 2)
         Result += QStringLiteral("<td/>");
     for (int x = 0; x + 1 < FGrid.Width(); ++x)
-        Result += QStringLiteral("<td") + Attr("width", Round(FGrid.GetXPosById(x + 1) - FGrid.GetXPosById(x))) +
+        Result += QStringLiteral("<td") + frxAttr("width", Round(FGrid.GetXPosById(x + 1) - FGrid.GetXPosById(x))) +
                   QStringLiteral("/>");
     return Result + QStringLiteral("</tr>");
 }
@@ -360,20 +336,20 @@ QString TfrxHTMLExport::TDocument::Cell(int AIndex)
     FGrid.GetObjectPos(AIndex, x, y, dx, dy);
     QString Result = QStringLiteral("<td");
     if (dx > 1)
-        Result += Attr("colspan", dx);
+        Result += frxAttr("colspan", dx);
     if (dy > 1)
-        Result += Attr("rowspan", dy);
+        Result += frxAttr("rowspan", dy);
     if (FOwner.ExportStyles && Obj.StyleIndex >= 0)
-        Result += Attr("class", QStringLiteral("s") + QString::number(Obj.StyleIndex));
-    if (TrimControls(ObjectText(Obj)).isEmpty())
-        Result += Attr("style", QStringLiteral("font-size:1px"));
+        Result += frxAttr("class", frxStyleName(Obj.StyleIndex));
+    if (TrimControls(frxObjectText(Obj)).isEmpty())
+        Result += frxAttr("style", QStringLiteral("font-size:1px"));
     Result += QLatin1Char('>');
     const bool Link = !Obj.URL.isEmpty();
     if (Link) {
         QString Url = Obj.URL;
         if (Url.startsWith(QLatin1Char('@')))
             Url.replace(0, 1, QStringLiteral("#PageN"));
-        Result += QStringLiteral("<a") + Attr("href", EscapeText(Url));
+        Result += QStringLiteral("<a") + frxAttr("href", EscapeText(Url));
         if (!FOwner.URLTarget.isEmpty())
             Result += QStringLiteral(" target=") + FOwner.URLTarget;
         Result += QLatin1Char('>');
@@ -386,7 +362,7 @@ QString TfrxHTMLExport::TDocument::Cell(int AIndex)
 
 QString TfrxHTMLExport::TDocument::TextContent(const TfrxIEMObject &AObj) const
 {
-    const QString Text = ObjectText(AObj);
+    const QString Text = frxObjectText(AObj);
     const int BaseStyle = AObj.Style ? AObj.Style->Font.Style : 0;
     const int32_t BaseColor = AObj.Style ? AObj.Style->Font.Color : frxClBlack;
     // Only a view that allows tags has them interpreted: a file named "<b>x</b>.txt" keeps its name.
@@ -408,7 +384,7 @@ QString TfrxHTMLExport::TDocument::TextContent(const TfrxIEMObject &AObj) const
         if (Run.Style & fsStrikeOut)
             S = QStringLiteral("<s>") + S + QStringLiteral("</s>");
         if (Run.Color != frxClBlack)
-            S = QStringLiteral("<span") + Attr("style", QStringLiteral("color:") + WebColor(Run.Color)) +
+            S = QStringLiteral("<span") + frxAttr("style", QStringLiteral("color:") + WebColor(Run.Color)) +
                 QLatin1Char('>') + S + QStringLiteral("</span>");
         Result += S;
     }
@@ -442,8 +418,8 @@ QString TfrxHTMLExport::TDocument::PictureContent(const TfrxIEMObject &AObj)
     // Each part of the link is percent-encoded: "C# list.files" would otherwise end the link at "#".
     const QString Link = QString::fromLatin1(QUrl::toPercentEncoding(PictureFolderName(Document))) + QLatin1Char('/') +
                          QString::fromLatin1(QUrl::toPercentEncoding(Name));
-    return QStringLiteral("<img") + Attr("src", Link) + Attr("width", AObj.Image.width()) +
-           Attr("height", AObj.Image.height()) + Attr("alt", QString()) + QLatin1Char('>');
+    return QStringLiteral("<img") + frxAttr("src", Link) + frxAttr("width", AObj.Image.width()) +
+           frxAttr("height", AObj.Image.height()) + frxAttr("alt", QString()) + QLatin1Char('>');
 }
 
 // ---- the writer ----------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "frxExportFile.h"
 #include "frxExportMatrix.h"
 #include "frxStorage.h"
+#include "private/frxMarkup.h"
 
 #include <QLocale>
 
@@ -29,32 +30,20 @@ QString XmlText(const QString &AText)
         case u'\n':
             Result += QStringLiteral("&#10;");
             break;
-        case u'"':
-            Result += QStringLiteral("&quot;");
-            break;
-        case u'&':
-            Result += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            Result += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            Result += QStringLiteral("&gt;");
-            break;
         default:
-            if (U >= 32 && U != 0xFFFE && U != 0xFFFF)
+            if (const char *Reference = frxMarkupReference(U))
+                Result += QLatin1String(Reference);
+            else if (U >= 32 && U != 0xFFFE && U != 0xFFFF)
                 Result += C;
         }
     }
     return Result;
 }
 
-QString Attr(const char *AName, const QString &AValue)
-{
-    return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + XmlText(AValue) + QLatin1Char('"');
-}
+QString Attr(const char *AName, const QString &AValue) { return frxAttr(AName, XmlText(AValue)); }
 
-QString Attr(const char *AName, qint64 AValue) { return Attr(AName, QString::number(AValue)); }
+// Digits need no escaping.
+QString Attr(const char *AName, qint64 AValue) { return frxAttr(AName, AValue); }
 
 // Two decimals with "." whatever the locale.
 QString Fixed2(double AValue) { return FormatDecimal(AValue, 2, QLatin1Char('.')); }
@@ -246,7 +235,7 @@ void TfrxXMLExport::TWorkbook::WriteStyles()
     Line(QStringLiteral("<Styles>"));
     for (int i = 0; i < FGrid.GetStylesCount(); ++i) {
         const TfrxIEMStyle &S = *FGrid.GetStyleById(i);
-        Line(QStringLiteral("<Style") + Attr("ss:ID", QStringLiteral("s") + QString::number(i)) + QLatin1Char('>'));
+        Line(QStringLiteral("<Style") + Attr("ss:ID", frxStyleName(i)) + QLatin1Char('>'));
         QString Font = QStringLiteral("<Font") + Attr("ss:FontName", S.Font.Name) +
                        Attr("ss:Size", FormatGeneral(S.Font.Size, QLatin1Char('.'))) +
                        Attr("ss:Color", WebColor(S.Font.Color));
@@ -299,11 +288,9 @@ void TfrxXMLExport::TWorkbook::WriteCell(int AIndex, int AColumn)
     if (dy > 1)
         Cell += Attr("ss:MergeDown", dy - 1);
     if (FOwner.ExportStyles && Obj.StyleIndex >= 0)
-        Cell += Attr("ss:StyleID", QStringLiteral("s") + QString::number(Obj.StyleIndex));
+        Cell += Attr("ss:StyleID", frxStyleName(Obj.StyleIndex));
     Line(Cell + QLatin1Char('>'));
-    QString Text = Obj.Memo.join(QStringLiteral("\r\n"));
-    if (Text.endsWith(QStringLiteral("\r\n")))
-        Text.chop(2);
+    const QString Text = frxObjectText(Obj);
     // An empty text stays a text cell: an empty number is no number.
     if (Obj.Style && Obj.Style->DisplayFormat.Kind == fkNumeric && !Text.isEmpty() && IsNumberText(Text))
         Line(QStringLiteral("<Data") + Attr("ss:Type", QStringLiteral("Number")) + QLatin1Char('>') +
