@@ -84,6 +84,55 @@ QString PrinterFailure(const QPrinter &APrinter)
 
 QColor ToQColor(int32_t AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
 
+// The column cells of a folder row or a file row, laid into ABand, and the values they show named in ADataSet:
+// the folder level first (the indent reads it), then with an icon its square and the values it is drawn from,
+// then one text cell per column, the first one narrowed by the icon's square. The two rows differ only in what
+// the caller passes: the cells' names (ANamePrefix plus the column's number), where the cells begin (ATop: a
+// folder row below the space between folders, a file row at the band's top) and whether the icon is stretched
+// to its square (folder rows) or drawn at its own size (file rows).
+void CreateColumnCells(TfrxBand &ABand, TfrxUserDataSet &ADataSet, const TDisplay &ADisplay, bool AShowIcon,
+                       const QString &ANamePrefix, double ATop, bool AStretchIcon)
+{
+    const TColumnInfoList &Columns = Profile->Columns();
+    if (Columns.Count() == 0)
+        return;
+    ADataSet.Fields << QStringLiteral("FolderLevel");
+
+    const double CellHeight = ABand.Height - ATop;
+    TfrxPictureView *Picture = nullptr;
+    double X = 0;
+    if (AShowIcon && ReportHelper->CanShowIcon()) {
+        ADataSet.Fields << QStringLiteral("PathForIcon") << QStringLiteral("IsFile");
+        Picture = new TfrxPictureView(&ABand);
+        Picture->CreateUniqueName();
+        Picture->DataSet = &ADataSet;
+        Picture->DataField = QStringLiteral("PathForIcon");
+        Picture->SetBounds(0, ATop, CellHeight, CellHeight);
+        Picture->Stretched = AStretchIcon;
+        Picture->TransparentColor = ADisplay.BgColor();
+        X = Picture->Width;
+    }
+    for (int i = 0; i < Columns.Count(); ++i) {
+        const TColumnInfo &Column = *Columns.Items(i);
+        const QString Field = GetPropertyName(Column.Kind());
+        ADataSet.Fields << Field;
+        auto *Memo = new TfrxMemoView(&ABand);
+        Memo->Name = ANamePrefix + QString::number(i + 1);
+        Memo->DataSet = &ADataSet;
+        Memo->DataField = Field;
+        Memo->GapY = 0;
+        const double Width = std::max(0.0, Column.WidthAsExtended() - (i == 0 && Picture ? Picture->Width : 0));
+        Memo->SetBounds(X, ATop, Width, CellHeight);
+        X += Width;
+        if (i == 0 && Picture)
+            ReportHelper->FormatMemoWithIcon(*Memo, *Picture, ADisplay, Column.Alignment());
+        else
+            ReportHelper->FormatMemo(*Memo, ADisplay, Column.Alignment());
+        if (Column.Kind() == sokWhiteSpace)
+            Memo->Frame.Edit().SetSide(ftLeft, false);
+    }
+}
+
 } // namespace
 
 TReportGenerator::TReportGenerator(TfrxReport *AReport, IPrintDialog *APrintDialog)
@@ -429,7 +478,6 @@ void TReportGenerator::CreateColumnHeader()
 void TReportGenerator::CreateMasterData()
 {
     const TFolderInfo &Folder = *Profile->PeInfoDict().PeInfoFolderInfo();
-    const TColumnInfoList &Columns = Profile->Columns();
     const int VSpace = ReportHelper->GetVSpaceBetweenFolders();
     auto *Band = new TfrxMasterData(FReportPage);
     FMasterData = Band;
@@ -439,43 +487,11 @@ void TReportGenerator::CreateMasterData()
     Band->PrintIfDetailEmpty = true;
     Band->Visible = Folder.Checked();
     FMasterDs->Fields.clear();
+    // Without folder rows the band carries no cells (the folder summary may still add its own).
     if (!Folder.Checked())
         return;
-    if (Columns.Count() > 0)
-        FMasterDs->Fields << QStringLiteral("FolderLevel");
-
-    TfrxPictureView *Picture = nullptr;
-    double X = 0;
-    if (Columns.Count() > 0 && Folder.ShowIcon() && ReportHelper->CanShowIcon()) {
-        FMasterDs->Fields << QStringLiteral("PathForIcon") << QStringLiteral("IsFile");
-        Picture = new TfrxPictureView(Band);
-        Picture->CreateUniqueName();
-        Picture->DataSet = FMasterDs.get();
-        Picture->DataField = QStringLiteral("PathForIcon");
-        const double Side = Band->Height - VSpace;
-        Picture->SetBounds(0, VSpace, Side, Side);
-        Picture->TransparentColor = Folder.Display().BgColor();
-        X = Picture->Width;
-    }
-    for (int i = 0; i < Columns.Count(); ++i) {
-        const TColumnInfo &Column = *Columns.Items(i);
-        const QString Field = GetPropertyName(Column.Kind());
-        FMasterDs->Fields << Field;
-        auto *Memo = new TfrxMemoView(Band);
-        Memo->Name = QStringLiteral("memoMaster") + QString::number(i + 1);
-        Memo->DataSet = FMasterDs.get();
-        Memo->DataField = Field;
-        Memo->GapY = 0;
-        const double Width = std::max(0.0, Column.WidthAsExtended() - (i == 0 && Picture ? Picture->Width : 0));
-        Memo->SetBounds(X, VSpace, Width, Band->Height - VSpace);
-        X += Width;
-        if (i == 0 && Picture)
-            ReportHelper->FormatMemoWithIcon(*Memo, *Picture, Folder.Display(), Column.Alignment());
-        else
-            ReportHelper->FormatMemo(*Memo, Folder.Display(), Column.Alignment());
-        if (Column.Kind() == sokWhiteSpace)
-            Memo->Frame.Edit().SetSide(ftLeft, false);
-    }
+    CreateColumnCells(*Band, *FMasterDs, Folder.Display(), Folder.ShowIcon(), QStringLiteral("memoMaster"), VSpace,
+                      true);
 }
 
 void TReportGenerator::CreateFolderSummary()
@@ -505,7 +521,6 @@ void TReportGenerator::CreateFolderSummary()
 void TReportGenerator::CreateDetailData()
 {
     const TFileInfo &File = *Profile->PeInfoDict().PeInfoFileInfo();
-    const TColumnInfoList &Columns = Profile->Columns();
     auto *Band = new TfrxDetailData(FReportPage);
     FDetailsData = Band;
     Band->Name = QStringLiteral("DetailData1");
@@ -514,41 +529,8 @@ void TReportGenerator::CreateDetailData()
     Band->PrintIfDetailEmpty = true;
     Band->Visible = File.Checked();
     FDetailDs->Fields.clear();
-    if (Columns.Count() > 0)
-        FDetailDs->Fields << QStringLiteral("FolderLevel");
-
-    TfrxPictureView *Picture = nullptr;
-    double X = 0;
-    if (Columns.Count() > 0 && File.ShowIcon() && ReportHelper->CanShowIcon()) {
-        FDetailDs->Fields << QStringLiteral("PathForIcon") << QStringLiteral("IsFile");
-        Picture = new TfrxPictureView(Band);
-        Picture->CreateUniqueName();
-        Picture->DataSet = FDetailDs.get();
-        Picture->DataField = QStringLiteral("PathForIcon");
-        Picture->SetBounds(0, 0, Band->Height, Band->Height);
-        Picture->Stretched = false;
-        Picture->TransparentColor = File.Display().BgColor();
-        X = Picture->Width;
-    }
-    for (int i = 0; i < Columns.Count(); ++i) {
-        const TColumnInfo &Column = *Columns.Items(i);
-        const QString Field = GetPropertyName(Column.Kind());
-        FDetailDs->Fields << Field;
-        auto *Memo = new TfrxMemoView(Band);
-        Memo->Name = QStringLiteral("memoDetails") + QString::number(i + 1);
-        Memo->DataSet = FDetailDs.get();
-        Memo->DataField = Field;
-        Memo->GapY = 0;
-        const double Width = std::max(0.0, Column.WidthAsExtended() - (i == 0 && Picture ? Picture->Width : 0));
-        Memo->SetBounds(X, 0, Width, Band->Height);
-        X += Width;
-        if (i == 0 && Picture)
-            ReportHelper->FormatMemoWithIcon(*Memo, *Picture, File.Display(), Column.Alignment());
-        else
-            ReportHelper->FormatMemo(*Memo, File.Display(), Column.Alignment());
-        if (Column.Kind() == sokWhiteSpace)
-            Memo->Frame.Edit().SetSide(ftLeft, false);
-    }
+    // Unlike the folder band, the file band gets its cells even while its rows are not shown.
+    CreateColumnCells(*Band, *FDetailDs, File.Display(), File.ShowIcon(), QStringLiteral("memoDetails"), 0, false);
 }
 
 void TReportGenerator::CreatePageHeader()
