@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 
-#include <atomic>
 #include <mutex>
 
 namespace {
@@ -36,12 +35,14 @@ constexpr const char *CTexts[] = {"Vom",
 
 constexpr const char *CLoadErrorText = "Fehler beim Laden der MediaInfo.dll";
 
-// Written during start-up, before any scan, or by the first reader that needs it (under GDeferLock).
-void *GVideoDLLHandle = nullptr;
-
-// A library to bind when the first audio or video file is read (LoadVideoDLLOnFirstUse).
-std::mutex GDeferLock;
-std::atomic<bool> GDeferred{false};
+// The binding's handle, and a library waiting to be bound when the first audio or video file is read
+// (LoadVideoDLLOnFirstUse). Readers take a copy of the handle for their read, so dropping it here never
+// deletes a handle a reader still uses: the last copy deletes it. The handle's holder is never destroyed:
+// deleting a handle after the library's own teardown at the end of the program would reach into freed
+// memory, so FreeMetaReaders drops it before.
+std::mutex GBindingLock;
+MediaInfoDll::THandle &GVideoDLLHandle = *new MediaInfoDll::THandle;
+bool GDeferred = false;
 QString GDeferredLibrary;
 
 // The readers that stand in for absent ones: reset once, never written.
@@ -83,11 +84,11 @@ void ReportLoadError(const QString &ADetail, bool AInBox)
         ShowMessageDlg(MetaText(CLoadErrorText), mtError);
 }
 
-// Binds AFileName, else the system's library. A failure is shown in a box when AShowError is set, else it
-// goes to the error output only.
-bool BindVideoDLL(const QString &AFileName, bool AShowError)
+// Binds AFileName, else the system's library, and takes a handle of it in place of the one before (called
+// with GBindingLock held). A failure is returned as its reason: the caller reports it once the lock is free.
+bool BindVideoDLL(const QString &AFileName, QString &AError)
 {
-    GVideoDLLHandle = nullptr;
+    GVideoDLLHandle.reset();
     QString Error;
     MediaInfoDll::TLoadResult Result = MediaInfoDll::LoadLibrary(AFileName, &Error);
     if (Result == MediaInfoDll::lrNotFound)
@@ -100,21 +101,33 @@ bool BindVideoDLL(const QString &AFileName, bool AShowError)
             return true;
         Error = QStringLiteral("MediaInfo_New gave no handle");
     }
-    ReportLoadError(Error, AShowError);
+    AError = Error;
     return false;
 }
 
-// The handle for a reader, binding a library waiting for its first use.
-void *VideoHandleForReading()
+// The handle for a reader's read, binding a library waiting for its first use.
+MediaInfoDll::THandle VideoHandleForReading()
 {
-    if (GDeferred.load(std::memory_order_acquire)) {
-        const std::lock_guard<std::mutex> Guard(GDeferLock);
-        if (GDeferred.load(std::memory_order_relaxed)) {
-            BindVideoDLL(GDeferredLibrary, false);
-            GDeferred.store(false, std::memory_order_release);
+    QString Error;
+    MediaInfoDll::THandle Handle;
+    {
+        const std::lock_guard<std::mutex> Guard(GBindingLock);
+        if (GDeferred) {
+            GDeferred = false;
+            BindVideoDLL(GDeferredLibrary, Error);
         }
+        Handle = GVideoDLLHandle;
     }
-    return GVideoDLLHandle;
+    if (!Error.isEmpty())
+        ReportLoadError(Error, false);
+    return Handle;
+}
+
+// Drops the handle and a binding waiting for its first use (called with GBindingLock held).
+void DropBinding()
+{
+    GDeferred = false;
+    GVideoDLLHandle.reset();
 }
 
 } // namespace
@@ -146,8 +159,9 @@ void TMetaInfo::LoadFromFile(const QString &AFileName)
     if (!IsNativeFile(AFileName))
         return;
     if (IsAudioFile(AFileName)) {
+        const MediaInfoDll::THandle Handle = VideoHandleForReading(); // held for the whole read
         FAudio = std::make_unique<TAudioInfo>();
-        FAudio->LoadFromFile(VideoHandleForReading(), AFileName);
+        FAudio->LoadFromFile(Handle.get(), AFileName);
     } else if (IsPdfFile(AFileName)) {
         FPdf = std::make_unique<TPDFInfo>();
         FPdf->LoadFromFile(AFileName);
@@ -158,8 +172,9 @@ void TMetaInfo::LoadFromFile(const QString &AFileName)
         FDocument = std::make_unique<TDocumentInfo>();
         FDocument->LoadFromFileX(AFileName);
     } else if (IsVideoFile(AFileName)) {
+        const MediaInfoDll::THandle Handle = VideoHandleForReading(); // held for the whole read
         FVideo = std::make_unique<TVideoInfo>();
-        FVideo->LoadFromFile(VideoHandleForReading(), AFileName);
+        FVideo->LoadFromFile(Handle.get(), AFileName);
     } else if (IsEmailFile(AFileName)) {
         FEmail = std::make_unique<TEmailInfo>();
         FEmail->LoadFromFile(AFileName);
@@ -299,25 +314,33 @@ const TEmailInfo &TMetaInfo::Email() const { return ReaderOrEmpty(FEmail, GEmpty
 
 bool TMetaInfo::LoadVideoDLL(const QString &AFileName)
 {
-    UnLoadVideoDLL();
-    return BindVideoDLL(AFileName, true);
+    QString Error;
+    bool Bound;
+    {
+        const std::lock_guard<std::mutex> Guard(GBindingLock);
+        DropBinding();
+        Bound = BindVideoDLL(AFileName, Error);
+    }
+    if (!Error.isEmpty())
+        ReportLoadError(Error, true);
+    return Bound;
 }
 
 void TMetaInfo::LoadVideoDLLOnFirstUse(const QString &AFileName)
 {
-    UnLoadVideoDLL();
-    const std::lock_guard<std::mutex> Guard(GDeferLock);
+    const std::lock_guard<std::mutex> Guard(GBindingLock);
+    DropBinding();
     GDeferredLibrary = AFileName;
-    GDeferred.store(true, std::memory_order_release);
+    GDeferred = true;
 }
 
 void TMetaInfo::UnLoadVideoDLL()
 {
-    GDeferred.store(false, std::memory_order_release);
-    GVideoDLLHandle = nullptr;
+    const std::lock_guard<std::mutex> Guard(GBindingLock);
+    DropBinding();
 }
 
-void *TMetaInfo::VideoDLLHandle() { return VideoHandleForReading(); }
+std::shared_ptr<void> TMetaInfo::VideoDLLHandle() { return VideoHandleForReading(); }
 
 void CreateMetaReaders()
 {
@@ -339,6 +362,8 @@ void CreateMetaReaders()
 
 void FreeMetaReaders()
 {
+    // The program ends: the library deletes its handle (once the last reader has let go of it).
+    TMetaInfo::UnLoadVideoDLL();
     GEmpty.reset();
     FreeWMATagIOUnit();
     FreeAudioMediaInfoUnit();

@@ -57,11 +57,13 @@ public:
     // a listing without such files never loads the library. A failure then goes to the error output,
     // not into a box (command mode has no window, and the scan thread must not show one).
     static void LoadVideoDLLOnFirstUse(const QString &AFileName);
-    // Forgets the handle, and a binding still waiting for its first use (neither deletes the handle nor
-    // unloads the library).
+    // Drops the handle, and a binding still waiting for its first use. The library deletes the handle
+    // once no reader uses it any more; the library itself stays loaded. Binding again drops the
+    // handle before as well.
     static void UnLoadVideoDLL();
     // The process-wide media-information handle shared by the audio and video readers; null when none.
-    static void *VideoDLLHandle();
+    // A reader keeps the copy for its whole read.
+    static std::shared_ptr<void> VideoDLLHandle();
 
     // The date a picture was taken: the EXIF date, else the IPTC date, else the no-date value.
     static TDateTime PhotoDateOf(const TExifInfo &AExif, const TIptcInfo &AIptc);

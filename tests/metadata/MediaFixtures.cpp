@@ -160,8 +160,9 @@ QString MediaFixture(const char *AName)
 
 void *SystemMediaInfoHandle()
 {
-    static void *const Handle = [] {
+    // Deleted at the end of the run, before the library (loaded first) tears itself down.
+    static const THandle Handle = [] {
         return LoadLibrary(QString::fromLatin1(CLibraryName)) == lrLoaded ? MediaInfo_New() : nullptr;
     }();
-    return Handle;
+    return Handle.get();
 }

@@ -1,5 +1,6 @@
 #include "QEM.RTL.Meta.Utils.h"
 
+#include "MediaInfoLibrary.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "metadata/MediaFixtures.h"
 #include "metadata/PictureFixtures.h"
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -434,4 +438,63 @@ TEST_F(MetaUtilsTest, LoadVideoDllTakesTheProgramFolderFileOrTheSystemLibrary)
     EXPECT_EQ(TMetaInfo::VideoDLLHandle(), nullptr);
     if (!Bound)
         GTEST_SKIP() << "no media-information library on this system";
+}
+
+// Each binding owns one handle: binding again or unbinding lets the library delete it, but only once no reader
+// holds it any more, so a scan reading in the background meanwhile never uses a deleted handle.
+TEST_F(MetaUtilsTest, EachBindingOwnsOneHandleThatLivesWhileAReaderUsesIt)
+{
+    if (!SystemMediaInfoHandle())
+        GTEST_SKIP() << "no media-information library on this system";
+    const std::size_t Before = MediaInfoDll::LiveHandles();
+    const QString SystemLibrary = Dir.filePath("missing/libmediainfo.so.0");
+    const QString Clip = MediaFixture("video/pal-16x9.mp4");
+
+    // Bound, bound again, bound on first use: one handle at a time, none once unbound.
+    ASSERT_TRUE(TMetaInfo::LoadVideoDLL(SystemLibrary));
+    ASSERT_TRUE(TMetaInfo::LoadVideoDLL(SystemLibrary));
+    EXPECT_EQ(MediaInfoDll::LiveHandles(), Before + 1);
+    TMetaInfo::LoadVideoDLLOnFirstUse(SystemLibrary);
+    EXPECT_EQ(MediaInfoDll::LiveHandles(), Before);
+    TMetaInfo Info;
+    Info.LoadFromFile(Clip);
+    EXPECT_EQ(Info.Video().FrameRate(), "25");
+    EXPECT_EQ(MediaInfoDll::LiveHandles(), Before + 1);
+    TMetaInfo::UnLoadVideoDLL();
+    EXPECT_EQ(MediaInfoDll::LiveHandles(), Before);
+
+    // A reader's copy outlives the unbinding; the library deletes the handle when the reader lets go of it.
+    ASSERT_TRUE(TMetaInfo::LoadVideoDLL(SystemLibrary));
+    std::shared_ptr<void> Held = TMetaInfo::VideoDLLHandle();
+    TMetaInfo::UnLoadVideoDLL();
+    EXPECT_EQ(MediaInfoDll::LiveHandles(), Before + 1);
+    TVideoInfo Video;
+    Video.LoadFromFile(Held.get(), Clip);
+    EXPECT_EQ(Video.FrameRate(), "25");
+    Held.reset();
+    EXPECT_EQ(MediaInfoDll::LiveHandles(), Before);
+
+    // A background reader while the binding changes under it: each read has the file's values or none.
+    std::atomic<bool> Stop{false};
+    std::atomic<int> Reads{0};
+    std::atomic<int> WrongReads{0};
+    std::thread Reader([&] {
+        TMetaInfo Background;
+        while (!Stop) {
+            Background.LoadFromFile(Clip);
+            if (Background.AreMetaDataAvailable(mdtVideo) && Background.Video().FrameRate() != "25")
+                ++WrongReads;
+            ++Reads;
+        }
+    });
+    for (int Cycle = 0; Cycle < 20 || Reads < 20; ++Cycle) {
+        TMetaInfo::LoadVideoDLL(SystemLibrary);
+        if (Cycle % 2 == 0)
+            TMetaInfo::UnLoadVideoDLL(); // else the next cycle binds over the handle
+    }
+    Stop = true;
+    Reader.join();
+    TMetaInfo::UnLoadVideoDLL();
+    EXPECT_EQ(WrongReads, 0);
+    EXPECT_EQ(MediaInfoDll::LiveHandles(), Before);
 }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@ using TNewFunc = void *(*)();
 using TOpenFunc = std::size_t (*)(void *, const wchar_t *);
 using TGetFunc = const wchar_t *(*)(void *, int, std::size_t, const wchar_t *, int, int);
 using TCloseFunc = void (*)(void *);
+using TDeleteFunc = void (*)(void *);
 
 struct TBinding {
     void *Library = nullptr;
@@ -30,10 +32,12 @@ struct TBinding {
     TOpenFunc Open = nullptr;
     TGetFunc Get = nullptr;
     TCloseFunc Close = nullptr;
+    TDeleteFunc Delete = nullptr;
 };
 
 std::mutex GBindLock;
 TBinding GBinding;
+std::atomic<std::size_t> GLiveHandles{0};
 
 // The prefetch's thread; its future waits for it when it goes out of scope at the end of the program too.
 std::mutex GPrefetchLock;
@@ -124,7 +128,8 @@ TLoadResult LoadLibrary(const QString &ALibrary, QString *AError)
     Binding.Open = LookUp<TOpenFunc>(Library, "MediaInfo_Open");
     Binding.Get = LookUp<TGetFunc>(Library, "MediaInfo_Get");
     Binding.Close = LookUp<TCloseFunc>(Library, "MediaInfo_Close");
-    if (!Binding.New || !Binding.Open || !Binding.Get || !Binding.Close) {
+    Binding.Delete = LookUp<TDeleteFunc>(Library, "MediaInfo_Delete");
+    if (!Binding.New || !Binding.Open || !Binding.Get || !Binding.Close || !Binding.Delete) {
         if (AError)
             *AError = QStringLiteral("%1: MediaInfo functions missing").arg(ALibrary);
         // Nothing of it was used, so it may go again (unless it is the bound one, loaded once more).
@@ -132,7 +137,9 @@ TLoadResult LoadLibrary(const QString &ALibrary, QString *AError)
             dlclose(Library);
         return lrFailed;
     }
-    GBinding = Binding;
+    // Readers call through the binding without the lock: binding the same library again leaves it as it is.
+    if (Library != GBinding.Library)
+        GBinding = Binding;
     return lrLoaded;
 }
 
@@ -143,7 +150,21 @@ bool IsLoaded()
 }
 
 // The binding is made during start-up, before any reader runs, so the calls read it without the lock.
-void *MediaInfo_New() { return GBinding.New ? GBinding.New() : nullptr; }
+THandle MediaInfo_New()
+{
+    void *Raw = GBinding.New ? GBinding.New() : nullptr;
+    if (!Raw)
+        return nullptr;
+    ++GLiveHandles;
+    // The library that made the handle deletes it, even when another one has been bound since (a bound
+    // library is never unloaded, so its functions stay).
+    return THandle(Raw, [Delete = GBinding.Delete](void *AHandle) {
+        Delete(AHandle);
+        --GLiveHandles;
+    });
+}
+
+std::size_t LiveHandles() { return GLiveHandles.load(); }
 
 std::size_t MediaInfo_Open(void *AHandle, const QString &AFileName)
 {

@@ -1,13 +1,14 @@
 #pragma once
 
-// The media-information library (libmediainfo), bound at run time. Readers call the four exports they
-// need through the functions below, with texts as QString; the library itself takes and gives wchar_t.
+// The media-information library (libmediainfo), bound at run time. Readers call the exports they need
+// through the functions below, with texts as QString; the library itself takes and gives wchar_t.
 // The library is loaded once and never unloaded; a failed bind keeps any earlier binding.
 
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
+#include <memory>
 
 namespace MediaInfoDll {
 
@@ -33,8 +34,14 @@ TLoadResult LoadLibrary(const QString &ALibrary, QString *AError = nullptr);
 void Prefetch(const QStringList &ACandidates);
 bool IsLoaded();
 
+// A handle of the library: the library deletes it (MediaInfo_Delete of the library that made it) when the
+// last copy goes, so a reader that holds a copy can go on using it after the binding has dropped its own.
+using THandle = std::shared_ptr<void>;
+
 // Null when no library is bound or it could not create a handle.
-void *MediaInfo_New();
+THandle MediaInfo_New();
+// How many handles exist that the library has not deleted yet.
+std::size_t LiveHandles();
 // 0 when the file could not be opened (or nothing is bound).
 std::size_t MediaInfo_Open(void *AHandle, const QString &AFileName);
 // The value text, copied at once; date values are handed on as "UTC yyyy-mm-dd hh:nn:ss".

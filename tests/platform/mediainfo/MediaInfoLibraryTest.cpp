@@ -95,8 +95,9 @@ TEST(MediaInfoLibraryTest, ReadsAFileThroughTheSystemLibrary)
     if (LoadLibrary(QString::fromLatin1(CLibraryName), &Error) != lrLoaded)
         GTEST_SKIP() << "no media-information library on this system: " << Error.toStdString();
     ASSERT_TRUE(IsLoaded());
-    void *Handle = MediaInfo_New();
-    ASSERT_NE(Handle, nullptr);
+    const THandle Owned = MediaInfo_New();
+    ASSERT_NE(Owned, nullptr);
+    void *const Handle = Owned.get();
 
     QTemporaryDir Dir;
     // A non-ASCII name: the path reaches the library as wide characters.
