@@ -53,7 +53,8 @@ void TCustomLinkColors::Assign(const TCustomLinkColors &ASource)
 
 TCustomZYQLabel::TCustomZYQLabel(QWidget *AParent)
     : QWidget(AParent), FFontOptions(this),
-      FPaintTime(this, [this] { PrePaint(); }, {QEvent::Resize, QEvent::PaletteChange})
+      FPaintTime(this, [this] { PrePaint(); }, {QEvent::EnabledChange, QEvent::FontChange},
+                 {QEvent::Resize, QEvent::PaletteChange})
 {
     FColor = QColorToColor(palette().color(QPalette::Window));
     resize(65, 17);
@@ -389,17 +390,10 @@ void TCustomZYQLabel::moveEvent(QMoveEvent *AEvent)
 void TCustomZYQLabel::changeEvent(QEvent *AEvent)
 {
     QWidget::changeEvent(AEvent);
-    switch (AEvent->type()) {
-    case QEvent::EnabledChange:
+    // A label that is a link looks like one only while it is enabled; that is settled before it repaints.
+    if (AEvent->type() == QEvent::EnabledChange)
         UpdateLinkState();
-        Invalidate();
-        break;
-    case QEvent::FontChange:
-        Invalidate();
-        break;
-    default:
-        break;
-    }
+    FPaintTime.ChangeEvent(AEvent);
 }
 
 void TCustomZYQLabel::enterEvent(QEnterEvent *AEvent)
@@ -416,19 +410,11 @@ void TCustomZYQLabel::leaveEvent(QEvent *AEvent)
     update();
 }
 
-void TCustomZYQLabel::mousePressEvent(QMouseEvent *AEvent)
-{
-    FLeftPressed = AEvent->button() == Qt::LeftButton;
-    AEvent->accept();
-}
+void TCustomZYQLabel::mousePressEvent(QMouseEvent *AEvent) { FLeftClick.Press(AEvent); }
 
 void TCustomZYQLabel::mouseReleaseEvent(QMouseEvent *AEvent)
 {
-    const bool Clicked =
-        FLeftPressed && AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint());
-    FLeftPressed = false;
-    AEvent->accept();
-    if (Clicked)
+    if (FLeftClick.Release(*this, AEvent))
         Click();
 }
 

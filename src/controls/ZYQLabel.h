@@ -13,6 +13,7 @@
 #include "ZYQ_CompUtils.h"
 #include "ZYQ_FontOptions.h"
 #include "ZYQ_GraphicTypes.h"
+#include "ZYQ_LeftClick.h"
 #include "ZYQ_PaintTime.h"
 
 #include <QStringList>
@@ -158,7 +159,7 @@ private:
     TColor FFontColor = 0;
     QString FHint;
     bool FShowHint = false;
-    bool FLeftPressed = false;
+    TLeftClick FLeftClick;
     TPaintTimeWrites FPaintTime;
 };
 

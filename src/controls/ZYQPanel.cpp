@@ -31,7 +31,7 @@ QRegion RoundedRegion(int AWidth, int AHeight)
 } // namespace
 
 TGradientPanel::TGradientPanel(QWidget *AParent)
-    : QWidget(AParent), FPaintTime(this, [this] { PrePaint(); }, {QEvent::PaletteChange})
+    : QWidget(AParent), FPaintTime(this, [this] { PrePaint(); }, {QEvent::EnabledChange}, {QEvent::PaletteChange})
 {
     // No colour of its own yet: the first paint takes the parent's (see UseParentColor).
     FBgColor = 0;
@@ -203,23 +203,13 @@ void TGradientPanel::resizeEvent(QResizeEvent *AEvent)
 void TGradientPanel::changeEvent(QEvent *AEvent)
 {
     QWidget::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::EnabledChange)
-        Invalidate();
+    FPaintTime.ChangeEvent(AEvent);
 }
 
-void TGradientPanel::mousePressEvent(QMouseEvent *AEvent)
-{
-    // Taken here, so the release comes back here and the parent never sees the click.
-    FLeftPressed = AEvent->button() == Qt::LeftButton;
-    AEvent->accept();
-}
+void TGradientPanel::mousePressEvent(QMouseEvent *AEvent) { FLeftClick.Press(AEvent); }
 
 void TGradientPanel::mouseReleaseEvent(QMouseEvent *AEvent)
 {
-    const bool Click =
-        FLeftPressed && AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint());
-    FLeftPressed = false;
-    AEvent->accept();
-    if (Click)
+    if (FLeftClick.Release(*this, AEvent))
         emit clicked();
 }

@@ -20,6 +20,7 @@
 #include "ZYQ_Canvas.h"
 #include "ZYQ_CompUtils.h"
 #include "ZYQ_GraphicTypes.h"
+#include "ZYQ_LeftClick.h"
 #include "ZYQ_PaintTime.h"
 
 #include <QMargins>
@@ -118,7 +119,7 @@ private:
     int FBorderWidth = 0;
     QMargins FPadding;
     bool FTabStop = false;
-    bool FLeftPressed = false;
+    TLeftClick FLeftClick;
     TPaintTimeWrites FPaintTime;
     TVclAlignLayout *FLayout;
 };

@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+bool Follows(const std::vector<QEvent::Type> &AFollowed, const QEvent *AEvent)
+{
+    return std::find(AFollowed.begin(), AFollowed.end(), AEvent->type()) != AFollowed.end();
+}
+
+} // namespace
+
 TPaintTimeWrites::TPaintTimeWrites(QWidget *AControl, std::function<void()> AWrites,
+                                   std::initializer_list<QEvent::Type> AChanges,
                                    std::initializer_list<QEvent::Type> AParentEvents)
-    : FControl(AControl), FWrites(std::move(AWrites)), FParentEvents(AParentEvents)
+    : FControl(AControl), FWrites(std::move(AWrites)), FChanges(AChanges), FParentEvents(AParentEvents)
 {
 }
 
@@ -48,9 +58,14 @@ void TPaintTimeWrites::ControlEvent(const QEvent *AEvent)
     }
 }
 
+void TPaintTimeWrites::ChangeEvent(const QEvent *AEvent)
+{
+    if (Follows(FChanges, AEvent))
+        Invalidate();
+}
+
 void TPaintTimeWrites::ParentEvent(const QObject *AWatched, const QEvent *AEvent)
 {
-    if (AWatched == FWatchedParent &&
-        std::find(FParentEvents.begin(), FParentEvents.end(), AEvent->type()) != FParentEvents.end())
+    if (AWatched == FWatchedParent && Follows(FParentEvents, AEvent))
         Invalidate();
 }
