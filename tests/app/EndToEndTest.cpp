@@ -1,6 +1,7 @@
 // Runs the built program in command mode on a folder tree made here and checks what it writes.
 
 #include "ProgramRun.h"
+#include "TempFolderFixture.h"
 #include "TestIsolation.h"
 #include "TestSupport.h"
 #include "platform/spreadsheet/XlsTestReader.h"
@@ -29,31 +30,17 @@
 
 namespace {
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public ::testing::Test, protected TTempFolderFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        for (const char *Sub : {"home", "cfg", "data", "in/a", "in/b b", "out", "stub"})
-            QDir().mkpath(Path(Sub));
+        MakeFolders({"home", "cfg", "data", "in/a", "in/b b", "out", "stub"});
         for (const char *Name : {"in/a/x ä.txt", "in/a/y,z.txt", "in/a/q\"uote.txt", "in/b b/Über blank.txt"})
             Write(Name, "content");
         // Nothing may be opened after the export.
         Write("stub/xdg-open", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/../xdg-open.log\"\n");
         QFile::setPermissions(Path("stub/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QString Path(const QString &ARelative) const { return Dir.filePath(ARelative); }
-    void Write(const QString &ARelative, const QByteArray &AContent)
-    {
-        QFile File(Path(ARelative));
-        ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << ARelative.toStdString();
-        File.write(AContent);
-    }
-    QByteArray Read(const QString &ARelative) const
-    {
-        QFile File(Path(ARelative));
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     }
 
     // A profile listing the names, written by the program's own serializer; AChange may change it further.
@@ -97,8 +84,6 @@ protected:
         return QDir(Path(QStringLiteral("data/Trash/files")))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
-
-    QTemporaryDir Dir;
 };
 
 TEST_F(EndToEndTest, CsvAndTextExportsListEveryName)

@@ -1,6 +1,7 @@
 // Command mode with profiles edited by hand, and with folder lists that name other things than folders.
 
 #include "ProgramRun.h"
+#include "TempFolderFixture.h"
 #include "uColumns.h"
 #include "uPeInfoDict.h"
 #include "uProfile.h"
@@ -16,30 +17,16 @@
 
 namespace {
 
-class HandEditedProfileTest : public ::testing::Test {
+class HandEditedProfileTest : public ::testing::Test, protected TTempFolderFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        for (const char *Sub : {"home", "cfg", "data", "in/sub", "out"})
-            QDir().mkpath(Path(Sub));
+        MakeFolders({"home", "cfg", "data", "in/sub", "out"});
         Write("in/first.txt", QByteArray(1234567, 'x'));
         Write("in/second.txt", "2");
         Write("in/sub/third.txt", "3");
         Write("k1024.bin", QByteArray(1024, 'k'));
-    }
-
-    QString Path(const QString &ARelative) const { return Dir.filePath(ARelative); }
-    void Write(const QString &ARelative, const QByteArray &AContent) const
-    {
-        QFile File(Path(ARelative));
-        ASSERT_TRUE(File.open(QIODevice::WriteOnly)) << ARelative.toStdString();
-        File.write(AContent);
-    }
-    QByteArray Read(const QString &ARelative) const
-    {
-        QFile File(Path(ARelative));
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     }
 
     // A profile of the program's own making with name and size columns and icons on both row kinds; every
@@ -85,8 +72,6 @@ protected:
         Tool.waitForFinished(30000);
         return QString::fromUtf8(Tool.readAllStandardOutput());
     }
-
-    QTemporaryDir Dir;
 };
 
 // Values far outside what the pages can set neither crash nor stall the run, nor wipe the list: each is brought

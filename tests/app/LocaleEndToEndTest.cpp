@@ -4,6 +4,7 @@
 
 #include "ProgramRun.h"
 #include "QEM.RTL.Meta.Date.h"
+#include "TempFolderFixture.h"
 #include "uFilter.h"
 #include "uProfile.h"
 
@@ -21,16 +22,13 @@ namespace {
 
 const QString CData = QStringLiteral(QUILLON_TEST_DATA "/metadata/");
 
-class LocaleEndToEndTest : public ::testing::Test {
+class LocaleEndToEndTest : public ::testing::Test, protected TTempFolderFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        for (const char *Sub : {"home", "cfg", "data", "in"})
-            QDir().mkpath(Path(Sub));
+        MakeFolders({"home", "cfg", "data", "in"});
     }
-
-    QString Path(const QString &ARelative) const { return Dir.filePath(ARelative); }
 
     // A copy of a committed file in the listed folder, last written at AWritten when that is valid.
     void Place(const QString &ASource, const QString &AName, const QDateTime &AWritten = QDateTime())
@@ -81,8 +79,6 @@ protected:
                 return Line;
         return QString();
     }
-
-    QTemporaryDir Dir;
 };
 
 TEST_F(LocaleEndToEndTest, DateCellsAreFilledAndDateCriteriaMatchUnderLocalesWithWordsInTheirPatterns)

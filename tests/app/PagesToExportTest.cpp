@@ -4,6 +4,7 @@
 #include "PageTestKit.h"
 #include "ProgramRun.h"
 #include "QEM.RTL.FormatSettings.h"
+#include "TempFolderFixture.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
 #include "ZyqEdit.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-class PagesToExportTest : public PageTest {
+class PagesToExportTest : public PageTest, protected TTempFolderFixture {
 protected:
     void SetUp() override
     {
@@ -45,19 +46,14 @@ protected:
         InitFormatSettings(QLocale::system());
     }
 
-    QString Path(const QString &ARelative) const { return Dir.filePath(ARelative); }
-
     // Runs the program in command mode with its own home, no display and a German locale; answers the exit code.
     int RunCommandMode(const QStringList &AArguments, QByteArray *AErrors)
     {
-        for (const char *Sub : {"home", "cfg", "data"})
-            QDir().mkpath(Path(QString::fromLatin1(Sub)));
+        MakeFolders({"home", "cfg", "data"});
         const TProgramRun Run = RunProgram(AArguments, ProgramEnvironment(Dir.path()));
         *AErrors = Run.StdErr;
         return Run.ExitCode;
     }
-
-    QTemporaryDir Dir;
 };
 
 TEST_F(PagesToExportTest, TitleFramedRowsSizesAndDatesReachTheExport)

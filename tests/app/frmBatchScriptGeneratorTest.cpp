@@ -1,6 +1,7 @@
 #include "frmBatchScriptGenerator.h"
 
 #include "PageTestKit.h"
+#include "TempFolderFixture.h"
 #include "uColumns.h"
 #include "uProfile.h"
 #include "uSerialization.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-class BatchScriptTest : public PageTest {
+class BatchScriptTest : public PageTest, protected TTempFolderFixture {
 protected:
     void SetUp() override
     {
@@ -37,7 +38,6 @@ protected:
         PageTest::TearDown();
     }
 
-    QString Path(const QString &ARelative) const { return Dir.filePath(ARelative); }
     QString Touch(const QString &ARelative, const QByteArray &AContent = "x")
     {
         QDir().mkpath(QFileInfo(Path(ARelative)).absolutePath());
@@ -45,11 +45,6 @@ protected:
         EXPECT_TRUE(File.open(QIODevice::WriteOnly));
         File.write(AContent);
         return File.fileName();
-    }
-    static QByteArray Read(const QString &AFile)
-    {
-        QFile File(AFile);
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     }
     // Fills the dialog and saves through it into AScript.
     void Save(const QString &AFolders, const QString &AProfile, const QString &AExport, bool ANumbering,
@@ -81,7 +76,6 @@ protected:
         return Shell.exitCode();
     }
 
-    QTemporaryDir Dir;
     TFormBatchScriptGenerator *Dialog = nullptr;
 };
 
@@ -90,10 +84,10 @@ TEST_F(BatchScriptTest, SavingWritesTheOneLineWithoutBlankFoldersAndMakesItRunna
     const QString Profile = Touch(QStringLiteral("p/x.qnlp"));
     const QString Script = Path(QStringLiteral("run.cmd"));
     Save(QStringLiteral("/d/a\n   \n\n/d/b"), Profile, QStringLiteral("/o/l.csv"), true, Script);
-    EXPECT_EQ(Read(Script), QStringLiteral("\"/opt/quillon/quillon\" /\"/d/a|/d/b\" /profilefilename \"%1\" "
-                                           "/exportfilename \"/o/l.csv\" /exportfileexistsoption feAddNumbering")
-                                .arg(Profile)
-                                .toUtf8());
+    EXPECT_EQ(FileContent(Script), QStringLiteral("\"/opt/quillon/quillon\" /\"/d/a|/d/b\" /profilefilename \"%1\" "
+                                                  "/exportfilename \"/o/l.csv\" /exportfileexistsoption feAddNumbering")
+                                       .arg(Profile)
+                                       .toUtf8());
     EXPECT_EQ(Dialog->mmoSource->toPlainText(), QStringLiteral("/d/a\n/d/b"));
     EXPECT_FALSE(Dialog->isVisible());
     EXPECT_TRUE(QFile::permissions(Script) & QFileDevice::ExeOwner);
@@ -160,12 +154,12 @@ TEST_F(BatchScriptTest, PathsThatMeanSomethingToTheShellReachTheProgramUnchanged
     const QString Profile = Touch(QStringLiteral("p $HOME.qnlp"));
     const QString Odd = Path(QStringLiteral("a$(touch PWNED)`touch PWNED2`\\\"q"));
     Save(Odd + QStringLiteral("\n/d/b"), Profile, QStringLiteral("/o/$x.csv"), false, Path(QStringLiteral("s.cmd")));
-    const QByteArray Line = Read(Path(QStringLiteral("s.cmd")));
+    const QByteArray Line = Read(QStringLiteral("s.cmd"));
     EXPECT_TRUE(Line.contains("a\\$(touch PWNED)\\`touch PWNED2\\`\\\\\\\"q|/d/b\"")) << Line.constData();
     EXPECT_EQ(RunScript(Path(QStringLiteral("s.cmd"))), 0);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("PWNED"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("PWNED2"))));
-    EXPECT_EQ(QString::fromUtf8(Read(Path(QStringLiteral("bin/args.txt")))),
+    EXPECT_EQ(QString::fromUtf8(Read(QStringLiteral("bin/args.txt"))),
               QStringList({QStringLiteral("/") + Odd + QStringLiteral("|/d/b"), QStringLiteral("/profilefilename"),
                            Profile, QStringLiteral("/exportfilename"), QStringLiteral("/o/$x.csv"), QString()})
                   .join(QLatin1Char('\n')));
@@ -198,7 +192,7 @@ TEST_F(BatchScriptTest, TheSavedScriptRunsTheProgramInCommandMode)
     EXPECT_EQ(RunScript(Path(QStringLiteral("list.cmd")), Env), 0);
     // With numbering the list takes the first numbered name.
     EXPECT_FALSE(QFile::exists(Export));
-    const QString Text = QString::fromUtf8(Read(Path(QStringLiteral("out/list(1).csv"))));
+    const QString Text = QString::fromUtf8(Read(QStringLiteral("out/list(1).csv")));
     EXPECT_TRUE(Text.contains(QStringLiteral("first.txt"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("second.txt"))) << Text.toStdString();
 }
@@ -225,7 +219,7 @@ TEST_F(BatchScriptTest, ThePreviewOpensATemporaryTextFileHoldingTheLine)
     const QString Preview = Opener.Opened.first();
     EXPECT_TRUE(QFileInfo(Preview).fileName().startsWith(QLatin1String("tmp")));
     EXPECT_TRUE(Preview.endsWith(QLatin1String(".txt")));
-    EXPECT_EQ(Read(Preview), Dialog->BuildLine().toUtf8());
+    EXPECT_EQ(FileContent(Preview), Dialog->BuildLine().toUtf8());
     QFile::remove(Preview);
     EXPECT_TRUE(Dialog->isVisible());
 }

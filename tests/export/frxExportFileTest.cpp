@@ -2,6 +2,7 @@
 
 #include "ReportEngine.h"
 #include "ReportExportFilter.h"
+#include "TempFolderFixture.h"
 #include "export/ExportTestPages.h"
 
 #include <QBuffer>
@@ -26,17 +27,11 @@
 
 namespace {
 
-class ExportFileTest : public ::testing::Test {
+class ExportFileTest : public ::testing::Test, protected TTempFolderFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
-    QString Path(const QString &AName) const { return Dir.filePath(AName); }
-    void Write(const QString &AName, const QByteArray &AContent)
-    {
-        QFile File(Path(AName));
-        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(AContent);
-    }
+    // Unlike the fixture's Read: a full path, and a file that is not there reads as "<missing>".
     static QByteArray Read(const QString &APath)
     {
         QFile File(APath);
@@ -66,8 +61,6 @@ protected:
         }
         return std::string();
     }
-
-    QTemporaryDir Dir;
 };
 
 TEST_F(ExportFileTest, ARegularFileTakesItsNameOnlyWhenCommitted)
