@@ -29,11 +29,42 @@ QString Translated(const char *AGerman)
     return LanguageManager ? LanguageManager->Get(Text) : Text;
 }
 
-TDateTime StatxTime(const struct statx &AInfo, unsigned AMaskBit, const struct statx_timestamp &ATime)
+// The local day and time of one second, kept so that a file's other times in the same second (the
+// three times of a file often are) are not converted again.
+struct TLocalSecond {
+    int64_t Seconds = -1;
+    int64_t Days = 0;
+    int32_t MSecs = 0;
+};
+
+// FileTimeToLocal, reusing ALast when the time falls in its second.
+TDateTime FileTimeToLocal(const TFileTime &AFileTime, TLocalSecond &ALast)
+{
+    // Times from 1970 to 2037 are converted with the C library's local time as the general
+    // conversion does, only without looking up the zone again for every time: that lookup stats the
+    // zone file each time and would cost a scan three file-system calls per file.
+    constexpr int64_t CLastSecond = 2145916798;
+    if (AFileTime.Seconds < 0 || AFileTime.Seconds > CLastSecond || AFileTime.NanoSeconds >= 1000000000u)
+        return FileTimeToLocalDateTime(AFileTime);
+    if (AFileTime.Seconds != ALast.Seconds) {
+        const time_t Seconds = time_t(AFileTime.Seconds);
+        struct tm Local {};
+        if (!localtime_r(&Seconds, &Local) || Local.tm_sec > 59)
+            return FileTimeToLocalDateTime(AFileTime);
+        constexpr int64_t CJulianDayOfDayZero = 2415019; // 30 December 1899
+        ALast.Days = QDate(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday).toJulianDay() - CJulianDayOfDayZero;
+        ALast.MSecs = ((Local.tm_hour * 60 + Local.tm_min) * 60 + Local.tm_sec) * 1000;
+        ALast.Seconds = AFileTime.Seconds;
+    }
+    return ComposeDateTime(ALast.Days, ALast.MSecs + int32_t(AFileTime.NanoSeconds / 1000000));
+}
+
+TDateTime StatxTime(const struct statx &AInfo, unsigned AMaskBit, const struct statx_timestamp &ATime,
+                    TLocalSecond &ALast)
 {
     if (!(AInfo.stx_mask & AMaskBit))
         return NoDateTime;
-    return FileTimeToLocal(TFileTime{ATime.tv_sec, ATime.tv_nsec});
+    return FileTimeToLocal(TFileTime{ATime.tv_sec, ATime.tv_nsec}, ALast);
 }
 
 // Holes of less than a block cannot exist, and small files whose data lives inside the inode have no
@@ -53,21 +84,8 @@ int32_t ClampCount(int64_t ACount) { return int32_t(qMin<int64_t>(ACount, std::n
 
 TDateTime FileTimeToLocal(const TFileTime &AFileTime)
 {
-    // Times from 1970 to 2037 are converted with the C library's local time as the general
-    // conversion does, only without looking up the zone again for every time: that lookup stats the
-    // zone file each time and would cost a scan three file-system calls per file.
-    constexpr int64_t CLastSecond = 2145916798;
-    if (AFileTime.Seconds < 0 || AFileTime.Seconds > CLastSecond || AFileTime.NanoSeconds >= 1000000000u)
-        return FileTimeToLocalDateTime(AFileTime);
-    const time_t Seconds = time_t(AFileTime.Seconds);
-    struct tm Local {};
-    if (!localtime_r(&Seconds, &Local) || Local.tm_sec > 59)
-        return FileTimeToLocalDateTime(AFileTime);
-    const QDate Date(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday);
-    const int32_t MSecs =
-        ((Local.tm_hour * 60 + Local.tm_min) * 60 + Local.tm_sec) * 1000 + int32_t(AFileTime.NanoSeconds / 1000000);
-    constexpr int64_t CJulianDayOfDayZero = 2415019; // 30 December 1899
-    return ComposeDateTime(Date.toJulianDay() - CJulianDayOfDayZero, MSecs);
+    TLocalSecond None;
+    return FileTimeToLocal(AFileTime, None);
 }
 
 TStatValues ReadStatValues(int ADirFd, const char *AName)
@@ -95,9 +113,10 @@ TStatValues ReadStatValues(int ADirFd, const char *AName)
         Result.Attributes.Include(faCompressed);
     if ((Info.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (Info.stx_attributes & STATX_ATTR_ENCRYPTED))
         Result.Attributes.Include(faEncrypted);
-    Result.LastWriteTime = StatxTime(Info, STATX_MTIME, Info.stx_mtime);
-    Result.LastAccessTime = StatxTime(Info, STATX_ATIME, Info.stx_atime);
-    Result.CreationTime = StatxTime(Info, STATX_BTIME, Info.stx_btime);
+    TLocalSecond Last;
+    Result.LastWriteTime = StatxTime(Info, STATX_MTIME, Info.stx_mtime, Last);
+    Result.LastAccessTime = StatxTime(Info, STATX_ATIME, Info.stx_atime, Last);
+    Result.CreationTime = StatxTime(Info, STATX_BTIME, Info.stx_btime, Last);
     Result.Size = Result.IsRegular && (Info.stx_mask & STATX_SIZE) ? Info.stx_size : 0;
     return Result;
 }

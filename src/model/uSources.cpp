@@ -11,10 +11,15 @@
 #include <QDir>
 
 #include <algorithm>
+#include <condition_variable>
 #include <ctime>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 std::mutex *BookingLock = nullptr;
 TSourceInfoRoot *SourceInfoRoot = nullptr;
@@ -128,6 +133,150 @@ void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries)
         Sorted.push_back(std::move(AEntries[Key.Index]));
     AEntries.swap(Sorted);
 }
+
+namespace {
+
+// A folder's listing in the walk's order, or why it could not be had.
+struct TListing {
+    std::vector<TListedEntry> Entries;
+    bool Listed = false;
+    int Error = 0;
+    std::exception_ptr Failure;
+};
+
+void ListSorted(const TFolderLister &ALister, const QString &APath, TListing &AListing)
+{
+    try {
+        AListing.Listed = ALister(APath, AListing.Entries, AListing.Error);
+        if (AListing.Listed)
+            SortByNtfsNameOrder(AListing.Entries);
+        else
+            AListing.Entries.clear();
+    } catch (...) {
+        AListing.Failure = std::current_exception();
+    }
+}
+
+// Lists the folders the walk is going to enter on worker threads, ahead of it: reading a folder (the
+// system calls, the names' texts, the sort) then overlaps with adding the entries of the folders
+// before it. The walk announces each folder as it puts it on its stack, and takes the listing when it
+// comes to the folder; workers start with the folder announced last, which is the one the walk takes
+// next. Listings done but not taken are held to a bounded number of entries, so reading ahead never
+// holds much more than a few folders. A folder no worker has started yet is listed by the walk itself.
+// Threads that list folders ahead of the walk: up to three, leaving a processor to the walk itself.
+int ListingWorkers()
+{
+    const unsigned Cores = std::thread::hardware_concurrency();
+    return Cores > 1 ? int(std::min(Cores - 1, 3u)) : 0;
+}
+
+class TListingAhead {
+public:
+    struct TSlot {
+        explicit TSlot(const QString &APath) : Path(APath) {}
+        enum { sWaiting, sRunning, sDone } State = sWaiting;
+        QString Path;
+        TListing Listing;
+    };
+    using TSlotPtr = std::shared_ptr<TSlot>;
+
+    TListingAhead(const TFolderLister &ALister, int AWorkers) : FLister(ALister)
+    {
+        try {
+            for (int I = 0; I < AWorkers; ++I)
+                FWorkers.emplace_back([this] { Work(); });
+        } catch (const std::system_error &) {
+            // Fewer helpers (or none): the walk lists what no worker takes.
+        }
+    }
+
+    ~TListingAhead()
+    {
+        {
+            std::lock_guard Guard(FLock);
+            FStop = true;
+        }
+        FWake.notify_all();
+        for (std::thread &Worker : FWorkers)
+            Worker.join();
+    }
+
+    TListingAhead(const TListingAhead &) = delete;
+    TListingAhead &operator=(const TListingAhead &) = delete;
+
+    TSlotPtr Announce(const QString &APath)
+    {
+        TSlotPtr Slot = std::make_shared<TSlot>(APath);
+        {
+            std::lock_guard Guard(FLock);
+            FQueue.push_back(Slot);
+        }
+        FWake.notify_one();
+        return Slot;
+    }
+
+    void Take(const TSlotPtr &ASlot, TListing &AListing)
+    {
+        std::unique_lock Guard(FLock);
+        if (ASlot->State == TSlot::sWaiting) {
+            ASlot->State = TSlot::sRunning;
+            Guard.unlock();
+            ListSorted(FLister, ASlot->Path, AListing);
+            return;
+        }
+        FDone.wait(Guard, [&ASlot] { return ASlot->State == TSlot::sDone; });
+        FHeld -= Weight(ASlot->Listing);
+        AListing = std::move(ASlot->Listing);
+        Guard.unlock();
+        FWake.notify_one();
+    }
+
+private:
+    // The entries a listing holds while it waits to be taken (an empty one counts too).
+    static size_t Weight(const TListing &AListing) { return AListing.Entries.size() + 1; }
+
+    // With the lock held: whether a folder waits to be listed; drops the ones the walk has taken meanwhile.
+    bool HasWaiting()
+    {
+        while (!FQueue.empty() && FQueue.back()->State != TSlot::sWaiting)
+            FQueue.pop_back();
+        return !FQueue.empty();
+    }
+
+    void Work()
+    {
+        std::unique_lock Guard(FLock);
+        for (;;) {
+            FWake.wait(Guard, [this] { return FStop || (FHeld < CHeldEntries && HasWaiting()); });
+            if (FStop)
+                return;
+            const TSlotPtr Slot = std::move(FQueue.back());
+            FQueue.pop_back();
+            Slot->State = TSlot::sRunning;
+            Guard.unlock();
+            TListing Listing;
+            ListSorted(FLister, Slot->Path, Listing);
+            Guard.lock();
+            FHeld += Weight(Listing);
+            Slot->Listing = std::move(Listing);
+            Slot->State = TSlot::sDone;
+            FDone.notify_all();
+        }
+    }
+
+    static constexpr size_t CHeldEntries = 8192;
+
+    const TFolderLister &FLister;
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::condition_variable FDone;
+    std::vector<TSlotPtr> FQueue;
+    size_t FHeld = 0;
+    bool FStop = false;
+    std::vector<std::thread> FWorkers;
+};
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------------
 
@@ -400,46 +549,62 @@ void TUpdater::WalkFolder(const QString &AFolder)
     struct TPending {
         QString Path;
         bool Linked;
+        TListingAhead::TSlotPtr Slot;
     };
     std::vector<TPending> Stack;
-    std::vector<TListedEntry> Entries;
+    TListing Listing;
     std::vector<TListedEntry> TopFiles;
     std::vector<TListedEntry> Files;
+    // Started with the first sub-folder, so a walk of one folder starts no thread.
+    std::optional<TListingAhead> Ahead;
+    const int Workers = FPlanner.ListerIsConcurrent() ? ListingWorkers() : 0;
 
     // Lists a folder and adds its entry with what the listing counted (a folder that cannot be listed
     // has size and counts 0).
-    const auto ListAndAdd = [&](const QString &APath, bool &AListed) {
-        FCurrentPath = APath;
-        int Error = 0;
-        AListed = Lister(APath, Entries, Error);
+    const auto ListAndAdd = [&](const TPending &AFolder, bool &AListed) {
+        FCurrentPath = AFolder.Path;
+        Listing = TListing();
+        if (Ahead && AFolder.Slot)
+            Ahead->Take(AFolder.Slot, Listing);
+        else
+            ListSorted(Lister, AFolder.Path, Listing);
+        if (Listing.Failure)
+            std::rethrow_exception(Listing.Failure);
+        AListed = Listing.Listed;
         TFolderContent Content;
-        if (!AListed)
-            Entries.clear();
-        const bool Counted = CountFolderContent(Entries, Content);
-        TFMInfo *Entry = FTree.AddFolder(APath, ftFolder, Counted ? &Content : nullptr);
+        const bool Counted = CountFolderContent(Listing.Entries, Content);
+        TFMInfo *Entry = FTree.AddFolder(AFolder.Path, ftFolder, Counted ? &Content : nullptr);
         // Kept without its contents, and named in the read-error list (unless it has gone meanwhile). A
         // folder whose own check failed is named there already, by that check.
         if (!AListed && Entry && IOReader)
-            IOReader->AddError(APath, Error);
+            IOReader->AddError(AFolder.Path, Listing.Error);
         return Entry;
     };
     // Splits a listing into files (kept in AFiles) and sub-folders (pushed so the first comes off first).
     const auto Split = [&](const QString &AParent, std::vector<TListedEntry> &AFiles) {
-        SortByNtfsNameOrder(Entries);
         AFiles.clear();
         const size_t Mark = Stack.size();
-        for (TListedEntry &Entry : Entries) {
+        for (TListedEntry &Entry : Listing.Entries) {
             if (Entry.Kind == TListedEntry::lekFile) {
                 AFiles.push_back(std::move(Entry));
                 continue;
             }
-            Stack.push_back({AParent + Entry.Name + PathDelimiter, Entry.Kind == TListedEntry::lekLinkedFolder});
+            Stack.push_back({AParent + Entry.Name + PathDelimiter, Entry.Kind == TListedEntry::lekLinkedFolder, {}});
         }
         std::reverse(Stack.begin() + qsizetype(Mark), Stack.end());
+        if (Workers <= 0)
+            return;
+        for (size_t I = Mark; I < Stack.size(); ++I) {
+            if (Stack[I].Linked)
+                continue;
+            if (!Ahead)
+                Ahead.emplace(Lister, Workers);
+            Stack[I].Slot = Ahead->Announce(Stack[I].Path);
+        }
     };
 
     bool Listed = false;
-    ListAndAdd(Top, Listed);
+    ListAndAdd({Top, false, {}}, Listed);
     if (Cancelled())
         return;
     if (Listed)
@@ -453,7 +618,7 @@ void TUpdater::WalkFolder(const QString &AFolder)
             FTree.AddFolder(Folder.Path);
             continue;
         }
-        TFMInfo *Entry = ListAndAdd(Folder.Path, Listed);
+        TFMInfo *Entry = ListAndAdd(Folder, Listed);
         if (Cancelled())
             return;
         if (!Listed)
@@ -618,8 +783,9 @@ QStringList TPlanner::BookedList() const
 
 void TPlanner::SetFileKindSource(std::function<TFileKind()> ASource) { FFileKindSource = std::move(ASource); }
 
-void TPlanner::SetFolderLister(TFolderLister ALister)
+void TPlanner::SetFolderLister(TFolderLister ALister, bool AConcurrent)
 {
+    FListerIsConcurrent = !ALister || AConcurrent;
     FFolderLister = ALister ? std::move(ALister) : TFolderLister(ListFolderEntries);
 }
 

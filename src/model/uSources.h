@@ -145,11 +145,14 @@ public:
     QStringList BookedList() const;
 
     // Where the scan reads the file kind (the current profile's) and how it lists a folder. Tests
-    // replace them; the defaults serve the program.
+    // replace them; the defaults serve the program. A lister that may list several folders at once
+    // (AConcurrent; the default lister may) lists the folders ahead of the walk on worker threads; any
+    // other is called by the walk only, one folder after the other.
     void SetFileKindSource(std::function<TFileKind()> ASource);
-    void SetFolderLister(TFolderLister ALister);
+    void SetFolderLister(TFolderLister ALister, bool AConcurrent = false);
     TFileKind ReadFileKind() const;
     const TFolderLister &FolderLister() const { return FFolderLister; }
+    bool ListerIsConcurrent() const { return FListerIsConcurrent; }
 
     // True while a scan thread has not ended.
     bool IsScanning() const;
@@ -170,6 +173,7 @@ private:
     QStringList FCurrentFilesToAdd;
     std::function<TFileKind()> FFileKindSource;
     TFolderLister FFolderLister;
+    bool FListerIsConcurrent = true;
     std::unique_ptr<TUpdater> FUpdater;
     std::atomic<bool> FScanFailed{false};
     friend class TUpdater;

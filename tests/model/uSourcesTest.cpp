@@ -10,9 +10,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -415,6 +417,92 @@ TEST_F(ScanTest, BookingAgainDuringAScanRestartsItWithOneFinishedMessage)
     const QStringList Expected = {"AddItems", "ClearList",    "UpdateFilter",
                                   "AddItems", "UpdateFilter", "GenerateReport"};
     EXPECT_EQ(FLog.Log, Expected);
+}
+
+// Folders listed ahead of the walk on worker threads give the same tree, in the same order, with the same
+// read errors and the same failure point, as a walk that lists each folder itself.
+TEST_F(ScanTest, ListingAheadOnWorkersKeepsTheWalk)
+{
+    // Sub-folders in mixed case (so the sort decides the order) at three levels, some empty, one linked.
+    for (int I = 0; I < 12; ++I) {
+        const QString Folder =
+            QStringLiteral("w/%1%2").arg(QLatin1Char(I % 2 ? 'D' : 'd')).arg(I, 2, 10, QLatin1Char('0'));
+        MakeFolder(Folder);
+        for (int J = 0; J < I % 4; ++J) {
+            MakeFolder(QStringLiteral("%1/e%2/g").arg(Folder).arg(J));
+            MakeFile(QStringLiteral("%1/e%2/in%2.txt").arg(Folder).arg(J), J);
+        }
+        for (int J = 0; J < I % 5; ++J)
+            MakeFile(QStringLiteral("%1/%2file%3").arg(Folder).arg(QLatin1Char(J % 2 ? 'A' : 'b')).arg(J), I + J);
+    }
+    MakeFile(QStringLiteral("w/top.txt"), 3);
+    ASSERT_EQ(::symlink("d00", QFile::encodeName(FRoot + QStringLiteral("w/link")).constData()), 0);
+    const QString First = FRoot + QStringLiteral("w/d00/"), Unreadable = FRoot + QStringLiteral("w/D03/e1/"),
+                  Broken = FRoot + QStringLiteral("w/d06/");
+
+    // Everything the walk leaves behind, in order.
+    const auto Walked = [this] {
+        QStringList Result;
+        for (int I = 0; I < SourceInfoRoot->Count(); ++I) {
+            const QString Folder = SourceInfoRoot->Items(I)->FifoInfo().FullPath().mid(FRoot.size());
+            Result.append(Folder + QStringLiteral(": ") + Files(Folder).join(QLatin1Char(' ')));
+        }
+        for (int I = 0; I < IOReader->Count(); ++I)
+            Result.append(IOReader->Items(I)->Name() + QStringLiteral(" ! ") + IOReader->Items(I)->ExceptionMsg());
+        const TContentInfo &Content = SourceInfoRoot->ContentInfo();
+        Result.append(QStringLiteral("%1 folders, %2 files, %3 bytes%4")
+                          .arg(Content.FolderCount())
+                          .arg(Content.FileCount())
+                          .arg(Content.Size())
+                          .arg(Planner->ScanFailed() ? QStringLiteral(", failed") : QString()));
+        return Result;
+    };
+
+    struct TCase {
+        const char *Name;
+        bool Unreadable, Throws;
+    };
+    for (const TCase &Case : {TCase{"plain", false, false}, TCase{"unreadable folder", true, false},
+                              TCase{"listing throws", false, true}}) {
+        SCOPED_TRACE(Case.Name);
+        QStringList Sequential;
+        for (const bool Concurrent : {false, true}) {
+            std::mutex Lock;
+            std::condition_variable Changed;
+            std::set<std::thread::id> Threads;
+            Planner->SetFolderLister(
+                [&](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+                    {
+                        std::unique_lock Guard(Lock);
+                        Threads.insert(std::this_thread::get_id());
+                        Changed.notify_all();
+                        // Held until a second thread has listed a folder, so the workers surely take part.
+                        if (Concurrent && AFolder == First)
+                            Changed.wait_for(Guard, std::chrono::seconds(10), [&] { return Threads.size() > 1; });
+                    }
+                    if (Case.Throws && AFolder == Broken)
+                        throw std::runtime_error("Lesefehler im Dateisystem");
+                    if (Case.Unreadable && AFolder == Unreadable) {
+                        AEntries.clear();
+                        AError = EACCES;
+                        return false;
+                    }
+                    return ListFolderEntries(AFolder, AEntries, AError);
+                },
+                Concurrent);
+            IOReader->Clear();
+            Scan({FRoot + QStringLiteral("w")});
+            if (!Concurrent) {
+                Sequential = Walked();
+                EXPECT_EQ(Threads.size(), 1u);
+            } else {
+                EXPECT_EQ(Walked(), Sequential);
+                EXPECT_GT(Threads.size(), std::thread::hardware_concurrency() > 1 ? 1u : 0u);
+            }
+        }
+        EXPECT_EQ(Sequential.contains(QStringLiteral("w/D03/e1/: ")), Case.Unreadable);
+        EXPECT_EQ(Sequential.last().endsWith(QStringLiteral(", failed")), Case.Throws);
+    }
 }
 
 TEST(NtfsNameOrder, UpperCasedCodeUnitsThenBinary)
