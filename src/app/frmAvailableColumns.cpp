@@ -5,6 +5,7 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQ_GraphicTypes.h"
 #include "ZYQ_ImageList.h"
+#include "private/PageButtons.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDesignSize.h"
@@ -26,24 +27,16 @@ TFormAvailableColumns *FormAvailableColumns = nullptr;
 
 namespace {
 
+using PageButtons::MakeGradient;
+using PageButtons::NewChoiceButton;
+
 const char *const CShowAll = "Alle anzeigen";
 const char *const CListCaption = "Verfügbare Spalten";
 
 constexpr TColor CPageColor = 16513784;
-constexpr TColor CButtonBorder = 12497833;
 constexpr int ButtonHeight = 25;
 constexpr int CtrlsWidth = 44;
 constexpr int AddButtonSize = 30;
-
-TGradient MakeGradient(TColor AStart, TColor AEnd, int AHeightPerc = 90)
-{
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(AHeightPerc);
-    Gradient.SetEnabled(true);
-    return Gradient;
-}
 
 } // namespace
 
@@ -102,12 +95,7 @@ TFormAvailableColumns::TFormAvailableColumns(QWidget *AParent) : TRegisteredForm
     Bold.setBold(true);
     lblAvailable->setFont(Bold);
     lblAvailable->setMinimumWidth(lblAvailable->sizeHint().width());
-    dbtnGroups = new TZYQDropDownButton(Right);
-    dbtnGroups->setObjectName(QStringLiteral("dbtnGroups"));
-    dbtnGroups->Border().SetColor(CButtonBorder);
-    dbtnGroups->SetGradientActive(MakeGradient(16577771, 16575965));
-    dbtnGroups->SetGradientInactive(MakeGradient(16250098, 15657446));
-    dbtnGroups->SetGradientDown(MakeGradient(16575450, 16572612));
+    dbtnGroups = NewChoiceButton(Right, QStringLiteral("dbtnGroups"));
     dbtnGroups->setFixedSize(DesignSize(140, ButtonHeight));
     Header->addWidget(lblAvailable);
     Header->addStretch(1);

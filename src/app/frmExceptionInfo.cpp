@@ -4,6 +4,7 @@
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "frmMain.h"
+#include "private/PageButtons.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
 #include "uStyler.h"
@@ -41,12 +42,7 @@ TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign, TColor 
 
 void SetGradient(TZYQPanel *APanel, TColor AStart, TColor AEnd)
 {
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(90);
-    Gradient.SetEnabled(true);
-    APanel->SetGradient(Gradient);
+    APanel->SetGradient(PageButtons::MakeGradient(AStart, AEnd));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQ_ImageList.h"
+#include "private/PageButtons.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFilter.h"
@@ -16,6 +17,8 @@
 #include <mutex>
 
 namespace {
+
+using PageButtons::MakeGradient;
 
 const char *const CChoose = "Wählen...";
 const char *const CReset = "Zurücksetzen";
@@ -41,16 +44,6 @@ constexpr TColor COffColor = 9735817;
 constexpr TColor COffHotColor = 10328460;
 
 QString Text(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
-
-TGradient MakeGradient(TColor AStart, TColor AEnd)
-{
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(50);
-    Gradient.SetEnabled(true);
-    return Gradient;
-}
 
 TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign)
 {
@@ -109,9 +102,9 @@ TFormFilterPage::TFormFilterPage(const QString &AName, int ADefaultTextId, bool 
     btnClearFilter->setObjectName(QStringLiteral("btnClearFilter"));
     btnClearFilter->resize(DesignSize(ClearButtonSize, ClearButtonSize));
     btnClearFilter->Border().SetColor(CButtonBorder);
-    btnClearFilter->SetGradientActive(MakeGradient(16777213, 16710121));
-    btnClearFilter->SetGradientInactive(MakeGradient(16316664, 16118513));
-    btnClearFilter->SetGradientDown(MakeGradient(16118513, 16316664));
+    btnClearFilter->SetGradientActive(MakeGradient(16777213, 16710121, 50));
+    btnClearFilter->SetGradientInactive(MakeGradient(16316664, 16118513, 50));
+    btnClearFilter->SetGradientDown(MakeGradient(16118513, 16316664, 50));
     btnClearFilter->SetSymbols(imglTbtn16);
     btnClearFilter->SetImageIndex(0);
     SetAlign(btnClearFilter, alRight);

@@ -13,6 +13,7 @@
 #include "ZYQ_ImageList.h"
 #include "frmMain.h"
 #include "frmOutput.h"
+#include "private/PageButtons.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uExtensionImages.h"
@@ -39,6 +40,8 @@
 TFormFolderSelection *FormFolderSelection = nullptr;
 
 namespace {
+
+using PageButtons::NewChoiceButton;
 
 const char *const CFiles = "Dateien";
 const char *const CFolders = "Ordner";
@@ -80,7 +83,6 @@ constexpr int TabHeight = 26;
 constexpr TColor CPageColor = 16513784;
 constexpr TColor CBarColor = 16316664;
 constexpr TColor CBarLineColor = 14208972;
-constexpr TColor CButtonBorder = 12497833;
 
 // The images of the top bar (FToolImages) and of the filter tabs (FTabImages).
 enum { tiList, tiFolderAdd, tiSubFolders, tiHistory, tiFiles };
@@ -100,25 +102,10 @@ QString MenuCaption(const char *AText)
     return LanguageManager->GetAsUpCase(QString::fromUtf8(AText)) + QStringLiteral("...");
 }
 
-TGradient MakeGradient(TColor AStart, TColor AEnd)
-{
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(90);
-    Gradient.SetEnabled(true);
-    return Gradient;
-}
-
 // The look every choice button of the pages has.
 TZYQDropDownButton *MakeChoiceButton(QWidget *AParent, const char *AName, TCustomImageList *AImages, int AImage)
 {
-    auto *Button = new TZYQDropDownButton(AParent);
-    Button->setObjectName(QString::fromLatin1(AName));
-    Button->Border().SetColor(CButtonBorder);
-    Button->SetGradientActive(MakeGradient(16577771, 16575965));
-    Button->SetGradientInactive(MakeGradient(16250098, 15657446));
-    Button->SetGradientDown(MakeGradient(16575450, 16572612));
+    auto *Button = NewChoiceButton(AParent, QString::fromLatin1(AName));
     Button->resize(DesignValue(100), DesignValue(ButtonHeight));
     if (AImages && AImage >= 0) {
         TCaptionSettings Caption;

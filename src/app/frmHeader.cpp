@@ -14,6 +14,7 @@
 #include "ZYQ_ImageList.h"
 #include "frmMain.h"
 #include "modData.h"
+#include "private/PageButtons.h"
 #include "uDesignSize.h"
 #include "uModelRequests.h"
 #include "uPageServices.h"
@@ -38,6 +39,8 @@
 TFormHeader *FormHeader = nullptr;
 
 namespace {
+
+using PageButtons::NewChoiceButton;
 
 const char *const CCsvFilter = "CSV-Datei (*.csv)|*.csv";
 const char *const CPdfFilter = "PDF-Datei (*.pdf)|*.pdf";
@@ -66,8 +69,6 @@ constexpr int BarHeight = 52;
 constexpr int ButtonGap = 6;
 constexpr int ButtonHeight = 30;
 
-constexpr TColor CButtonBorder = 12497833;
-
 // The places of the icons in imgl16.
 enum {
     iiOpen,
@@ -86,16 +87,6 @@ enum {
 };
 
 QString Tr(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
-
-TGradient MakeGradient(TColor AStart, TColor AEnd)
-{
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(90);
-    Gradient.SetEnabled(true);
-    return Gradient;
-}
 
 void PlaceOnBar(QWidget *AControl)
 {
@@ -125,12 +116,7 @@ TZYQButton *MakeButton(QWidget *AParent, const char *AName, const char *ACaption
 TZYQDropDownButton *MakeMenuButton(QWidget *AParent, const char *AName, const char *ACaption, TCustomImageList *AImages,
                                    int AImage)
 {
-    auto *Button = new TZYQDropDownButton(AParent);
-    Button->setObjectName(QString::fromLatin1(AName));
-    Button->Border().SetColor(CButtonBorder);
-    Button->SetGradientActive(MakeGradient(16577771, 16575965));
-    Button->SetGradientInactive(MakeGradient(16250098, 15657446));
-    Button->SetGradientDown(MakeGradient(16575450, 16572612));
+    auto *Button = NewChoiceButton(AParent, QString::fromLatin1(AName));
     Button->SetImages(AImages);
     TCaptionSettings Caption;
     Caption.SetAllowChange(false);

@@ -10,6 +10,7 @@
 #include "ZYQ_GraphicTypes.h"
 #include "ZYQ_ImageList.h"
 #include "ZyqEdit.h"
+#include "private/PageButtons.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDesignSize.h"
@@ -37,21 +38,13 @@ TFormLayoutColumns *FormLayoutColumns = nullptr;
 
 namespace {
 
+using PageButtons::MakeGradient;
+using PageButtons::NewChoiceButton;
+
 constexpr TColor CPageColor = 16513784;
-constexpr TColor CButtonBorder = 12497833;
 constexpr int ButtonHeight = 25;
 constexpr int ImageButtonSize = 27;
 constexpr int AvailableWidth = 400;
-
-TGradient MakeGradient(TColor AStart, TColor AEnd, int AHeightPerc = 90)
-{
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(AHeightPerc);
-    Gradient.SetEnabled(true);
-    return Gradient;
-}
 
 QLabel *MakeLabel(QWidget *AParent, const char *AName, const QString &ACaption, bool ABold = false)
 {
@@ -177,12 +170,7 @@ TFormLayoutColumns::TFormLayoutColumns(QWidget *AParent) : TRegisteredForm(APare
     Footer->setSpacing(0);
     QHBoxLayout *Controls = nullptr;
     pnlHAlign = MakeFooterPanel(pnlFooter, "pnlHAlign", "lblHAlign", QStringLiteral("Ausrichtung:"), Controls);
-    dbtnColumnHAlign = new TZYQDropDownButton(pnlHAlign);
-    dbtnColumnHAlign->setObjectName(QStringLiteral("dbtnColumnHAlign"));
-    dbtnColumnHAlign->Border().SetColor(CButtonBorder);
-    dbtnColumnHAlign->SetGradientActive(MakeGradient(16577771, 16575965));
-    dbtnColumnHAlign->SetGradientInactive(MakeGradient(16250098, 15657446));
-    dbtnColumnHAlign->SetGradientDown(MakeGradient(16575450, 16572612));
+    dbtnColumnHAlign = NewChoiceButton(pnlHAlign, QStringLiteral("dbtnColumnHAlign"));
     dbtnColumnHAlign->setFixedSize(DesignSize(110, ButtonHeight));
     Controls->addWidget(dbtnColumnHAlign);
 

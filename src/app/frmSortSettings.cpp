@@ -6,6 +6,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQ_GraphicTypes.h"
+#include "private/PageButtons.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFilePropertyGroups.h"
@@ -28,6 +29,8 @@ TFormSortSettings *FormSortSettings = nullptr;
 
 namespace {
 
+using PageButtons::NewChoiceButton;
+
 const char *const CGeneral = "Allgemein";
 const char *const CExif = "Exif";
 const char *const CIptc = "IPTC";
@@ -46,28 +49,12 @@ constexpr int ButtonHeight = 25;
 constexpr int CriterionWidth = 230;
 constexpr int DirectionWidth = 120;
 constexpr TColor CPageColor = 16513784;
-constexpr TColor CButtonBorder = 12497833;
 
 QString Text(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
 
-TGradient MakeGradient(TColor AStart, TColor AEnd)
-{
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(90);
-    Gradient.SetEnabled(true);
-    return Gradient;
-}
-
 TZYQDropDownButton *MakeButton(QWidget *AParent, const QString &AName, int AWidth)
 {
-    auto *Button = new TZYQDropDownButton(AParent);
-    Button->setObjectName(AName);
-    Button->Border().SetColor(CButtonBorder);
-    Button->SetGradientActive(MakeGradient(16577771, 16575965));
-    Button->SetGradientInactive(MakeGradient(16250098, 15657446));
-    Button->SetGradientDown(MakeGradient(16575450, 16572612));
+    auto *Button = NewChoiceButton(AParent, AName);
     Button->setFixedSize(DesignSize(AWidth, ButtonHeight));
     return Button;
 }

@@ -9,6 +9,7 @@
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQ_ImageList.h"
+#include "private/PageButtons.h"
 #include "uDesignSize.h"
 #include "uFilter.h"
 #include "uFormDocking.h"
@@ -27,6 +28,8 @@
 TFormStatusBar *FormStatusBar = nullptr;
 
 namespace {
+
+using PageButtons::NewChoiceButton;
 
 const char *const CFilter = "Filter";
 const char *const CPageTooNarrow = "Seitenbreite unzureichend";
@@ -53,7 +56,6 @@ constexpr int ButtonHeight = 25;
 constexpr int PanelGap = 10;
 constexpr TColor CBarColor = 16513784;
 constexpr TColor CLineColor = 14208972;
-constexpr TColor CButtonBorder = 12497833;
 constexpr TColor CWarningColor = 2438321;
 constexpr TColor CWarningHoverColor = 1450124;
 
@@ -94,16 +96,6 @@ TZYQLabel *MakeLabel(QWidget *AParent, const char *AName, const char *ACaption)
     Label->resize(DesignValue(65), DesignValue(BarHeight));
     SetAlign(Label, alLeft);
     return Label;
-}
-
-TGradient MakeGradient(TColor AStart, TColor AEnd)
-{
-    TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(90);
-    Gradient.SetEnabled(true);
-    return Gradient;
 }
 
 } // namespace
@@ -158,12 +150,7 @@ TFormStatusBar::TFormStatusBar(QWidget *AParent) : TRegisteredForm(AParent)
     pnlWarnings->setVisible(false);
 
     // The preview switch at the right end, the filter count left of it.
-    dbtnPreview = new TZYQDropDownButton(this);
-    dbtnPreview->setObjectName(QStringLiteral("dbtnPreview"));
-    dbtnPreview->Border().SetColor(CButtonBorder);
-    dbtnPreview->SetGradientActive(MakeGradient(16577771, 16575965));
-    dbtnPreview->SetGradientInactive(MakeGradient(16250098, 15657446));
-    dbtnPreview->SetGradientDown(MakeGradient(16575450, 16572612));
+    dbtnPreview = NewChoiceButton(this, QStringLiteral("dbtnPreview"));
     dbtnPreview->SetImages(imgl16);
     dbtnPreview->resize(DesignValue(150), DesignValue(ButtonHeight));
     dbtnPreview->SetAutosize(true);

@@ -800,17 +800,7 @@ void TFilterListView::resizeEvent(QResizeEvent *AEvent)
 
 void RegisterFilterTexts()
 {
-    static const char *const Texts[] = {
-        "Ziffer",
-        "Buchstabe",
-        "Kleinbuchstabe",
-        "Großbuchstabe",
-        "Buchstabe oder Ziffer",
-        "Satzzeichen",
-        "Satzzeichen ohne Apostroph",
-        "Leerzeichen",
-        "Text",
-        "Zeichentyp",
-    };
-    RegisterTexts(Texts);
+    RegisterTexts(CCharTypeCaptions);
+    static const char *const CompareCaptions[] = {CTextCaption, CCharTypeCaption};
+    RegisterTexts(CompareCaptions);
 }

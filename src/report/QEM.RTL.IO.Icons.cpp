@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace {
@@ -48,6 +49,22 @@ QImage IconImage(const QIcon &AIcon, int APixels)
     return Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// A transparent square of APixels on which ADraw paints, smoothed, on a grid of 16 by 16 units; null when the
+// square cannot be had.
+QImage DrawnIcon(int APixels, const std::function<void(QPainter &)> &ADraw)
+{
+    QImage Image(APixels, APixels, QImage::Format_ARGB32_Premultiplied);
+    if (Image.isNull())
+        return {};
+    Image.fill(Qt::transparent);
+    QPainter P(&Image);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.scale(APixels / 16.0, APixels / 16.0);
+    ADraw(P);
+    P.end();
+    return Image;
+}
+
 // The drawn document: a sheet with a folded corner, its band tinted by the kind of content.
 QImage DrawnDocumentIcon(int APixels, const QString &AMimeName)
 {
@@ -63,59 +80,45 @@ QImage DrawnDocumentIcon(int APixels, const QString &AMimeName)
     else if (AMimeName == QLatin1String("application/pdf"))
         Band = QColor(0xC8, 0x28, 0x28);
 
-    QImage Image(APixels, APixels, QImage::Format_ARGB32_Premultiplied);
-    if (Image.isNull())
-        return {};
-    Image.fill(Qt::transparent);
-    QPainter P(&Image);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.scale(APixels / 16.0, APixels / 16.0);
-    QPainterPath Sheet;
-    Sheet.moveTo(2.5, 0.5);
-    Sheet.lineTo(10, 0.5);
-    Sheet.lineTo(13.5, 4);
-    Sheet.lineTo(13.5, 15.5);
-    Sheet.lineTo(2.5, 15.5);
-    Sheet.closeSubpath();
-    P.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    P.setBrush(Qt::white);
-    P.drawPath(Sheet);
-    P.fillRect(QRectF(3, 9, 10, 4), Band);
-    P.setBrush(QColor(0xD0, 0xD0, 0xD0));
-    QPainterPath Corner;
-    Corner.moveTo(10, 0.5);
-    Corner.lineTo(10, 4);
-    Corner.lineTo(13.5, 4);
-    Corner.closeSubpath();
-    P.drawPath(Corner);
-    P.end();
-    return Image;
+    return DrawnIcon(APixels, [&Band](QPainter &P) {
+        QPainterPath Sheet;
+        Sheet.moveTo(2.5, 0.5);
+        Sheet.lineTo(10, 0.5);
+        Sheet.lineTo(13.5, 4);
+        Sheet.lineTo(13.5, 15.5);
+        Sheet.lineTo(2.5, 15.5);
+        Sheet.closeSubpath();
+        P.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+        P.setBrush(Qt::white);
+        P.drawPath(Sheet);
+        P.fillRect(QRectF(3, 9, 10, 4), Band);
+        P.setBrush(QColor(0xD0, 0xD0, 0xD0));
+        QPainterPath Corner;
+        Corner.moveTo(10, 0.5);
+        Corner.lineTo(10, 4);
+        Corner.lineTo(13.5, 4);
+        Corner.closeSubpath();
+        P.drawPath(Corner);
+    });
 }
 
 QImage DrawnFolderIcon(int APixels)
 {
-    QImage Image(APixels, APixels, QImage::Format_ARGB32_Premultiplied);
-    if (Image.isNull())
-        return {};
-    Image.fill(Qt::transparent);
-    QPainter P(&Image);
-    P.setRenderHint(QPainter::Antialiasing);
-    P.scale(APixels / 16.0, APixels / 16.0);
-    P.setPen(QPen(QColor(0xA0, 0x78, 0x10), 1));
-    P.setBrush(QColor(0xE8, 0xB8, 0x30));
-    QPainterPath Back;
-    Back.moveTo(0.5, 2.5);
-    Back.lineTo(6, 2.5);
-    Back.lineTo(7.5, 4.5);
-    Back.lineTo(15.5, 4.5);
-    Back.lineTo(15.5, 14.5);
-    Back.lineTo(0.5, 14.5);
-    Back.closeSubpath();
-    P.drawPath(Back);
-    P.setBrush(QColor(0xF8, 0xD0, 0x50));
-    P.drawRect(QRectF(0.5, 6.5, 15, 8));
-    P.end();
-    return Image;
+    return DrawnIcon(APixels, [](QPainter &P) {
+        P.setPen(QPen(QColor(0xA0, 0x78, 0x10), 1));
+        P.setBrush(QColor(0xE8, 0xB8, 0x30));
+        QPainterPath Back;
+        Back.moveTo(0.5, 2.5);
+        Back.lineTo(6, 2.5);
+        Back.lineTo(7.5, 4.5);
+        Back.lineTo(15.5, 4.5);
+        Back.lineTo(15.5, 14.5);
+        Back.lineTo(0.5, 14.5);
+        Back.closeSubpath();
+        P.drawPath(Back);
+        P.setBrush(QColor(0xF8, 0xD0, 0x50));
+        P.drawRect(QRectF(0.5, 6.5, 15, 8));
+    });
 }
 
 } // namespace
