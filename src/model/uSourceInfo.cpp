@@ -1,5 +1,6 @@
 #include "uSourceInfo.h"
 
+#include "QEM.RTL.Meta.FileKinds.h"
 #include "uProfile.h"
 #include "uUser.h"
 
@@ -146,6 +147,9 @@ void TFMInfo::LoadMetaData(const QString &APath)
 {
     const TFifo &Fifo = d->Fifo;
     if (!Fifo.IsFile() || Fifo.IsSpecialFile() || (Options && !Options->ReadMetadata()))
+        return;
+    // A name of no kind with readers gets none: the file is not looked at.
+    if (!IsAnyMetadataFile(APath))
         return;
     auto Meta = std::make_unique<TMetaInfo>();
     Meta->LoadFromFile(APath);

@@ -1,6 +1,7 @@
 #include "uSources.h"
 
 #include "NativeNames.h"
+#include "QEM.RTL.Meta.FileKinds.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
 #include "uProfile.h"
@@ -142,7 +143,28 @@ struct TListing {
     bool Listed = false;
     int Error = 0;
     std::exception_ptr Failure;
+    // Empty, or one for each file of Entries, in their order.
+    std::vector<TMadeFile> Made;
 };
+
+// Makes the entries of a listing's files that the walk will add as they are: all files with their stat, but not
+// the ones whose metadata is read (that stays with the walk, one file after the other). One that cannot be made
+// is left to the walk, which meets the same failure and names it in order.
+void MakeFiles(const QString &AFolder, TListing &AListing)
+{
+    try {
+        for (const TListedEntry &File : AListing.Entries) {
+            if (File.Kind != TListedEntry::lekFile)
+                continue;
+            TMadeFile &Made = AListing.Made.emplace_back();
+            Made.Path = AFolder + File.Name;
+            if (File.HasStat && !IsAnyMetadataFile(Made.Path))
+                Made.Entry = std::make_unique<TFMInfo>(Made.Path, AFolder, File.Name, File.Stat);
+        }
+    } catch (...) {
+        AListing.Made.clear();
+    }
+}
 
 void ListSorted(const TFolderLister &ALister, const QString &APath, TListing &AListing)
 {
@@ -158,16 +180,16 @@ void ListSorted(const TFolderLister &ALister, const QString &APath, TListing &AL
 }
 
 // Lists the folders the walk is going to enter on worker threads, ahead of it: reading a folder (the
-// system calls, the names' texts, the sort) then overlaps with adding the entries of the folders
-// before it. The walk announces each folder as it puts it on its stack, and takes the listing when it
+// system calls, the names' texts, the sort, making the files' entries) then overlaps with adding the
+// entries of the folders before it. The walk announces each folder as it puts it on its stack, and takes the listing when it
 // comes to the folder; workers start with the folder announced last, which is the one the walk takes
 // next. Listings done but not taken are held to a bounded number of entries, so reading ahead never
 // holds much more than a few folders. A folder no worker has started yet is listed by the walk itself.
-// Threads that list folders ahead of the walk: up to three, leaving a processor to the walk itself.
+// Threads that list folders ahead of the walk: up to four, leaving a processor to the walk itself.
 int ListingWorkers()
 {
     const unsigned Cores = std::thread::hardware_concurrency();
-    return Cores > 1 ? int(std::min(Cores - 1, 3u)) : 0;
+    return Cores > 1 ? int(std::min(Cores - 1, 4u)) : 0;
 }
 
 class TListingAhead {
@@ -180,7 +202,9 @@ public:
     };
     using TSlotPtr = std::shared_ptr<TSlot>;
 
-    TListingAhead(const TFolderLister &ALister, int AWorkers) : FLister(ALister)
+    // AMakeFiles: whether the workers also make the entries of the listed files.
+    TListingAhead(const TFolderLister &ALister, int AWorkers, bool AMakeFiles)
+        : FLister(ALister), FMakeFiles(AMakeFiles)
     {
         try {
             for (int I = 0; I < AWorkers; ++I)
@@ -256,6 +280,8 @@ private:
             Guard.unlock();
             TListing Listing;
             ListSorted(FLister, Slot->Path, Listing);
+            if (FMakeFiles && Listing.Listed && !Listing.Failure)
+                MakeFiles(Slot->Path, Listing);
             Guard.lock();
             FHeld += Weight(Listing);
             Slot->Listing = std::move(Listing);
@@ -267,6 +293,7 @@ private:
     static constexpr size_t CHeldEntries = 8192;
 
     const TFolderLister &FLister;
+    const bool FMakeFiles;
     std::mutex FLock;
     std::condition_variable FWake;
     std::condition_variable FDone;
@@ -384,9 +411,18 @@ bool TSourceInfoRoot::BeginListedFiles(TFMInfo &AFolder, int ACount)
 void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile,
                                     bool AFresh)
 {
+    TMadeFile Made;
+    AddListedFile(AFolder, AFolderPath, AFile, AFresh, Made);
+}
+
+void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile,
+                                    bool AFresh, TMadeFile &AMade)
+{
     if (!(Options && Options->ReadOwnerFiles()) && AFile.Name.startsWith(COwnerFilePrefix))
         return;
-    const QString Path = AFolderPath + AFile.Name;
+    if (AMade.Path.isEmpty())
+        AMade.Path = AFolderPath + AFile.Name;
+    const QString &Path = AMade.Path;
     if (!AFresh) {
         std::shared_lock Guard(FLock);
         if (std::as_const(AFolder).ChildDict().ContainsKey(Path))
@@ -394,12 +430,14 @@ void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath
     }
     if (!IOReader || !IOReader->IsValidFilePathParam(Path, AFile.Stat.Error))
         return;
-    std::unique_ptr<TFMInfo> Entry;
-    try {
-        Entry = std::make_unique<TFMInfo>(Path, AFolderPath, AFile.Name, AFile.Stat);
-    } catch (...) {
-        IOReader->AddException(Path, std::current_exception());
-        return;
+    std::unique_ptr<TFMInfo> Entry = std::move(AMade.Entry);
+    if (!Entry) {
+        try {
+            Entry = std::make_unique<TFMInfo>(Path, AFolderPath, AFile.Name, AFile.Stat);
+        } catch (...) {
+            IOReader->AddException(Path, std::current_exception());
+            return;
+        }
     }
     AddChild(AFolder, Path, std::move(Entry), AFresh);
 }
@@ -555,6 +593,8 @@ void TUpdater::WalkFolder(const QString &AFolder)
     TListing Listing;
     std::vector<TListedEntry> TopFiles;
     std::vector<TListedEntry> Files;
+    std::vector<TMadeFile> TopMade;
+    std::vector<TMadeFile> Made;
     // Started with the first sub-folder, so a walk of one folder starts no thread.
     std::optional<TListingAhead> Ahead;
     const int Workers = FPlanner.ListerIsConcurrent() ? ListingWorkers() : 0;
@@ -581,8 +621,9 @@ void TUpdater::WalkFolder(const QString &AFolder)
         return Entry;
     };
     // Splits a listing into files (kept in AFiles) and sub-folders (pushed so the first comes off first).
-    const auto Split = [&](const QString &AParent, std::vector<TListedEntry> &AFiles) {
+    const auto Split = [&](const QString &AParent, std::vector<TListedEntry> &AFiles, std::vector<TMadeFile> &AMade) {
         AFiles.clear();
+        AMade = std::move(Listing.Made);
         const size_t Mark = Stack.size();
         for (TListedEntry &Entry : Listing.Entries) {
             if (Entry.Kind == TListedEntry::lekFile) {
@@ -598,7 +639,7 @@ void TUpdater::WalkFolder(const QString &AFolder)
             if (Stack[I].Linked)
                 continue;
             if (!Ahead)
-                Ahead.emplace(Lister, Workers);
+                Ahead.emplace(Lister, Workers, FFileKind == flkAllFiles);
             Stack[I].Slot = Ahead->Announce(Stack[I].Path);
         }
     };
@@ -608,7 +649,7 @@ void TUpdater::WalkFolder(const QString &AFolder)
     if (Cancelled())
         return;
     if (Listed)
-        Split(Top, TopFiles);
+        Split(Top, TopFiles, TopMade);
     while (!Stack.empty()) {
         if (Cancelled())
             return;
@@ -623,19 +664,22 @@ void TUpdater::WalkFolder(const QString &AFolder)
             return;
         if (!Listed)
             continue;
-        Split(Folder.Path, Files);
-        AddFiles(Folder.Path, Entry, Files, NoFiles);
+        Split(Folder.Path, Files, Made);
+        AddFiles(Folder.Path, Entry, Files, Made, NoFiles);
     }
     TFMInfo *TopEntry = FTree.AddFolder(Top);
     if (Cancelled())
         return;
-    AddFiles(Top, TopEntry, TopFiles, NoFiles);
+    AddFiles(Top, TopEntry, TopFiles, TopMade, NoFiles);
 }
 
-void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles, bool ANoFiles)
+void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles,
+                        std::vector<TMadeFile> &AMade, bool ANoFiles)
 {
     if (ANoFiles)
         return;
+    if (AMade.size() != AFiles.size() || FFileKind != flkAllFiles)
+        AMade.clear();
     const size_t Count = AFiles.size();
     if (FFileKind == flkFirst10 && Count > CKind10)
         AFiles.resize(CKind10);
@@ -647,9 +691,12 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
     // The files of one listing have distinct names: into a folder entry that holds none yet they go without a
     // search.
     const bool Fresh = AEntry && FTree.BeginListedFiles(*AEntry, int(AFiles.size()));
-    for (const TListedEntry &File : AFiles) {
+    for (size_t I = 0; I < AFiles.size(); ++I) {
+        const TListedEntry &File = AFiles[I];
         try {
-            if (AEntry && File.HasStat)
+            if (AEntry && File.HasStat && !AMade.empty())
+                FTree.AddListedFile(*AEntry, AFolder, File, Fresh, AMade[I]);
+            else if (AEntry && File.HasStat)
                 FTree.AddListedFile(*AEntry, AFolder, File, Fresh);
             else
                 FTree.AddFile(AFolder + File.Name, ftFile);

@@ -34,6 +34,13 @@ struct TListedEntry {
     TStatValues Stat{};
 };
 
+// A listed file's path and, when it could be made ahead of the walk, its entry (made as the walk would make
+// it from the listing).
+struct TMadeFile {
+    QString Path;
+    std::unique_ptr<TFMInfo> Entry;
+};
+
 // Lists the entries directly in a folder (without "." and ".."), in any order. False when the folder
 // cannot be listed; AError then holds the system's error number.
 using TFolderLister = std::function<bool(const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError)>;
@@ -78,6 +85,9 @@ public:
     // without a search: then AddListedFile with AFresh set, after room for ACount of them was made.
     bool BeginListedFiles(TFMInfo &AFolder, int ACount);
     void AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile, bool AFresh);
+    // The same with the file's path, and its entry where AMade holds one already.
+    void AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile, bool AFresh,
+                       TMadeFile &AMade);
     void Clear();
     // Replaces the list's contents with the folder entries, in order (not owned by the list).
     void FillList(std::vector<TFMInfo *> &AList) const;
@@ -118,7 +128,9 @@ protected:
 private:
     void Scan();
     void WalkFolder(const QString &AFolder);
-    void AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles, bool ANoFiles);
+    // AMade: empty, or the files' paths and entries made ahead, one for each file.
+    void AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles,
+                  std::vector<TMadeFile> &AMade, bool ANoFiles);
     bool Cancelled() const;
 
     TPlanner &FPlanner;
