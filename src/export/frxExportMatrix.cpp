@@ -521,9 +521,15 @@ void TfrxIEMatrix::Prepare()
 
 void TfrxIEMatrix::SortPositions(std::vector<TfrxIEMPos> &AList, double AMaxCell)
 {
+    // Objects arrive top to bottom, so the positions mostly come in order already: only the ones after the
+    // first out of order are sorted, then merged in.
     auto Sort = [&AList] {
-        std::sort(AList.begin(), AList.end(),
-                  [](const TfrxIEMPos &A, const TfrxIEMPos &B) { return A.Value < B.Value; });
+        const auto Less = [](const TfrxIEMPos &A, const TfrxIEMPos &B) { return A.Value < B.Value; };
+        const auto Sorted = std::is_sorted_until(AList.begin(), AList.end(), Less);
+        if (Sorted == AList.end())
+            return;
+        std::sort(Sorted, AList.end(), Less);
+        std::inplace_merge(AList.begin(), Sorted, AList.end(), Less);
     };
     Sort();
     // Values closer than the inaccuracy merge into the larger one: each value replaces the last kept one
