@@ -5,7 +5,7 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQ_GraphicTypes.h"
 #include "ZYQ_ImageList.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDesignSize.h"
@@ -27,8 +27,8 @@ TFormAvailableColumns *FormAvailableColumns = nullptr;
 
 namespace {
 
-using PageButtons::MakeGradient;
-using PageButtons::NewChoiceButton;
+using PageLooks::MakeGradient;
+using PageLooks::NewChoiceButton;
 
 const char *const CShowAll = "Alle anzeigen";
 const char *const CListCaption = "Verfügbare Spalten";

@@ -4,7 +4,7 @@
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "frmMain.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uIOInfo.h"
 #include "uMessages.h"
 #include "uStyler.h"
@@ -26,23 +26,14 @@ TFormExceptionInfo *FormExceptionInfo = nullptr;
 
 namespace {
 
+using PageLooks::MakePanel;
+
 const char *const CPath = "Pfad";
 const char *const CMessage = "Fehlermeldung";
 
-TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign, TColor AColor)
-{
-    auto *Panel = new TZYQPanel(AParent);
-    Panel->setObjectName(QString::fromLatin1(AName));
-    Panel->Border().SetEnabled(false);
-    Panel->SetBgColor(AColor);
-    Panel->SetUseParentColor(false);
-    SetAlign(Panel, AAlign);
-    return Panel;
-}
-
 void SetGradient(TZYQPanel *APanel, TColor AStart, TColor AEnd)
 {
-    APanel->SetGradient(PageButtons::MakeGradient(AStart, AEnd));
+    APanel->SetGradient(PageLooks::MakeGradient(AStart, AEnd));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQ_ImageList.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFilter.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using PageButtons::MakeGradient;
+using PageLooks::MakeGradient;
 
 const char *const CChoose = "Wählen...";
 const char *const CReset = "Zurücksetzen";
@@ -45,15 +45,10 @@ constexpr TColor COffHotColor = 10328460;
 
 QString Text(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
 
+// The page's panels are in the page colour.
 TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign)
 {
-    auto *Panel = new TZYQPanel(AParent);
-    Panel->setObjectName(QString::fromLatin1(AName));
-    Panel->Border().SetEnabled(false);
-    Panel->SetBgColor(CPageColor);
-    Panel->SetUseParentColor(false);
-    SetAlign(Panel, AAlign);
-    return Panel;
+    return PageLooks::MakePanel(AParent, AName, AAlign, CPageColor);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "ZYQ_ImageList.h"
 #include "frmMain.h"
 #include "frmOutput.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uExtensionImages.h"
@@ -41,7 +41,7 @@ TFormFolderSelection *FormFolderSelection = nullptr;
 
 namespace {
 
-using PageButtons::NewChoiceButton;
+using PageLooks::NewChoiceButton;
 
 const char *const CFiles = "Dateien";
 const char *const CFolders = "Ordner";

@@ -14,7 +14,7 @@
 #include "ZYQ_ImageList.h"
 #include "frmMain.h"
 #include "modData.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uDesignSize.h"
 #include "uModelRequests.h"
 #include "uPageServices.h"
@@ -40,7 +40,7 @@ TFormHeader *FormHeader = nullptr;
 
 namespace {
 
-using PageButtons::NewChoiceButton;
+using PageLooks::NewChoiceButton;
 
 const char *const CCsvFilter = "CSV-Datei (*.csv)|*.csv";
 const char *const CPdfFilter = "PDF-Datei (*.pdf)|*.pdf";

@@ -10,7 +10,7 @@
 #include "ZYQ_GraphicTypes.h"
 #include "ZYQ_ImageList.h"
 #include "ZyqEdit.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDesignSize.h"
@@ -38,8 +38,8 @@ TFormLayoutColumns *FormLayoutColumns = nullptr;
 
 namespace {
 
-using PageButtons::MakeGradient;
-using PageButtons::NewChoiceButton;
+using PageLooks::MakeGradient;
+using PageLooks::NewChoiceButton;
 
 constexpr TColor CPageColor = 16513784;
 constexpr int ButtonHeight = 25;

@@ -12,6 +12,7 @@
 #include "frmPreviewFR.h"
 #include "frxExportFile.h"
 #include "modData.h"
+#include "private/PageLooks.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uHints.h"
@@ -50,6 +51,8 @@ TFormMain *FormMain = nullptr;
 
 namespace {
 
+using PageLooks::MakePanel;
+
 const char *const CFilesRefused = "Dateien dürfen nicht als Startparameter übergeben werden.";
 // What command mode prints on standard error.
 const char *const CProfileNotLoaded = "Das Profil %s1 konnte nicht geladen werden.";
@@ -80,18 +83,6 @@ constexpr int CStepsBeforeScan = 6;
 constexpr TColor CFrameColor = CStyleTabBackground;
 constexpr TColor CLineColor = CStyleBorderColor;
 constexpr TColor CPageColor = 16513784;
-
-// A panel of the window: no border, its own colour, aligned in its parent.
-template <class TPanel = TZYQPanel> TPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign, TColor AColor)
-{
-    auto *Panel = new TPanel(AParent);
-    Panel->setObjectName(QString::fromLatin1(AName));
-    Panel->Border().SetEnabled(false);
-    Panel->SetBgColor(AColor);
-    Panel->SetUseParentColor(false);
-    SetAlign(Panel, AAlign);
-    return Panel;
-}
 
 void WaitUntilNoActionOffered()
 {

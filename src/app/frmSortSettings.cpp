@@ -6,7 +6,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ZYQDropDownButton.h"
 #include "ZYQ_GraphicTypes.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFilePropertyGroups.h"
@@ -29,7 +29,7 @@ TFormSortSettings *FormSortSettings = nullptr;
 
 namespace {
 
-using PageButtons::NewChoiceButton;
+using PageLooks::NewChoiceButton;
 
 const char *const CGeneral = "Allgemein";
 const char *const CExif = "Exif";

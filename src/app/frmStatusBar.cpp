@@ -9,7 +9,7 @@
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQ_ImageList.h"
-#include "private/PageButtons.h"
+#include "private/PageLooks.h"
 #include "uDesignSize.h"
 #include "uFilter.h"
 #include "uFormDocking.h"
@@ -29,7 +29,7 @@ TFormStatusBar *FormStatusBar = nullptr;
 
 namespace {
 
-using PageButtons::NewChoiceButton;
+using PageLooks::NewChoiceButton;
 
 const char *const CFilter = "Filter";
 const char *const CPageTooNarrow = "Seitenbreite unzureichend";
@@ -61,15 +61,10 @@ constexpr TColor CWarningHoverColor = 1450124;
 
 QString Text(const char *AText) { return LanguageManager->Get(QString::fromUtf8(AText)); }
 
+// The bar's panels are in the bar colour.
 TZYQPanel *MakePanel(QWidget *AParent, const char *AName, TAlign AAlign)
 {
-    auto *Panel = new TZYQPanel(AParent);
-    Panel->setObjectName(QString::fromLatin1(AName));
-    Panel->Border().SetEnabled(false);
-    Panel->SetBgColor(CBarColor);
-    Panel->SetUseParentColor(false);
-    SetAlign(Panel, AAlign);
-    return Panel;
+    return PageLooks::MakePanel(AParent, AName, AAlign, CBarColor);
 }
 
 QLabel *MakeImage(QWidget *AParent, const char *AName, const TZYQImageList *AImages, int AIndex)

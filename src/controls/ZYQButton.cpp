@@ -46,9 +46,7 @@ void TBorderColors::Assign(const TBorderColors &ASource)
 TStandardButton::TStandardButton(QWidget *AParent) : TMouseEventPanel(AParent), FFontOptions(this), FImgInfo(this)
 {
     const auto Set = [](TGradient &AGradient, TColor AStart, TColor AEnd) {
-        AGradient.SetStartColor(AStart);
-        AGradient.SetEndColor(AEnd);
-        AGradient.SetHeightPerc(90);
+        AGradient.SetRun(AStart, AEnd, 90);
         AGradient.SetEnabled(true);
     };
     Set(FGradients.Inactive(), 15987441, 15526632);

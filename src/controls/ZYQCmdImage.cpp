@@ -162,17 +162,12 @@ void TZYQImageButton::PrePaint()
 
 TZYQCheckBoxStyler::TZYQCheckBoxStyler(QObject *AParent) : QObject(AParent)
 {
-    const auto Set = [](TGradient &AGradient, TColor AStart, TColor AEnd) {
-        AGradient.SetStartColor(AStart);
-        AGradient.SetEndColor(AEnd);
-        AGradient.SetHeightPerc(90);
-    };
-    Set(FUncheckedGradients.Inactive(), 0xFFFFFF, 16579320);
-    Set(FUncheckedGradients.Active(), 16051933, 16052973);
-    Set(FUncheckedGradients.Down(), 16050896, 16052712);
-    Set(FCheckedGradients.Inactive(), 16050116, 16052195);
-    Set(FCheckedGradients.Active(), 15983805, 15920350);
-    Set(FCheckedGradients.Down(), 15917752, 15723227);
+    FUncheckedGradients.Inactive().SetRun(0xFFFFFF, 16579320, 90);
+    FUncheckedGradients.Active().SetRun(16051933, 16052973, 90);
+    FUncheckedGradients.Down().SetRun(16050896, 16052712, 90);
+    FCheckedGradients.Inactive().SetRun(16050116, 16052195, 90);
+    FCheckedGradients.Active().SetRun(15983805, 15920350, 90);
+    FCheckedGradients.Down().SetRun(15917752, 15723227, 90);
     for (TBorders *Borders : {&FUncheckedBorders, &FCheckedBorders}) {
         Borders->Inactive().SetColor(14998739);
         Borders->Active().SetColor(14799010);

@@ -66,9 +66,7 @@ bool IsSizeOrInteger(TPropertyValueKind AKind) { return AKind == pvkInteger || A
 
 void SetupGradient(TGradient &AGradient, TColor AStart, TColor AEnd)
 {
-    AGradient.SetStartColor(AStart);
-    AGradient.SetEndColor(AEnd);
-    AGradient.SetHeightPerc(90);
+    AGradient.SetRun(AStart, AEnd, 90);
     AGradient.SetEnabled(true);
     AGradient.SetBorderWidth(0);
 }

@@ -26,14 +26,9 @@ TUpDownButton::TUpDownButton(TDirKind AKind, QWidget *AParent) : TZYQImageButton
     Border().SetColor(15987439);
     SetBorderWidth(0);
     Border().SetWidth(1);
-    const auto Set = [](TGradient &AGradient, TColor AStart, TColor AEnd) {
-        AGradient.SetStartColor(AStart);
-        AGradient.SetEndColor(AEnd);
-        AGradient.SetHeightPerc(90);
-    };
-    Set(GradientInactive(), 0xFFFFFF, 0xFFFFFF);
-    Set(GradientActive(), 12314877, 9361917);
-    Set(GradientDown(), 9361917, 12314877);
+    GradientInactive().SetRun(0xFFFFFF, 0xFFFFFF, 90);
+    GradientActive().SetRun(12314877, 9361917, 90);
+    GradientDown().SetRun(9361917, 12314877, 90);
 }
 
 void TUpDownButton::Paint(TCanvas &ACanvas)

@@ -147,6 +147,13 @@ void TGradient::SetHeightPerc(int AValue)
         Changed();
 }
 
+void TGradient::SetRun(TColor AStart, TColor AEnd, int AHeightPerc)
+{
+    SetStartColor(AStart);
+    SetEndColor(AEnd);
+    SetHeightPerc(AHeightPerc);
+}
+
 void TGradient::SetEnabled(bool AValue)
 {
     if (Store(FEnabled, AValue))

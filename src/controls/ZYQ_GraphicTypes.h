@@ -141,6 +141,8 @@ public:
     // The share of the area, measured from its top, that the colour run covers; the rest is EndColor.
     int HeightPerc() const { return FHeightPerc; }
     void SetHeightPerc(int AValue);
+    // The colour run at once: start colour, end colour and height share, set in that order.
+    void SetRun(TColor AStart, TColor AEnd, int AHeightPerc);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool AValue);
     // Stored only; nothing draws it.

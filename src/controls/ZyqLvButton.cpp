@@ -15,14 +15,9 @@ TLvButton::TLvButton(TLvButtonKind AKind, QWidget *AParent) : TZYQImageButton(AP
     Border().SetColor(14603725);
     SetBorderWidth(0);
     Border().SetWidth(1);
-    const auto Set = [](TGradient &AGradient, TColor AStart, TColor AEnd) {
-        AGradient.SetStartColor(AStart);
-        AGradient.SetEndColor(AEnd);
-        AGradient.SetHeightPerc(90);
-    };
-    Set(FGradients.Inactive(), 16381426, 16183533);
-    Set(FGradients.Active(), 12314877, 9361917);
-    Set(FGradients.Down(), 9361917, 12314877);
+    FGradients.Inactive().SetRun(16381426, 16183533, 90);
+    FGradients.Active().SetRun(12314877, 9361917, 90);
+    FGradients.Down().SetRun(9361917, 12314877, 90);
     CopyGradients();
     FGradients.OnChange = [this] {
         CopyGradients();

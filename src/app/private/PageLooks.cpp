@@ -1,8 +1,8 @@
-#include "PageButtons.h"
+#include "PageLooks.h"
 
 #include "ZYQDropDownButton.h"
 
-namespace PageButtons {
+namespace PageLooks {
 
 namespace {
 
@@ -13,9 +13,7 @@ constexpr TColor CChoiceButtonBorder = 12497833;
 TGradient MakeGradient(TColor AStart, TColor AEnd, int AHeightPerc)
 {
     TGradient Gradient;
-    Gradient.SetStartColor(AStart);
-    Gradient.SetEndColor(AEnd);
-    Gradient.SetHeightPerc(AHeightPerc);
+    Gradient.SetRun(AStart, AEnd, AHeightPerc);
     Gradient.SetEnabled(true);
     return Gradient;
 }
@@ -31,4 +29,4 @@ TZYQDropDownButton *NewChoiceButton(QWidget *AParent, const QString &AName)
     return Button;
 }
 
-} // namespace PageButtons
+} // namespace PageLooks
