@@ -11,6 +11,7 @@
 #include "ZYQ_ImageList.h"
 #include "ZyqEdit.h"
 #include "private/PageLooks.h"
+#include "private/PageWidgets.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
 #include "uDesignSize.h"
@@ -40,23 +41,12 @@ namespace {
 
 using PageLooks::MakeGradient;
 using PageLooks::NewChoiceButton;
+using PageWidgets::NewLabel;
 
 constexpr TColor CPageColor = 16513784;
 constexpr int ButtonHeight = 25;
 constexpr int ImageButtonSize = 27;
 constexpr int AvailableWidth = 400;
-
-QLabel *MakeLabel(QWidget *AParent, const char *AName, const QString &ACaption, bool ABold = false)
-{
-    auto *Label = new QLabel(ACaption, AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
-    if (ABold) {
-        QFont Font = Label->font();
-        Font.setBold(true);
-        Label->setFont(Font);
-    }
-    return Label;
-}
 
 // A footer panel: its label above its controls.
 QWidget *MakeFooterPanel(QWidget *AParent, const char *AName, const char *ALabelName, const QString &ACaption,
@@ -67,7 +57,7 @@ QWidget *MakeFooterPanel(QWidget *AParent, const char *AName, const char *ALabel
     auto *Column = new QVBoxLayout(Panel);
     Column->setContentsMargins(0, 0, DesignValue(12), 0);
     Column->setSpacing(DesignValue(3));
-    Column->addWidget(MakeLabel(Panel, ALabelName, ACaption));
+    Column->addWidget(NewLabel(Panel, QString::fromLatin1(ALabelName), ACaption));
     AControls = new QHBoxLayout;
     AControls->setSpacing(DesignValue(6));
     Column->addLayout(AControls);
@@ -123,7 +113,7 @@ TFormLayoutColumns::TFormLayoutColumns(QWidget *AParent) : TRegisteredForm(APare
     auto *Header = new QHBoxLayout(pnlHeader);
     Header->setContentsMargins(0, 0, 0, 0);
     Header->setSpacing(DesignValue(5));
-    Header->addWidget(MakeLabel(pnlHeader, "lblDisplayed", QStringLiteral("Angezeigte Spalten:"), true));
+    Header->addWidget(NewLabel(pnlHeader, QStringLiteral("lblDisplayed"), QStringLiteral("Angezeigte Spalten:"), true));
     Header->addStretch(1);
     const char *const ButtonNames[] = {"btnMoveUp", "btnMoveDown", "btnRemoveColumn", "btnClearColumnList"};
     QAction *const Actions[] = {acMoveUp, acMoveDown, acDelete, acClear};

@@ -7,6 +7,7 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQ_GraphicTypes.h"
 #include "private/PageLooks.h"
+#include "private/PageWidgets.h"
 #include "uActionHandler.h"
 #include "uDesignSize.h"
 #include "uFilePropertyGroups.h"
@@ -30,6 +31,7 @@ TFormSortSettings *FormSortSettings = nullptr;
 namespace {
 
 using PageLooks::NewChoiceButton;
+using PageWidgets::NewLabel;
 
 const char *const CGeneral = "Allgemein";
 const char *const CExif = "Exif";
@@ -59,18 +61,6 @@ TZYQDropDownButton *MakeButton(QWidget *AParent, const QString &AName, int AWidt
     return Button;
 }
 
-QLabel *MakeLabel(QWidget *AParent, const QString &AName, const QString &ACaption, bool ABold = false)
-{
-    auto *Label = new QLabel(ACaption, AParent);
-    Label->setObjectName(AName);
-    if (ABold) {
-        QFont Font = Label->font();
-        Font.setBold(true);
-        Label->setFont(Font);
-    }
-    return Label;
-}
-
 // One block of four keys: a heading, the column labels and a row per key.
 QWidget *MakeKeyBlock(QWidget *AParent, const char *APrefix, const QString &AHeading, TZYQDropDownButton **ACriteria,
                       TZYQDropDownButton **ADirections, const char *ACriterionName, const char *ADirectionName)
@@ -82,12 +72,12 @@ QWidget *MakeKeyBlock(QWidget *AParent, const char *APrefix, const QString &AHea
     Grid->setHorizontalSpacing(DesignValue(8));
     Grid->setVerticalSpacing(DesignValue(6));
     const QString Prefix = QString::fromLatin1(APrefix);
-    Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("Heading"), AHeading, true), 0, 0, 1, 3);
-    Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("Criterion"), QStringLiteral("Kriterium:")), 1, 1);
-    Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("Direction"), QStringLiteral("Richtung:")), 1, 2);
+    Grid->addWidget(NewLabel(Block, Prefix + QStringLiteral("Heading"), AHeading, true), 0, 0, 1, 3);
+    Grid->addWidget(NewLabel(Block, Prefix + QStringLiteral("Criterion"), QStringLiteral("Kriterium:")), 1, 1);
+    Grid->addWidget(NewLabel(Block, Prefix + QStringLiteral("Direction"), QStringLiteral("Richtung:")), 1, 2);
     for (int I = 0; I < 4; ++I) {
         const QString Number = QString::number(I + 1);
-        Grid->addWidget(MakeLabel(Block, Prefix + QStringLiteral("No") + Number, Number + QLatin1Char('.')), I + 2, 0);
+        Grid->addWidget(NewLabel(Block, Prefix + QStringLiteral("No") + Number, Number + QLatin1Char('.')), I + 2, 0);
         ACriteria[I] = MakeButton(Block, QString::fromLatin1(ACriterionName) + Number, CriterionWidth);
         ADirections[I] = MakeButton(Block, QString::fromLatin1(ADirectionName) + Number, DirectionWidth);
         Grid->addWidget(ACriteria[I], I + 2, 1);
@@ -199,7 +189,7 @@ TFormSortSettings::TFormSortSettings(QWidget *AParent) : TRegisteredForm(AParent
     auto *Column = new QVBoxLayout(Other);
     Column->setContentsMargins(0, 0, 0, 0);
     Column->setSpacing(DesignValue(8));
-    Column->addWidget(MakeLabel(Other, QStringLiteral("lblOther"), QStringLiteral("Weitere Einstellungen:"), true));
+    Column->addWidget(NewLabel(Other, QStringLiteral("lblOther"), QStringLiteral("Weitere Einstellungen:"), true));
     chkIgnoreLdZeros = new QCheckBox(QStringLiteral("führende Nullen ignorieren"), Other);
     chkIgnoreLdZeros->setObjectName(QStringLiteral("chkIgnoreLdZeros"));
     chkNumbersByValue = new QCheckBox(QStringLiteral("Enthaltene Zahlen nach ihrem Wert sortieren"), Other);

@@ -17,8 +17,13 @@ QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption
 
 QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold)
 {
-    auto *Label = new QLabel(QString::fromUtf8(ACaption), AParent);
-    Label->setObjectName(QString::fromLatin1(AName));
+    return NewLabel(AParent, QString::fromLatin1(AName), QString::fromUtf8(ACaption), ABold);
+}
+
+QLabel *NewLabel(QWidget *AParent, const QString &AName, const QString &ACaption, bool ABold)
+{
+    auto *Label = new QLabel(ACaption, AParent);
+    Label->setObjectName(AName);
     if (ABold) {
         QFont Font = Label->font();
         Font.setBold(true);

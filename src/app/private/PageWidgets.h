@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QRadioButton;
+class QString;
 class QTabWidget;
 class QWidget;
 
@@ -13,6 +14,8 @@ namespace PageWidgets {
 
 QCheckBox *NewCheckBox(QWidget *AParent, const char *AName, const char *ACaption);
 QLabel *NewLabel(QWidget *AParent, const char *AName, const char *ACaption, bool ABold = false);
+// The same for a name or caption made at run time.
+QLabel *NewLabel(QWidget *AParent, const QString &AName, const QString &ACaption, bool ABold = false);
 QRadioButton *NewRadio(QWidget *AParent, const char *AName, const char *ACaption);
 QWidget *NewPanel(QWidget *AParent, const char *AName);
 // A new page at the end of APager, its tab captioned ACaption.
