@@ -11,13 +11,8 @@
 
 class TfrxCSVExport : public TfrxGridExport {
 public:
-    // Its lines come from the cells' texts and spans alone, so long pages are written in slices of rows, each
-    // prepared and written on a second thread while the next is laid out.
-    TfrxCSVExport() : TfrxGridExport(gsPage)
-    {
-        WriteInSlices = true;
-        WriteSlicesAside = true;
-    }
+    // Its lines come from the cells' texts and spans alone, so long pages are written in slices of rows.
+    TfrxCSVExport() : TfrxGridExport(gsPage) { WriteInSlices = true; }
 
     // The field separator; only its first character counts. Empty: the locale's list separator.
     QString Separator;

@@ -5,91 +5,6 @@
 #include "frxExportMatrix.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <functional>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <utility>
-
-// Prepares and writes the slices of a page on a thread of its own, one at a time and in the order they are handed
-// over: the report's thread lays out the next slice meanwhile.
-class TfrxGridExport::TSliceWriter {
-public:
-    using TWrite = std::function<void(TfrxIEMatrix &, TfrxReportPage *)>;
-
-    explicit TSliceWriter(TWrite AWrite) : FWrite(std::move(AWrite)), FThread([this] { Run(); }) {}
-
-    ~TSliceWriter()
-    {
-        {
-            std::lock_guard Guard(FLock);
-            FStop = true;
-        }
-        FChanged.notify_all();
-        FThread.join();
-    }
-
-    TSliceWriter(const TSliceWriter &) = delete;
-    TSliceWriter &operator=(const TSliceWriter &) = delete;
-
-    // After the slice before is written: a failure to write that one is raised here instead.
-    void Hand(std::unique_ptr<TfrxIEMatrix> ASlice, TfrxReportPage *APage)
-    {
-        Wait();
-        {
-            std::lock_guard Guard(FLock);
-            FSlice = std::move(ASlice);
-            FPage = APage;
-        }
-        FChanged.notify_all();
-    }
-
-    // Until no slice is left to write; raises the failure to write the last one.
-    void Wait()
-    {
-        std::unique_lock Guard(FLock);
-        FChanged.wait(Guard, [this] { return !FSlice; });
-        if (FFailure)
-            std::rethrow_exception(std::exchange(FFailure, nullptr));
-    }
-
-private:
-    void Run()
-    {
-        std::unique_lock Guard(FLock);
-        for (;;) {
-            FChanged.wait(Guard, [this] { return FStop || FSlice; });
-            if (!FSlice)
-                return;
-            Guard.unlock();
-            std::exception_ptr Failure;
-            try {
-                FWrite(*FSlice, FPage);
-            } catch (...) {
-                Failure = std::current_exception();
-            }
-            Guard.lock();
-            // Freed here, once the report's thread may go on.
-            std::unique_ptr<TfrxIEMatrix> Written = std::move(FSlice);
-            FFailure = Failure;
-            FChanged.notify_all();
-            Guard.unlock();
-            Written.reset();
-            Guard.lock();
-        }
-    }
-
-    TWrite FWrite;
-    std::mutex FLock;
-    std::condition_variable FChanged;
-    std::unique_ptr<TfrxIEMatrix> FSlice;
-    TfrxReportPage *FPage = nullptr;
-    std::exception_ptr FFailure;
-    bool FStop = false;
-    std::thread FThread;
-};
 
 TfrxGridExport::TfrxGridExport(TGridScope AScope) : FScope(AScope) {}
 
@@ -140,7 +55,6 @@ void TfrxGridExport::StartPage(TfrxReportPage *APage, int AIndex)
 {
     if (FScope != gsPage)
         return;
-    WaitForSlices();
     FMatrix->Clear();
     FMatrix->ClearSeeds();
     FSlicing = false;
@@ -173,44 +87,15 @@ void TfrxGridExport::StartSlices(int AIndex)
     });
     FMatrix->SetColumnSeeds(Probe.ColumnEdges());
     FSlicing = true;
-    if (WriteSlicesAside && !FAside) {
-        try {
-            FAside = std::make_unique<TSliceWriter>([this](TfrxIEMatrix &ASlice, TfrxReportPage *APage) {
-                ASlice.Prepare();
-                FWritten = &ASlice;
-                try {
-                    WritePage(APage);
-                } catch (...) {
-                    FWritten = nullptr;
-                    throw;
-                }
-                FWritten = nullptr;
-            });
-        } catch (const std::system_error &) {
-            // No thread to spare: the slices are written here.
-        }
-    }
 }
 
 void TfrxGridExport::WriteSlice()
 {
     const double Bottom = FMatrix->ObjectsBottom();
-    if (FAside) {
-        std::unique_ptr<TfrxIEMatrix> Slice = FMatrix->TakeSlice();
-        FMatrix->SetRowSeed(Bottom);
-        FAside->Hand(std::move(Slice), FPage);
-        return;
-    }
     FMatrix->Prepare();
     WritePage(FPage);
     FMatrix->Clear();
     FMatrix->SetRowSeed(Bottom);
-}
-
-void TfrxGridExport::WaitForSlices()
-{
-    if (FAside)
-        FAside->Wait();
 }
 
 void TfrxGridExport::ExportObject(TfrxComponent *AObj)
@@ -235,7 +120,6 @@ void TfrxGridExport::ExportObject(TfrxComponent *AObj)
 void TfrxGridExport::FinishPage(TfrxReportPage *APage, int AIndex)
 {
     if (FScope == gsPage) {
-        WaitForSlices();
         FMatrix->Prepare();
         WritePage(APage);
         FSlicing = false;
@@ -249,21 +133,6 @@ void TfrxGridExport::FinishPage(TfrxReportPage *APage, int AIndex)
 
 void TfrxGridExport::Finish()
 {
-    // A slice still being written goes into the file before it is ended or dropped; after a run that failed or
-    // was stopped, a failure to write it changes nothing.
-    if (FAside) {
-        try {
-            FAside->Wait();
-        } catch (...) {
-            FAside.reset();
-            if (!RunFailed()) {
-                FMatrix.reset();
-                FFile.reset();
-                throw;
-            }
-        }
-        FAside.reset();
-    }
     // A run that failed or was stopped has nothing complete to write: its file is dropped below.
     if (FScope == gsReport && FMatrix && !RunFailed()) {
         try {

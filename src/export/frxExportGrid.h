@@ -30,11 +30,6 @@ public:
     // can reach into it, on a grid that has the whole page's columns. The grid never holds more than a slice,
     // and the rows come out as one grid of the whole page would give them.
     bool WriteInSlices = false;
-    // A writer in slices whose WritePage uses nothing but the grid it is handed, the file and its own settings sets
-    // this too: each slice is then prepared and written on a second thread while the next one is laid out. The
-    // slices reach the file in their order; a failure to write one is raised on the report's thread at the next
-    // slice or at the end of the page.
-    bool WriteSlicesAside = false;
 
     // False without file name and stream (nothing to export); throws when the target cannot take the export.
     // Creates the grid with the text writers' settings: texts only (no pictures, fills or backgrounds), HTML tags
@@ -60,8 +55,8 @@ protected:
     };
     explicit TfrxGridExport(TGridScope AScope);
 
-    // Both exist from a successful Start until Finish. In WritePage, the grid is the one to write.
-    TfrxIEMatrix &Grid() const { return FWritten ? *FWritten : *FMatrix; }
+    // Both exist from a successful Start until Finish.
+    TfrxIEMatrix &Grid() const { return *FMatrix; }
     TfrxExportFile &File() const { return *FFile; }
 
     // gsPage: writes the prepared grid of one page (APage may be null). In slices (below): of the next slice of
@@ -74,12 +69,8 @@ protected:
     void DiscardFile() { FDiscard = true; }
 
 private:
-    class TSliceWriter;
-
     void StartSlices(int AIndex);
     void WriteSlice();
-    // Until the slice being written aside (if any) is in the file; raises its failure.
-    void WaitForSlices();
 
     TGridScope FScope;
     bool FSlicing = false;
@@ -89,8 +80,4 @@ private:
     bool FDiscard = false;
     std::unique_ptr<TfrxIEMatrix> FMatrix;
     std::unique_ptr<TfrxExportFile> FFile;
-    // The grid WritePage writes when it is not FMatrix (a slice written aside).
-    TfrxIEMatrix *FWritten = nullptr;
-    // Declared last, so that it is gone (its thread ended) before the file and the grid.
-    std::unique_ptr<TSliceWriter> FAside;
 };

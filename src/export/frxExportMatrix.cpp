@@ -144,32 +144,6 @@ void TfrxIEMatrix::Clear()
     FDeltaY = 0;
 }
 
-std::unique_ptr<TfrxIEMatrix> TfrxIEMatrix::TakeSlice()
-{
-    auto Slice = std::make_unique<TfrxIEMatrix>();
-    Slice->AssignSettings(*this);
-    Slice->FColumnSeeds = FColumnSeeds;
-    Slice->FRowSeeds = FRowSeeds;
-    Slice->FMaxWidth = FMaxWidth;
-    Slice->FMaxHeight = FMaxHeight;
-    Slice->FMinLeft = FMinLeft;
-    Slice->FMinTop = FMinTop;
-    Slice->FLeft = FLeft;
-    Slice->FTop = FTop;
-    Slice->FDeltaY = FDeltaY;
-    // The objects never move: their places and styles go with them.
-    Slice->FObjects.swap(FObjects);
-    Slice->FObjectChunks.swap(FObjectChunks);
-    std::swap(Slice->FObjectsMade, FObjectsMade);
-    std::swap(Slice->FObjectsBottom, FObjectsBottom);
-    Slice->FStyles.swap(FStyles);
-    Slice->FXPos.swap(FXPos);
-    Slice->FYPos.swap(FYPos);
-    Slice->FPages.swap(FPages);
-    Clear();
-    return Slice;
-}
-
 int TfrxIEMatrix::GetFontCharset(const TfrxFont &AFont)
 {
     (void)AFont;

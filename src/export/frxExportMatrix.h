@@ -183,10 +183,6 @@ public:
     std::vector<double> ColumnEdges() const;
     // The lowest edge of the objects added since Clear (-infinity without objects).
     double ObjectsBottom() const { return FObjectsBottom; }
-    // Moves the objects added since Clear to a new grid, with the settings, the seeds and the running extents, and
-    // leaves this one as Clear does. The new grid is prepared and walked on its own, so a writer that writes in
-    // slices can write one slice while the next is laid out here.
-    std::unique_ptr<TfrxIEMatrix> TakeSlice();
 
 private:
     int AddStyle(const TfrxIEMStyle &AStyle);

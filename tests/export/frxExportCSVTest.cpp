@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace {
 
 // Three columns of 100 units from the left margin, rows 20 units high.
@@ -281,50 +279,6 @@ TEST(CsvExportTest, ALongPageWrittenInSlicesGivesTheLinesOfTheWholePage)
     EXPECT_TRUE(Whole.contains("\r\nname 1;;;37\r\n"));
     EXPECT_TRUE(Whole.contains("\r\nname 2901;;107337\r\n"));
     EXPECT_EQ(Sliced, Whole);
-}
-
-// A writer whose disk gives out at one part of the page.
-class TFailingCsv : public TfrxCSVExport {
-public:
-    int FailAt = 0;
-    int Parts = 0;
-
-protected:
-    void WritePage(TfrxReportPage *APage) override
-    {
-        if (++Parts == FailAt)
-            throw std::runtime_error("Kein Platz mehr auf dem Datenträger");
-        TfrxCSVExport::WritePage(APage);
-    }
-};
-
-// A slice written on the second thread that fails ends the run as one written on the report's thread does:
-// the failure is reported, the file is not left behind, no later part is written.
-TEST(CsvExportTest, ASliceThatCannotBeWrittenFailsTheRunWhereverItIsWritten)
-{
-    // The first slice, one in the middle, the last slice (its failure is raised at the end of the page) and the
-    // rest of the page.
-    for (const int FailAt : {1, 2, 4, 5}) {
-        QStringList Reported[2];
-        for (const bool Aside : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "failing part " << FailAt << (Aside ? ", aside" : ", here"));
-            QTemporaryDir Dir;
-            TFailingCsv Csv;
-            Csv.Separator = QStringLiteral(";");
-            Csv.WriteSlicesAside = Aside;
-            Csv.FailAt = FailAt;
-            Csv.FileName = Dir.filePath(QStringLiteral("out.csv"));
-            std::vector<TTestPage> Pages;
-            Pages.push_back(LongPage());
-            QStringList Errors;
-            EXPECT_FALSE(RunExport(Csv, Pages, &Errors));
-            EXPECT_FALSE(QFile::exists(Csv.FileName));
-            EXPECT_TRUE(QDir(Dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-            Reported[Aside] = Errors;
-        }
-        EXPECT_EQ(Reported[0], QStringList({QStringLiteral("Kein Platz mehr auf dem Datenträger")}));
-        EXPECT_EQ(Reported[1], Reported[0]);
-    }
 }
 
 } // namespace
