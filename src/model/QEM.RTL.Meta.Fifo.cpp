@@ -29,14 +29,6 @@ QString Translated(const char *AGerman)
     return LanguageManager ? LanguageManager->Get(Text) : Text;
 }
 
-// The local day and time of one second, kept so that a file's other times in the same second (the
-// three times of a file often are) are not converted again.
-struct TLocalSecond {
-    int64_t Seconds = -1;
-    int64_t Days = 0;
-    int32_t MSecs = 0;
-};
-
 // FileTimeToLocal, reusing ALast when the time falls in its second.
 TDateTime FileTimeToLocal(const TFileTime &AFileTime, TLocalSecond &ALast)
 {
@@ -90,6 +82,12 @@ TDateTime FileTimeToLocal(const TFileTime &AFileTime)
 
 TStatValues ReadStatValues(int ADirFd, const char *AName)
 {
+    TLocalSecond Last;
+    return ReadStatValues(ADirFd, AName, Last);
+}
+
+TStatValues ReadStatValues(int ADirFd, const char *AName, TLocalSecond &ALast)
+{
     TStatValues Result;
     struct statx Info {};
     if (statx(ADirFd, AName, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &Info) != 0) {
@@ -113,10 +111,9 @@ TStatValues ReadStatValues(int ADirFd, const char *AName)
         Result.Attributes.Include(faCompressed);
     if ((Info.stx_attributes_mask & STATX_ATTR_ENCRYPTED) && (Info.stx_attributes & STATX_ATTR_ENCRYPTED))
         Result.Attributes.Include(faEncrypted);
-    TLocalSecond Last;
-    Result.LastWriteTime = StatxTime(Info, STATX_MTIME, Info.stx_mtime, Last);
-    Result.LastAccessTime = StatxTime(Info, STATX_ATIME, Info.stx_atime, Last);
-    Result.CreationTime = StatxTime(Info, STATX_BTIME, Info.stx_btime, Last);
+    Result.LastWriteTime = StatxTime(Info, STATX_MTIME, Info.stx_mtime, ALast);
+    Result.LastAccessTime = StatxTime(Info, STATX_ATIME, Info.stx_atime, ALast);
+    Result.CreationTime = StatxTime(Info, STATX_BTIME, Info.stx_btime, ALast);
     Result.Size = Result.IsRegular && (Info.stx_mask & STATX_SIZE) ? Info.stx_size : 0;
     return Result;
 }

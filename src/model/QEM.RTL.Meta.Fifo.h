@@ -72,9 +72,18 @@ struct TStatValues {
 // It takes the zone as the C library last loaded it (tzset).
 TDateTime FileTimeToLocal(const TFileTime &AFileTime);
 
+// The local day and time of the second last converted: one who converts many times in a row (the files of a
+// folder, often written in the same second) keeps it, and a time in that second is not converted again.
+struct TLocalSecond {
+    int64_t Seconds = -1;
+    int64_t Days = 0;
+    int32_t MSecs = 0;
+};
+
 // Stats AName relative to the folder ADirFd (AT_FDCWD: relative to the working folder), following
-// links. IsLink is left to the caller, who knows it from the listing.
+// links. IsLink is left to the caller, who knows it from the listing. ALast: see TLocalSecond.
 TStatValues ReadStatValues(int ADirFd, const char *AName);
+TStatValues ReadStatValues(int ADirFd, const char *AName, TLocalSecond &ALast);
 
 // A path that cannot name anything: empty, holding a NUL character, or too long for the system.
 class EFifoPathError : public std::runtime_error {

@@ -65,6 +65,7 @@ bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntri
         return false;
     }
     const int DirFd = ::dirfd(Dir);
+    TLocalSecond Last;
     while (const dirent *Ent = ::readdir(Dir)) {
         const char *Raw = Ent->d_name;
         if (Raw[0] == '.' && (Raw[1] == 0 || (Raw[1] == '.' && Raw[2] == 0)))
@@ -82,7 +83,7 @@ bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntri
             Entry.Kind = TListedEntry::lekFolder;
         else {
             // The one stat of a file: its entry and the folder's totals both take their values from it.
-            Entry.Stat = ReadStatValues(DirFd, Raw);
+            Entry.Stat = ReadStatValues(DirFd, Raw, Last);
             Entry.Stat.IsLink = Type == DT_LNK;
             if (Entry.Stat.IsLink && Entry.Stat.Exists && Entry.Stat.IsFolder)
                 Entry.Kind = TListedEntry::lekLinkedFolder;
@@ -181,11 +182,11 @@ void ListSorted(const TFolderLister &ALister, const QString &APath, TListing &AL
 
 // Lists the folders the walk is going to enter on worker threads, ahead of it: reading a folder (the
 // system calls, the names' texts, the sort, making the files' entries) then overlaps with adding the
-// entries of the folders before it. The walk announces each folder as it puts it on its stack, and takes the listing when it
-// comes to the folder; workers start with the folder announced last, which is the one the walk takes
-// next. Listings done but not taken are held to a bounded number of entries, so reading ahead never
-// holds much more than a few folders. A folder no worker has started yet is listed by the walk itself.
-// Threads that list folders ahead of the walk: up to four, leaving a processor to the walk itself.
+// entries of the folders before it. The walk announces each folder as it puts it on its stack, and takes the listing
+// when it comes to the folder; workers start with the folder announced last, which is the one the walk takes next.
+// Listings done but not taken are held to a bounded number of entries, so reading ahead never holds much more than a
+// few folders. A folder no worker has started yet is listed by the walk itself. Threads that list folders ahead of the
+// walk: up to four, leaving a processor to the walk itself.
 int ListingWorkers()
 {
     const unsigned Cores = std::thread::hardware_concurrency();

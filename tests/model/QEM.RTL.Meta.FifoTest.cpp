@@ -3,6 +3,7 @@
 #include "NativeNames.h"
 #include "QEM.RTL.Translation.h"
 #include "TestSupport.h"
+#include "uSources.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +14,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -326,6 +329,49 @@ TEST_F(FifoFolder, FolderExtensionFollowsTheLanguage)
     LanguageManager->SetLanguage(lngDe);
     EXPECT_EQ(English, "Folder");
     EXPECT_EQ(Read(Root, ftFolder)->GetData(sokExtension), "Ordner");
+}
+
+// A listing converts its files' times one after the other, reusing the last second's local time: every file must
+// still get its own time, whether its neighbour was written in the same second or not.
+TEST(Fifo, FilesListedTogetherGetTheirOwnLocalTimes)
+{
+    const TFileTime Times[] = {
+        {1679792399, 100000000}, {1679792399, 900000000},
+        {1679792400, 0},         {1698541199, 5000000},
+        {1698541199, 6000000},   {1698541200, 1000000},
+        {1700000000, 123456789}, {1700000000, 987654321},
+        {1, 500000000},          {0, 0},
+    };
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QByteArray Folder = QFile::encodeName(Dir.path()) + '/';
+    for (size_t I = 0; I < std::size(Times); ++I) {
+        const QByteArray Name = Folder + QByteArray::number(qulonglong(I));
+        QFile File(QFile::decodeName(Name));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.close();
+        const timespec Stamps[2] = {{time_t(Times[I].Seconds), long(Times[I].NanoSeconds)},
+                                    {time_t(Times[I].Seconds), long(Times[I].NanoSeconds)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Name.constData(), Stamps, 0), 0);
+    }
+    const std::string Saved = std::getenv("TZ") ? std::getenv("TZ") : "";
+    for (const char *Zone : {"Europe/Berlin", "America/St_Johns", "UTC"}) {
+        SCOPED_TRACE(Zone);
+        setenv("TZ", Zone, 1);
+        tzset();
+        std::vector<TListedEntry> Entries;
+        int Error = 0;
+        ASSERT_TRUE(ListFolderEntries(Dir.path(), Entries, Error));
+        ASSERT_EQ(Entries.size(), std::size(Times));
+        for (const TListedEntry &Entry : Entries) {
+            const TFileTime &Time = Times[Entry.Name.toUInt()];
+            SCOPED_TRACE(Entry.Name.toStdString());
+            EXPECT_EQ(Entry.Stat.LastWriteTime, FileTimeToLocalDateTime(Time));
+            EXPECT_EQ(Entry.Stat.LastAccessTime, FileTimeToLocalDateTime(Time));
+        }
+    }
+    setenv("TZ", Saved.c_str(), 1);
+    tzset();
 }
 
 TEST(Fifo, FastTimeConversionGivesTheGeneralResultInEveryZone)
