@@ -162,8 +162,12 @@ QImage ResampleBitmap(const QImage &AImage, int AWidth, int AHeight)
 {
     if (AImage.isNull() || AWidth <= 0 || AHeight <= 0)
         return {};
-    // A picture larger than the memory can hold comes back empty from Qt, or its scaling runs out of memory:
-    // then there is no picture.
+    // A picture larger than the memory can hold comes back empty from Qt: then there is no picture. The result
+    // is made first, so Qt's scaling is never asked for a size whose buffers it cannot even count; scaling may
+    // still run out of memory.
+    QImage Result(AWidth, AHeight, QImage::Format_ARGB32);
+    if (Result.isNull())
+        return {};
     QImage Scaled;
     try {
         Scaled = AImage.convertToFormat(QImage::Format_ARGB32)
@@ -175,9 +179,6 @@ QImage ResampleBitmap(const QImage &AImage, int AWidth, int AHeight)
         return {};
     // A light 3 x 3 sharpening gives back some of the edges the smoothing took.
     constexpr double K = 0.08;
-    QImage Result(Scaled.size(), QImage::Format_ARGB32);
-    if (Result.isNull())
-        return {};
     for (int Y = 0; Y < AHeight; ++Y) {
         const QRgb *Row = reinterpret_cast<const QRgb *>(Scaled.constScanLine(Y));
         const QRgb *Up = reinterpret_cast<const QRgb *>(Scaled.constScanLine(std::max(0, Y - 1)));
