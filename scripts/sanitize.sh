@@ -10,16 +10,42 @@ build="$here/build-sanitize"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 "$here/scripts/install-deps.sh"
+# ccache, when installed, keeps a rebuild after a small change short (the full instrumented build is long).
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_SANITIZE=ON \
-    -DQUILLON_BUILD_BENCH=OFF >/dev/null
+    -DQUILLON_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1"
+# AddressSanitizer and LeakSanitizer write each report to a file of its own (shown at the end): a program the tests
+# start and whose exit code they do not look at (or whose failure they expect) cannot hide a finding. The folder is
+# open to the ordinary user the root-skipping tests run as. (UBSan of gcc 12 writes its reports to standard error
+# whatever log_path says; it halts the program, which fails the run that looks at its exit code.)
+reports="$build/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+chmod 1777 "$reports"
+show_reports() {
+    for file in "$reports"/*; do
+        [ -e "$file" ] || continue
+        echo "== $file" >&2
+        cat "$file" >&2
+    done
+}
+trap 'status=$?; [ "$status" -eq 0 ] || show_reports' EXIT
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 900
-bin/quillon_tests --gtest_shuffle --gtest_brief=1
+results="$build/shuffled-results.xml"
+bin/quillon_tests --gtest_shuffle --gtest_brief=1 --gtest_output="xml:$results"
+# As root, the tests that need an ordinary user skipped themselves: they run again as one.
+if [ "$(id -u)" -eq 0 ]; then
+    "$here/scripts/test-as-user.sh" "$build" "$results"
+fi
 
 # The fuzz targets, each over the inputs its seeds file names (the fixtures and the inputs that once crashed or hung
 # a reader). A target without such a file has no committed inputs.
@@ -45,4 +71,8 @@ for target in "$build"/bin/fuzz_*; do
         exit 1
     }
 done
+if compgen -G "$reports/*" >/dev/null; then
+    echo "A program reported a sanitizer finding (below) though its run did not fail." >&2
+    exit 1
+fi
 echo "No sanitizer finding."
