@@ -389,6 +389,38 @@ TEST_F(ScanTest, CancellingARunningScanClearsTheListWithoutFinishedMessage)
     EXPECT_EQ(FLog.Log, Expected);
 }
 
+// Cancelling while a worker lists ahead of the walk ends the scan as a cancel during the walk's own listing does.
+TEST_F(ScanTest, CancellingWhileWorkersListAheadClearsTheList)
+{
+    for (const char *Sub : {"k/a", "k/b", "k/c", "k/d"})
+        MakeFolder(QLatin1String(Sub));
+    MakeFile(QStringLiteral("k/a/f"));
+    TGate Gate;
+    const QString Held = FRoot + QStringLiteral("k/c/");
+    Planner->SetFolderLister(
+        [&Gate, Held](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+            if (AFolder == Held)
+                Gate.Arrive();
+            return ListFolderEntries(AFolder, AEntries, AError);
+        },
+        true);
+
+    Planner->BookAddItems({FRoot + QStringLiteral("k")});
+    ASSERT_TRUE(RunUntilScanning());
+    ASSERT_TRUE(Gate.WaitArrived());
+    ActionStates->CancelAddItems.MarkAsPlanned();
+    ActionHandler->TimerTick();
+    EXPECT_TRUE(ActionStates->Cancel());
+    Gate.Open();
+    ASSERT_TRUE(RunUntilIdle());
+
+    EXPECT_EQ(SourceInfoRoot->Count(), 0);
+    EXPECT_EQ(SourceInfoRoot->ContentInfo().Count(), 0);
+    EXPECT_EQ(FFinished.Count, 0);
+    const QStringList Expected = {"AddItems", "CancelAddItems", "ClearList", "UpdateFilter", "GenerateReport"};
+    EXPECT_EQ(FLog.Log, Expected);
+}
+
 TEST_F(ScanTest, BookingAgainDuringAScanRestartsItWithOneFinishedMessage)
 {
     MakeFolder(QStringLiteral("r1/sub"));
