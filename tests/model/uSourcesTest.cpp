@@ -19,7 +19,27 @@
 
 namespace {
 
-class ScanTest : public TScanFixture {};
+class ScanTest : public TScanFixture {
+protected:
+    // The status bar's Cancel button, pressed while the scan is held at the gate; then the scan goes on.
+    void CancelAndOpen(TGate &AGate)
+    {
+        ActionStates->CancelAddItems.MarkAsPlanned();
+        ActionHandler->TimerTick();
+        EXPECT_TRUE(ActionStates->Cancel());
+        AGate.Open();
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    // A cancelled scan leaves an empty list, says nothing finished, and plans the clearing steps.
+    void ExpectCancelledAndCleared()
+    {
+        EXPECT_EQ(SourceInfoRoot->Count(), 0);
+        EXPECT_EQ(SourceInfoRoot->ContentInfo().Count(), 0);
+        EXPECT_EQ(FFinished.Count, 0);
+        const QStringList Expected = {"AddItems", "CancelAddItems", "ClearList", "UpdateFilter", "GenerateReport"};
+        EXPECT_EQ(FLog.Log, Expected);
+    }
+};
 
 QStringList Numbered(int AFrom, int ATo)
 {
@@ -374,19 +394,10 @@ TEST_F(ScanTest, CancellingARunningScanClearsTheListWithoutFinishedMessage)
     ASSERT_TRUE(RunUntilScanning());
     ASSERT_TRUE(Gate.WaitArrived());
     EXPECT_GE(SourceInfoRoot->ContentInfo().FolderCount(), 2);
-    // The status bar's Cancel button.
-    ActionStates->CancelAddItems.MarkAsPlanned();
-    ActionHandler->TimerTick();
-    EXPECT_TRUE(ActionStates->Cancel());
-    Gate.Open();
-    ASSERT_TRUE(RunUntilIdle());
+    CancelAndOpen(Gate);
 
-    EXPECT_EQ(SourceInfoRoot->Count(), 0);
-    EXPECT_EQ(SourceInfoRoot->ContentInfo().Count(), 0);
     EXPECT_TRUE(Planner->BookedList().isEmpty());
-    EXPECT_EQ(FFinished.Count, 0);
-    const QStringList Expected = {"AddItems", "CancelAddItems", "ClearList", "UpdateFilter", "GenerateReport"};
-    EXPECT_EQ(FLog.Log, Expected);
+    ExpectCancelledAndCleared();
 }
 
 // Cancelling while a worker lists ahead of the walk ends the scan as a cancel during the walk's own listing does.
@@ -408,17 +419,8 @@ TEST_F(ScanTest, CancellingWhileWorkersListAheadClearsTheList)
     Planner->BookAddItems({FRoot + QStringLiteral("k")});
     ASSERT_TRUE(RunUntilScanning());
     ASSERT_TRUE(Gate.WaitArrived());
-    ActionStates->CancelAddItems.MarkAsPlanned();
-    ActionHandler->TimerTick();
-    EXPECT_TRUE(ActionStates->Cancel());
-    Gate.Open();
-    ASSERT_TRUE(RunUntilIdle());
-
-    EXPECT_EQ(SourceInfoRoot->Count(), 0);
-    EXPECT_EQ(SourceInfoRoot->ContentInfo().Count(), 0);
-    EXPECT_EQ(FFinished.Count, 0);
-    const QStringList Expected = {"AddItems", "CancelAddItems", "ClearList", "UpdateFilter", "GenerateReport"};
-    EXPECT_EQ(FLog.Log, Expected);
+    CancelAndOpen(Gate);
+    ExpectCancelledAndCleared();
 }
 
 TEST_F(ScanTest, BookingAgainDuringAScanRestartsItWithOneFinishedMessage)
