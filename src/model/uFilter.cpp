@@ -102,7 +102,10 @@ void TExclusionFilter::LoadFromOptions()
 
 bool TExclusionFilter::IsValid(const TFifo &AFifo) const
 {
-    if (ContainsAny(AFifo.Path(), FExcludedPaths) || ContainsAny(AFifo.Name(), FExcludedNames))
+    // The filter runs over every entry and an entry's texts are cold in the cache after the scan: they are
+    // copied out only when there is something to look for.
+    if ((!FExcludedPaths.isEmpty() && ContainsAny(AFifo.Path(), FExcludedPaths)) ||
+        (!FExcludedNames.isEmpty() && ContainsAny(AFifo.Name(), FExcludedNames)))
         return false;
     if (FExcludedExtensions.isEmpty())
         return true;
