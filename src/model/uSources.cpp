@@ -695,11 +695,10 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
     for (size_t I = 0; I < AFiles.size(); ++I) {
         const TListedEntry &File = AFiles[I];
         try {
-            if (AEntry && File.HasStat && !AMade.empty())
-                FTree.AddListedFile(*AEntry, AFolder, File, Fresh, AMade[I]);
-            else if (AEntry && File.HasStat)
-                FTree.AddListedFile(*AEntry, AFolder, File, Fresh);
-            else
+            if (AEntry && File.HasStat) {
+                TMadeFile NotMade;
+                FTree.AddListedFile(*AEntry, AFolder, File, Fresh, AMade.empty() ? NotMade : AMade[I]);
+            } else
                 FTree.AddFile(AFolder + File.Name, ftFile);
         } catch (...) {
             if (IOReader)
