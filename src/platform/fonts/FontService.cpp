@@ -163,7 +163,7 @@ void ReadFileInfo(FT_Face AFace, TFontFileInfo &AInfo)
 hb_buffer_t *ShapedBuffer(hb_font_t *AFont, const QString &AText)
 {
     hb_buffer_t *Buffer = hb_buffer_create();
-    hb_buffer_add_utf16(Buffer, reinterpret_cast<const uint16_t *>(AText.utf16()), int(AText.size()), 0,
+    hb_buffer_add_utf16(Buffer, reinterpret_cast<const uint16_t *>(AText.constData()), int(AText.size()), 0,
                         int(AText.size()));
     hb_buffer_guess_segment_properties(Buffer);
     hb_shape(AFont, Buffer, nullptr, 0);
@@ -183,7 +183,7 @@ bool IsBidiUnit(char16_t AUnit)
 
 bool HasBidiUnits(const QString &AText)
 {
-    const auto *Units = reinterpret_cast<const char16_t *>(AText.utf16());
+    const auto *Units = reinterpret_cast<const char16_t *>(AText.constData());
     return std::any_of(Units, Units + AText.size(), IsBidiUnit);
 }
 
@@ -390,8 +390,10 @@ double TFontInstance::Layout(const QString &AText, bool ARightToLeft, TShapedTex
         hb_buffer_destroy(Buffer);
     }
 
+    // constData(), not utf16(): utf16() re-allocates a string of static data (a literal) to end it with a
+    // zero, which races when several threads measure one shared string. Every use below passes the length.
     const int Length = int(AText.size());
-    const auto *Units = reinterpret_cast<const UChar *>(AText.utf16());
+    const auto *Units = reinterpret_cast<const UChar *>(AText.constData());
 
     // The embedding level of every unit.
     std::vector<UBiDiLevel> Levels(size_t(Length), ARightToLeft ? 1 : 0);

@@ -337,7 +337,7 @@ uint64_t TfrxPreparedPages::StoreText(QStringView AText)
     }
     char *Target = FChunks.back().Bytes.get() + At;
     if (Wide)
-        std::memcpy(Target, AText.utf16(), Bytes);
+        std::memcpy(Target, AText.constData(), Bytes);
     else
         for (size_t i = 0; i < Length; ++i)
             Target[i] = char(AText[qsizetype(i)].unicode());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -352,4 +353,38 @@ TEST(FontServiceTest, FallbackFacesFoundFromSeveralThreadsAgree)
             EXPECT_GT(Widths[t][i], 0);
             EXPECT_NEAR(Widths[t][i], Widths[0][i], 1e-9);
         }
+}
+
+TEST(FontServiceTest, TextsOfStaticDataMeasuredFromSeveralThreadsAtOnceGiveOneWidth)
+{
+    // Strings over static data, as literals and captions are, shared by every thread. Measuring must only read
+    // them: a string that is re-allocated under another thread's reading gives that thread freed characters.
+    static const char16_t Latin[] = u"Bericht 2024 über alle Verzeichnisse.pdf";
+    static const char16_t Mixed[] = u"مرحبا بالعالم 123.pdf קובץ עברי.txt";
+    std::vector<QString> Texts;
+    for (const char16_t *Units : {Latin, Mixed})
+        for (qsizetype Length = 8; Length <= qsizetype(std::char_traits<char16_t>::length(Units)); ++Length)
+            Texts.push_back(QString::fromRawData(reinterpret_cast<const QChar *>(Units), Length));
+    const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Liberation Sans"), 10, false, false);
+    std::vector<double> Expected;
+    for (const QString &Text : Texts)
+        Expected.push_back(Font->Shape(QString(Text.constData(), Text.size())).Width);
+
+    constexpr size_t ThreadCount = 6;
+    std::vector<std::vector<double>> Widths(ThreadCount);
+    std::atomic<size_t> Ready{0};
+    std::vector<std::thread> Threads;
+    for (size_t t = 0; t < ThreadCount; ++t)
+        Threads.emplace_back([&, t] {
+            ++Ready;
+            while (Ready < ThreadCount)
+                std::this_thread::yield();
+            for (const QString &Text : Texts)
+                Widths[t].push_back(t % 2 ? Font->Shape(Text).Width : Font->TextWidth(Text));
+        });
+    for (std::thread &T : Threads)
+        T.join();
+    for (size_t t = 0; t < ThreadCount; ++t)
+        for (size_t i = 0; i < Texts.size(); ++i)
+            EXPECT_NEAR(Widths[t][i], Expected[i], 1e-6) << "thread " << t << ", " << Texts[i].toStdString();
 }
