@@ -316,6 +316,8 @@ TEST_F(StatusBarTest, HoveringAControlShowsItsHintInTheRunningWindow)
 {
     StartPages();
     ShowWindow();
+    // From a point off the button, so the pointer enters it even where an earlier test left it on it.
+    QTest::mouseMove(FormStatusBar->lblDescr, FormStatusBar->lblDescr->rect().center());
     QTest::mouseMove(FormFolderSelection->btnAddFolders, FormFolderSelection->btnAddFolders->rect().center());
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return Line() == QStringLiteral("Einen oder mehrere Ordner zum Auflisten hinzufügen"); }, 5000))
