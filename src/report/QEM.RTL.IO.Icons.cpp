@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -65,6 +66,17 @@ QImage DrawnIcon(int APixels, const std::function<void(QPainter &)> &ADraw)
     return Image;
 }
 
+// The closed outline through APoints, in their order.
+QPainterPath ClosedPath(std::initializer_list<QPointF> APoints)
+{
+    QPainterPath Path;
+    Path.moveTo(*APoints.begin());
+    for (auto It = APoints.begin() + 1; It != APoints.end(); ++It)
+        Path.lineTo(*It);
+    Path.closeSubpath();
+    return Path;
+}
+
 // The drawn document: a sheet with a folded corner, its band tinted by the kind of content.
 QImage DrawnDocumentIcon(int APixels, const QString &AMimeName)
 {
@@ -81,24 +93,12 @@ QImage DrawnDocumentIcon(int APixels, const QString &AMimeName)
         Band = QColor(0xC8, 0x28, 0x28);
 
     return DrawnIcon(APixels, [&Band](QPainter &P) {
-        QPainterPath Sheet;
-        Sheet.moveTo(2.5, 0.5);
-        Sheet.lineTo(10, 0.5);
-        Sheet.lineTo(13.5, 4);
-        Sheet.lineTo(13.5, 15.5);
-        Sheet.lineTo(2.5, 15.5);
-        Sheet.closeSubpath();
         P.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
         P.setBrush(Qt::white);
-        P.drawPath(Sheet);
+        P.drawPath(ClosedPath({{2.5, 0.5}, {10, 0.5}, {13.5, 4}, {13.5, 15.5}, {2.5, 15.5}})); // the sheet
         P.fillRect(QRectF(3, 9, 10, 4), Band);
         P.setBrush(QColor(0xD0, 0xD0, 0xD0));
-        QPainterPath Corner;
-        Corner.moveTo(10, 0.5);
-        Corner.lineTo(10, 4);
-        Corner.lineTo(13.5, 4);
-        Corner.closeSubpath();
-        P.drawPath(Corner);
+        P.drawPath(ClosedPath({{10, 0.5}, {10, 4}, {13.5, 4}})); // the folded corner
     });
 }
 
@@ -107,15 +107,7 @@ QImage DrawnFolderIcon(int APixels)
     return DrawnIcon(APixels, [](QPainter &P) {
         P.setPen(QPen(QColor(0xA0, 0x78, 0x10), 1));
         P.setBrush(QColor(0xE8, 0xB8, 0x30));
-        QPainterPath Back;
-        Back.moveTo(0.5, 2.5);
-        Back.lineTo(6, 2.5);
-        Back.lineTo(7.5, 4.5);
-        Back.lineTo(15.5, 4.5);
-        Back.lineTo(15.5, 14.5);
-        Back.lineTo(0.5, 14.5);
-        Back.closeSubpath();
-        P.drawPath(Back);
+        P.drawPath(ClosedPath({{0.5, 2.5}, {6, 2.5}, {7.5, 4.5}, {15.5, 4.5}, {15.5, 14.5}, {0.5, 14.5}})); // the back
         P.setBrush(QColor(0xF8, 0xD0, 0x50));
         P.drawRect(QRectF(0.5, 6.5, 15, 8));
     });
