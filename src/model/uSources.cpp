@@ -396,7 +396,8 @@ void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
 
 void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile)
 {
-    AddListedFile(AFolder, AFolderPath, AFile, false);
+    TMadeFile Made;
+    AddListedFile(AFolder, AFolderPath, AFile, false, Made);
 }
 
 bool TSourceInfoRoot::BeginListedFiles(TFMInfo &AFolder, int ACount)
@@ -407,13 +408,6 @@ bool TSourceInfoRoot::BeginListedFiles(TFMInfo &AFolder, int ACount)
         return false;
     Children.Reserve(ACount);
     return true;
-}
-
-void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile,
-                                    bool AFresh)
-{
-    TMadeFile Made;
-    AddListedFile(AFolder, AFolderPath, AFile, AFresh, Made);
 }
 
 void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile,

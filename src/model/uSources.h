@@ -84,8 +84,7 @@ public:
     // Whether the folder entry holds no files yet, so that one listing's files (distinct names) can go into it
     // without a search: then AddListedFile with AFresh set, after room for ACount of them was made.
     bool BeginListedFiles(TFMInfo &AFolder, int ACount);
-    void AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile, bool AFresh);
-    // The same with the file's path, and its entry where AMade holds one already.
+    // The same with AFresh, the file's path, and its entry where AMade holds one already (else it is made here).
     void AddListedFile(TFMInfo &AFolder, const QString &AFolderPath, const TListedEntry &AFile, bool AFresh,
                        TMadeFile &AMade);
     void Clear();
