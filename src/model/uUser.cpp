@@ -9,9 +9,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 TOptions *Options = nullptr;
 
@@ -40,25 +44,54 @@ void RegisterDamagedFileText()
 }
 
 // Reads one of our own files as far as it can be read. A file that did not load cleanly is remembered in
-// ADamaged, so that the first write over it keeps it first.
-bool LoadOwnFile(TXmlDocument &ADoc, const QString &AFileName, QString &ADamaged)
+// ADamaged, so that the first write over it keeps it first. A well-formed file whose root element is not ARoot is
+// not ours, or not any more: nothing of it is applied, and it is kept like a broken one.
+bool LoadOwnFile(TXmlDocument &ADoc, const QString &AFileName, const QString &ARoot, QString &ADamaged)
 {
     const TXmlDocument::TLoadResult Result = ADoc.LoadReadablePartFromFile(AFileName);
-    ADamaged = Result == TXmlDocument::xlClean ? QString() : AFileName;
-    return Result != TXmlDocument::xlFailed;
+    const bool Foreign = Result != TXmlDocument::xlFailed && ADoc.Root().Name() != ARoot;
+    ADamaged = Result == TXmlDocument::xlClean && !Foreign ? QString() : AFileName;
+    return Result != TXmlDocument::xlFailed && !Foreign;
 }
 
-// Before the first write over a file that did not load cleanly, the file is kept beside it as
-// "<name>.damaged" (replacing an older one), and standard error says so once. False when it could not be
-// kept: then nothing may be written over it.
+// Copies AFileName to the first free name of "<name>.damaged", "<name>.damaged.1", ...: an older copy is never
+// written over. The copy takes its name complete, and only a name that nothing holds. False when it could not be
+// made; AKept receives its name.
+bool CopyToFreeDamagedName(const QString &AFileName, QString &AKept)
+{
+    QFile Source(AFileName);
+    if (!Source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray Bytes = Source.readAll();
+    if (Source.error() != QFileDevice::NoError)
+        return false;
+    QTemporaryFile Copy(AFileName + QStringLiteral(".damaged-XXXXXX"));
+    if (!Copy.open() || Copy.write(Bytes) != Bytes.size() || !Copy.flush())
+        return false;
+    const QByteArray Work = QFile::encodeName(Copy.fileName());
+    for (int N = 0; N < 10000; ++N) {
+        const QString Candidate =
+            AFileName + QStringLiteral(".damaged") + (N == 0 ? QString() : QLatin1Char('.') + QString::number(N));
+        if (::link(Work.constData(), QFile::encodeName(Candidate).constData()) == 0) {
+            AKept = Candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// Before the first write over a file that did not load cleanly, the file is kept beside it under a free
+// "<name>.damaged" name, and standard error says so once. False when it could not be kept: then nothing may be
+// written over it.
 bool KeepDamagedFile(QString &ADamaged, const QString &AFileName)
 {
     if (ADamaged.isEmpty() || ADamaged != AFileName)
         return true;
-    const QString Kept = AFileName + QStringLiteral(".damaged");
     if (QFileInfo::exists(AFileName)) {
-        QFile::remove(Kept);
-        if (!QFile::copy(AFileName, Kept))
+        QString Kept;
+        if (!CopyToFreeDamagedName(AFileName, Kept))
             return false;
         const QString Text = QString::fromUtf8(CDamagedKept);
         const QString Shown =
@@ -117,7 +150,7 @@ void TOptions::Load(const QString &AFileName)
         return;
     TXmlDocument Doc;
     // Of a damaged file, what can be read is applied; the other values in memory hold.
-    if (!LoadOwnFile(Doc, AFileName, FDamagedFile))
+    if (!LoadOwnFile(Doc, AFileName, QStringLiteral("Options"), FDamagedFile))
         return;
     const TXmlNode Root = Doc.Root();
     TPublishedObject Self(*this);
@@ -208,7 +241,7 @@ bool TSettings::Load(const QString &AFileName)
         return false;
     TXmlDocument Doc;
     // Of a damaged file, what can be read is applied; one that cannot be read at all counts as missing.
-    if (!LoadOwnFile(Doc, AFileName, FDamagedFile))
+    if (!LoadOwnFile(Doc, AFileName, QStringLiteral("Settings"), FDamagedFile))
         return false;
     const TXmlNode Root = Doc.Root();
 

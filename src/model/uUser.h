@@ -64,8 +64,9 @@ public:
     TOptions &operator=(const TOptions &) = delete;
 
     // Reads Options.xml when it exists; otherwise (or for a file that cannot be read) nothing changes. Of a
-    // damaged file the values that can be read are applied, and the first save keeps the file beside as
-    // "Options.xml.damaged" before it writes over it (saying so on standard error).
+    // damaged file the values that can be read are applied (of one whose root element is not "Options", none),
+    // and the first save keeps the file beside as "Options.xml.damaged" (or the next free "….damaged.N": an
+    // older copy is never written over) before it writes over it, saying so on standard error.
     void Load();
     void Load(const QString &AFileName);
     // Writes Options.xml, creating its folder. A failed write leaves the previous file as it was;
@@ -170,8 +171,9 @@ public:
 
     // Reads Settings.xml when it exists and sends msgSettingsLoaded; a missing or unreadable file leaves the
     // defaults (the main window then opens centred) and sends nothing. Answers whether a file was read. Of a
-    // damaged file the values that can be read are applied, and the first save keeps the file beside as
-    // "Settings.xml.damaged" before it writes over it (saying so on standard error).
+    // damaged file the values that can be read are applied (of one whose root element is not "Settings", none:
+    // it counts as unreadable), and the first save keeps the file beside as "Settings.xml.damaged" (or the next
+    // free "….damaged.N") before it writes over it, saying so on standard error.
     bool Load();
     bool Load(const QString &AFileName);
     // Writes Settings.xml, creating its folder. A failed write leaves the previous file as it was; nothing is

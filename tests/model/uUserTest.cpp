@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -318,6 +319,66 @@ TEST_F(SettingsFile, ADamagedFileGivesWhatCanBeReadAndIsKeptBeforeTheFirstSave)
     QFile::remove(Kept);
     ASSERT_TRUE(Again.Save(FileName()));
     EXPECT_FALSE(QFileInfo::exists(Kept));
+}
+
+// A well-formed file whose root element is not the program's is not read, and it is kept before the first save
+// like a broken one; a later damage keeps its copy under the next free name, never over an older copy.
+TEST_F(SettingsFile, ForeignOrRepeatedlyDamagedFilesAreEachKept)
+{
+    const QString OptionsName = Dir.filePath(QStringLiteral("Quillon/Options.xml"));
+    const struct {
+        const char *Name;
+        QString File;
+        std::function<bool(const QString &)> LoadAndSave; // whether the load took any value
+    } Kinds[] = {
+        {"settings", FileName(),
+         [](const QString &AFile) {
+             TSettings S;
+             const bool Read = S.Load(AFile) || !S.RealtimePreview();
+             EXPECT_TRUE(S.Save(AFile));
+             return Read;
+         }},
+        {"options", OptionsName,
+         [](const QString &AFile) {
+             TOptions O;
+             O.Load(AFile);
+             const bool Read = O.TypeUnit() != typMillimeter;
+             EXPECT_TRUE(O.Save(AFile));
+             return Read;
+         }},
+    };
+    const QByteArray Damages[] = {
+        "<foo><bar/></foo>",
+        "<foo><General><RealtimePreview>False</RealtimePreview><TypeUnit>typInch</TypeUnit></General></foo>",
+        "<Settings><General>",
+    };
+    for (const auto &Kind : Kinds) {
+        SCOPED_TRACE(Kind.Name);
+        for (int I = 0; I < 3; ++I) {
+            QByteArray Damage = Damages[I];
+            if (I == 2 && Kind.File == OptionsName)
+                Damage = "<Options><General>";
+            WriteAll(Kind.File, Damage);
+            testing::internal::CaptureStderr();
+            const bool Read = Kind.LoadAndSave(Kind.File);
+            const QString Said = QString::fromStdString(testing::internal::GetCapturedStderr());
+            if (I < 2) {
+                EXPECT_FALSE(Read) << I;
+            }
+            const QString Kept = Kind.File + QStringLiteral(".damaged") + (I ? QStringLiteral(".%1").arg(I) : "");
+            EXPECT_TRUE(Said.contains(Kept)) << Said.toStdString();
+            for (int J = 0; J <= I; ++J) {
+                const QByteArray Expected = J == 2 && Kind.File == OptionsName ? "<Options><General>" : Damages[J];
+                EXPECT_EQ(ReadAll(Kind.File + QStringLiteral(".damaged") + (J ? QStringLiteral(".%1").arg(J) : "")),
+                          Expected)
+                    << J;
+            }
+        }
+        EXPECT_EQ(QDir(QFileInfo(Kind.File).path())
+                      .entryList({QFileInfo(Kind.File).fileName() + QStringLiteral("*")}, QDir::Files)
+                      .size(),
+                  4);
+    }
 }
 
 TEST_F(SettingsFile, SaveAndLoadRoundTripEveryValue)
