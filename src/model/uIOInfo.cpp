@@ -154,6 +154,11 @@ void TIOReader::AddError(const QString &AName, int AErrno)
     Add(AName, KindOfErrno(AErrno));
 }
 
+void TIOReader::AddVanished(const QString &AName, bool AFolder)
+{
+    Add(AName, AFolder ? ioePathNotFound : ioeFileNotFound);
+}
+
 void TIOReader::AddException(const QString &AName, std::exception_ptr AError)
 {
     QString Reason;

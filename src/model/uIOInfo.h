@@ -63,6 +63,9 @@ public:
     // Records a path that failed with the system's error number AErrno. An error that only means "not
     // there (any more)" is not recorded.
     void AddError(const QString &AName, int AErrno);
+    // Records an entry that was listed but had gone when it was to be read (a folder or a file), with the reason
+    // the system gives for a path that is not there.
+    void AddVanished(const QString &AName, bool AFolder);
     // Records a path whose reading raised AError, with the error's own text as the reason.
     void AddException(const QString &AName, std::exception_ptr AError);
     // Records an entry made elsewhere (TooComplexExpression).

@@ -39,6 +39,9 @@ QString ExpandPath(const QString &APath)
     return QDir::cleanPath(QDir::isAbsolutePath(APath) ? APath : QDir::current().absoluteFilePath(APath));
 }
 
+// The errors of a path that is not there (any more).
+bool IsGone(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR; }
+
 // What a path names now (symbolic links followed): 0 nothing, 1 a file (anything but a folder), 2 a folder.
 int PathKind(const QString &APath)
 {
@@ -384,6 +387,11 @@ void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
     }
     if (!IOReader || !IOReader->IsValidFilePathParam(Path))
         return;
+    struct stat Own;
+    if (::lstat(TextToNativeName(Path).constData(), &Own) != 0 && IsGone(errno)) {
+        IOReader->AddVanished(Path, false);
+        return;
+    }
     std::unique_ptr<TFMInfo> Entry;
     try {
         Entry = std::make_unique<TFMInfo>(Path, AListedType);
@@ -423,7 +431,15 @@ void TSourceInfoRoot::AddListedFile(TFMInfo &AFolder, const QString &AFolderPath
         if (std::as_const(AFolder).ChildDict().ContainsKey(Path))
             return;
     }
-    if (!IOReader || !IOReader->IsValidFilePathParam(Path, AFile.Stat.Error))
+    if (!IOReader)
+        return;
+    // Listed, but gone when its values were read: a read error, not an entry without values. (A link whose
+    // target is gone is an entry of its own.)
+    if (IsGone(AFile.Stat.Error) && !AFile.Stat.IsLink) {
+        IOReader->AddVanished(Path, false);
+        return;
+    }
+    if (!IOReader->IsValidFilePathParam(Path, AFile.Stat.Error))
         return;
     std::unique_ptr<TFMInfo> Entry = std::move(AMade.Entry);
     if (!Entry) {
@@ -550,6 +566,8 @@ void TUpdater::Scan()
         FCurrentPath = Folder;
         if (PathKind(Folder) == 2)
             WalkFolder(Folder);
+        else if (IOReader)
+            IOReader->AddVanished(Folder, true);
     }
     if (FFileKind == flkNoFiles)
         return;
@@ -563,6 +581,8 @@ void TUpdater::Scan()
                 if (IOReader)
                     IOReader->AddException(File, std::current_exception());
             }
+        } else if (IOReader) {
+            IOReader->AddVanished(File, false);
         }
         if (Cancelled())
             return;
@@ -609,10 +629,15 @@ void TUpdater::WalkFolder(const QString &AFolder)
         TFolderContent Content;
         const bool Counted = CountFolderContent(Listing.Entries, Content);
         TFMInfo *Entry = FTree.AddFolder(AFolder.Path, ftFolder, Counted ? &Content : nullptr);
-        // Kept without its contents, and named in the read-error list (unless it has gone meanwhile). A
-        // folder whose own check failed is named there already, by that check.
-        if (!AListed && Entry && IOReader)
-            IOReader->AddError(AFolder.Path, Listing.Error);
+        // Kept without its contents, and named in the read-error list. A folder whose own check failed is named
+        // there already, by that check; one that was listed and has gone since (renamed or deleted during the
+        // scan, perhaps made again) is named with that reason, whether it is back or not.
+        if (!AListed && IOReader) {
+            if (IsGone(Listing.Error))
+                IOReader->AddVanished(AFolder.Path, true);
+            else if (Entry)
+                IOReader->AddError(AFolder.Path, Listing.Error);
+        }
         return Entry;
     };
     // Splits a listing into files (kept in AFiles) and sub-folders (pushed so the first comes off first).
@@ -651,7 +676,8 @@ void TUpdater::WalkFolder(const QString &AFolder)
         const TPending Folder = std::move(Stack.back());
         Stack.pop_back();
         if (Folder.Linked) {
-            FTree.AddFolder(Folder.Path);
+            if (!FTree.AddFolder(Folder.Path) && PathKind(Folder.Path) == 0 && IOReader)
+                IOReader->AddVanished(Folder.Path, true);
             continue;
         }
         TFMInfo *Entry = ListAndAdd(Folder, Listed);

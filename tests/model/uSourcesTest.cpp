@@ -1,6 +1,7 @@
 #include "uSources.h"
 
 #include "NativeNames.h"
+#include "QEM.RTL.Meta.Fifo.h"
 #include "TestSupport.h"
 #include "model/ScanFixture.h"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -244,6 +246,56 @@ TEST_F(ScanTest, UnreadableSubFolderIsListedWhileItsSiblingsGoOn)
     ASSERT_EQ(IOReader->Count(), 1);
     EXPECT_EQ(IOReader->Items(0)->Name(), Unreadable);
     EXPECT_EQ(IOReader->Items(0)->ExceptionMsg(), QStringLiteral("Zugriff verweigert"));
+}
+
+// Entries that go away between the listing that found them and their reading are read errors, named with the
+// reason for a path that is not there: a file deleted, a folder renamed away, a folder deleted and made again
+// (it is kept, without what it held then or holds now). The rest of the scan goes on.
+TEST_F(ScanTest, EntriesThatVanishDuringTheScanAreReadErrors)
+{
+    for (const char *Sub : {"v/moved", "v/again", "v/stays"})
+        MakeFolder(QLatin1String(Sub));
+    for (const char *File : {"v/gone.txt", "v/kept.txt", "v/moved/m.txt", "v/again/old.txt", "v/stays/s.txt"})
+        MakeFile(QLatin1String(File));
+    const QString Top = FRoot + QStringLiteral("v/");
+    const QString Again = Top + QStringLiteral("again/");
+    const QString Away = FRoot + QStringLiteral("elsewhere");
+    Planner->SetFolderLister([&](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        if (AFolder == Again) {
+            // Listed while it was gone for a moment.
+            QDir(Again).removeRecursively();
+            const bool Listed = ListFolderEntries(AFolder, AEntries, AError);
+            QDir().mkpath(Again);
+            QFile(Again + QStringLiteral("new.txt")).open(QIODevice::WriteOnly);
+            return Listed;
+        }
+        const bool Listed = ListFolderEntries(AFolder, AEntries, AError);
+        if (AFolder == Top) {
+            QDir().rename(Top + QStringLiteral("moved"), Away);
+            for (TListedEntry &Entry : AEntries)
+                if (Entry.Name == QLatin1String("gone.txt")) {
+                    const QByteArray Name = QFile::encodeName(Top + Entry.Name);
+                    ::unlink(Name.constData());
+                    Entry.Stat = ReadStatValues(AT_FDCWD, Name.constData());
+                }
+        }
+        return Listed;
+    });
+
+    Scan({Top});
+    EXPECT_EQ(Folders(), QStringList({"v/", "v/again/", "v/stays/"}));
+    EXPECT_EQ(Files(QStringLiteral("v/")), QStringList({"kept.txt"}));
+    EXPECT_EQ(Files(QStringLiteral("v/again/")), QStringList());
+    EXPECT_EQ(Files(QStringLiteral("v/stays/")), QStringList({"s.txt"}));
+    std::map<std::string, std::string> Errors;
+    for (int I = 0; I < IOReader->Count(); ++I)
+        Errors.emplace(IOReader->Items(I)->Name().toStdString(), IOReader->Items(I)->ExceptionMsg().toStdString());
+    const std::map<std::string, std::string> Expected{
+        {Again.toStdString(), "Der angegebene Pfad wurde nicht gefunden"},
+        {(Top + QStringLiteral("moved/")).toStdString(), "Der angegebene Pfad wurde nicht gefunden"},
+        {(Top + QStringLiteral("gone.txt")).toStdString(), "Die angegebene Datei wurde nicht gefunden"},
+    };
+    EXPECT_EQ(Errors, Expected);
 }
 
 TEST_F(ScanTest, LinkLoopsAreListedLikeLinksThatLeadNowhere)
