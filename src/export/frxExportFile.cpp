@@ -5,12 +5,12 @@
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "ReportExportFilter.h"
+#include "private/FreedesktopTrash.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cerrno>
@@ -31,7 +31,7 @@ const char *const CIsFolder = "%s1 ist ein Ordner; exportiert werden kann nur in
 const char *const CLinkLeadsNowhere = "In %s1 kann nicht exportiert werden: Die Verknüpfung führt ins Leere.";
 const char *const CNotAFile =
     "In %s1 kann nicht exportiert werden: Das ist weder eine Datei noch ein Gerät oder eine benannte Pipe.";
-const char *const CCannotTrash = "Die vorhandene Datei %s1 konnte nicht in den Papierkorb verschoben werden.";
+const char *const CCannotTrash = "Die vorhandene Datei %s1 konnte nicht in den Papierkorb verschoben werden: %s2";
 
 QString Translated(const char *AText, const QString &AParam1, const QString &AParam2 = QString())
 {
@@ -122,28 +122,38 @@ QString ReasonOf(TTargetClass AClass, const QString &APath)
     return QString();
 }
 
-// A free name beside APath for a file that takes APath's name later; the process and a count make it
-// differ from that of every other run, in this process and in others, until it exists.
-QString SiblingWorkName(const QString &APath)
+// A free name beside APath for a file that takes APath's name later; the process and a count make it differ from
+// that of every other run, in this process and in others, until it exists.
+QByteArray SiblingWorkName(const QByteArray &APath)
 {
     static std::atomic<quint64> Count{0};
-    const QFileInfo Info(APath);
-    const QString Stem = Info.absolutePath() + QStringLiteral("/.") + Info.fileName() + QStringLiteral(".quillon-") +
-                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+    const qsizetype Slash = APath.lastIndexOf('/');
+    const QByteArray Stem = APath.left(Slash + 1) + '.' + APath.mid(Slash + 1) + ".quillon-" +
+                            QByteArray::number(QCoreApplication::applicationPid()) + '-';
     for (;;) {
-        const QString Candidate = Stem + QString::number(++Count);
+        const QByteArray Candidate = Stem + QByteArray::number(++Count);
         struct stat St;
-        if (::lstat(QFile::encodeName(Candidate).constData(), &St) != 0 && errno == ENOENT)
+        if (::lstat(Candidate.constData(), &St) != 0 && errno == ENOENT)
             return Candidate;
     }
 }
 
-// Moves AFrom to ATo unless something stands at ATo already.
-bool RenameNoReplace(const QString &AFrom, const QString &ATo)
+// Whether a file made without a name can be given one later: it is named through /proc.
+bool CanNameUnnamedFiles()
 {
-    return ::renameat2(AT_FDCWD, QFile::encodeName(AFrom).constData(), AT_FDCWD, QFile::encodeName(ATo).constData(),
-                       RENAME_NOREPLACE) == 0;
+    static const bool Can = ::access("/proc/self/fd", X_OK) == 0;
+    return Can;
 }
+
+QByteArray DescriptorPath(int AFd) { return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(AFd); }
+
+// Renames AFrom to ATo unless something stands at ATo already: 0 or the error number.
+int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
+{
+    return ::renameat2(AT_FDCWD, AFrom.constData(), AT_FDCWD, ATo.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+constexpr qsizetype CBufferSize = 64 * 1024;
 
 } // namespace
 
@@ -164,16 +174,42 @@ void TfrxExportFile::Fail(const char *AText, const QString &AReason)
     throw std::runtime_error(Translated(AText, QDir::toNativeSeparators(FFileName), AReason).toStdString());
 }
 
+void TfrxExportFile::FailErrno(const char *AText, int AErrno) { Fail(AText, qt_error_string(AErrno)); }
+
+int TfrxExportFile::Step(TStep AStep)
+{
+    if (!FStepHook)
+        return 0;
+    const int Answer = FStepHook(AStep);
+    if (Answer == CKilled)
+        throw TKilled();
+    return Answer;
+}
+
 void TfrxExportFile::Reset()
 {
-    FSaveFile.reset();
+    Close();
     FDirect.reset();
     FDevice = nullptr;
     FKind = tkNone;
+    FOpen = false;
     FFileName.clear();
+    FPlace.clear();
     FWorkName.clear();
-    FTrashedAs.clear();
+    FBuffer.clear();
+    FWriteFailed = false;
+    FFailure.clear();
+    FTrashFiles.clear();
+    FTrashInfo.clear();
+    FTrashMoved = false;
     FBytesWritten = 0;
+}
+
+void TfrxExportFile::Close()
+{
+    if (FFd >= 0)
+        ::close(FFd);
+    FFd = -1;
 }
 
 bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath, QIODevice *AStream, TReplaceMode AMode)
@@ -186,6 +222,7 @@ bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath,
         FKind = tkGiven;
         FDevice = AStream;
         FFileName = AFileName;
+        FOpen = true;
         return true;
     }
     if (AFileName.isEmpty())
@@ -205,79 +242,129 @@ bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath,
         FKind = tkStream;
         FDevice = File.get();
         FDirect = std::move(File);
+        FOpen = true;
         return true;
     }
-    // A save file follows a link and replaces its target; a link that goes to the trash is replaced itself, so
-    // the new file is made beside it and takes the link's name once the link is gone.
-    const bool Beside = (Class == tcLinkToRegular && AMode == rmTrashOld) || AMode == rmNumbered;
-    FKind = AMode == rmNumbered ? tkNumbered : Beside ? tkLinkedFile : tkFile;
-    FWorkName = Beside ? SiblingWorkName(FFileName) : FFileName;
-    auto File = std::make_unique<QSaveFile>(FWorkName);
-    if (!File->open(QIODevice::WriteOnly)) {
-        const QString Reason = File->errorString();
-        FKind = tkNone;
-        Fail(CCannotCreate, Reason);
+    FPlace = QFile::encodeName(QDir::cleanPath(QFileInfo(FFileName).absoluteFilePath()));
+    // Replacing a link to a file writes the file it leads to; a link that goes to the trash is replaced itself.
+    if (Class == tcLinkToRegular && AMode == rmReplace) {
+        char Resolved[PATH_MAX];
+        if (::realpath(FPlace.constData(), Resolved))
+            FPlace = Resolved;
     }
-    FDevice = File.get();
-    FSaveFile = std::move(File);
+    // A file that is replaced passes its permissions on to the new one.
+    mode_t KeepMode = 0;
+    struct stat Old;
+    if (AMode != rmNumbered && ::stat(FPlace.constData(), &Old) == 0 && S_ISREG(Old.st_mode))
+        KeepMode = Old.st_mode & 07777;
+    FKind = AMode == rmNumbered ? tkNumbered : tkFile;
+    CreateFile(ParentOf(FPlace), KeepMode);
+    FOpen = true;
     return true;
+}
+
+void TfrxExportFile::CreateFile(const QByteArray &AFolder, mode_t AKeepMode)
+{
+    int Error = Step(stCreate);
+    if (!Error && !CanNameUnnamedFiles())
+        Error = EOPNOTSUPP;
+    if (!Error) {
+        FFd = ::open(AFolder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (FFd < 0)
+            Error = errno;
+    }
+    // A file system that cannot make a file without a name: the file is written under a hidden work name beside
+    // the target instead, and a run killed before it ends leaves that file behind.
+    if (Error == EOPNOTSUPP || Error == EISDIR) {
+        FWorkName = SiblingWorkName(FPlace);
+        FFd = ::open(FWorkName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        Error = FFd < 0 ? errno : 0;
+        if (Error)
+            FWorkName.clear();
+    }
+    if (Error) {
+        FKind = tkNone;
+        FailErrno(CCannotCreate, Error);
+    }
+    if (AKeepMode)
+        ::fchmod(FFd, AKeepMode);
 }
 
 void TfrxExportFile::Write(const QByteArray &ABytes) { Write(ABytes.constData(), ABytes.size()); }
 
 void TfrxExportFile::Write(const char *AData, qint64 ASize)
 {
-    if (!FDevice)
-        Fail(CCannotWrite, QString());
-    // A write that runs out of room stores what fits and gives no reason; the next write of the rest then
-    // fails with the system's reason (no space left, file too large).
-    for (qint64 Done = 0; Done < ASize;) {
-        const qint64 Written = FDevice->write(AData + Done, ASize - Done);
-        if (Written <= 0)
-            Fail(CCannotWrite, FDevice->errorString());
-        Done += Written;
-        FBytesWritten += Written;
-    }
-}
-
-void TfrxExportFile::TrashOld()
-{
-    const QByteArray Native = QFile::encodeName(FFileName);
-    struct stat Own;
-    if (::lstat(Native.constData(), &Own) != 0)
-        return; // gone meanwhile: nothing to keep
-    const TTargetClass Class = Classify(FFileName);
-    if (Class != tcRegular && Class != tcLinkToRegular) {
-        // Something else took the name since the run began; it is left alone.
-        const QString Reason = ReasonOf(Class == tcStream ? tcUnusable : Class, FFileName);
-        throw std::runtime_error(Reason.toStdString());
-    }
-    QString InTrash;
-    if (!DeleteToRecycleBin(FFileName, &InTrash))
-        Fail(CCannotTrash, QString());
-    FTrashedAs = InTrash;
-}
-
-void TfrxExportFile::RestoreOld()
-{
-    if (FTrashedAs.isEmpty())
+    if (FWriteFailed)
         return;
-    if (RenameNoReplace(FTrashedAs, FFileName)) {
-        // The trash keeps a note beside every file it holds: files/NAME goes with info/NAME.trashinfo.
-        const QFileInfo InTrash(FTrashedAs);
-        QFile::remove(InTrash.dir().absoluteFilePath(QStringLiteral("../info/")) + InTrash.fileName() +
-                      QStringLiteral(".trashinfo"));
+    if (!FOpen)
+        Fail(CCannotWrite, QString());
+    try {
+        if (FFd >= 0) {
+            if (FBuffer.size() + ASize > CBufferSize) {
+                FlushBuffer();
+                if (ASize >= CBufferSize) {
+                    WriteOut(AData, ASize);
+                    FBytesWritten += ASize;
+                    return;
+                }
+            }
+            FBuffer.append(AData, ASize);
+            FBytesWritten += ASize;
+            return;
+        }
+        // A write that runs out of room stores what fits and gives no reason; the next write of the rest then
+        // fails with the system's reason (no space left, file too large).
+        for (qint64 Done = 0; Done < ASize;) {
+            const qint64 Written = FDevice->write(AData + Done, ASize - Done);
+            if (Written <= 0)
+                Fail(CCannotWrite, FDevice->errorString());
+            Done += Written;
+            FBytesWritten += Written;
+        }
+    } catch (const std::runtime_error &E) {
+        // Told once: the rest of the run writes nothing, and a commit fails with the same error.
+        FWriteFailed = true;
+        FFailure = E.what();
+        throw;
     }
-    FTrashedAs.clear();
+}
+
+void TfrxExportFile::WriteOut(const char *AData, qint64 ASize)
+{
+    for (qint64 Done = 0; Done < ASize;) {
+        const ssize_t Written = ::write(FFd, AData + Done, size_t(ASize - Done));
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            FailErrno(CCannotWrite, errno);
+        }
+        Done += Written;
+    }
+}
+
+void TfrxExportFile::FlushBuffer()
+{
+    if (FBuffer.isEmpty())
+        return;
+    const QByteArray Pending = std::move(FBuffer);
+    FBuffer = QByteArray();
+    WriteOut(Pending.constData(), Pending.size());
 }
 
 void TfrxExportFile::Commit()
 {
+    if (!FOpen)
+        return;
+    if (FWriteFailed) {
+        Cancel();
+        throw std::runtime_error(FFailure);
+    }
     switch (FKind) {
     case tkNone:
         return;
     case tkGiven:
         FDevice = nullptr;
+        FOpen = false;
         return;
     case tkStream: {
         const bool Ok = (FDirect->flush() || FDirect->flush()) && FDirect->error() == QFileDevice::NoError;
@@ -285,61 +372,181 @@ void TfrxExportFile::Commit()
         FDirect->close();
         FDirect.reset();
         FDevice = nullptr;
+        FOpen = false;
         if (!Ok)
             Fail(CCannotWrite, Reason);
         return;
     }
     case tkFile:
-    case tkLinkedFile:
     case tkNumbered:
         break;
     }
-    if (!FSaveFile)
-        return;
-    // Every byte is written before anything is moved, so a full disk leaves the old file where it was. A flush
-    // that stores only part of the buffer gives no reason; the second one, on the rest, gives the system's.
-    if (!FSaveFile->flush() && !FSaveFile->flush())
-        Fail(CCannotWrite, FSaveFile->errorString());
-    if (FMode == rmTrashOld)
-        TrashOld();
-    if (!FSaveFile->commit()) {
-        const QString Reason = FSaveFile->errorString();
-        FSaveFile.reset();
-        FDevice = nullptr;
-        RestoreOld();
-        Fail(CCannotWrite, Reason);
+    try {
+        // Every byte is on the disk before any name changes, so a full disk or a kill leaves the old file where
+        // it was.
+        FlushBuffer();
+        int Error = Step(stSync);
+        if (!Error && ::fdatasync(FFd) != 0)
+            Error = errno;
+        if (Error)
+            FailErrno(CCannotWrite, Error);
+        if (FKind == tkNumbered)
+            CommitNumbered();
+        else
+            CommitFixedName();
+    } catch (const TKilled &) {
+        // As after a kill: whatever is on the disk stays as it is.
+        Close();
+        FWorkName.clear();
+        FOpen = false;
+        throw;
+    } catch (...) {
+        Cancel();
+        throw;
     }
-    FSaveFile.reset();
-    FDevice = nullptr;
-    if (FKind == tkNumbered) {
-        ClaimNumberedName();
-        return;
-    }
-    if (FKind == tkLinkedFile && !RenameNoReplace(FWorkName, FFileName)) {
-        const QString Reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(FWorkName);
-        RestoreOld();
-        Fail(CCannotWrite, Reason);
-    }
-    FTrashedAs.clear();
+    Close();
+    FTrashFiles.clear();
+    FTrashInfo.clear();
+    FOpen = false;
 }
 
-// The complete file takes the first numbered name nothing holds: the rename fails on a name that exists, so
-// runs that finish at the same moment each keep a name of their own.
-void TfrxExportFile::ClaimNumberedName()
+int TfrxExportFile::LinkNewTo(const QByteArray &AName)
 {
-    for (qint64 N = 1;; ++N) {
-        const QString Candidate = NumberedName(FFileName, N);
-        if (RenameNoReplace(FWorkName, Candidate)) {
-            FFileName = Candidate;
+    if (const int Error = Step(stLinkNew))
+        return Error;
+    if (!FWorkName.isEmpty()) {
+        const int Error = RenameNoReplace(FWorkName, AName);
+        if (!Error)
+            FWorkName.clear();
+        return Error;
+    }
+    // Linking refuses a name that exists, so the file never replaces one it was not meant to.
+    return ::linkat(AT_FDCWD, DescriptorPath(FFd).constData(), AT_FDCWD, AName.constData(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
+void TfrxExportFile::CommitFixedName()
+{
+    bool Occupied = true;
+    for (int Attempt = 0;; ++Attempt) {
+        struct stat St;
+        Occupied = ::lstat(FPlace.constData(), &St) == 0;
+        if (Occupied && FMode == rmTrashOld)
+            Occupied = TrashOld();
+        if (Occupied)
+            break;
+        // Nothing stands at the target: the new file takes the name at once. Should another run's file have
+        // arrived meanwhile, that one is the old file now.
+        const int Error = LinkNewTo(FPlace);
+        if (!Error)
             return;
+        if (Error != EEXIST || Attempt >= 8) {
+            UndoTrash();
+            FailErrno(CCannotWrite, Error);
         }
-        if (errno != EEXIST) {
-            const QString Reason = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(FWorkName);
-            FFileName = Candidate;
-            Fail(CCannotWrite, Reason);
+    }
+    // The old file stays at the target until the new one takes its place in one rename; a work name exists for
+    // that moment only (a run killed just then leaves it beside the target).
+    if (FWorkName.isEmpty()) {
+        const QByteArray Work = SiblingWorkName(FPlace);
+        if (const int Error = LinkNewTo(Work)) {
+            UndoTrash();
+            FailErrno(CCannotWrite, Error);
         }
+        FWorkName = Work;
+    }
+    int Error = Step(stReplace);
+    if (!Error && ::rename(FWorkName.constData(), FPlace.constData()) != 0)
+        Error = errno;
+    if (Error) {
+        UndoTrash();
+        FailErrno(CCannotWrite, Error);
+    }
+    FWorkName.clear();
+}
+
+bool TfrxExportFile::TrashOld()
+{
+    const TTargetClass Class = Classify(QFile::decodeName(FPlace));
+    if (Class == tcNew)
+        return false; // gone meanwhile: nothing to keep
+    if (Class != tcRegular && Class != tcLinkToRegular) {
+        // Something else took the name since the run began; it is left alone.
+        const QString Reason = ReasonOf(Class == tcStream ? tcUnusable : Class, FFileName);
+        throw std::runtime_error(Reason.toStdString());
+    }
+    // The note is written and synced before the file enters the trash, so a file in the trash always has one
+    // that can be read; when the note cannot be written (a full disk), nothing is trashed.
+    TTrashFolder Trash;
+    int Error = Step(stTrashInfo);
+    if (!Error)
+        Error = FindTrashFolder(FPlace, Trash);
+    TTrashEntry Entry;
+    for (int Attempt = 0;; ++Attempt) {
+        if (!Error)
+            Error = WriteTrashInfo(Trash, FPlace, Entry);
+        if (Error)
+            FailErrno(CCannotTrash, Error);
+        Error = Step(stTrashOld);
+        if (!Error && ::linkat(AT_FDCWD, FPlace.constData(), AT_FDCWD, Entry.FilesPath.constData(), 0) != 0)
+            Error = errno;
+        if (Error == EPERM || Error == EOPNOTSUPP) {
+            // A file system without hard links: the old file is moved into the trash, so it leaves the target a
+            // moment before the new file takes the name (a kill just then leaves it only in the trash).
+            Error = RenameNoReplace(FPlace, Entry.FilesPath);
+            FTrashMoved = !Error;
+        }
+        // Another program put a file under that name in the trash meanwhile: the next name.
+        if (Error == EEXIST && Attempt < 100) {
+            DropTrashInfo(Entry);
+            Error = 0;
+            continue;
+        }
+        break;
+    }
+    if (Error) {
+        DropTrashInfo(Entry);
+        // The old file went away since it was looked at (another run took it to the trash): nothing to keep.
+        if (Error == ENOENT)
+            return false;
+        FailErrno(CCannotTrash, Error);
+    }
+    FTrashFiles = Entry.FilesPath;
+    FTrashInfo = Entry.InfoPath;
+    return !FTrashMoved;
+}
+
+void TfrxExportFile::UndoTrash()
+{
+    if (FTrashFiles.isEmpty())
+        return;
+    // A linked old file is still at the target: only the trash's link goes. A moved one goes back, unless another
+    // file has taken the name meanwhile (then it stays in the trash, with its note).
+    if (!FTrashMoved || RenameNoReplace(FTrashFiles, FPlace) == 0) {
+        if (!FTrashMoved)
+            ::unlink(FTrashFiles.constData());
+        DropTrashInfo({FTrashFiles, FTrashInfo});
+    }
+    FTrashFiles.clear();
+    FTrashInfo.clear();
+    FTrashMoved = false;
+}
+
+// The complete file takes the first numbered name nothing holds: the link fails on a name that exists, so runs
+// that finish at the same moment each keep a name of their own, and no other name of the file ever exists.
+void TfrxExportFile::CommitNumbered()
+{
+    const QString Base = QFile::decodeName(FPlace);
+    for (qint64 N = 1;; ++N) {
+        const QString Candidate = NumberedName(Base, N);
+        const int Error = LinkNewTo(QFile::encodeName(Candidate));
+        if (Error == EEXIST)
+            continue;
+        FFileName = Candidate;
+        if (Error)
+            FailErrno(CCannotWrite, Error);
+        return;
     }
 }
 
@@ -356,16 +563,18 @@ QString TfrxExportFile::NumberedName(const QString &APath, qint64 ANumber)
 
 void TfrxExportFile::Cancel()
 {
-    if (FSaveFile) {
-        if (FSaveFile->isOpen())
-            FSaveFile->cancelWriting();
-        FSaveFile.reset();
+    Close();
+    if (!FWorkName.isEmpty()) {
+        ::unlink(FWorkName.constData());
+        FWorkName.clear();
     }
+    FBuffer.clear();
     if (FDirect) {
         FDirect->close();
         FDirect.reset();
     }
     FDevice = nullptr;
+    FOpen = false;
 }
 
 // ---- what the writers share ----------------------------------------------------------------------------------

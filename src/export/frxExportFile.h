@@ -6,25 +6,47 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <sys/types.h>
 
 class QFile;
 class QIODevice;
-class QSaveFile;
 
-// One export's target file. A regular file is written beside its name and takes the name only when Commit
-// succeeds, so a run that fails, is cancelled or is killed leaves no partial file and keeps the old one. A FIFO
-// or character device (also behind /dev/stdout or another process file link) is written to directly. A stream
-// that the caller gives is written as it is. Errors are thrown as std::runtime_error with a translated text
-// that names the file and the reason.
+// One export's target file. A regular file is written without a name in the target's folder and takes the name
+// only when Commit succeeds, so a run that fails, is cancelled or is killed leaves no partial file and keeps the old
+// one. A FIFO or character device (also behind /dev/stdout or another process file link) is written to directly. A
+// stream that the caller gives is written as it is. Errors are thrown as std::runtime_error with a translated text
+// that names the file and the system's reason.
 class TfrxExportFile final {
 public:
     // What happens to a file that already stands at the target once the new one is complete.
     enum TReplaceMode {
         rmReplace,  // the new file takes its place
-        rmTrashOld, // the old file goes to the trash first (a link to a file: the link itself, never its target)
+        rmTrashOld, // the old file goes to the trash (a link to a file: the link itself, never its target)
         rmNumbered, // the new file takes the first free name "name(n).ext", n = 1, 2, ..., claimed atomically
     };
+
+    // The steps by which a regular file becomes the export, in the order they are taken. Whatever step a run is
+    // killed after, the target holds a complete file, the old or the new one, and the old one is at most also in
+    // the trash, with its note.
+    enum TStep {
+        stCreate,    // Open: the new file is made, without a name, in the target's folder
+        stSync,      // Commit: the new file's bytes are written out and synced to the disk
+        stTrashInfo, // an old file at the target (rmTrashOld): its note is written into the trash and synced
+        stTrashOld,  // the old file is hard-linked into the trash; it stays at the target as well
+        stLinkNew,   // the new file takes a name: the target where nothing stands, the numbered name, or a work
+                     // name beside the target
+        stReplace,   // the work name is renamed over the target, in one step
+    };
+    // A step hook's answer that ends the run at that step as a kill would: nothing after it is done and nothing is
+    // cleaned up. Any other non-zero answer is an error number that the step fails with, as its system call would.
+    static constexpr int CKilled = -1;
+    using TStepHook = std::function<int(TStep)>;
+    // Thrown by a step whose hook answered CKilled.
+    struct TKilled {};
 
     TfrxExportFile();
     // Cancels a run that was neither committed nor cancelled.
@@ -32,24 +54,28 @@ public:
     TfrxExportFile(const TfrxExportFile &) = delete;
     TfrxExportFile &operator=(const TfrxExportFile &) = delete;
 
+    // For tests: called before each step of a regular file's export (set it before Open).
+    void SetStepHook(TStepHook AHook) { FStepHook = std::move(AHook); }
+
     // Opens AStream when given, else AFileName (prefixed with ADefaultPath when it names no folder). False
     // without a file name and stream: nothing to export. Throws when the target cannot take an export (a
     // folder, a block device, a socket, a link that leads nowhere) or the file cannot be created.
     bool Open(const QString &AFileName, const QString &ADefaultPath = QString(), QIODevice *AStream = nullptr,
               TReplaceMode AMode = rmReplace);
-    // Throws when the bytes could not be written.
+    // Throws when the bytes could not be written. After that the file takes no more bytes and throws no more (the
+    // error has been told once); a commit then fails with the same error.
     void Write(const QByteArray &ABytes);
     void Write(const char *AData, qint64 ASize);
-    // Completes the run: a regular file takes its name (the old file goes to the trash first with
-    // rmTrashOld; with rmNumbered the first numbered name that no other file holds at that moment); a FIFO or device is
-    // flushed and closed. Throws when that fails: the old file then stays where it was and no part of the new one is
-    // left.
+    // Completes the run: a regular file takes its name (with rmTrashOld the old file goes to the trash as it is
+    // replaced; with rmNumbered the first numbered name that no other file holds at that moment); a FIFO or device
+    // is flushed and closed. Throws when that fails: the old file then stays where it was, and nothing of the new
+    // one is left, in its folder or in the trash.
     void Commit();
     // Drops the run: a regular file's new contents are discarded (the old file stays). What already went
     // into a FIFO, device or given stream cannot be taken back. Never throws.
     void Cancel();
 
-    bool IsOpen() const { return FDevice != nullptr; }
+    bool IsOpen() const { return FOpen; }
     // The bytes written since Open.
     qint64 BytesWritten() const { return FBytesWritten; }
     // True for a FIFO or character device: the bytes go straight to it, nothing is replaced.
@@ -68,27 +94,46 @@ public:
 private:
     enum TKind {
         tkNone,
-        tkFile,       // a new or regular file, written through a save file at its own name
-        tkLinkedFile, // a link to a regular file that goes to the trash: written beside the link
-        tkNumbered,   // a new file written beside the name, taking the first free numbered name
-        tkStream,     // a FIFO or character device, written directly
-        tkGiven,      // the caller's stream
+        tkFile,     // a regular file, written without a name (or under a work name) and then linked or renamed
+        tkNumbered, // the same, taking the first free numbered name
+        tkStream,   // a FIFO or character device, written directly
+        tkGiven,    // the caller's stream
     };
 
     [[noreturn]] void Fail(const char *AText, const QString &AReason);
+    [[noreturn]] void FailErrno(const char *AText, int AErrno);
+    // Asks the hook about a step: 0 to take it, else the error number it fails with; throws TKilled.
+    int Step(TStep AStep);
     void Reset();
-    void TrashOld();
-    void RestoreOld();
-    void ClaimNumberedName();
+    void CreateFile(const QByteArray &AFolder, mode_t AMode);
+    void WriteOut(const char *AData, qint64 ASize);
+    void FlushBuffer();
+    void CommitFixedName();
+    void CommitNumbered();
+    // Puts the old file at the target into the trash, by a hard link where the file system has them; false when
+    // nothing was there to trash any more.
+    bool TrashOld();
+    // Takes back what TrashOld did, after a later step failed.
+    void UndoTrash();
+    int LinkNewTo(const QByteArray &AName);
+    void Close();
 
     TKind FKind = tkNone;
     TReplaceMode FMode = rmReplace;
     QString FFileName;
-    QString FWorkName; // where the save file writes (differs from FFileName for tkLinkedFile)
-    std::unique_ptr<QSaveFile> FSaveFile;
+    QByteArray FPlace;    // the name the new file takes: the target, or the file a followed link leads to
+    QByteArray FWorkName; // the new file's name while it is written, where it could not be made without one
+    int FFd = -1;
+    QByteArray FBuffer;
+    bool FWriteFailed = false;
+    std::string FFailure; // the error of the write that failed
+    bool FOpen = false;
     std::unique_ptr<QFile> FDirect;
     QIODevice *FDevice = nullptr;
-    QString FTrashedAs; // where the old file went in the trash during Commit
+    QByteArray FTrashFiles;   // where the old file went in the trash during Commit
+    QByteArray FTrashInfo;    // its note
+    bool FTrashMoved = false; // the old file was moved, not linked, into the trash
+    TStepHook FStepHook;
     qint64 FBytesWritten = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "QEM.RTL.IO.Utils.h"
 
 #include "NativeNames.h"
+#include "private/FreedesktopTrash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <vector>
@@ -298,25 +298,12 @@ bool DeleteToRecycleBin(const QString &APath, QString *APathInTrash)
 {
     if (APath.isEmpty())
         return false;
-    // Where it cannot set up the user's trash, Qt moves the file into "files" below the working folder
-    // instead of failing; a trash that cannot be made therefore ends here.
-    const QString DataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString Trash = DataHome + QStringLiteral("/Trash");
-    if (DataHome.isEmpty() || !QDir().mkpath(DataHome))
+    const QString Path = QDir::cleanPath(QFileInfo(APath).absoluteFilePath());
+    TTrashEntry Entry;
+    if (MoveToTrash(TextToNativeName(Path), Entry) != 0)
         return false;
-    if (!QFileInfo(Trash).isDir() &&
-        !QDir().mkdir(Trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        return false;
-    QString InTrash;
-    if (!QFile::moveToTrash(APath, &InTrash))
-        return false;
-    if (QDir::isRelativePath(InTrash)) {
-        // Not a trash after all: put it back.
-        ::rename(QFile::encodeName(InTrash).constData(), QFile::encodeName(APath).constData());
-        return false;
-    }
     if (APathInTrash)
-        *APathInTrash = InTrash;
+        *APathInTrash = NativeNameToText(Entry.FilesPath.constData(), Entry.FilesPath.size());
     return true;
 }
 

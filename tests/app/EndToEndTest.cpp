@@ -1,6 +1,7 @@
 // Runs the built program in command mode on a folder tree made here and checks what it writes.
 
 #include "ProgramRun.h"
+#include "SmallDisk.h"
 #include "TempFolderFixture.h"
 #include "TestIsolation.h"
 #include "TestSupport.h"
@@ -22,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -479,6 +483,77 @@ TEST_F(EndToEndTest, AnOldExportFileThatCannotGoToTheTrashEndsWithExitCodeOne)
     EXPECT_EQ(Read(QStringLiteral("out/list.csv")), QByteArray("OLD"));
     EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("list.csv")});
+}
+
+// Twelve runs at once onto one name, three times over: every run succeeds, the name always holds one whole
+// export, and every file that stood there went to the trash with a note naming it.
+TEST_F(EndToEndTest, RunsAtOnceOntoOneNameAllSucceed)
+{
+    const QString Profile = WriteProfile(expCsv);
+    const QString Target = Path(QStringLiteral("out/list.csv"));
+    Write(QStringLiteral("out/list.csv"), "OLD");
+    constexpr int CRuns = 12;
+    constexpr int CRounds = 3;
+    for (int Round = 0; Round < CRounds; ++Round) {
+        const QList<TRun> Runs =
+            RunProgramsTogether(QList<QStringList>(CRuns, CommandLine(Profile, Target)), Environment());
+        for (const TRun &Result : Runs)
+            EXPECT_EQ(Result.ExitCode, 0) << Round << Result.StdErr.constData();
+        const QByteArray Now = Read(QStringLiteral("out/list.csv"));
+        EXPECT_TRUE(Now.contains("x ä.txt") && Now.contains("Über blank.txt") && Now.endsWith("\r\n"))
+            << Now.constData();
+    }
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("list.csv")});
+    const QStringList Files = Trashed();
+    EXPECT_EQ(Files.size(), CRuns * CRounds);
+    int Old = 0;
+    for (const QString &Name : Files) {
+        const QByteArray Content = Read(QStringLiteral("data/Trash/files/") + Name);
+        Old += Content == "OLD";
+        EXPECT_TRUE(Content == "OLD" || Content.contains("x ä.txt")) << Name.toStdString();
+        EXPECT_TRUE(Read(QStringLiteral("data/Trash/info/") + Name + QStringLiteral(".trashinfo"))
+                        .startsWith("[Trash Info]\nPath=" + QFile::encodeName(Target).toPercentEncoding("/") + '\n'))
+            << Name.toStdString();
+    }
+    EXPECT_EQ(Old, 1);
+}
+
+// Every writer tells a full disk once, with the system's reason, and leaves nothing on the disk.
+TEST_F(EndToEndTest, EveryWriterSaysAFullDiskOnceWithItsReason)
+{
+    for (int N = 0; N < 150; ++N)
+        Write(QStringLiteral("in/a/a file with a rather long name, number %1.txt").arg(N), "content");
+    // The reason in the program's English texts, as the C library words it.
+    const locale_t C = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const QByteArray NoSpace = ::strerror_l(ENOSPC, C);
+    ::freelocale(C);
+    QProcessEnvironment Env = ProgramEnvironment(Dir.path(), QStringLiteral("en_US.UTF-8"));
+    Env.insert(QStringLiteral("PATH"), Path(QStringLiteral("stub")) + QLatin1Char(':') + Env.value("PATH"));
+    const QString Mount = Path(QStringLiteral("mnt"));
+    QDir().mkpath(Mount);
+    for (const auto &[Type, Extension] : {std::pair{expCsv, "csv"},
+                                          {expTxt, "txt"},
+                                          {expHtml, "htm"},
+                                          {expXml, "xml"},
+                                          {expPdf, "pdf"},
+                                          {expXls, "xls"}}) {
+        SCOPED_TRACE(Extension);
+        const QString Profile = WriteProfile(Type);
+        const TSmallDiskRun Result =
+            RunOnSmallDisk(Mount, QStringLiteral("size=4k"),
+                           QStringLiteral("\"$2\" \"$3\" /profilefilename \"$4\" /exportfilename \"$1/list.$5\"\n"
+                                          "code=$?\nls -A \"$1\"\nexit $code\n"),
+                           {QStringLiteral(QUILLON_BINARY_DIR "/quillon"), Path(QStringLiteral("in/a")), Profile,
+                            QString::fromLatin1(Extension)},
+                           Env);
+        if (!Result.Available)
+            GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(Result.ExitCode, 1) << Result.StdErr.constData();
+        EXPECT_EQ(Result.StdErr.count("could not be written: " + NoSpace + '\n'), 1) << Result.StdErr.constData();
+        EXPECT_EQ(Result.StdErr.count("could not be written"), 1) << Result.StdErr.constData();
+        EXPECT_EQ(Result.StdOut, QByteArray()) << Result.StdOut.constData();
+    }
 }
 
 TEST_F(EndToEndTest, WithoutADisplayOtherLinesSayWhatIsWrongAndEnd)

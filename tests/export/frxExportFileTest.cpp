@@ -2,6 +2,7 @@
 
 #include "ReportEngine.h"
 #include "ReportExportFilter.h"
+#include "SmallDisk.h"
 #include "TempFolderFixture.h"
 #include "export/ExportTestPages.h"
 
@@ -9,11 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -371,6 +374,341 @@ TEST_F(ExportFileTest, ARunThatFailsOrIsStoppedKeepsTheOldFile)
         EXPECT_EQ(Writer.RunFailed(), !C.Ok);
         EXPECT_EQ(Read(Path(QStringLiteral("out.csv"))), QByteArray(C.Expected));
         EXPECT_EQ(Names(), QStringList{QStringLiteral("out.csv")});
+    }
+}
+
+// ---- the commit, step by step ---------------------------------------------------------------------------------
+
+using TStep = TfrxExportFile::TStep;
+
+// Points the user's data folder (and with it the home trash) at a folder of its own while it lives.
+class TDataHome {
+public:
+    explicit TDataHome(const QString &APath) : FSaved(qgetenv("XDG_DATA_HOME"))
+    {
+        QDir().mkpath(APath);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(APath));
+    }
+    ~TDataHome() { qputenv("XDG_DATA_HOME", FSaved); }
+    TDataHome(const TDataHome &) = delete;
+    TDataHome &operator=(const TDataHome &) = delete;
+
+private:
+    QByteArray FSaved;
+};
+
+QStringList AllNames(const QString &AFolder)
+{
+    return QDir(AFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray ReadFile(const QString &APath)
+{
+    QFile File(APath);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+}
+
+// A commit to test: the mode, whether an old file stands at the target, and the steps it takes in order.
+struct TCommitCase {
+    const char *Name;
+    TfrxExportFile::TReplaceMode Mode;
+    bool Old;
+    std::vector<TStep> Steps;
+};
+
+const TCommitCase CCommitCases[] = {
+    {"fixed name over an old file",
+     TfrxExportFile::rmTrashOld,
+     true,
+     {TfrxExportFile::stCreate, TfrxExportFile::stSync, TfrxExportFile::stTrashInfo, TfrxExportFile::stTrashOld,
+      TfrxExportFile::stLinkNew, TfrxExportFile::stReplace}},
+    {"fixed name, nothing there yet",
+     TfrxExportFile::rmTrashOld,
+     false,
+     {TfrxExportFile::stCreate, TfrxExportFile::stSync, TfrxExportFile::stLinkNew}},
+    {"replaced without the trash",
+     TfrxExportFile::rmReplace,
+     true,
+     {TfrxExportFile::stCreate, TfrxExportFile::stSync, TfrxExportFile::stLinkNew, TfrxExportFile::stReplace}},
+    {"numbered name",
+     TfrxExportFile::rmNumbered,
+     true,
+     {TfrxExportFile::stCreate, TfrxExportFile::stSync, TfrxExportFile::stLinkNew}},
+};
+
+const char *StepName(TStep AStep)
+{
+    static const char *const Names[] = {"create", "sync", "trashinfo", "trashold", "linknew", "replace"};
+    return Names[AStep];
+}
+
+const QByteArray CNew = QByteArray(20000, 'n') + "END";
+
+// What a commit that was killed (or completed) may leave, in a folder "out" with the target list.csv and a data
+// folder "data" with the home trash: the target holds the old or the new file whole, the old one at most also in
+// the trash, with a note naming the target; beside the target only a work name, and only when the run was killed
+// between naming the new file and renaming it over the target.
+void ExpectSoundAfterKill(const TCommitCase &ACase, const QString &ABase, bool AWorkNameAllowed, bool ACompleted,
+                          const QByteArray &ANew = CNew)
+{
+    const QString Out = ABase + QStringLiteral("/out/");
+    const QString Target = Out + QStringLiteral("list.csv");
+    const QByteArray Old = ACase.Old ? QByteArray("OLD") : QByteArray("<missing>");
+    QStringList Beside = AllNames(Out);
+    if (ACase.Mode == TfrxExportFile::rmNumbered) {
+        EXPECT_EQ(ReadFile(Target), Old);
+        const QByteArray Numbered = ReadFile(Out + QStringLiteral("list(1).csv"));
+        EXPECT_TRUE(Numbered == ANew || (!ACompleted && Numbered == "<missing>")) << Numbered.left(20).constData();
+        Beside.removeAll(QStringLiteral("list(1).csv"));
+    } else {
+        const QByteArray Now = ReadFile(Target);
+        EXPECT_TRUE(Now == ANew || (!ACompleted && Now == Old)) << Now.left(20).constData();
+    }
+    Beside.removeAll(QStringLiteral("list.csv"));
+    if (AWorkNameAllowed && Beside.size() == 1 && Beside.first().startsWith(QStringLiteral(".list.csv.quillon-")))
+        Beside.clear();
+    EXPECT_EQ(Beside, QStringList());
+
+    const QString Trash = ABase + QStringLiteral("/data/Trash/");
+    const QStringList Trashed = AllNames(Trash + QStringLiteral("files"));
+    EXPECT_LE(Trashed.size(), 1);
+    for (const QString &Name : Trashed) {
+        EXPECT_EQ(ReadFile(Trash + QStringLiteral("files/") + Name), QByteArray("OLD"));
+        const QByteArray Note = ReadFile(Trash + QStringLiteral("info/") + Name + QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(Note.startsWith("[Trash Info]\nPath=" + QFile::encodeName(Target).toPercentEncoding("/") +
+                                    "\nDeletionDate="))
+            << Note.constData();
+    }
+    if (ACompleted && ACase.Mode == TfrxExportFile::rmTrashOld && ACase.Old) {
+        EXPECT_EQ(Trashed, QStringList{QStringLiteral("list.csv")});
+    }
+}
+
+// Each step of each kind of commit, once killed just before it and once failing: a killed run leaves a sound
+// state (above); a failed one reports the step's error and leaves the old file at the target and nothing else, in
+// the folder or in the trash.
+TEST_F(ExportFileTest, ACommitKilledOrFailingAtAnyStepLosesNothing)
+{
+    const QString FailReason = qt_error_string(EIO);
+    int Run = 0;
+    for (const TCommitCase &Case : CCommitCases) {
+        SCOPED_TRACE(Case.Name);
+        // The steps a complete run takes, in order.
+        std::vector<TStep> Taken;
+        {
+            const QString Base = Path(QString::number(++Run));
+            QDir().mkpath(Base + QStringLiteral("/out"));
+            if (Case.Old)
+                Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+            const TDataHome Data(Base + QStringLiteral("/data"));
+            TfrxExportFile File;
+            File.SetStepHook([&Taken](TStep AStep) {
+                Taken.push_back(AStep);
+                return 0;
+            });
+            ASSERT_TRUE(File.Open(Base + QStringLiteral("/out/list.csv"), QString(), nullptr, Case.Mode));
+            File.Write(CNew);
+            File.Commit();
+            EXPECT_EQ(Taken, Case.Steps);
+            ExpectSoundAfterKill(Case, Base, false, true);
+        }
+        for (const TStep Step : Case.Steps) {
+            for (const bool Kill : {true, false}) {
+                SCOPED_TRACE(std::string(Kill ? "killed before " : "failing at ") + StepName(Step));
+                const QString Base = Path(QString::number(++Run));
+                QDir().mkpath(Base + QStringLiteral("/out"));
+                if (Case.Old)
+                    Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+                const TDataHome Data(Base + QStringLiteral("/data"));
+                bool Killed = false;
+                std::string Error;
+                {
+                    TfrxExportFile File;
+                    File.SetStepHook([Step, Kill](TStep AStep) {
+                        return AStep != Step ? 0 : Kill ? TfrxExportFile::CKilled : EIO;
+                    });
+                    try {
+                        ASSERT_TRUE(File.Open(Base + QStringLiteral("/out/list.csv"), QString(), nullptr, Case.Mode));
+                        File.Write(CNew);
+                        File.Commit();
+                    } catch (const TfrxExportFile::TKilled &) {
+                        Killed = true;
+                    } catch (const std::exception &E) {
+                        Error = E.what();
+                    }
+                }
+                if (Kill) {
+                    EXPECT_TRUE(Killed);
+                    ExpectSoundAfterKill(Case, Base, Step == TfrxExportFile::stReplace, false);
+                    continue;
+                }
+                EXPECT_NE(QString::fromStdString(Error).indexOf(FailReason), -1) << Error;
+                EXPECT_EQ(ReadFile(Base + QStringLiteral("/out/list.csv")),
+                          Case.Old ? QByteArray("OLD") : QByteArray("<missing>"));
+                EXPECT_EQ(AllNames(Base + QStringLiteral("/out")),
+                          Case.Old ? QStringList{QStringLiteral("list.csv")} : QStringList());
+                EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/files")), QStringList());
+                EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/info")), QStringList());
+            }
+        }
+    }
+}
+
+// Where the file system makes no file without a name, the new file is written under a hidden work name, which a
+// cancelled run removes; where it has no hard links, the old file is moved into the trash. Either way the export
+// ends as anywhere else.
+TEST_F(ExportFileTest, FileSystemsWithoutUnnamedFilesOrHardLinksStillCommit)
+{
+    const struct {
+        const char *Name;
+        TfrxExportFile::TReplaceMode Mode;
+        TStep Step;
+        int Errno;
+    } Cases[] = {
+        {"no unnamed files", TfrxExportFile::rmTrashOld, TfrxExportFile::stCreate, EOPNOTSUPP},
+        {"no unnamed files, numbered", TfrxExportFile::rmNumbered, TfrxExportFile::stCreate, EOPNOTSUPP},
+        {"no hard links", TfrxExportFile::rmTrashOld, TfrxExportFile::stTrashOld, EPERM},
+    };
+    int Run = 0;
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString Base = Path(QString::number(++Run));
+        QDir().mkpath(Base + QStringLiteral("/out"));
+        Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+        const TDataHome Data(Base + QStringLiteral("/data"));
+        const auto Hook = [&C](TStep AStep) { return AStep == C.Step ? C.Errno : 0; };
+        {
+            TfrxExportFile Cancelled;
+            Cancelled.SetStepHook(Hook);
+            ASSERT_TRUE(Cancelled.Open(Base + QStringLiteral("/out/list.csv"), QString(), nullptr, C.Mode));
+            Cancelled.Write(CNew);
+            if (C.Step == TfrxExportFile::stCreate) {
+                EXPECT_EQ(AllNames(Base + QStringLiteral("/out")).size(), 2);
+            }
+            Cancelled.Cancel();
+        }
+        EXPECT_EQ(AllNames(Base + QStringLiteral("/out")), QStringList{QStringLiteral("list.csv")});
+        TfrxExportFile File;
+        File.SetStepHook(Hook);
+        ASSERT_TRUE(File.Open(Base + QStringLiteral("/out/list.csv"), QString(), nullptr, C.Mode));
+        File.Write(CNew);
+        File.Commit();
+        const TCommitCase Expected{C.Name, C.Mode, true, {}};
+        ExpectSoundAfterKill(Expected, Base, false, true);
+    }
+}
+
+// A new file takes the permissions of the file it replaces; a file where none stood takes the usual ones.
+TEST_F(ExportFileTest, AReplacedFilesPermissionsAreKept)
+{
+    Write(QStringLiteral("kept.csv"), "OLD");
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("kept.csv")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser));
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    const TDataHome Data(Path(QStringLiteral("data")));
+    for (const auto Mode : {TfrxExportFile::rmReplace, TfrxExportFile::rmTrashOld}) {
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Path(QStringLiteral("kept.csv")), QString(), nullptr, Mode));
+        File.Write(QByteArray("NEW"));
+        File.Commit();
+        struct stat St;
+        ASSERT_EQ(::stat(QFile::encodeName(Path(QStringLiteral("kept.csv"))).constData(), &St), 0);
+        EXPECT_EQ(St.st_mode & 0777, mode_t(0640));
+    }
+    TfrxExportFile File;
+    ASSERT_TRUE(File.Open(Path(QStringLiteral("fresh.csv"))));
+    File.Write(QByteArray("NEW"));
+    File.Commit();
+    struct stat St;
+    ASSERT_EQ(::stat(QFile::encodeName(Path(QStringLiteral("fresh.csv"))).constData(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0666 & ~Mask);
+}
+
+// The same with real processes killed by SIGKILL just before each step.
+TEST_F(ExportFileTest, AProcessKilledAtAnyStepOfItsCommitLosesNothing)
+{
+    constexpr int CProbeBytes = 20000;
+    int Run = 0;
+    for (const TCommitCase &Case : CCommitCases) {
+        SCOPED_TRACE(Case.Name);
+        for (size_t I = 0; I <= Case.Steps.size(); ++I) {
+            const bool Completes = I == Case.Steps.size();
+            SCOPED_TRACE(Completes ? "not killed" : StepName(Case.Steps[I]));
+            const QString Base = Path(QString::number(++Run));
+            QDir().mkpath(Base + QStringLiteral("/out"));
+            if (Case.Old)
+                Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+            QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+            Env.insert(QStringLiteral("XDG_DATA_HOME"), Base + QStringLiteral("/data"));
+            QProcess Probe;
+            Probe.setProcessEnvironment(Env);
+            QStringList Arguments{Base + QStringLiteral("/out/list.csv"),
+                                  Case.Mode == TfrxExportFile::rmTrashOld   ? QStringLiteral("trash")
+                                  : Case.Mode == TfrxExportFile::rmNumbered ? QStringLiteral("numbered")
+                                                                            : QStringLiteral("replace"),
+                                  QString::number(CProbeBytes)};
+            if (!Completes)
+                Arguments << QString::fromLatin1(StepName(Case.Steps[I]));
+            Probe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"), Arguments);
+            ASSERT_TRUE(Probe.waitForFinished(60000));
+            EXPECT_EQ(Probe.exitStatus(), Completes ? QProcess::NormalExit : QProcess::CrashExit)
+                << Probe.readAllStandardError().constData();
+            ExpectSoundAfterKill(Case, Base, !Completes && Case.Steps[I] == TfrxExportFile::stReplace, Completes,
+                                 QByteArray(CProbeBytes, 'x'));
+        }
+    }
+}
+
+// On a disk that fills up, the export fails with the system's reason and keeps the old file where it was: when the
+// new file does not fit, and when it fits but the old file's note in the trash does not (then nothing is trashed,
+// and no empty note is left).
+TEST_F(ExportFileTest, AFullDiskKeepsTheOldFileAndLeavesNothingInTheTrash)
+{
+    const QString Mount = Path(QStringLiteral("mnt"));
+    const QString Kept = Path(QStringLiteral("kept"));
+    QDir().mkpath(Mount);
+    const struct {
+        const char *Name;
+        const char *Mode;
+        const char *Fill; // how the disk is filled before the export of 12288 bytes
+    } Cases[] = {
+        {"no room for the new file", "trash", "head -c 1M /dev/zero >\"$1/fill\" 2>/dev/null\n"},
+        {"no room for the new numbered file", "numbered", "head -c 1M /dev/zero >\"$1/fill\" 2>/dev/null\n"},
+        // Room for the new file's three pages and not one more.
+        {"no room for the note", "trash",
+         "head -c 1M /dev/zero >\"$1/fill\" 2>/dev/null\ntruncate -s -12288 \"$1/fill\"\n"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QDir(Kept).removeRecursively();
+        QDir().mkpath(Kept);
+        const QString Script = QStringLiteral("trash=\"$1/.Trash-$(id -u)\"\n"
+                                              "mkdir -p \"$1/out\" \"$trash/files\" \"$trash/info\"\n"
+                                              "printf OLD >\"$1/out/list.csv\"\n") +
+                               QString::fromLatin1(C.Fill) +
+                               QStringLiteral("\"$2\" \"$1/out/list.csv\" \"$3\" 12288\n"
+                                              "code=$?\n"
+                                              "rm -f \"$1/fill\"\n"
+                                              "cp -a \"$1/.\" \"$4/\"\n"
+                                              "exit $code\n");
+        const TSmallDiskRun Result = RunOnSmallDisk(
+            Mount, QStringLiteral("size=64k"), Script,
+            {QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"), QString::fromLatin1(C.Mode), Kept});
+        if (!Result.Available)
+            GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(Result.ExitCode, 1) << Result.StdErr.constData();
+        // The probe's last line is its own reason for a full disk.
+        const QList<QByteArray> Lines = Result.StdErr.trimmed().split('\n');
+        ASSERT_GE(Lines.size(), 2) << Result.StdErr.constData();
+        EXPECT_FALSE(Lines.last().isEmpty());
+        EXPECT_TRUE(Lines.first().endsWith(": " + Lines.last())) << Result.StdErr.constData();
+        EXPECT_EQ(ReadFile(Kept + QStringLiteral("/out/list.csv")), QByteArray("OLD"));
+        EXPECT_EQ(AllNames(Kept + QStringLiteral("/out")), QStringList{QStringLiteral("list.csv")});
+        const QStringList Trashes = QDir(Kept).entryList({QStringLiteral(".Trash-*")}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(Trashes.size(), 1);
+        EXPECT_EQ(AllNames(Kept + QLatin1Char('/') + Trashes.first() + QStringLiteral("/files")), QStringList());
+        EXPECT_EQ(AllNames(Kept + QLatin1Char('/') + Trashes.first() + QStringLiteral("/info")), QStringList());
     }
 }
 

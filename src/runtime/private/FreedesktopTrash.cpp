@@ -1,0 +1,234 @@
+#include "private/FreedesktopTrash.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int CNameMax = 255;
+const QByteArray CInfoSuffix = QByteArrayLiteral(".trashinfo");
+
+QByteArray Join(const QByteArray &AFolder, const QByteArray &AName)
+{
+    return AFolder.endsWith('/') ? AFolder + AName : AFolder + '/' + AName;
+}
+
+QByteArray ParentOf(const QByteArray &APath)
+{
+    const qsizetype Slash = APath.lastIndexOf('/');
+    return Slash <= 0 ? QByteArrayLiteral("/") : APath.left(Slash);
+}
+
+QByteArray NameOf(const QByteArray &APath) { return APath.mid(APath.lastIndexOf('/') + 1); }
+
+// The mount point of the file system that holds APath (or, while it does not exist yet, its nearest existing
+// folder).
+QByteArray MountOf(QByteArray APath)
+{
+    struct stat St;
+    while (APath.size() > 1 && ::stat(APath.constData(), &St) != 0)
+        APath = ParentOf(APath);
+    return QFile::encodeName(QStorageInfo(QFile::decodeName(APath)).rootPath());
+}
+
+// Makes a folder of the trash (owner only) unless one is there already.
+int MakeFolder(const QByteArray &APath)
+{
+    if (::mkdir(APath.constData(), 0700) == 0)
+        return 0;
+    const int Error = errno;
+    struct stat St;
+    if (Error != EEXIST)
+        return Error;
+    if (::stat(APath.constData(), &St) != 0)
+        return errno;
+    return S_ISDIR(St.st_mode) ? 0 : ENOTDIR;
+}
+
+// Makes a folder with all its missing parents.
+int MakePath(const QByteArray &APath)
+{
+    struct stat St;
+    if (::stat(APath.constData(), &St) == 0)
+        return S_ISDIR(St.st_mode) ? 0 : ENOTDIR;
+    if (APath.size() > 1)
+        if (const int Error = MakePath(ParentOf(APath)))
+            return Error;
+    return MakeFolder(APath);
+}
+
+// A folder of a top folder's trash is used only when it is a real folder that the user owns.
+bool IsOwnFolder(const QByteArray &APath)
+{
+    struct stat St;
+    return ::lstat(APath.constData(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == ::geteuid();
+}
+
+int MakeTopDirTrash(const QByteArray &ATop, QByteArray &ARoot)
+{
+    const QByteArray Uid = QByteArray::number(::geteuid());
+    // A shared ".Trash" made by the administrator: a real folder with the sticky bit, each user's trash inside.
+    const QByteArray Shared = Join(ATop, QByteArrayLiteral(".Trash"));
+    struct stat St;
+    if (::lstat(Shared.constData(), &St) == 0 && S_ISDIR(St.st_mode) && (St.st_mode & S_ISVTX)) {
+        const QByteArray Own = Join(Shared, Uid);
+        if (MakeFolder(Own) == 0 && IsOwnFolder(Own)) {
+            ARoot = Own;
+            return 0;
+        }
+    }
+    const QByteArray Own = Join(ATop, QByteArrayLiteral(".Trash-") + Uid);
+    if (const int Error = MakeFolder(Own))
+        return Error;
+    if (!IsOwnFolder(Own))
+        return EACCES;
+    ARoot = Own;
+    return 0;
+}
+
+// The name a file takes in the trash: its own, or with a number before its extension when that is taken; short
+// enough that its note's name is a valid file name.
+QByteArray TrashName(const QByteArray &AName, int ANumber)
+{
+    const qsizetype Dot = AName.lastIndexOf('.');
+    QByteArray Stem = Dot > 0 ? AName.left(Dot) : AName;
+    const QByteArray Extension = Dot > 0 ? AName.mid(Dot) : QByteArray();
+    const QByteArray Count = ANumber > 1 ? '.' + QByteArray::number(ANumber) : QByteArray();
+    const qsizetype Room = CNameMax - CInfoSuffix.size() - Count.size() - Extension.size();
+    if (Room > 0 && Stem.size() > Room) {
+        Stem.truncate(Room);
+        // Not in the middle of a UTF-8 character.
+        while (!Stem.isEmpty() && (uchar(Stem.back()) & 0xC0) == 0x80)
+            Stem.chop(1);
+        if (!Stem.isEmpty() && uchar(Stem.back()) >= 0xC0)
+            Stem.chop(1);
+    }
+    return Stem + Count + Extension;
+}
+
+int WriteAll(int AFd, const QByteArray &ABytes)
+{
+    for (qsizetype Done = 0; Done < ABytes.size();) {
+        const ssize_t Written = ::write(AFd, ABytes.constData() + Done, size_t(ABytes.size() - Done));
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        Done += Written;
+    }
+    return 0;
+}
+
+QByteArray InfoText(const TTrashFolder &ATrash, const QByteArray &AFile)
+{
+    QByteArray Path = AFile;
+    if (!ATrash.TopDir.isEmpty()) {
+        // A top folder's trash notes the path below that folder, so the disk may be mounted elsewhere.
+        const QByteArray Top = ATrash.TopDir.endsWith('/') ? ATrash.TopDir : ATrash.TopDir + '/';
+        if (Path.startsWith(Top))
+            Path = Path.mid(Top.size());
+    }
+    return QByteArrayLiteral("[Trash Info]\nPath=") + Path.toPercentEncoding("/") +
+           QByteArrayLiteral("\nDeletionDate=") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
+}
+
+} // namespace
+
+int FindTrashFolder(const QByteArray &AFile, TTrashFolder &ATrash)
+{
+    ATrash = TTrashFolder();
+    const QByteArray FileMount = MountOf(ParentOf(AFile));
+    const QByteArray DataHome =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (!DataHome.isEmpty() && MountOf(Join(DataHome, QByteArrayLiteral("Trash"))) == FileMount) {
+        const QByteArray Root = Join(DataHome, QByteArrayLiteral("Trash"));
+        if (const int Error = MakePath(DataHome))
+            return Error;
+        if (const int Error = MakeFolder(Root))
+            return Error;
+        ATrash.Root = Root;
+    } else if (const int Error = MakeTopDirTrash(FileMount, ATrash.Root)) {
+        return Error;
+    } else {
+        ATrash.TopDir = FileMount;
+    }
+    for (const char *Folder : {"files", "info"})
+        if (const int Error = MakeFolder(Join(ATrash.Root, Folder)))
+            return Error;
+    return 0;
+}
+
+int WriteTrashInfo(const TTrashFolder &ATrash, const QByteArray &AFile, TTrashEntry &AEntry)
+{
+    const QByteArray Name = NameOf(AFile);
+    const QByteArray Text = InfoText(ATrash, AFile);
+    for (int Number = 1; Number < 100000; ++Number) {
+        const QByteArray InTrash = TrashName(Name, Number);
+        const QByteArray FilesPath = Join(ATrash.Root, "files/" + InTrash);
+        const QByteArray InfoPath = Join(ATrash.Root, "info/" + InTrash + CInfoSuffix);
+        struct stat St;
+        if (::lstat(FilesPath.constData(), &St) == 0)
+            continue;
+        if (errno != ENOENT)
+            return errno;
+        // Creating the note claims the name: two programs that trash at the same moment take two names.
+        const int Fd = ::open(InfoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (Fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        int Error = WriteAll(Fd, Text);
+        if (!Error && ::fdatasync(Fd) != 0)
+            Error = errno;
+        if (::close(Fd) != 0 && !Error && errno != EINTR)
+            Error = errno;
+        if (Error) {
+            ::unlink(InfoPath.constData());
+            return Error;
+        }
+        AEntry = {FilesPath, InfoPath};
+        return 0;
+    }
+    return EEXIST;
+}
+
+void DropTrashInfo(const TTrashEntry &AEntry)
+{
+    if (!AEntry.InfoPath.isEmpty())
+        ::unlink(AEntry.InfoPath.constData());
+}
+
+int MoveToTrash(const QByteArray &AFile, TTrashEntry &AEntry)
+{
+    TTrashFolder Trash;
+    if (const int Error = FindTrashFolder(AFile, Trash))
+        return Error;
+    for (;;) {
+        TTrashEntry Entry;
+        if (const int Error = WriteTrashInfo(Trash, AFile, Entry))
+            return Error;
+        int Moved = ::renameat2(AT_FDCWD, AFile.constData(), AT_FDCWD, Entry.FilesPath.constData(), RENAME_NOREPLACE);
+        if (Moved != 0 && errno == EINVAL) // a file system that cannot refuse to replace; the name was free just now
+            Moved = ::rename(AFile.constData(), Entry.FilesPath.constData());
+        if (Moved == 0) {
+            AEntry = Entry;
+            return 0;
+        }
+        const int Error = errno;
+        DropTrashInfo(Entry);
+        // Another program put a file under that name meanwhile: the next name.
+        if (Error != EEXIST && Error != ENOTEMPTY)
+            return Error;
+    }
+}
