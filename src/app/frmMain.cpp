@@ -44,7 +44,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <sys/stat.h>
 
 TFormMain *FormMain = nullptr;
@@ -61,6 +63,7 @@ const char *const CScanCancelled = "Das Einlesen wurde abgebrochen; es wurde nic
 const char *const CExportIsProfile = "Die Exportdatei %s1 ist die Profildatei.";
 const char *const CFolderSkipped = "Der Ordner %s1 existiert nicht und wird übersprungen.";
 const char *const CScanFailed = "Das Einlesen ist fehlgeschlagen; die exportierte Liste ist unvollständig.";
+const char *const CFolderUnreadable = "Der Ordner %s1 kann nicht gelesen werden: %s2";
 
 // Designed sizes (DesignSize scales them to the screen).
 constexpr int ClientWidth = 1132;
@@ -115,10 +118,29 @@ void PrintError(const QString &AText)
     std::fflush(stderr);
 }
 
-QString Tr(const char *AText, const QString &AParam = QString())
+QString Tr(const char *AText, const QString &AParam = QString(), const QString &AParam2 = QString())
 {
     const QString Text = QString::fromUtf8(AText);
-    return AParam.isNull() ? LanguageManager->Get(Text) : LanguageManager->GetWithParam(Text, AParam);
+    if (AParam.isNull())
+        return LanguageManager->Get(Text);
+    return AParam2.isNull() ? LanguageManager->GetWithParam(Text, AParam)
+                            : LanguageManager->GetWithParam(Text, AParam, AParam2);
+}
+
+// Why each of the folders cannot be listed; empty when at least one of them can.
+QStringList NoFolderReadable(const QStringList &AFolders)
+{
+    QStringList Reasons;
+    for (const QString &Folder : AFolders) {
+        DIR *Listing = ::opendir(QFile::encodeName(Folder).constData());
+        if (Listing) {
+            ::closedir(Listing);
+            return {};
+        }
+        const int Error = errno;
+        Reasons << Tr(CFolderUnreadable, QDir::toNativeSeparators(Folder), qt_error_string(Error));
+    }
+    return Reasons;
 }
 
 // Whether APath names the file AFile (the same path however spelled, or another hard link of it). A link at
@@ -207,7 +229,7 @@ TFormMain::TFormMain(QWidget *AParent) : TRegisteredForm(AParent)
 
     // 1. the window's texts
     for (const char *Text : {CFilesRefused, CProfileNotLoaded, CNotExported, CScanCancelled, CExportIsProfile,
-                             CFolderSkipped, CScanFailed})
+                             CFolderSkipped, CScanFailed, CFolderUnreadable})
         LanguageManager->Add(QString::fromUtf8(Text));
     // 2. the bus, and the posted scan-finished message
     JoinBus(this);
@@ -353,6 +375,13 @@ void TFormMain::tmrParamsTimer()
     // A folder or the profile itself at the export path: nothing is scanned, nothing is moved.
     if (const QString Problem = CommandTargetProblem(ParamManager->ExportPath(), Path); !Problem.isEmpty()) {
         PrintError(Problem);
+        EndCommandMode(1);
+        return;
+    }
+    // A run that can read none of its folders would export an empty list as if it were the list of them.
+    if (const QStringList Reasons = NoFolderReadable(ParamManager->Folders()); !Reasons.isEmpty()) {
+        for (const QString &Reason : Reasons)
+            PrintError(Reason);
         EndCommandMode(1);
         return;
     }

@@ -668,6 +668,34 @@ TEST_F(EndToEndTest, CommandModeNamesAnUnreadableSubFolder)
     EXPECT_FALSE(Read(QStringLiteral("out/locked.csv")).contains("inner.txt"));
 }
 
+// Named folders that cannot be read: when none of them can, nothing is exported and the run fails with the reason
+// (as when none exists); when one can, the export is written from it and the other is named on standard error.
+TEST_F(EndToEndTest, CommandModeFailsWhenNoNamedFolderCanBeRead)
+{
+    SKIP_AS_ROOT();
+    const QString Locked = Path(QStringLiteral("in/locked"));
+    QDir().mkpath(Locked);
+    Write(QStringLiteral("in/locked/inner.txt"), "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(Locked).constData(), 0), 0);
+    const QString Profile = WriteProfile(expCsv);
+    const QString Export = Path(QStringLiteral("out/list.csv"));
+    const TRun Alone =
+        Run({Locked, QStringLiteral("/profilefilename"), Profile, QStringLiteral("/exportfilename"), Export});
+    const bool WrittenAlone = QFile::exists(Export);
+    const TRun WithOther =
+        Run({Locked + QLatin1Char('|') + Path(QStringLiteral("in/a")), QStringLiteral("/profilefilename"), Profile,
+             QStringLiteral("/exportfilename"), Export});
+    ::chmod(QFile::encodeName(Locked).constData(), 0700);
+    EXPECT_EQ(Alone.ExitCode, 1);
+    EXPECT_FALSE(WrittenAlone);
+    EXPECT_TRUE(Alone.StdErr.contains(("Der Ordner " + Locked + " kann nicht gelesen werden: ").toUtf8()))
+        << Alone.StdErr.constData();
+    EXPECT_EQ(WithOther.ExitCode, 0) << WithOther.StdErr.constData();
+    EXPECT_TRUE(WithOther.StdErr.contains((Locked + "/: Zugriff verweigert").toUtf8())) << WithOther.StdErr.constData();
+    EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("x ä.txt"));
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u' ').toStdString();
+}
+
 // A tree with Latin-1 names at several levels, valid names beside them: every file is listed under its name with
 // the bytes that are not UTF-8 escaped and with its own size, and files under such names are read like any other.
 TEST_F(EndToEndTest, NamesThatAreNotUtf8AreListedWithTheirSizesAndMetadata)
