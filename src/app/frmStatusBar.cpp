@@ -285,6 +285,7 @@ void TFormStatusBar::OnStateChanged()
     if (FHintDisplay)
         FHintDisplay->SetNewProgressEvent();
     btnCancel->setVisible(ActionStates->ActionToExecute() == QLatin1String("AddItems"));
+    UpdateWarning();
 }
 
 void TFormStatusBar::SetHintText(const QString &AValue)
@@ -313,7 +314,11 @@ void TFormStatusBar::UpdateFilterCount()
 
 void TFormStatusBar::UpdateWarning()
 {
-    ShowWarning(FColumnsTooWide);
+    // A scan's progress line grows with its counts: the warning gives it the room until the scan ends.
+    const bool Scanning = ActionStates && ActionStates->ActionToExecute() == QLatin1String("AddItems");
+    ShowWarning(FColumnsTooWide && !Scanning);
+    if (Scanning)
+        return;
     const QString Hint = FHintDisplay ? FHintDisplay->ShownHint() : QString();
     if (!FColumnsTooWide || Hint.isEmpty())
         return;

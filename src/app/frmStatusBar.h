@@ -1,11 +1,11 @@
 #pragma once
 
 // The bar at the bottom of the main window, from the left: the page-width warning (only while the columns do
-// not fit the page, and not while a hint shows that it would cut short), the status (Cancel while a scan runs, the
-// progress animation and the text line), the number of entries the filters and exclusions removed, and the real-time
-// preview switch at the right end. The text line shows control hints, the running action's progress and the current
-// profile's name (THintDisplay). Outside command mode the bar follows the scheduler; in command mode it has no text
-// line and hints are ignored.
+// not fit the page, and not while a scan runs or a hint shows that it would cut short), the status (Cancel while a scan
+// runs, the progress animation and the text line), the number of entries the filters and exclusions removed, and the
+// real-time preview switch at the right end. The text line shows control hints, the running action's progress and the
+// current profile's name (THintDisplay). Outside command mode the bar follows the scheduler; in command mode it has no
+// text line and hints are ignored.
 
 #include "uActionHandler.h"
 #include "uMessages.h"
@@ -67,7 +67,8 @@ private:
     void dbtnPreviewClick(int AID);
     void lblWarningsClick();
     void UpdateFilterCount();
-    // The warning shows while the columns are too wide, unless the line shows a hint that fits only without it.
+    // The warning shows while the columns are too wide, except while a scan runs and while the line shows a hint
+    // that fits only without it.
     void UpdateWarning();
     void ShowWarning(bool AShow);
     // Builds the two preview items in the current language; AFollowSetting shows the stored setting,

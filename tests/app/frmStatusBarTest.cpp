@@ -129,6 +129,51 @@ TEST_F(StatusBarTest, DuringAScanTheLineCountsAndCancelEmptiesTheTree)
     EXPECT_TRUE(Boxes.Asked.isEmpty());
 }
 
+TEST_F(StatusBarTest, TheWarningGivesAScanItsRoomAndComesBackAfterIt)
+{
+    Start();
+    Settings->SetRealtimePreview(false);
+    ShowWindow();
+    // The size at which the German line lost its file count beside the warning.
+    FormMain->resize(945, 623);
+    const QString In = MakeFolder(QStringLiteral("in"));
+    MakeFolder(QStringLiteral("in/s1"));
+    MakeFile(QStringLiteral("in/s1/a.txt"));
+    // The scan holds before its second folder until the test lets it go on.
+    std::atomic<bool> Held{true};
+    std::atomic<int> Calls{0};
+    Planner->SetFolderLister([&](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        QElapsedTimer Clock;
+        Clock.start();
+        if (++Calls > 1)
+            while (Held && !ActionStates->Cancel() && Clock.elapsed() < 20000)
+                QThread::msleep(1);
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+    TZYQPanel *Warning = FormStatusBar->pnlWarnings;
+    TZYQLabel *Label = FormStatusBar->lblDescr;
+    Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Warning->isVisible());
+
+    BookFolders({In});
+    const QString Progress = QStringLiteral("Daten werden eingelesen - Inhalt: 1 Ordner und 0 Dateien");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Line() == Progress; }, 10000)) << Line().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Warning->isHidden());
+    EXPECT_EQ(Label->ShownText(), Progress);
+    // Asked for again while the scan runs, it still waits.
+    Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Warning->isHidden());
+
+    Held = false;
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !Planner->IsScanning() && ActionStates->ActionToExecute().isEmpty(); }, 10000));
+    EXPECT_TRUE(Warning->isVisible());
+    EXPECT_TRUE(FormStatusBar->btnCancel->isHidden());
+}
+
 TEST_F(StatusBarTest, TheFilterCountIsWhatCriteriaAndExclusionsRemoved)
 {
     Start();

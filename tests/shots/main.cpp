@@ -241,6 +241,12 @@ const TShot GShots[] = {
          return FormMain;
      }},
     {"statusbar-scan", ArrangeStatusBarDuringScan},
+    // The page-width warning while a scan runs: it gives the progress line its room until the scan ends.
+    {"statusbar-scan-warning",
+     []() -> QWidget * {
+         Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+         return ArrangeStatusBarDuringScan();
+     }},
     {"statusbar-idle", ArrangeStatusBarAfterScan},
     {"menu-file-sort-key",
      []() -> QWidget * {
@@ -340,6 +346,23 @@ const TShot GShots[] = {
          Changed->SetCompareType(cmpGreaterThan);
          Changed->SetText(QStringLiteral("20240301T083000"));
          FormFileFilter->propFilter->SetFilterItemList(Items);
+         WaitUntilQuiet();
+         return FormMain;
+     }},
+    // A name criterion whose text has letters reaching below the line and an underscore, as typed into the field.
+    {"filter-descenders",
+     []() -> QWidget * {
+         SelectTab("tbsFolders");
+         FormFolderSelection->pcMain->setCurrentWidget(FormFolderSelection->tbsFiles);
+         TFilterItemList Items;
+         TFilterItem *Name = Items.Add();
+         Name->SetFileProperty(sokNameWithoutExt);
+         Name->SetCompareType(cmpContainsStr);
+         FormFileFilter->propFilter->SetFilterItemList(Items);
+         if (auto *Edit = FormFileFilter->propFilter->findChild<TZYQEdit *>(QStringLiteral("edtValue"))) {
+             Edit->setFocus();
+             QTest::keyClicks(Edit->Edit(), QStringLiteral("gjpqy_ notiz_00"));
+         }
          WaitUntilQuiet();
          return FormMain;
      }},
