@@ -4,6 +4,7 @@
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.PublishedProperties.h"
+#include "QEM.RTL.TextEncoding.h"
 #include "QEM.RTL.Translation.h"
 #include "uMessages.h"
 #include "uProfile.h"
@@ -34,6 +35,8 @@ const char *const CUnknownExportType = "Unbekannter Exporttyp: %s1";
 const char *const CTooManyColumns = "Das Profil hat mehr als %s1 Spalten.";
 const char *const CTooManyRules = "Ein Filter des Profils hat mehr als %s1 Regeln.";
 const char *const CTextTooLong = "Ein Text des Profils ist länger als %s1 Byte.";
+const char *const CDocumentType =
+    "Die Profildatei enthält eine Dokumenttypdeklaration (DOCTYPE), die nicht gelesen wird.";
 
 // A reason text and its parameter, translated when the load has failed.
 class ELoadError : public std::runtime_error {
@@ -417,7 +420,13 @@ void TSerializer::ReadFile(const QString &AFileName)
     if (GetFileSize(AFileName) <= 0)
         throw ELoadError(CEmptyFile);
     TXmlDocument Doc;
-    Doc.LoadFromFile(AFileName);
+    // A profile edited by hand in an 8-bit editor, without saying so, keeps its umlauts.
+    TXmlLoadOptions Options;
+    Options.ReadUndeclaredBytes = DecodeUtf8Or1252;
+    Doc.LoadFromFile(AFileName, Options);
+    // Its entities would stand unexpanded in the texts, or stand for texts the profile does not show.
+    if (Doc.HadDocumentType())
+        throw ELoadError(CDocumentType);
     // Looked at once here, so that no text of any length reaches the report.
     if (Doc.LongestValue() > size_t(ProfileLimits::MaxTextBytes))
         throw ELoadError(CTextTooLong, QString::number(ProfileLimits::MaxTextBytes));
@@ -651,7 +660,7 @@ void TSerializer::ReadFileKind(const TXmlNode &ARoot)
 void CreateSerializer()
 {
     for (const char *Text : {CLoadFailedText, CNotXml, CEmptyFile, CVersionNoNumber, CNoSort, CNoExportType,
-                             CUnknownExportType, CTooManyColumns, CTooManyRules, CTextTooLong})
+                             CUnknownExportType, CTooManyColumns, CTooManyRules, CTextTooLong, CDocumentType})
         LanguageManager->Add(QString::fromUtf8(Text));
     Serializer = new TSerializer();
 }

@@ -207,6 +207,13 @@ TEST_F(SerializerTest, DamagedFilesLeaveTheProfileUnchangedAndWarn)
         {"reference to a lone surrogate",
          "<Quillon-Profile><Sort/><Columns><Item0><CustomCaption>a&#xDC00;</CustomCaption></Item0></Columns>"
          "<Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"},
+        {"document type with an entity",
+         "<!DOCTYPE Quillon-Profile [<!ENTITY a \"Ge\xC3\xA4ndert\">]><Quillon-Profile><Sort/><Displays><Title>"
+         "<HeadLine>&a;</HeadLine></Title></Displays><Export><ExportType>expCsv</ExportType></Export>"
+         "</Quillon-Profile>"},
+        {"document type without a subset",
+         "<?xml version=\"1.0\"?><!DOCTYPE Quillon-Profile SYSTEM \"profile.dtd\"><Quillon-Profile><Sort/>"
+         "<Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"},
     };
     Profile->SetIndent(33);
     Profile->PeInfoDict().PeInfoTitle()->SetHeadLine("Unverändert");
@@ -673,6 +680,14 @@ TEST_F(SerializerTest, ProfilesBeyondTheLimitsAreRefusedWithTheirReason)
     EXPECT_EQ(Profile->Filter().FileFilter().Items().Count(), 0);
 }
 
+TEST_F(SerializerTest, DocumentTypeIsRefusedWithItsReason)
+{
+    EXPECT_FALSE(Ser.Load(Write("dtd.qnlp", "<!DOCTYPE x [<!ENTITY a \"b\">]><Quillon-Profile><Sort/><Export>"
+                                            "<ExportType>expCsv</ExportType></Export></Quillon-Profile>")));
+    EXPECT_EQ(Ser.LoadError(),
+              QStringLiteral("Die Profildatei enthält eine Dokumenttypdeklaration (DOCTYPE), die nicht gelesen wird."));
+}
+
 TEST_F(SerializerTest, UnknownExportTypeNamesItsName)
 {
     EXPECT_FALSE(Ser.Load(Write("nope.qnlp", "<Quillon-Profile><Sort/><Export><ExportType> expNope </ExportType>"
@@ -699,6 +714,45 @@ TEST_F(SerializerTest, ProfilesInOtherEncodingsKeepTheirTexts)
         Profile->Assign(TProfile());
         ASSERT_TRUE(Ser.Load(Write("enc.qnlp", File))) << Ser.LoadError().toStdString();
         EXPECT_EQ(Profile->PeInfoDict().PeInfoTitle()->HeadLine(), QStringLiteral("Größe äöü"));
+    }
+}
+
+// A profile edited in an 8-bit editor declares no encoding: bytes that are not UTF-8 are Windows-1252, as in
+// every other text file the program reads; UTF-8 stays UTF-8, and a declared encoding is read as declared.
+TEST_F(SerializerTest, UndeclaredEightBitProfilesAreReadAsWindows1252)
+{
+    const QByteArray Before = "<Quillon-Profile><Sort/><Displays><Title><HeadLine>";
+    const QByteArray After = "</HeadLine></Title></Displays><Export><ExportType>expCsv</ExportType></Export>"
+                             "</Quillon-Profile>";
+    const struct {
+        const char *What;
+        QByteArray Start;
+        QByteArray HeadLine;
+        QString Expected;
+    } Cases[] = {
+        {"Latin-1 letters", "",
+         "Gr\xF6\xDF"
+         "e \xE4\xF6\xFC",
+         QStringLiteral("Größe äöü")},
+        {"Windows-1252 signs", "", "\x80 \x84zitiert\x93 \x96 \x85", QStringLiteral("€ „zitiert“ – …")},
+        {"a declaration without encoding", "<?xml version=\"1.0\"?>",
+         "Gr\xF6\xDF"
+         "e",
+         QStringLiteral("Größe")},
+        {"UTF-8 beside a stray byte", "", "\xC3\xA4 \xE4", QStringLiteral("ä ä")},
+        {"UTF-8", "",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC",
+         QStringLiteral("Größe €")},
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\xE4\x80",
+         QStringLiteral("ä\u0080")},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        Profile->Assign(TProfile());
+        ASSERT_TRUE(Ser.Load(Write("8bit.qnlp", Case.Start + Before + Case.HeadLine + After)))
+            << Ser.LoadError().toStdString();
+        EXPECT_EQ(Profile->PeInfoDict().PeInfoTitle()->HeadLine(), Case.Expected);
     }
 }
 
