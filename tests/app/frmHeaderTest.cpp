@@ -15,6 +15,7 @@
 #include "uModelRequests.h"
 #include "uPaths.h"
 #include "uProfileHistory.h"
+#include "uReportGenerator.h"
 #include "uSerialization.h"
 #include "uSources.h"
 #include "uTemplates.h"
@@ -289,6 +290,32 @@ TEST_F(HeaderTest, AnExportThatFailsSaysWhy)
     ASSERT_EQ(Boxes.Asked.size(), 1);
     EXPECT_EQ(Boxes.Asked.first().DlgType, mtError);
     EXPECT_FALSE(Boxes.Asked.first().Text.isEmpty());
+}
+
+TEST_F(HeaderTest, APageWithoutRoomForALineIsNeitherExportedNorPrintedAndSaysWhy)
+{
+    StartProgram();
+    ScanSample(expPdf);
+    Options->SetOpenAfterExport(false);
+    Profile->Page().Margins().SetTop(150);
+    Profile->Page().Margins().SetBottom(150);
+    Messenger->InformReceivers(msgColumnWidthChanged);
+    const QString Reason = PageWithoutRoomText();
+    ASSERT_FALSE(Reason.isEmpty());
+
+    const QString Chosen = Dir.filePath(QStringLiteral("Liste.pdf"));
+    Dialogs.Answers << QStringList{Chosen};
+    Click(FormHeader->btnSave);
+    ASSERT_EQ(Boxes.Asked.size(), 1);
+    EXPECT_EQ(Boxes.Asked[0].DlgType, mtError);
+    EXPECT_EQ(Boxes.Asked[0].Text, Reason);
+    EXPECT_FALSE(QFile::exists(Chosen));
+
+    // The print dialog does not come up.
+    Boxes.Asked.clear();
+    Click(FormHeader->btnPrint);
+    ASSERT_EQ(Boxes.Asked.size(), 1);
+    EXPECT_EQ(Boxes.Asked[0].Text, Reason);
 }
 
 TEST_F(HeaderTest, TheClipboardGetsTheLinesOfTheExportAndNoFileIsLeftBehind)

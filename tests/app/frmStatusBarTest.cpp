@@ -7,14 +7,17 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
+#include "ZYQSpinEdit.h"
 #include "frmFolderSelection.h"
 #include "frmMain.h"
+#include "frmOutputType.h"
 #include "uFilter.h"
 #include "uHintDisplay.h"
 #include "uIOInfo.h"
 #include "uModelRequests.h"
 #include "uPageServices.h"
 #include "uProfileHistory.h"
+#include "uReportGenerator.h"
 #include "uSerialization.h"
 #include "uSources.h"
 #include "uUser.h"
@@ -175,6 +178,54 @@ TEST_F(StatusBarTest, TheWarningShowsWhileTheColumnsDoNotFitAndExplainsItself)
 
     Messenger->InformReceivers(msgColumnsFit);
     EXPECT_TRUE(FormStatusBar->pnlWarnings->isHidden());
+}
+
+// Margins that leave no room for a line, across or down the page, bring up the page warning with their own
+// caption; its click names the paper and the margins, as export and print do when they refuse the page.
+TEST_F(StatusBarTest, ThePageWarningSaysWhenTheMarginsLeaveNoRoomForALine)
+{
+    StartPages();
+    ShowWindow();
+    FormOutputType->dbtnOutputType->chooseItem(int(expPdf));
+    TZYQPanel *Warning = FormStatusBar->pnlWarnings;
+    EXPECT_TRUE(Warning->isHidden());
+    struct TCase {
+        int Left, Right, Top, Bottom;
+        const char *Caption; // none: the warning is hidden
+    };
+    const TCase Cases[] = {
+        {150, 100, 10, 10, "Kein Platz für eine Zeile"},
+        // Too tall was not warned of at all; the columns fit across.
+        {10, 10, 150, 150, "Kein Platz für eine Zeile"},
+        {10, 10, 10, 10, nullptr},
+        // Room for a line, not for the columns.
+        {80, 80, 10, 10, "Seitenbreite unzureichend"},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Left << ", " << C.Right << ", " << C.Top << ", " << C.Bottom);
+        FormOutputType->spedtLeftMargin->SetValue(C.Left);
+        FormOutputType->spedtRightMargin->SetValue(C.Right);
+        FormOutputType->spedtTopMargin->SetValue(C.Top);
+        FormOutputType->spedtBottomMargin->SetValue(C.Bottom);
+        if (!C.Caption) {
+            EXPECT_TRUE(Warning->isHidden());
+            continue;
+        }
+        ASSERT_TRUE(Warning->isVisible());
+        EXPECT_EQ(FormStatusBar->lblWarnings->Caption(), QString::fromUtf8(C.Caption));
+        Boxes.Asked.clear();
+        QTest::mouseClick(FormStatusBar->lblWarnings, Qt::LeftButton);
+        ASSERT_EQ(Boxes.Asked.size(), 1);
+        EXPECT_EQ(Boxes.Asked[0].DlgType, mtWarning);
+        if (QString::fromUtf8(C.Caption) == QStringLiteral("Kein Platz für eine Zeile"))
+            EXPECT_EQ(Boxes.Asked[0].Text, PageWithoutRoomText());
+        else
+            EXPECT_TRUE(Boxes.Asked[0].Text.startsWith(QStringLiteral("Die zur Verfügung stehende Seitenbreite")));
+    }
+    // A list without pages has no margins to warn of.
+    FormOutputType->spedtLeftMargin->SetValue(150);
+    FormOutputType->dbtnOutputType->chooseItem(int(expCsv));
+    EXPECT_TRUE(Warning->isHidden());
 }
 
 TEST_F(StatusBarTest, AHintTheWarningWouldCutShowsWholeAndTheWarningComesBackAfterIt)

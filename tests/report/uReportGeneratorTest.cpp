@@ -784,6 +784,98 @@ TEST_F(ReportGeneratorTest, AbortedReportIsBuiltAgainBeforeItIsExported)
     EXPECT_EQ(Counter.Builds, 2);
 }
 
+// A page whose margins leave less room than one line of the file rows, across or down a page of fixed height,
+// would print blank pages: it is refused for export and print with a reason naming the paper and the margins,
+// nothing is written and an older file stays. Outputs without pages never use the margins.
+TEST_F(ReportGeneratorTest, APageWithoutRoomForALineIsRefusedForExportAndPrint)
+{
+    struct TCase {
+        const char *Name;
+        TExportType Type;
+        TPrinterOrientation Orientation;
+        int Left, Right, Top, Bottom;
+        bool Refused;
+    };
+    const TCase Cases[] = {
+        {"left and right wider than A4", expPdf, poPortrait, 150, 100, 10, 10, true},
+        {"top and bottom taller than A4", expPdf, poPortrait, 10, 10, 150, 150, true},
+        {"one millimetre down", expPdf, poPortrait, 10, 10, 286, 10, true},
+        {"one millimetre across", expPdf, poPortrait, 199, 10, 10, 10, true},
+        {"margins far beyond any paper", expPdf, poPortrait, 99999, 99999, 99999, 99999, true},
+        {"A4 turned: 210 mm down", expPdf, poLandscape, 10, 10, 100, 110, true},
+        {"a spreadsheet's page across", expXls, poPortrait, 150, 100, 10, 10, true},
+        {"one line down and across", expPdf, poPortrait, 100, 100, 137, 140, false},
+        {"A4 turned: 297 mm across", expPdf, poLandscape, 140, 140, 10, 10, false},
+        {"a spreadsheet's page runs on down", expXls, poPortrait, 10, 10, 99999, 10, false},
+        {"a list without pages", expCsv, poPortrait, 99999, 99999, 99999, 99999, false},
+        {"a text without pages", expTxt, poPortrait, 99999, 99999, 99999, 99999, false},
+    };
+    Options->SetOpenAfterExport(false);
+    Scan();
+    Generator = std::make_unique<TReportGenerator>(&Report, &Dialog);
+    const QString File = Dir.filePath(QStringLiteral("older.out"));
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Profile->SetExportType(C.Type);
+        Profile->Page().SetOrientation(C.Orientation);
+        TPageMargins &M = Profile->Page().Margins();
+        M.SetLeft(C.Left);
+        M.SetRight(C.Right);
+        M.SetTop(C.Top);
+        M.SetBottom(C.Bottom);
+        const QString Reason = PageWithoutRoomText();
+        EXPECT_EQ(Reason.isEmpty(), !C.Refused) << Reason.toStdString();
+        {
+            QFile Older(File);
+            ASSERT_TRUE(Older.open(QIODevice::WriteOnly));
+            Older.write("older");
+        }
+        TExportOutcome Outcome;
+        EXPECT_EQ(Generator->ExportReport(File, TReportGenerator::otgFile, eefReplace, Outcome.Done()), !C.Refused);
+        ASSERT_EQ(Outcome.Calls, 1);
+        QFile Written(File);
+        ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Written.readAll() == "older", C.Refused);
+        if (!C.Refused)
+            continue;
+        EXPECT_EQ(Outcome.Errors, QStringList{Reason});
+
+        TMessageBoxRecorder Boxes;
+        Dialog.Shown = 0;
+        Messenger->InformReceivers(msgPrintReport);
+        EXPECT_EQ(Dialog.Shown, 0);
+        ASSERT_EQ(Boxes.Boxes.size(), 1);
+        EXPECT_EQ(Boxes.Boxes[0].DlgType, mtError);
+        EXPECT_EQ(Boxes.Boxes[0].Text, Reason);
+    }
+}
+
+TEST_F(ReportGeneratorTest, ThePageWithoutRoomIsNamedWithItsPaperAndMarginsInTheOptionsUnit)
+{
+    Profile->SetExportType(expPdf);
+    Profile->Page().Margins().SetLeft(150);
+    Profile->Page().Margins().SetRight(100);
+    EXPECT_EQ(PageWithoutRoomText(), QStringLiteral("Zwischen den Seitenrändern bleibt kein Platz für eine Zeile "
+                                                    "(Papier: 210 × 297 mm; Ränder links, rechts, oben, unten: "
+                                                    "150, 100, 10, 10 mm)."));
+    // The same page in points (A4 is 595.3 × 841.9 pt), and a custom paper as entered.
+    Options->SetTypeUnit(typPoint);
+    Profile->Page().UpdateValues(typMillimeter, typPoint);
+    const QString Points = PageWithoutRoomText();
+    EXPECT_TRUE(Points.contains(QStringLiteral("Papier: 595") + FormatSettings().DecimalSeparator +
+                                QStringLiteral("3 × 841") + FormatSettings().DecimalSeparator +
+                                QStringLiteral("9 Pkt.; ")))
+        << Points.toStdString();
+    EXPECT_TRUE(Points.endsWith(QStringLiteral(": 425, 283, 28, 28 Pkt.)."))) << Points.toStdString();
+    Options->SetTypeUnit(typInch);
+    Profile->Page().SetPaperSize(PaperSizeCustom);
+    Profile->Page().SetPaperWidth(6);
+    Profile->Page().SetPaperHeight(8);
+    Profile->Page().Margins().SetAllValuesTo(3);
+    EXPECT_TRUE(PageWithoutRoomText().contains(QStringLiteral("Papier: 6 × 8 \"; ")))
+        << PageWithoutRoomText().toStdString();
+}
+
 TEST_F(ReportGeneratorTest, PrintDialogCancelledPrintsNothingAndDoesNotRebuild)
 {
     Build(expPdf);

@@ -15,6 +15,7 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQFilter.h"
 #include "ZYQLabel.h"
+#include "ZYQSpinEdit.h"
 #include "ZyqEdit.h"
 #include "frmAbout.h"
 #include "frmAvailableColumns.h"
@@ -381,11 +382,23 @@ const TShot GShots[] = {
          FormBatchScriptGenerator->chkAddNumbering->setChecked(true);
          return ShowDialog(FormBatchScriptGenerator);
      }},
+    // Top and bottom margins that leave no room for a line on A4: the status bar's page warning says so.
+    {"output-page-no-room",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         FormOutputType->dbtnPaperSize->chooseItem(9);
+         FormOutputType->spedtTopMargin->SetValue(150);
+         FormOutputType->spedtBottomMargin->SetValue(150);
+         WaitUntilQuiet();
+         return FormMain;
+     }},
     // The custom paper after the length unit was switched to points in the options dialog: the paper size
     // and the margins show the converted numbers. Last, since it changes the stored options.
     {"output-unit-points",
      []() -> QWidget * {
          ChooseOutputType(expPdf);
+         FormOutputType->spedtTopMargin->SetValue(10);
+         FormOutputType->spedtBottomMargin->SetValue(10);
          FormOutputType->dbtnPaperSize->chooseItem(256);
          FormOptions->show();
          FormOptions->dbtnTypeUnits->chooseItem(typPoint);

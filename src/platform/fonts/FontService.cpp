@@ -725,8 +725,14 @@ TFontInstancePtr TFontService::Font(const QString &AFamily, double APointSize, b
 
 TFontInstancePtr TFontService::FaceInstance(const TFontFace &AFace, double APointSize)
 {
-    const std::string Key = "@" + AFace.File.toStdString() + "#" + std::to_string(AFace.Index) + "|" +
-                            std::to_string(std::llround(APointSize * 1000.0));
+    // Appended piece by piece into one string: GCC 12 at -O3 reports a false -Wrestrict inside the operator+ of a
+    // chain of temporaries here.
+    std::string Key = "@";
+    Key += AFace.File.toStdString();
+    Key += '#';
+    Key += std::to_string(AFace.Index);
+    Key += '|';
+    Key += std::to_string(std::llround(APointSize * 1000.0));
     std::lock_guard<std::mutex> Guard(FLock);
     if (auto It = FInstances.find(Key); It != FInstances.end())
         return It->second;
