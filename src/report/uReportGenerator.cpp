@@ -2,6 +2,7 @@
 
 #include "QEM.RTL.FastReport.Export.h"
 #include "QEM.RTL.FastReport.Types.h"
+#include "QEM.RTL.FileProperties.h"
 #include "QEM.RTL.FormatSettings.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.Metrics.h"
@@ -140,6 +141,21 @@ QString PrinterFailure(const QPrinter &APrinter)
 
 QColor ToQColor(int32_t AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
 
+// The columns whose values the program writes itself in the user's locale: dates, sizes, counts and other
+// numbers, and the numbering.
+bool IsFormattedValue(TFileProperty AKind)
+{
+    switch (GetPropertyValueKind(AKind)) {
+    case pvkDateTime:
+    case pvkSize:
+    case pvkInteger:
+        return true;
+    default:
+        break;
+    }
+    return AKind == sokNumbering || AKind == sokFileNumbering || AKind == sokFolderNumbering;
+}
+
 // The column cells of a folder row or a file row, laid into ABand, and the values they show named in ADataSet:
 // the folder level first (the indent reads it), then with an icon its square and the values it is drawn from,
 // then one text cell per column, the first one narrowed by the icon's square. The two rows differ only in what
@@ -186,6 +202,9 @@ void CreateColumnCells(TfrxBand &ABand, TfrxUserDataSet &ADataSet, const TDispla
             ReportHelper->FormatMemo(*Memo, ADisplay, Column.Alignment());
         if (Column.Kind() == sokWhiteSpace)
             Memo->Frame.Edit().SetSide(ftLeft, false);
+        // Dates and numbers are the program's own forms in the user's locale: each is laid out as one unit.
+        if (IsFormattedValue(Column.Kind()))
+            Memo->Units = {TfrxTextUnit()};
     }
 }
 
@@ -502,7 +521,7 @@ void TReportGenerator::CreateReportTitle()
     Band->Visible = Title.Checked();
     TfrxMemoView *Memo = NewMemo(Band);
     Memo->Align = baWidth;
-    Memo->SetText(ReportHelper->GetFormattedReportTitle());
+    Memo->SetText(ReportHelper->GetFormattedReportTitle(&Memo->Units));
     Memo->SetBounds(0, 0, FReportPage->PrintableWidth(), Band->Height - Space);
     ReportHelper->FormatMemo(*Memo, Title.Display(), taLeftJustify);
 }

@@ -1,6 +1,7 @@
 #include "uReportGenerator.h"
 
 #include "QEM.RTL.FormatSettings.h"
+#include "QEM.RTL.Meta.Date.h"
 #include "export/PdfLayout.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
@@ -463,6 +464,60 @@ TEST_F(ReportGeneratorTest, AutomaticWidthsFitTheLongestPrintedValue)
             EXPECT_NEAR(Size, std::round(Size), 1e-9);
         }
         EXPECT_GT(Size, 0);
+        Generator.reset();
+    }
+}
+
+TEST_F(ReportGeneratorTest, FormattedDatesAndNumbersAndTheTitlesDateAreLaidOutAsUnits)
+{
+    // An Arabic locale's dates carry marks of direction and a day period of its script: laid out with the text
+    // around them they would be torn apart.
+    InitFormatSettings(QLocale(QStringLiteral("ar_EG")));
+    Profile->Columns().Clear();
+    for (TFileProperty Kind : {sokName, sokModificationDate, sokSize, sokNumbering, sokExtension})
+        Profile->Columns().Add(Kind);
+    TTitleInfo &Title = *Profile->PeInfoDict().PeInfoTitle();
+    Title.SetChecked(true);
+    Title.SetPrefix(QStringLiteral("> "));
+    Title.SetHeadLine(QStringLiteral("Liste"));
+    Title.SetShowDate(true);
+    Title.SetShowSummary(true);
+    for (TExportType Type : {expPdf, expCsv}) {
+        SCOPED_TRACE(int(Type));
+        Build(Type);
+        int Values = 0, Texts = 0;
+        bool TitleSeen = false;
+        for (const TCell &Cell : Cells()) {
+            auto *Memo = dynamic_cast<TfrxMemoView *>(Cell.View);
+            if (!Memo)
+                continue;
+            SCOPED_TRACE(Cell.Name.toStdString() + ": " + Cell.Text.toStdString());
+            if (Cell.Band == "ReportTitle1") {
+                // The date alone, on the title's second line; the head line and the summary are text.
+                ASSERT_EQ(Memo->Units.size(), 1);
+                const TfrxTextUnit Unit = Memo->Units[0];
+                ASSERT_EQ(Unit.Line, 1);
+                const QString Line = Memo->Memo[Unit.Line];
+                EXPECT_EQ(Line.left(Unit.Start), QStringLiteral("> Erstellt am "));
+                EXPECT_EQ(Unit.Start + Unit.Length, Line.size());
+                TDateTime Date = NoDateTime;
+                EXPECT_TRUE(TryStrToDateTime(Line.mid(Unit.Start, Unit.Length), Date));
+                EXPECT_TRUE(Line.contains(QChar(0x200F)));
+                TitleSeen = true;
+            } else if (Memo->IsDataField() && Cell.Name != "memoSummary") {
+                const int Column = Cell.Name.mid(Cell.Name.startsWith("memoMaster") ? 10 : 11).toInt();
+                if (Column == 2 || Column == 3 || Column == 4) {
+                    EXPECT_EQ(Memo->Units, QVector<TfrxTextUnit>{TfrxTextUnit()});
+                    ++Values;
+                } else {
+                    EXPECT_TRUE(Memo->Units.isEmpty());
+                    ++Texts;
+                }
+            }
+        }
+        EXPECT_TRUE(TitleSeen);
+        EXPECT_GE(Values, 9);
+        EXPECT_GE(Texts, 6);
         Generator.reset();
     }
 }
