@@ -130,7 +130,8 @@ TColumnInfo::TColumnInfo(const QString &ACatName, int32_t AWidth, TFileProperty 
 TColumnInfo::TColumnInfo(TFileProperty AKind) : TColumnInfo()
 {
     FKind = AKind;
-    FWidth = GetDefaultWidth(AKind);
+    // The default widths are millimetres: a column added under another unit prints as wide.
+    FWidth = int32_t(std::nearbyint(ConvertLength(typMillimeter, CurrentTypeUnit(), GetDefaultWidth(AKind))));
     FAlignment = GetDefaultHAlign(AKind);
 }
 
