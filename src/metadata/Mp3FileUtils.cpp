@@ -723,6 +723,7 @@ TMP3Error TMpegInfo::LoadFromStream(QIODevice &stream)
                                                  (unsigned __int128)Samples * 1000);
                 if (Bitrate > 0 && Bitrate <= std::numeric_limits<quint16>::max()) {
                     Fvbr = true;
+                    FframesCounted = true;
                     Fframes = Count.Frames;
                     Fbitrate = quint16(Bitrate);
                     Fdauer = qint64(Samples / quint64(H1.samplerate));

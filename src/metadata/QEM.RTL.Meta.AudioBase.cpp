@@ -53,6 +53,13 @@ void TAudioBaseInfo::CopyMissingValuesTo(TAudioBaseInfo &AInfo) const
     AInfo.FHasTagInfo = AInfo.FHasTagInfo || FHasTagInfo;
 }
 
+void TAudioBaseInfo::CopyUnknownBitrateAndDurationTo(TAudioBaseInfo &AInfo) const
+{
+    for (TAudioInfoPart Part : {aipBitrate, aipDuration})
+        if (IsZeroOrBlank(AInfo.Value(Part)) && !Value(Part).isEmpty())
+            AInfo.Value(Part) = Value(Part);
+}
+
 QString TAudioBaseInfo::GetValue(TAudioInfoPart APart) const
 {
     return APart == aipTrack ? Track() : TMetaReader::GetValue(APart);

@@ -515,6 +515,7 @@ TEST(MpegInfoTest, XingHeaderWithAFrameCount)
     TMpegInfo Info;
     ASSERT_EQ(ReadMpeg(File.leftJustified(417 + 40000, '\0'), Info), MP3ERR_None);
     EXPECT_TRUE(Info.Fvbr);
+    EXPECT_FALSE(Info.FframesCounted); // the header counts them
     EXPECT_EQ(Info.Fframes, 100);
     // 44100 * 40,000 * 8 / (100 * 1152) / 1000 = 122.5, rounded to the even 122.
     EXPECT_EQ(Info.Fbitrate, 122);
@@ -690,6 +691,8 @@ TEST(MpegInfoTest, VariableBitRateWithoutAHeaderCountsTheFrames)
         EXPECT_EQ(Info.Fdauer, Case.Duration);
         EXPECT_EQ(Info.Fframes, Case.Frames);
         EXPECT_EQ(Info.Fvbr, Case.Vbr);
+        // No case has a VBR header: a variable rate is always counted.
+        EXPECT_EQ(Info.FframesCounted, Case.Vbr);
         EXPECT_EQ(Info.Fversion, 1);
         EXPECT_EQ(Info.Fsamplerate, 44100);
     }
@@ -702,21 +705,27 @@ TEST(MpegInfoTest, CommittedFiles)
         qint64 First;
         int Bitrate;
         qint64 Duration, Frames;
-        bool Vbr;
+        bool Vbr, Counted;
     };
     const TCase Cases[] = {
         // Behind a 250-byte tag, lame's Info frame is an ordinary frame: (17,513 - 250) * 8 / 128,000.
-        {"audio/cbr-128.mp3", 250, 128, 1, 41, false},
+        {"audio/cbr-128.mp3", 250, 128, 1, 41, false, false},
         // Xing with 40 frames: 44100 * (6435 - 140 - 417) * 8 / (40 * 1152) / 1000 = 45.003.
-        {"audio/vbr.mp3", 140, 45, 1, 40, true},
+        {"audio/vbr.mp3", 140, 45, 1, 40, true, false},
         // MPEG-2 at 22050 Hz from the file's start: 4412 * 8 / 32,000 = 1.1; 4412 / 104 = 42.4.
-        {"audio/v1-only.mp3", 0, 32, 1, 42, false},
+        {"audio/v1-only.mp3", 0, 32, 1, 42, false, false},
         // Behind ffmpeg's tags: (8744 - 177) * 8 / 64,000; 8567 / 208 = 41.2.
-        {"audio/id3v23.mp3", 177, 64, 1, 41, false},
-        {"audio/id3v24.mp3", 104, 64, 1, 41, false},
+        {"audio/id3v23.mp3", 177, 64, 1, 41, false, false},
+        {"audio/id3v24.mp3", 104, 64, 1, 41, false, false},
         // No Xing header, and a first frame of 224 kbit/s before frames of 32 to 160: 78 frames of 1152
         // samples, (17,447 - 61) * 8 / 2.0376 s = 68.3 kbit/s (ffmpeg decodes 2.03 s).
-        {"audio/vbr-no-header.mp3", 61, 68, 2, 78, true},
+        {"audio/vbr-no-header.mp3", 61, 68, 2, 78, true, true},
+        // The same frames without the tag.
+        {"audio/vbr-no-header-untagged.mp3", 0, 68, 2, 78, true, true},
+        // Constant 32 kbit/s at 22050 Hz behind an Info frame that lame wrote at 56 kbit/s, so the frames
+        // are counted: 115 frames of 576 samples last 3.004 s, 12,094 * 8 / 3.004 s = 32.2 kbit/s. (The
+        // media library leaves the Info frame out, 2.978 s; ffmpeg decodes 2.9 s.)
+        {"audio/cbr-untagged.mp3", 0, 32, 3, 115, true, true},
     };
     for (const TCase &Case : Cases) {
         TMpegInfo Info;
@@ -726,6 +735,7 @@ TEST(MpegInfoTest, CommittedFiles)
         EXPECT_EQ(Info.Fdauer, Case.Duration) << Case.Name;
         EXPECT_EQ(Info.Fframes, Case.Frames) << Case.Name;
         EXPECT_EQ(Info.Fvbr, Case.Vbr) << Case.Name;
+        EXPECT_EQ(Info.FframesCounted, Case.Counted) << Case.Name;
     }
 }
 
