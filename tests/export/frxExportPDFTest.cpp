@@ -230,6 +230,16 @@ struct TPdfRun {
         return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Run.FileName, QStringLiteral("-")})
             .Output;
     }
+    // The written page as a reader paints it at 96 dpi, where a report unit is one pixel; null when it could not.
+    QImage Painted() const
+    {
+        const QString Prefix = Run.Dir.filePath(QStringLiteral("page"));
+        const TToolRun Render =
+            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), Run.FileName, Prefix});
+        EXPECT_EQ(Render.ExitCode, 0) << Render.Output.toStdString();
+        return QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 // A page with one memo of the given font at (10, 20), 100 × 20.
@@ -1339,12 +1349,7 @@ TEST(PdfExportTest, DrawingsStandWhereThePreviewPutsThem)
     R.Export(Page);
     ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
     EXPECT_EQ(R.Check().ExitCode, 0);
-    const QString Prefix = R.Run.Dir.filePath(QStringLiteral("page"));
-    const TToolRun Render =
-        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), R.Run.FileName, Prefix});
-    ASSERT_EQ(Render.ExitCode, 0) << Render.Output.toStdString();
-    const QImage Pdf = QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage Pdf = R.Painted();
     ASSERT_FALSE(Pdf.isNull());
     EXPECT_EQ(Pdf.size(), Preview.size());
     if (const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR")) {
@@ -1442,12 +1447,7 @@ TEST(PdfExportTest, EveryNameReadsBackExactlyInEveryScript)
         EXPECT_EQ(Read[qsizetype(i)].toStdString(), ScriptNames[i].Name) << ScriptNames[i].Script;
     // Whatever codes the glyphs are written with, each line shows the glyphs the preview paints, where it paints
     // them (at 96 dpi, where a report unit is one pixel).
-    const QString Prefix = R.Run.Dir.filePath(QStringLiteral("page"));
-    const TToolRun Render =
-        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), R.Run.FileName, Prefix});
-    ASSERT_EQ(Render.ExitCode, 0) << Render.Output.toStdString();
-    const QImage Written = QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage Written = R.Painted();
     ASSERT_EQ(Written.size(), Preview.size());
     for (size_t i = 0; i < std::size(ScriptNames); ++i) {
         SCOPED_TRACE(ScriptNames[i].Script);

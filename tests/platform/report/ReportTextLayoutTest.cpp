@@ -225,13 +225,14 @@ TEST(ReportTextLayoutTest, RuledLinesFollowTheLineHeightDownTheView)
 namespace {
 
 // A one-line memo's text painted black on white at four times the report's scale, cut to the ink.
-QImage PaintedInk(const QString &AText, bool ARightToLeft = false)
+QImage PaintedInk(const QString &AText, bool ARightToLeft = false, const QVector<TfrxTextUnit> &AUnits = {})
 {
     TfrxMemoView Memo;
     Memo.Font.Edit().Size = 12;
     Memo.SetBounds(0, 0, 400, 30);
     Memo.WordWrap = false;
     Memo.RTLReading = ARightToLeft;
+    Memo.Units = AUnits;
     Memo.SetText(AText);
     QImage Image(1600, 120, QImage::Format_RGB32);
     Image.fill(Qt::white);
@@ -315,32 +316,6 @@ TEST(ReportTextLayoutTest, UnitsFollowTheirTextOntoTheLinesItIsWrappedInto)
     }
 }
 
-namespace {
-
-QImage PaintedUnitInk(const QString &AText, const QVector<TfrxTextUnit> &AUnits)
-{
-    TfrxMemoView Memo;
-    Memo.Font.Edit().Size = 12;
-    Memo.SetBounds(0, 0, 400, 30);
-    Memo.WordWrap = false;
-    Memo.Units = AUnits;
-    Memo.SetText(AText);
-    QImage Image(1600, 120, QImage::Format_RGB32);
-    Image.fill(Qt::white);
-    {
-        QPainter Painter(&Image);
-        frxDrawMemoText(&Painter, Memo, 4, 4, 0, 0);
-    }
-    QRect Ink;
-    for (int y = 0; y < Image.height(); ++y)
-        for (int x = 0; x < Image.width(); ++x)
-            if (Image.pixel(x, y) != qRgb(255, 255, 255))
-                Ink |= QRect(x, y, 1, 1);
-    return Image.copy(Ink);
-}
-
-} // namespace
-
 TEST(ReportTextLayoutTest, UnitsArePaintedEachInTheOrderOfItsOwnDirection)
 {
     // An Arabic locale's date in a line of German words, and a Hebrew month name between digits: painted as
@@ -358,10 +333,10 @@ TEST(ReportTextLayoutTest, UnitsArePaintedEachInTheOrderOfItsOwnDirection)
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Text.toStdString());
-        const QImage Painted = PaintedUnitInk(C.Text, C.Units);
+        const QImage Painted = PaintedInk(C.Text, false, C.Units);
         EXPECT_FALSE(Painted.isNull());
-        EXPECT_EQ(Painted, PaintedUnitInk(Force + C.Visual + End, {}));
+        EXPECT_EQ(Painted, PaintedInk(Force + C.Visual + End));
         // Without its unit the line paints otherwise.
-        EXPECT_NE(Painted, PaintedUnitInk(C.Text, {}));
+        EXPECT_NE(Painted, PaintedInk(C.Text));
     }
 }
