@@ -12,7 +12,7 @@ mkdir -p "$out"
 
 if [ -z "${QUILLON:-}" ]; then
     "$here/scripts/install-deps.sh"
-    "$here/scripts/build.sh" "$here/build-release" Release >/dev/null
+    "$here/scripts/build.sh" --quiet --werror OFF "$here/build-release" Release
     QUILLON="$here/build-release/bin/quillon"
 fi
 missing=()

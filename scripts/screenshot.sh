@@ -24,7 +24,7 @@ if ! command -v xwd >/dev/null || ! command -v import >/dev/null; then
     [ "$(id -u)" -eq 0 ] || SUDO="sudo"
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends x11-apps imagemagick >/dev/null
 fi
-"$here/scripts/build.sh" "$here/build-release" Release >/dev/null
+"$here/scripts/build.sh" --quiet --werror OFF "$here/build-release" Release
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

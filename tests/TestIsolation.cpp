@@ -42,9 +42,9 @@ void MakeHomeFolders()
 
 // Liberation (the metric twins of Arial, Times New Roman and Courier New) and the DejaVu fonts of
 // fonts-dejavu-core, and for characters those lack Droid Sans Fallback (CJK), NanumGothic (Hangul) and the Noto
-// faces of Devanagari and Thai, nothing else: the widths the tests expect come from these files, and a machine with
-// more fonts (fonts-dejavu-extra, a user's own) must not change which face a family resolves to. The
-// aliases are the ones the desktop's configuration makes.
+// faces of the South and Southeast Asian scripts and of Ethiopic and Tibetan, nothing else: the widths the tests
+// expect come from these files, and a machine with more fonts (fonts-dejavu-extra, a user's own) must not change
+// which face a family resolves to. The aliases are the ones the desktop's configuration makes.
 QByteArray FontConfiguration(const QString &ACacheFolder)
 {
     QByteArray Xml = "<?xml version=\"1.0\"?>\n"
@@ -66,6 +66,10 @@ QByteArray FontConfiguration(const QString &ACacheFolder)
           "noto/NotoSansDevanagari-Bold", "noto/NotoSansThai-Regular", "noto/NotoSansThai-Bold", "nanum/NanumGothic",
           "nanum/NanumGothicBold"})
         Xml += QByteArray("      <glob>/usr/share/fonts/truetype/") + Face + ".ttf</glob>\n";
+    for (const char *Script : {"Bengali", "Gurmukhi", "Gujarati", "Oriya", "Tamil", "Telugu", "Kannada", "Malayalam",
+                               "Sinhala", "Lao", "Khmer", "Myanmar", "Ethiopic"})
+        Xml += QByteArray("      <glob>/usr/share/fonts/truetype/noto/NotoSans") + Script + "-Regular.ttf</glob>\n";
+    Xml += "      <glob>/usr/share/fonts/truetype/noto/NotoSerifTibetan-Regular.ttf</glob>\n";
     Xml += "    </acceptfont>\n"
            "  </selectfont>\n";
     // Our own cache first (written when the system's is missing or stale), then the system's (read only).

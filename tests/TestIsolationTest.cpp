@@ -38,9 +38,33 @@ TEST(TestEnvironment, SeesOnlyTheFontsTheSuiteShipsWith)
     Families.sort();
     // Qt lists the generic names of the configuration's aliases as families too.
     // The fallback faces stand in for scripts the others lack.
-    EXPECT_EQ(Families, QStringList({"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Droid Sans Fallback",
-                                     "Liberation Mono", "Liberation Sans", "Liberation Serif", "Monospace",
-                                     "NanumGothic", "Noto Sans Devanagari", "Noto Sans Thai", "Sans Serif", "Serif"}))
+    EXPECT_EQ(Families, QStringList({"DejaVu Sans",
+                                     "DejaVu Sans Mono",
+                                     "DejaVu Serif",
+                                     "Droid Sans Fallback",
+                                     "Liberation Mono",
+                                     "Liberation Sans",
+                                     "Liberation Serif",
+                                     "Monospace",
+                                     "NanumGothic",
+                                     "Noto Sans Bengali",
+                                     "Noto Sans Devanagari",
+                                     "Noto Sans Ethiopic",
+                                     "Noto Sans Gujarati",
+                                     "Noto Sans Gurmukhi",
+                                     "Noto Sans Kannada",
+                                     "Noto Sans Khmer",
+                                     "Noto Sans Lao",
+                                     "Noto Sans Malayalam",
+                                     "Noto Sans Myanmar",
+                                     "Noto Sans Oriya",
+                                     "Noto Sans Sinhala",
+                                     "Noto Sans Tamil",
+                                     "Noto Sans Telugu",
+                                     "Noto Sans Thai",
+                                     "Noto Serif Tibetan",
+                                     "Sans Serif",
+                                     "Serif"}))
         << Families.join(QLatin1String(", ")).toStdString();
     // Condensed and light faces of fonts-dejavu-extra stay out, where that package is installed.
     QStringList Styles = QFontDatabase::styles(QStringLiteral("DejaVu Sans"));

@@ -211,6 +211,9 @@ TFormDesign::TFormDesign(QWidget *AParent) : TRegisteredForm(AParent)
     connect(lvPageElements, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
     connect(cbFontNames, &QComboBox::activated, this, [this] { FontNameChanged(); });
     connect(cbFontSizes, &QComboBox::editTextChanged, this, [this] { FontSizeChanged(); });
+    // Enter and the focus leaving the field; opening the list takes the focus too.
+    connect(cbFontSizes->lineEdit(), &QLineEdit::editingFinished, this, [this] { FontSizeFinished(); });
+    connect(cbFontSizes, &QComboBox::activated, this, [this] { FontSizeFinished(); });
     connect(chkBold, &QCheckBox::toggled, this, [this](bool AOn) { FontStyleChanged(TFont::fsBold, AOn); });
     connect(chkItalic, &QCheckBox::toggled, this, [this](bool AOn) { FontStyleChanged(TFont::fsItalic, AOn); });
     connect(chkFrame, &QCheckBox::toggled, this, [this] { FrameChanged(); });
@@ -418,14 +421,33 @@ void TFormDesign::FontSizeChanged()
         return;
     bool Ok = false;
     const int Typed = cbFontSizes->currentText().toInt(&Ok);
-    if (!Ok)
+    // A size outside the range may be the first digits of one inside it ("1" of "10"): it waits for
+    // FontSizeFinished.
+    if (!Ok || Typed < CMinFontSize || Typed > CMaxFontSize)
         return;
+    ApplyFontSize(Typed);
+}
+
+void TFormDesign::FontSizeFinished()
+{
+    if (FLoading)
+        return;
+    bool Ok = false;
+    const int Typed = cbFontSizes->currentText().toInt(&Ok);
     const int Size = std::clamp(Typed, CMinFontSize, CMaxFontSize);
-    if (Size != Typed) {
+    // A size inside the range was applied while it was typed.
+    if (!Ok || Size == Typed)
+        return;
+    {
         const QSignalBlocker Blocker(cbFontSizes);
         cbFontSizes->setEditText(QString::number(Size));
     }
-    ForEachDisplay([&](TDisplay &D) { D.Font().SetSize(Size); });
+    ApplyFontSize(Size);
+}
+
+void TFormDesign::ApplyFontSize(int ASize)
+{
+    ForEachDisplay([&](TDisplay &D) { D.Font().SetSize(ASize); });
     DisplayChanged();
 }
 

@@ -90,7 +90,12 @@ private:
     void ShowSelection();
     void SelectionChanged();
     void FontNameChanged();
+    // The size as it is typed: applied at once when it lies in the range.
     void FontSizeChanged();
+    // Enter, the focus leaving the field or a choice from the list: a size outside the range is clamped,
+    // written back and applied.
+    void FontSizeFinished();
+    void ApplyFontSize(int ASize);
     void FontStyleChanged(TFont::TFontStyle AStyle, bool AOn);
     void FrameChanged();
     void ChooseColor(TColorTarget ATarget);

@@ -167,8 +167,9 @@ TFormLayoutColumns::TFormLayoutColumns(QWidget *AParent) : TRegisteredForm(APare
     pnlWidth = MakeFooterPanel(pnlFooter, "pnlWidth", "lblWidth", QStringLiteral("Spaltenbreite:"), Controls);
     spedtColumnWidth = new TZYQSpinEdit(pnlWidth);
     spedtColumnWidth->setObjectName(QStringLiteral("spedtColumnWidth"));
-    spedtColumnWidth->SetMinValue(ProfileLimits::ColumnWidth.Min);
-    spedtColumnWidth->SetMaxValue(ProfileLimits::ColumnWidth.Max);
+    // The range in the options' unit follows with the suffix (UpdateWidthSuffix).
+    spedtColumnWidth->SetMinValue(ProfileLimits::ColumnWidth.In(typMillimeter).Min);
+    spedtColumnWidth->SetMaxValue(ProfileLimits::ColumnWidth.In(typMillimeter).Max);
     spedtColumnWidth->SetSuffix(QStringLiteral(" mm"));
     spedtColumnWidth->SetTabStop(true);
     spedtColumnWidth->setFixedSize(DesignSize(90, ButtonHeight));
@@ -228,7 +229,10 @@ void TFormLayoutColumns::OnMessage(const TMsgInfo &AMsg)
         Refill();
         break;
     case msgTypeUnitChanged:
+        // The widths were converted: the field and the rows show the new numbers.
         UpdateWidthSuffix();
+        UpdateWidthCells();
+        ShowSelection();
         break;
     case msgLanguageChanged:
         // The language message comes at every start, after the options are read: a stored unit shows
@@ -287,8 +291,16 @@ void TFormLayoutColumns::BuildAlignMenu()
 
 void TFormLayoutColumns::UpdateWidthSuffix()
 {
-    if (Options)
-        spedtColumnWidth->SetSuffix(QStringLiteral(" ") + GetTypeUnitName(Options->TypeUnit(), true));
+    if (!Options)
+        return;
+    spedtColumnWidth->SetSuffix(QStringLiteral(" ") + GetTypeUnitName(Options->TypeUnit(), true));
+    const TValueRange Range = ProfileLimits::ColumnWidth.In(Options->TypeUnit());
+    // A width the new range moves is not written into the columns.
+    const bool WasLoading = FLoading;
+    FLoading = true;
+    spedtColumnWidth->SetMinValue(Range.Min);
+    spedtColumnWidth->SetMaxValue(Range.Max);
+    FLoading = WasLoading;
 }
 
 void TFormLayoutColumns::UpdateWidthCells()

@@ -31,10 +31,6 @@ using PageWidgets::NewLabel;
 
 const char *const CTexts[] = {"PDF-Datei", "XLS-Datei", "CSV-Datei", "Textdatei", "HTML-Datei", "Excel XML-Datei"};
 
-// Paper sizes below this (in the length unit) are refused: the report needs room for its elements.
-constexpr int CMinPaperSize = ProfileLimits::PaperLength.Min;
-constexpr int CMaxLength = ProfileLimits::PaperLength.Max;
-
 TZYQSpinEdit *NewSpinEdit(QWidget *AParent, const char *AName, int AMin, int AMax)
 {
     auto *Edit = new TZYQSpinEdit(AParent);
@@ -75,7 +71,8 @@ TFormOutputType::TFormOutputType(QWidget *AParent) : TRegisteredForm(AParent)
     lblRightMargin = NewLabel(pnlPage, "lblRightMargin", "Rechts:");
     lblTopMargin = NewLabel(pnlPage, "lblTopMargin", "Oben:");
     lblBottomMargin = NewLabel(pnlPage, "lblBottomMargin", "Unten:");
-    using ProfileLimits::Margin;
+    // The length fields take their ranges in the options' unit (ApplyLengthRanges).
+    const TValueRange Margin = ProfileLimits::Margin.In(typMillimeter);
     spedtLeftMargin = NewSpinEdit(pnlPage, "spedtLeftMargin", Margin.Min, Margin.Max);
     spedtRightMargin = NewSpinEdit(pnlPage, "spedtRightMargin", Margin.Min, Margin.Max);
     spedtTopMargin = NewSpinEdit(pnlPage, "spedtTopMargin", Margin.Min, Margin.Max);
@@ -141,8 +138,9 @@ TFormOutputType::TFormOutputType(QWidget *AParent) : TRegisteredForm(AParent)
     Custom->setVerticalSpacing(DesignValue(5));
     lblPaperWidth = NewLabel(pnlCustomSize, "lblPaperWidth", "Breite:");
     lblPaperHeight = NewLabel(pnlCustomSize, "lblPaperHeight", "Höhe:");
-    spedtPaperWidth = NewSpinEdit(pnlCustomSize, "spedtPaperWidth", CMinPaperSize, CMaxLength);
-    spedtPaperHeight = NewSpinEdit(pnlCustomSize, "spedtPaperHeight", CMinPaperSize, CMaxLength);
+    const TValueRange Paper = ProfileLimits::PaperLength.In(typMillimeter);
+    spedtPaperWidth = NewSpinEdit(pnlCustomSize, "spedtPaperWidth", Paper.Min, Paper.Max);
+    spedtPaperHeight = NewSpinEdit(pnlCustomSize, "spedtPaperHeight", Paper.Min, Paper.Max);
     Custom->addWidget(lblPaperWidth, 0, 0);
     Custom->addWidget(spedtPaperWidth, 0, 1);
     Custom->addWidget(lblPaperHeight, 1, 0);
@@ -207,7 +205,8 @@ void TFormOutputType::OnMessage(const TMsgInfo &AMsg)
         UpdatePageVisibility();
         break;
     case msgTypeUnitChanged:
-        // The profile's lengths were converted to the new unit: the fields must not write the old numbers back.
+        // The profile's lengths were converted to the new unit: the fields must not write the old numbers back,
+        // and their ranges are the new unit's.
         ShowLengths();
         [[fallthrough]];
     case msgLanguageChanged:
@@ -225,8 +224,26 @@ void TFormOutputType::OnMessage(const TMsgInfo &AMsg)
 void TFormOutputType::showEvent(QShowEvent *AEvent)
 {
     QWidget::showEvent(AEvent);
-    spedtPaperWidth->SetMinValue(CMinPaperSize);
-    spedtPaperHeight->SetMinValue(CMinPaperSize);
+    ApplyLengthRanges();
+}
+
+void TFormOutputType::ApplyLengthRanges()
+{
+    const TTypeUnit Unit = CurrentTypeUnit();
+    const TValueRange Paper = ProfileLimits::PaperLength.In(Unit);
+    const TValueRange Margin = ProfileLimits::Margin.In(Unit);
+    // A value a new range moves is shown moved; the profile keeps its own until the page writes it.
+    const bool WasLoading = FLoading;
+    FLoading = true;
+    for (TZYQSpinEdit *Edit : {spedtPaperWidth, spedtPaperHeight}) {
+        Edit->SetMinValue(Paper.Min);
+        Edit->SetMaxValue(Paper.Max);
+    }
+    for (TZYQSpinEdit *Edit : {spedtLeftMargin, spedtRightMargin, spedtTopMargin, spedtBottomMargin}) {
+        Edit->SetMinValue(Margin.Min);
+        Edit->SetMaxValue(Margin.Max);
+    }
+    FLoading = WasLoading;
 }
 
 void TFormOutputType::BuildMenus()
@@ -303,6 +320,7 @@ void TFormOutputType::ShowLengths()
 {
     if (!Profile)
         return;
+    ApplyLengthRanges();
     const bool WasLoading = FLoading;
     FLoading = true;
     const TPageInfo &PageInfo = Profile->Page();
@@ -348,10 +366,12 @@ void TFormOutputType::dbtnPaperSizeClick(int AID)
 {
     pnlCustomSize->setVisible(AID == PaperSizeCustom);
     if (AID == PaperSizeCustom) {
+        // The smallest paper, in the options' unit.
+        const int32_t Smallest = ProfileLimits::PaperLength.In(CurrentTypeUnit()).Min;
         const bool WasLoading = FLoading;
         FLoading = true;
-        spedtPaperWidth->SetValue(CMinPaperSize);
-        spedtPaperHeight->SetValue(CMinPaperSize);
+        spedtPaperWidth->SetValue(Smallest);
+        spedtPaperHeight->SetValue(Smallest);
         FLoading = WasLoading;
     }
     WritePage(true);

@@ -23,13 +23,14 @@ public:
 
     // msgProfileLoaded: the profile into the page. msgExportTypeChanged: the page settings only for types
     // that have pages. msgLanguageChanged, msgTypeUnitChanged: unit suffixes and both menus anew; after a
-    // unit change also the profile's converted paper size and margins.
+    // unit change also the profile's converted paper size and margins, and the length fields' ranges in it.
     void OnMessage(const TMsgInfo &AMsg) override;
 
     // A spin edit or an orientation tile changed: write and request a preview.
     void spedtChange();
     void chkOrientationClick();
-    // A paper (256: the custom size, shown with 130 × 130 until the user enters one).
+    // A paper (256: the custom size, shown with the smallest size, 130 × 130 mm in the options' unit, until the
+    // user enters one).
     void dbtnPaperSizeClick(int AID);
     // An output type: written without a preview of its own, its settings page shown, the change announced,
     // then one preview requested.
@@ -82,6 +83,9 @@ private:
     void UpdateUnitSuffixes();
     void UpdatePageVisibility();
     void ShowProfile();
+    // The ranges of the paper and margin fields: millimetre bounds in the options' unit.
+    void ApplyLengthRanges();
+    // The profile's paper size and margins into their fields (with the fields' ranges first).
     void ShowLengths();
     void WritePage(bool ARequestReport);
 

@@ -18,6 +18,7 @@
 #include "uParamManager.h"
 #include "uProfile.h"
 #include "uProfileHistory.h"
+#include "uReportGenerator.h"
 #include "uUser.h"
 #include "uVclAlignLayout.h"
 
@@ -36,6 +37,9 @@ const char *const CPageTooNarrow = "Seitenbreite unzureichend";
 const char *const CPageTooNarrowLong =
     "Die zur Verfügung stehende Seitenbreite reicht nicht aus, um alle Spalten komplett darzustellen. Versuchen "
     "Sie, die Anzahl der Spalten bzw. die Spaltenbreite zu verringern, um alle Informationen korrekt anzuzeigen.";
+// The page warning's caption while the margins leave no room for a line; a click shows why, with the paper and
+// margins.
+const char *const CNoRoom = "Kein Platz für eine Zeile";
 const char *const CPreviewOn = "Vorschau (An)";
 const char *const CPreviewOff = "Vorschau (Aus)";
 const char *const CCurrentProfile = "Aktuelles Profil";
@@ -98,7 +102,7 @@ TZYQLabel *MakeLabel(QWidget *AParent, const char *AName, const char *ACaption)
 void RegisterStatusBarTexts()
 {
     for (const char *Text :
-         {CFilter, CPageTooNarrow, CPageTooNarrowLong, CPreviewOn, CPreviewOff, CCurrentProfile, CCancel})
+         {CFilter, CPageTooNarrow, CPageTooNarrowLong, CNoRoom, CPreviewOn, CPreviewOff, CCurrentProfile, CCancel})
         LanguageManager->Add(QString::fromUtf8(Text));
     RegisterHintDisplayTexts();
 }
@@ -250,7 +254,7 @@ void TFormStatusBar::OnMessage(const TMsgInfo &AMsg)
         break;
     case msgLanguageChanged:
         UpdateFilterCount();
-        FitPanel(pnlWarnings, imgWarning, lblWarnings);
+        UpdatePageRoom();
         if (dbtnPreview->Items().Count() > 0)
             FillPreviewMenu(false);
         if (FHintDisplay) {
@@ -263,7 +267,12 @@ void TFormStatusBar::OnMessage(const TMsgInfo &AMsg)
     case msgColumnsTooWide:
     case msgColumnsFit:
         FColumnsTooWide = AMsg.Msg == msgColumnsTooWide;
+        UpdatePageRoom();
         UpdateWarning();
+        break;
+    case msgTypeUnitChanged:
+        // The reason names the lengths in the unit.
+        UpdatePageRoom();
         break;
     case msgProfileLoaded:
         if (FHintDisplay)
@@ -285,6 +294,7 @@ void TFormStatusBar::OnStateChanged()
     if (FHintDisplay)
         FHintDisplay->SetNewProgressEvent();
     btnCancel->setVisible(ActionStates->ActionToExecute() == QLatin1String("AddItems"));
+    UpdateWarning();
 }
 
 void TFormStatusBar::SetHintText(const QString &AValue)
@@ -302,7 +312,17 @@ void TFormStatusBar::dbtnPreviewClick(int AID)
         RequestReportUpdate();
 }
 
-void TFormStatusBar::lblWarningsClick() { ShowMessageDlg(Text(CPageTooNarrowLong), mtWarning); }
+void TFormStatusBar::lblWarningsClick()
+{
+    ShowMessageDlg(FPageWithoutRoom.isEmpty() ? Text(CPageTooNarrowLong) : FPageWithoutRoom, mtWarning);
+}
+
+void TFormStatusBar::UpdatePageRoom()
+{
+    FPageWithoutRoom = PageWithoutRoomText();
+    lblWarnings->SetCaption(Text(FPageWithoutRoom.isEmpty() ? CPageTooNarrow : CNoRoom));
+    FitPanel(pnlWarnings, imgWarning, lblWarnings);
+}
 
 void TFormStatusBar::UpdateFilterCount()
 {
@@ -313,9 +333,14 @@ void TFormStatusBar::UpdateFilterCount()
 
 void TFormStatusBar::UpdateWarning()
 {
-    ShowWarning(FColumnsTooWide);
+    const bool Due = FColumnsTooWide || !FPageWithoutRoom.isEmpty();
+    // A scan's progress line grows with its counts: the warning gives it the room until the scan ends.
+    const bool Scanning = ActionStates && ActionStates->ActionToExecute() == QLatin1String("AddItems");
+    ShowWarning(Due && !Scanning);
+    if (Scanning)
+        return;
     const QString Hint = FHintDisplay ? FHintDisplay->ShownHint() : QString();
-    if (!FColumnsTooWide || Hint.isEmpty())
+    if (!Due || Hint.isEmpty())
         return;
     // The line is laid out beside the warning before it is measured; a hint cut short there gets the warning's
     // room until it has faded out.

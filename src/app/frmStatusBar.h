@@ -1,11 +1,11 @@
 #pragma once
 
-// The bar at the bottom of the main window, from the left: the page-width warning (only while the columns do
-// not fit the page, and not while a hint shows that it would cut short), the status (Cancel while a scan runs, the
-// progress animation and the text line), the number of entries the filters and exclusions removed, and the real-time
-// preview switch at the right end. The text line shows control hints, the running action's progress and the current
-// profile's name (THintDisplay). Outside command mode the bar follows the scheduler; in command mode it has no text
-// line and hints are ignored.
+// The bar at the bottom of the main window, from the left: the page warning (only while the columns do not fit
+// the page or the margins leave no room for a line, and not while a scan runs or a hint shows that it would cut short),
+// the status (Cancel while a scan runs, the progress animation and the text line), the number of entries the filters
+// and exclusions removed, and the real-time preview switch at the right end. The text line shows control hints, the
+// running action's progress and the current profile's name (THintDisplay). Outside command mode the bar follows the
+// scheduler; in command mode it has no text line and hints are ignored.
 
 #include "uActionHandler.h"
 #include "uMessages.h"
@@ -30,7 +30,9 @@ public:
     ~TFormStatusBar() override;
 
     // msgFilterApplied and msgLanguageChanged: the filter count; msgColumnsTooWide / msgColumnsFit: the
-    // warning; msgProfileLoaded: the default text; msgSettingsLoaded: the preview switch follows the setting.
+    // warning, also whether the page has room for a line (every change of the page, the columns, the options
+    // or the export type sends one of them); msgTypeUnitChanged: the room's reason in the new unit;
+    // msgProfileLoaded: the default text; msgSettingsLoaded: the preview switch follows the setting.
     void OnMessage(const TMsgInfo &AMsg) override;
     // The progress text follows the offered action; Cancel shows exactly while a scan is offered.
     void OnStateChanged() override;
@@ -67,7 +69,10 @@ private:
     void dbtnPreviewClick(int AID);
     void lblWarningsClick();
     void UpdateFilterCount();
-    // The warning shows while the columns are too wide, unless the line shows a hint that fits only without it.
+    // Whether the page has room for a line; the warning's caption and its click tell which warning is due.
+    void UpdatePageRoom();
+    // The warning shows while the columns are too wide or the page has no room, except while a scan runs and while
+    // the line shows a hint that fits only without it.
     void UpdateWarning();
     void ShowWarning(bool AShow);
     // Builds the two preview items in the current language; AFollowSetting shows the stored setting,
@@ -80,6 +85,8 @@ private:
     std::unique_ptr<THintDisplay> FHintDisplay;
     bool FCommandMode = false;
     bool FColumnsTooWide = false;
+    // Why the page cannot hold a line; empty while it can.
+    QString FPageWithoutRoom;
     bool FJoinedScheduler = false;
 };
 

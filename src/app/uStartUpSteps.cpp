@@ -10,6 +10,7 @@
 #include "uModelRequests.h"
 #include "uParamManager.h"
 #include "uPaths.h"
+#include "uProfile.h"
 #include "uProfileHistory.h"
 #include "uStyler.h"
 #include "uUser.h"
@@ -31,6 +32,11 @@ void LoadSettingsAndDefaultProfile()
         dmData->Styler()->UpdateDialogs();
     // The forms were built at the screen's scale already.
     Settings->Load();
+    // The options come before the default profile: its lengths are read into the options' length unit, and
+    // the built-in defaults the profile holds until then are millimetres.
+    Options->Load();
+    if (Profile)
+        Profile->ConvertLengths(typMillimeter, Options->TypeUnit());
     TPathes Pathes;
     GetPathes(Pathes);
     ProfileHistory->SetLastProfileName(Pathes.OfFile.DefaultProfile);
@@ -49,7 +55,7 @@ void SaveSettingsAndOptions()
 
 void InitApplication()
 {
-    Options->Load();
+    // The options were read with the settings (LoadSettingsAndDefaultProfile).
     LanguageManager->Load(GetExeFolder() + QStringLiteral("languages.xml"));
     LanguageManager->SetLanguage(Options->LanguageType());
     LanguageManager->AddControlProperties();

@@ -38,6 +38,9 @@ const char *const CCharTypeCaption = "Zeichentyp";
 const int CCompareText = 0;
 const int CCompareCharType = 1;
 
+// A row's designed height, before scaling.
+const int CRowHeight = 89;
+
 // The sizes a row offers: "B" to "TB".
 const int COfferedSizeUnits = 5;
 
@@ -156,7 +159,7 @@ void TItemSettings::SetPageColors()
 TFilterListItem::TFilterListItem(TFilterListView *AList, QWidget *AParent) : TGradientPanel(AParent), FList(AList)
 {
     const TItemSettings &Settings = AList->ItemSettings();
-    setGeometry(0, 0, AList->viewport()->width() - 10, ScaleValue(89));
+    setGeometry(0, 0, AList->viewport()->width() - 10, ScaleValue(CRowHeight));
     SetBgColor(Settings.BgColor3());
     SetUseParentColor(false);
     Border().SetColor(Settings.OuterBorder());
@@ -550,11 +553,25 @@ void TFilterListItem::UpdateLanguage()
     FDBtnCharType->SetTextId(FDBtnCharType->TextId());
 }
 
+int TFilterListItem::FittingHeight() const
+{
+    const auto Outer = [](const QWidget *AControl) {
+        const QMargins Margins = GetMargins(AControl);
+        return Margins.top() + AControl->height() + Margins.bottom();
+    };
+    const QMargins Value = GetMargins(FPnlValue);
+    const QMargins Edit = GetMargins(FEdit);
+    const QMargins Frame = contentsMargins() + FPnlValue->contentsMargins();
+    return Frame.top() + Outer(FPnlCriteria) + Outer(FPnlCompare) + Value.top() + Edit.top() + FEdit->FittingHeight() +
+           Edit.bottom() + Value.bottom() + Frame.bottom();
+}
+
 void TFilterListItem::Remeasure()
 {
     const int Width = FList->width() - GetVScrollBarWidth();
-    if (Width > 0 && Width != width())
-        resize(Width, height());
+    const int Height = std::max(ScaleValue(CRowHeight), FittingHeight());
+    if ((Width > 0 && Width != width()) || Height != height())
+        resize(Width > 0 ? Width : width(), Height);
 
     PlaceButtons();
     const int StripWidth = width() - 2;
@@ -767,12 +784,13 @@ void TFilterListView::UpdatePositions()
 {
     if (FList.empty())
         return;
+    for (TFilterListItem *Row : FList)
+        Row->Remeasure();
     const int Step = FList.front()->height() + 10;
     int Y = 0;
     QWidget *Previous = nullptr;
     for (size_t I = 0; I < FList.size(); ++I) {
         TFilterListItem *Row = FList[I];
-        Row->Remeasure();
         Row->move(0, Y);
         Row->SetTabOrderIndex(int(I));
         if (Previous)
@@ -794,6 +812,13 @@ void TFilterListView::resizeEvent(QResizeEvent *AEvent)
 {
     QScrollArea::resizeEvent(AEvent);
     UpdatePositions();
+}
+
+void TFilterListView::changeEvent(QEvent *AEvent)
+{
+    QScrollArea::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::FontChange)
+        UpdatePositions();
 }
 
 void RegisterFilterTexts()

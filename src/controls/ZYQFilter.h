@@ -115,8 +115,11 @@ public:
     // Translates the compare items, the character classes and the two compare-type items again; the
     // chosen identifiers stay.
     void UpdateLanguage();
-    // Takes the width the list offers and sizes the links and buttons of the top strip.
+    // Takes the width the list offers and sizes the links and buttons of the top strip; the row grows beyond its
+    // designed height where the text field would otherwise be shorter than its font's line.
     void Remeasure();
+    // The height at which the value area holds the text field whole.
+    int FittingHeight() const;
 
     // The parts, for the list and for tests.
     QCheckBox *ChkActive() const { return FChkActive; }
@@ -230,6 +233,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
+    // A new font changes the rows' heights: they are laid out again.
+    void changeEvent(QEvent *AEvent) override;
 
 private:
     friend class TFilterListItem;

@@ -121,14 +121,32 @@ void TMouseEventPanel::mouseReleaseEvent(QMouseEvent *AEvent)
     }
 }
 
+namespace {
+
+bool IsEnterKey(int AKey) { return AKey == Qt::Key_Return || AKey == Qt::Key_Enter; }
+
+} // namespace
+
+void TMouseEventPanel::keyPressEvent(QKeyEvent *AEvent)
+{
+    // Only noted: the key goes on to the parents as before (a dialog's default button still hears it).
+    if (!AEvent->isAutoRepeat() && hasFocus() && IsEnterKey(AEvent->key()))
+        FEnterKeyDown = AEvent->key();
+    TGradientPanel::keyPressEvent(AEvent);
+}
+
 void TMouseEventPanel::keyReleaseEvent(QKeyEvent *AEvent)
 {
     AEvent->accept();
     // A held key repeats presses only; its release is the one at the end.
     if (AEvent->isAutoRepeat())
         return;
-    const bool Enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
-    if (hasFocus() && Enter) {
+    // Only a key pressed here clicks: the release of an Enter that closed a dialog, a box or a menu lands on
+    // the control that gets the focus back, and must not open that dialog again.
+    const bool Pressed = FEnterKeyDown != 0 && FEnterKeyDown == AEvent->key();
+    if (IsEnterKey(AEvent->key()))
+        FEnterKeyDown = 0;
+    if (Pressed && hasFocus()) {
         if (HasClickHandler())
             Click();
         else
@@ -146,6 +164,7 @@ void TMouseEventPanel::focusInEvent(QFocusEvent *AEvent)
 void TMouseEventPanel::focusOutEvent(QFocusEvent *AEvent)
 {
     TGradientPanel::focusOutEvent(AEvent);
+    FEnterKeyDown = 0;
     FLeftDown = false;
     FRightDown = false;
     UpdateState();

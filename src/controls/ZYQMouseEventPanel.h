@@ -10,9 +10,9 @@
 // - left button released inside after a left press: clicked() first, then the release sequence;
 // - button released: activate(), leftMouseBtnUp() when the left button had been down, otherwise
 //   rightClick() when the right one had been down and the pointer is still over the panel;
-// - Enter (Return or the keypad's Enter) released while the panel has the focus: a click when
-//   something is connected to clicked() or an action is set, else leftMouseBtnUp(); then
-//   keyUp(key, modifiers) for every key released.
+// - Enter (Return or the keypad's Enter) released while the panel has the focus, after the same key
+//   was pressed while it had the focus: a click when something is connected to clicked() or an action
+//   is set, else leftMouseBtnUp(); then keyUp(key, modifiers) for every key released.
 // Every state update ends in the StateChanged() hook and a repaint.
 //
 // An action (setAction) works as on any button: the panel is enabled and visible as the action is,
@@ -74,6 +74,7 @@ protected:
     void leaveEvent(QEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
     void keyReleaseEvent(QKeyEvent *AEvent) override;
     void focusInEvent(QFocusEvent *AEvent) override;
     void focusOutEvent(QFocusEvent *AEvent) override;
@@ -89,4 +90,7 @@ private:
     QPointer<QMenu> FPopupMenu;
     bool FLeftDown = false;
     bool FRightDown = false;
+    // The Enter key (Return or the keypad's) pressed while the panel had the focus and not released
+    // since; 0 for none.
+    int FEnterKeyDown = 0;
 };

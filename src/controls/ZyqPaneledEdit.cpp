@@ -37,12 +37,14 @@ void TPaneledEdit::FocusEdit()
 
 void TPaneledEdit::AdjustEditHeight()
 {
-    // The line's height without the space above the capitals the font keeps, as the design measures it.
+    // The line's height without the space above the capitals the font keeps, as the design measures it;
+    // on a screen of more than 115 pixels per inch that is less than the line, and the edit would cut
+    // the letters that reach below it, so it is never less than the font's ascent and descent.
     const QFontMetrics Metrics(FEdit->font());
     const int InternalLeading = Metrics.ascent() + Metrics.descent() - QFontInfo(FEdit->font()).pixelSize();
     const double Height =
         double(Metrics.ascent() + std::max(InternalLeading, Metrics.descent())) * 115 / PixelsPerInch();
-    FEdit->resize(FEdit->width(), int(std::nearbyint(Height)));
+    FEdit->resize(FEdit->width(), std::max(int(std::nearbyint(Height)), Metrics.ascent() + Metrics.descent()));
 }
 
 void TPaneledEdit::PlaceEdit()

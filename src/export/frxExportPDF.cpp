@@ -13,8 +13,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QUuid>
 
+#include <hb.h>
+#include <unicode/uchar.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -140,6 +143,29 @@ QString WellFormed(const QString &AText)
     return Result;
 }
 
+// Whether a text has a character that shows something by itself: marks of direction, isolates, joiners,
+// variation selectors, soft hyphens and the like show nothing.
+bool ShowsSomething(const QString &AText)
+{
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        char32_t Code = AText[i].unicode();
+        if (AText[i].isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate()) {
+            Code = QChar::surrogateToUcs4(AText[i], AText[i + 1]);
+            ++i;
+        }
+        if (!u_hasBinaryProperty(UChar32(Code), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            return true;
+    }
+    return false;
+}
+
+// The first code above a face's glyph numbers. A font with CFF outlines picks its glyphs by their numbers
+// alone: it has no codes to spare.
+int FirstSpareCode(const TFontInstance &AFace)
+{
+    return AFace.FileInfo().IsTrueType ? int(hb_face_get_glyph_count(AFace.HbFace())) : 0x10000;
+}
+
 // The characters of a text one by one (a surrogate pair is one character).
 QStringList Characters(const QString &AText)
 {
@@ -214,12 +240,14 @@ bool TfrxPDFRun::Nominal() const
 TfrxPDFFont::TfrxPDFFont(const TfrxFont &AFont)
     : FFont(AFont), FInstance(TFontService::Instance().Font(AFont.Name, AFont.Size, AFont.Bold(), AFont.Italic()))
 {
+    FFirstMoreCode = FNextCode = FirstSpareCode(*FInstance);
 }
 
 TfrxPDFFont::TfrxPDFFont(const TfrxFont &AFont, TFontInstancePtr AFace)
     : FFont(AFont), FInstance(std::move(AFace)), FFallback(true)
 {
     FFont.Name = FInstance->Face().Family;
+    FFirstMoreCode = FNextCode = FirstSpareCode(*FInstance);
 }
 
 bool TfrxPDFFont::SimulatesBold() const { return FFont.Bold() && IsSimulatedFont(FFont.Name); }
@@ -229,48 +257,69 @@ bool TfrxPDFFont::SimulatesItalic() const { return FFont.Italic() && IsSimulated
 QVector<uint16_t> TfrxPDFFont::Glyphs() const
 {
     QVector<uint16_t> Result;
-    Result.reserve(int(FGlyphs.size()));
-    for (const TUsedGlyph &G : FGlyphs)
-        Result << G.Glyph;
+    Result.reserve(int(FCodes.size()));
+    QSet<uint16_t> Seen;
+    for (const TCode &C : FCodes)
+        if (!Seen.contains(C.Glyph)) {
+            Seen.insert(C.Glyph);
+            Result << C.Glyph;
+        }
     return Result;
 }
 
-int TfrxPDFFont::Quality(uint16_t AGlyph) const
+bool TfrxPDFFont::ReadsAs(uint16_t AGlyph, QStringView AText) const
 {
-    const auto It = FIndex.constFind(AGlyph);
-    return It == FIndex.constEnd() ? -1 : FGlyphs[size_t(*It)].Quality;
+    const auto Own = FGlyphCodes.constFind(AGlyph);
+    return Own != FGlyphCodes.constEnd() && FCodes[size_t(*Own)].Text == AText;
 }
 
-void TfrxPDFFont::Use(uint16_t AGlyph, QString AText, int AQuality)
+void TfrxPDFFont::AddCode(uint16_t ACode, uint16_t AGlyph, const QString &AText, int AWidth)
+{
+    FCodes.push_back({ACode, AGlyph, AWidth, AText});
+}
+
+uint16_t TfrxPDFFont::CodeFor(uint16_t AGlyph, const QString &AText, bool AVisible, int AWidthUnits)
 {
     // Glyph 0 is what a face draws for a character it lacks: it stands for no text a reader could copy.
-    if (AGlyph == 0) {
-        AText.clear();
-        AQuality = 0;
+    const QString Text = AGlyph == 0 ? QString() : AText;
+    const double PerMille = 1000.0 / FInstance->FileInfo().UnitsPerEm;
+    const int Nominal = RoundInt(FInstance->GlyphAdvanceUnits(AGlyph) * PerMille);
+    const int Width = AWidthUnits < 0 ? Nominal : RoundInt(AWidthUnits * PerMille);
+    if (Width == Nominal) {
+        const auto Own = FGlyphCodes.constFind(AGlyph);
+        if (Own != FGlyphCodes.constEnd() && FCodes[size_t(*Own)].Text == Text)
+            return AGlyph;
+        if (Own == FGlyphCodes.constEnd() && (AVisible || AGlyph == 0)) {
+            FGlyphCodes.insert(AGlyph, int(FCodes.size()));
+            AddCode(AGlyph, AGlyph, Text, Width);
+            return AGlyph;
+        }
     }
-    const auto It = FIndex.constFind(AGlyph);
-    if (It == FIndex.constEnd()) {
-        const double PerMille = 1000.0 / FInstance->FileInfo().UnitsPerEm;
-        FIndex.insert(AGlyph, int(FGlyphs.size()));
-        FGlyphs.push_back({AGlyph, RoundInt(FInstance->GlyphAdvanceUnits(AGlyph) * PerMille), AText, AQuality});
-        return;
+    const TCodeKey Key{AGlyph, Width, Text};
+    if (const auto More = FMoreCodes.constFind(Key); More != FMoreCodes.constEnd())
+        return FCodes[size_t(*More)].Code;
+    // Codes are 16 bits wide. A face with nearly as many glyphs, or one with CFF outlines, has none to spare:
+    // there the glyph's own number stands in, with whatever text and width it has.
+    if (FNextCode > 0xFFFF) {
+        if (!FGlyphCodes.contains(AGlyph)) {
+            FGlyphCodes.insert(AGlyph, int(FCodes.size()));
+            AddCode(AGlyph, AGlyph, Text, Nominal);
+        }
+        return AGlyph;
     }
-    // The map holds one text per glyph: a glyph that stands alone for its text wins over one that was seen only
-    // as part of a group of glyphs.
-    TUsedGlyph &Used = FGlyphs[size_t(*It)];
-    if (AQuality > Used.Quality) {
-        Used.Text = AText;
-        Used.Quality = AQuality;
-    }
+    const auto Code = uint16_t(FNextCode++);
+    FMoreCodes.insert(Key, int(FCodes.size()));
+    AddCode(Code, AGlyph, Text, Width);
+    return Code;
 }
 
 std::vector<TfrxPDFSpan> TfrxPDFFont::RemapString(const QString &AText, bool ARightToLeft,
-                                                  const TFallbackFonts &AFallback)
+                                                  const TFallbackFonts &AFallback, const TTextIsolates &AIsolates)
 {
     std::vector<TfrxPDFSpan> Spans;
     if (AText.isEmpty())
         return Spans;
-    const TShapedText Shaped = FInstance->Shape(AText, ARightToLeft);
+    const TShapedText Shaped = FInstance->Shape(AText, ARightToLeft, AIsolates);
     const int Count = int(Shaped.Glyphs.size());
 
     // Per face of the shaping: the PDF font that takes its glyphs and its pixels per font unit at the size
@@ -295,14 +344,23 @@ std::vector<TfrxPDFSpan> TfrxPDFFont::RemapString(const QString &AText, bool ARi
         Starts << G.Cluster;
     std::sort(Starts.begin(), Starts.end());
     Starts.erase(std::unique(Starts.begin(), Starts.end()), Starts.end());
-    auto ClusterText = [&](uint32_t ACluster) {
+    auto ClusterSource = [&](uint32_t ACluster) {
         const auto Next = std::upper_bound(Starts.begin(), Starts.end(), ACluster);
         const qsizetype End = Next == Starts.end() ? AText.size() : qsizetype(*Next);
-        return WellFormed(AText.mid(qsizetype(ACluster), End - qsizetype(ACluster)));
+        return QStringView(AText).mid(qsizetype(ACluster), End - qsizetype(ACluster));
     };
 
-    // The shifts carry over from one glyph to the next in units of the face drawing the next one.
-    int Carry = 0, LastOffset = 0;
+    // The glyph drawn before, where it does not move the pen: its place in the current span, the glyph and its
+    // text.
+    struct TMark {
+        qsizetype At = -1;
+        uint16_t Glyph = 0;
+        QString Text;
+    };
+    TMark Mark;
+    // How far the shaping's pen stands ahead of the PDF's (which moves by the widths the font lists), in units
+    // of the face drawing the next glyph.
+    int Ahead = 0;
     double LastScale = 0;
     for (int i = 0; i < Count;) {
         // One cluster: the glyphs i .. j - 1, all of one face.
@@ -313,44 +371,77 @@ std::vector<TfrxPDFSpan> TfrxPDFFont::RemapString(const QString &AText, bool ARi
         const TFaceFont Face = FaceOf(Shaped.Glyphs[i].Face);
         TfrxPDFFont &Font = *Face.Font;
         auto Units = [&Face](double APixels) { return int(std::lround(APixels / Face.Scale)); };
-        // Most glyphs stand alone for their character and are known already: their text is not needed again.
+        const QStringView Source = ClusterSource(Shaped.Glyphs[i].Cluster);
+        // Where each glyph stands from the cluster's start, and the order they are drawn in: from the left, so
+        // readers meet them as they stand (a mark placed beyond its base comes after it). Glyphs placed away
+        // from the pen are marks over, under or beside their base.
+        QVector<int> Place(Size), Order(Size);
+        int Advance = 0;
+        bool Placed = false;
+        for (int k = 0; k < Size; ++k) {
+            const TShapedGlyph &G = Shaped.Glyphs[i + k];
+            Place[k] = Advance + Units(G.XOffset);
+            Advance += Units(G.XAdvance);
+            Order[k] = k;
+            Placed = Placed || Units(G.XOffset) != 0 || Units(G.YOffset) != 0;
+        }
+        if (Placed)
+            std::stable_sort(Order.begin(), Order.end(), [&Place](int A, int B) { return Place[A] < Place[B]; });
+        // What each glyph drawn stands for. Most clusters are one glyph for one character, known with it already.
+        QStringList Pieces;
+        QString SpanText; // the cluster's text where its glyphs alone do not give it to readers
         const uint16_t First = uint16_t(std::min<uint32_t>(Shaped.Glyphs[i].Glyph, 0xFFFF));
-        if (Size > 1 || Font.Quality(First) < 2) {
-            const QString Text = ClusterText(Shaped.Glyphs[i].Cluster);
-            const QStringList Chars = Size > 1 ? Characters(Text) : QStringList();
-            for (int k = i; k < j; ++k) {
-                const uint16_t Glyph = uint16_t(std::min<uint32_t>(Shaped.Glyphs[k].Glyph, 0xFFFF));
-                // The place in the cluster in reading order: right-to-left runs come out of the shaping in
-                // visual order.
-                const int Logical = Shaped.Glyphs[k].RightToLeft ? j - 1 - k : k - i;
-                if (Size == 1)
-                    Font.Use(Glyph, Text, 2);
-                else if (Chars.size() == Size)
-                    Font.Use(Glyph, Chars[Logical], 1);
-                else
-                    Font.Use(Glyph, Logical == 0 ? Text : QString(), Logical == 0 ? 1 : 0);
-            }
+        const bool Known = Size == 1 && !Placed && Font.ReadsAs(First, Source);
+        if (!Known) {
+            // Readers lay a glyph's characters out from its left edge and turn a right-to-left run's characters
+            // round: there a cluster's characters are given as they stand, from the left.
+            QStringList Chars = Characters(WellFormed(Source.toString()));
+            if (Shaped.Glyphs[i].RightToLeft)
+                std::reverse(Chars.begin(), Chars.end());
+            // Each glyph takes one character in the order the glyphs are drawn, the last glyph the rest: copied
+            // from the left they give the cluster's text, whichever glyph draws what. Where the glyphs outnumber
+            // the characters (a vowel drawn in two parts around its consonant), the glyphs left over stand for
+            // nothing; such a cluster, and one with glyphs placed away from the pen (which readers take for
+            // words or lines of their own), gives its text as a whole besides.
+            for (int k = 0; k < Size; ++k)
+                Pieces << (k >= Chars.size() ? QString()
+                           : k == Size - 1   ? QStringList(Chars.mid(k)).join(QString())
+                                             : Chars[k]);
+            if ((Chars.size() < Size || Placed) && !Chars.isEmpty())
+                SpanText = Chars.join(QString());
         }
         if (Spans.empty() || Spans.back().Font != &Font) {
             Spans.push_back({&Font, {}});
             Spans.back().Run.Glyphs.reserve(Count - i);
+            Mark = TMark();
         }
-        if (LastScale != 0 && LastScale != Face.Scale) {
-            Carry = int(std::lround(Carry * LastScale / Face.Scale));
-            LastOffset = int(std::lround(LastOffset * LastScale / Face.Scale));
-        }
+        if (LastScale != 0 && LastScale != Face.Scale)
+            Ahead = int(std::lround(Ahead * LastScale / Face.Scale));
         LastScale = Face.Scale;
         TfrxPDFRun &Run = Spans.back().Run;
-        for (int k = i; k < j; ++k) {
-            const TShapedGlyph &G = Shaped.Glyphs[k];
+        if (!SpanText.isEmpty())
+            Run.Texts.push_back({int(Run.Glyphs.size()), Size, SpanText});
+        for (int n = 0; n < Size; ++n) {
+            const int k = Order[n];
+            const TShapedGlyph &G = Shaped.Glyphs[i + k];
             const uint16_t Glyph = uint16_t(std::min<uint32_t>(G.Glyph, 0xFFFF));
-            const int Offset = Units(G.XOffset);
-            Run.Glyphs << Glyph;
-            Run.Shift << Carry + Offset - LastOffset;
+            int Shift = Ahead + Place[k];
+            // A glyph that does not move the pen but stands away from it (a mark) would leave readers a gap up
+            // to the next glyph, which they take for a blank: its code gets the width that reaches there.
+            if (Shift > 0 && Mark.At == Run.Glyphs.size() - 1) {
+                Run.Glyphs[Mark.At] = Font.CodeFor(Mark.Glyph, Mark.Text, ShowsSomething(Mark.Text),
+                                                   Font.FInstance->GlyphAdvanceUnits(Mark.Glyph) + Shift);
+                Shift = 0;
+            }
+            const QString Piece = Known ? QString() : Pieces[n];
+            Run.Glyphs << (Known ? First : Font.CodeFor(Glyph, Piece, ShowsSomething(Piece)));
+            Run.Shift << Shift;
             Run.Rise << Units(G.YOffset);
-            LastOffset = Offset;
-            Carry = Units(G.XAdvance) - Font.FInstance->GlyphAdvanceUnits(Glyph);
+            Mark = Units(G.XAdvance) == 0 ? TMark{Run.Glyphs.size() - 1, Glyph, Known ? Source.toString() : Piece}
+                                          : TMark();
+            Ahead = -(Place[k] + Font.FInstance->GlyphAdvanceUnits(Glyph));
         }
+        Ahead += Advance;
         i = j;
     }
     return Spans;
@@ -804,7 +895,7 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont &AFont)
     EmitLine(">>");
     EmitLine("endobj");
 
-    // The text map: every glyph with the characters it stands for, a hundred entries to a block.
+    // The text map: every code with the characters it stands for, a hundred entries to a block.
     QByteArray Map;
     auto MapLine = [&Map](const QByteArray &ALine) { Map += ALine + CRLF; };
     MapLine("/CIDInit /ProcSet findresource begin");
@@ -822,14 +913,14 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont &AFont)
     MapLine("<0000> <FFFF>");
     MapLine("endcodespacerange");
     QVector<int> Mapped;
-    for (int i = 0; i < AFont.GlyphCount(); ++i)
+    for (int i = 0; i < AFont.CodeCount(); ++i)
         if (!AFont.Text(i).isEmpty())
             Mapped << i;
     for (qsizetype Begin = 0; Begin < Mapped.size(); Begin += 100) {
         const qsizetype End = std::min(Mapped.size(), Begin + 100);
         MapLine(Int(End - Begin) + " beginbfchar");
         for (qsizetype k = Begin; k < End; ++k) {
-            QByteArray Line = "<" + Hex4(AFont.Glyph(Mapped[k])) + "> <";
+            QByteArray Line = "<" + Hex4(AFont.Code(Mapped[k])) + "> <";
             for (QChar C : AFont.Text(Mapped[k]))
                 Line += Hex4(C.unicode());
             MapLine(Line + ">");
@@ -863,6 +954,23 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont &AFont)
     EmitLine(">>");
     EmitLine("endobj");
 
+    // Codes beyond the glyph numbers draw the glyph the map from codes to glyphs gives (two bytes a code);
+    // every other code draws the glyph of its own number.
+    int CodeMap = 0;
+    if (AFont.HasMoreCodes()) {
+        int Last = 0;
+        for (int i = 0; i < AFont.CodeCount(); ++i)
+            Last = std::max<int>(Last, AFont.Code(i));
+        QByteArray Map(2 * (Last + 1), '\0');
+        for (int i = 0; i < AFont.CodeCount(); ++i) {
+            Map[2 * AFont.Code(i)] = char(AFont.Glyph(i) >> 8);
+            Map[2 * AFont.Code(i) + 1] = char(AFont.Glyph(i) & 0xFF);
+        }
+        CodeMap = ReserveObject();
+        StartObject(CodeMap);
+        EmitStream(QByteArray(), Map, Compressed, false);
+    }
+
     const int Descendant = ReserveObject();
     StartObject(Descendant);
     EmitLine("<<");
@@ -872,9 +980,11 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont &AFont)
     EmitLine("/CIDSystemInfo " + Int(SystemInfo) + " 0 R");
     EmitLine("/FontDescriptor " + Int(Descriptor) + " 0 R");
     QByteArray Widths = "/W [ ";
-    for (int i = 0; i < AFont.GlyphCount(); ++i)
-        Widths += Int(AFont.Glyph(i)) + " [" + Int(AFont.Width(i)) + "] ";
+    for (int i = 0; i < AFont.CodeCount(); ++i)
+        Widths += Int(AFont.Code(i)) + " [" + Int(AFont.Width(i)) + "] ";
     EmitLine(Widths + "]");
+    if (CodeMap)
+        EmitLine("/CIDToGIDMap " + Int(CodeMap) + " 0 R");
     EmitLine(">>");
     EmitLine("endobj");
 
@@ -1419,7 +1529,8 @@ void TfrxPDFExport::DrawText(TfrxMemoView &AMemo, TBox ABox)
                 if (Line.Text.isEmpty())
                     continue;
                 const double TX = TextX(Line.Left), TY = TextY(Line.Baseline);
-                const std::vector<TfrxPDFSpan> Spans = PdfFont->RemapString(Line.Text, AMemo.RTLReading, Fallback);
+                const std::vector<TfrxPDFSpan> Spans =
+                    PdfFont->RemapString(Line.Text, AMemo.RTLReading, Fallback, Line.Isolates);
                 FContent += QByteArray("BT") + CRLF;
                 FContent += Num(TX) + " " + Num(TY) + " Td" + CRLF;
                 if (Italic)
@@ -1461,46 +1572,61 @@ void TfrxPDFExport::DrawGlyphs(const TfrxPDFFont &AFont, double ASize, const Tfr
 {
     if (ARun.Glyphs.isEmpty())
         return;
-    if (ARun.Nominal()) {
-        QByteArray Text = "<";
-        for (uint16_t Glyph : ARun.Glyphs)
-            Text += Hex4(Glyph);
-        FContent += Text + "> Tj" + CRLF;
-        return;
-    }
+    const bool Nominal = ARun.Nominal();
     // Kerned or positioned glyphs: the differences from the nominal advances go between the glyphs (in 1/1000
     // em, a positive number moving the next glyph left), and raised glyphs get their own text rise.
     const double PerMille = 1000.0 / AFont.Instance()->FileInfo().UnitsPerEm;
     const double RiseScale = ASize / AFont.Instance()->FileInfo().UnitsPerEm;
     int Rise = 0;
-    QByteArray Array;
-    bool InHex = false;
-    auto Flush = [&] {
-        if (InHex)
-            Array += ">";
-        InHex = false;
-        if (!Array.isEmpty())
-            FContent += "[" + Array + "] TJ" + CRLF;
-        Array.clear();
-    };
-    for (int i = 0; i < ARun.Glyphs.size(); ++i) {
-        if (ARun.Rise[i] != Rise) {
-            Flush();
-            Rise = ARun.Rise[i];
-            FContent += Num(Rise * RiseScale) + " Ts" + CRLF;
+    auto Glyphs = [&](int AFirst, int AEnd) {
+        if (Nominal) {
+            QByteArray Text = "<";
+            for (int i = AFirst; i < AEnd; ++i)
+                Text += Hex4(ARun.Glyphs[i]);
+            FContent += Text + "> Tj" + CRLF;
+            return;
         }
-        if (ARun.Shift[i] != 0) {
+        QByteArray Array;
+        bool InHex = false;
+        auto Flush = [&] {
             if (InHex)
                 Array += ">";
             InHex = false;
-            Array += " " + Num(-ARun.Shift[i] * PerMille) + " ";
+            if (!Array.isEmpty())
+                FContent += "[" + Array + "] TJ" + CRLF;
+            Array.clear();
+        };
+        for (int i = AFirst; i < AEnd; ++i) {
+            if (ARun.Rise[i] != Rise) {
+                Flush();
+                Rise = ARun.Rise[i];
+                FContent += Num(Rise * RiseScale) + " Ts" + CRLF;
+            }
+            if (ARun.Shift[i] != 0) {
+                if (InHex)
+                    Array += ">";
+                InHex = false;
+                Array += " " + Num(-ARun.Shift[i] * PerMille) + " ";
+            }
+            if (!InHex)
+                Array += "<";
+            InHex = true;
+            Array += Hex4(ARun.Glyphs[i]);
         }
-        if (!InHex)
-            Array += "<";
-        InHex = true;
-        Array += Hex4(ARun.Glyphs[i]);
+        Flush();
+    };
+    // Clusters whose glyphs cannot give their text stand in marked-content spans that carry it.
+    int At = 0;
+    for (const TfrxPDFRun::TActualText &Text : ARun.Texts) {
+        if (Text.First > At)
+            Glyphs(At, Text.First);
+        FContent += "/Span << /ActualText " + Utf16Hex(Text.Text) + " >> BDC" + CRLF;
+        Glyphs(Text.First, Text.First + Text.Count);
+        FContent += QByteArray("EMC") + CRLF;
+        At = Text.First + Text.Count;
     }
-    Flush();
+    if (At < ARun.Glyphs.size())
+        Glyphs(At, int(ARun.Glyphs.size()));
     if (Rise != 0)
         FContent += QByteArray("0 Ts") + CRLF;
 }

@@ -23,13 +23,22 @@
 class TfrxExportFile;
 class TfrxMemoView;
 
-// One line of text in the glyphs of a PDF font, in visual order. A glyph stands where the advance of the one
-// before it leaves the pen (its nominal advance, which the font's widths list) shifted by Shift font units;
-// kerning and mark offsets make the shifts, which are all 0 for most text.
+// One line of text in the codes of a PDF font, in visual order. A code draws one glyph; a glyph stands where the
+// advance of the one before it leaves the pen (its nominal advance, which the font's widths list) shifted by
+// Shift font units; kerning and mark offsets make the shifts, which are all 0 for most text.
 struct TfrxPDFRun {
-    QVector<uint16_t> Glyphs;
-    QVector<int> Shift; // font units, per glyph
-    QVector<int> Rise;  // font units above the base line, per glyph
+    // A cluster whose glyphs outnumber its characters, so some of them stand for nothing: it is written as a
+    // marked-content span whose /ActualText gives readers the cluster's text in place of its glyphs' own.
+    struct TActualText {
+        int First = 0; // the first glyph
+        int Count = 0;
+        QString Text;
+    };
+
+    QVector<uint16_t> Glyphs;   // the codes
+    QVector<int> Shift;         // font units, per glyph
+    QVector<int> Rise;          // font units above the base line, per glyph
+    QVector<TActualText> Texts; // in the order of their glyphs
     bool Nominal() const;
 };
 
@@ -60,40 +69,75 @@ public:
 
     // The PDF font that takes the glyphs of a fallback face of this font.
     using TFallbackFonts = std::function<TfrxPDFFont *(const TFontInstancePtr &AFace)>;
-    // Shapes one line as the layout does (ARightToLeft: the paragraph runs from the right) and records the
-    // glyphs that are new, with their widths and text, in the font whose face they come from. The spans follow
-    // each other on the line; glyph 0, which stands for a character no face has, is never given a text.
-    std::vector<TfrxPDFSpan> RemapString(const QString &AText, bool ARightToLeft, const TFallbackFonts &AFallback);
+    // Shapes one line as the layout does (ARightToLeft: the paragraph runs from the right; AIsolates: stretches
+    // laid out as units of their own) and records the codes that are new, with their glyphs, widths and text, in
+    // the font whose face they come from. The spans follow each other on the line.
+    //
+    // Each glyph is written with a code whose text map entry is exactly what that glyph contributes where it
+    // stands, so a reader that takes the glyphs from the left copies the line as it was given: a cluster's
+    // characters go to its glyphs in the order the glyphs stand (conjuncts, vowel signs drawn before or around
+    // their consonant, stacked marks), a glyph for several characters has them all (ligatures), and in a
+    // right-to-left run a cluster's characters are given as they stand, from the left, since readers turn the
+    // run's characters round. A glyph's own number is its code where it has one text throughout; elsewhere it
+    // gets one more code for each other text (see TCode). Glyph 0, which stands for a character no face has, is
+    // never given a text.
+    std::vector<TfrxPDFSpan> RemapString(const QString &AText, bool ARightToLeft, const TFallbackFonts &AFallback,
+                                         const TTextIsolates &AIsolates = {});
     // The font's PDF name: the family of the face, with ",Bold", ",Italic" or ",BoldItalic" for a styled font,
     // and every character a PDF name cannot hold as "#" and two hexadecimal digits.
     QByteArray GetFontName() const;
 
-    // The glyphs used, in order of first use; their nominal advances in 1/1000 em; the text each stands for.
-    int GlyphCount() const { return int(FGlyphs.size()); }
-    uint16_t Glyph(int AIndex) const { return FGlyphs[size_t(AIndex)].Glyph; }
-    int Width(int AIndex) const { return FGlyphs[size_t(AIndex)].Width; }
-    QString Text(int AIndex) const { return FGlyphs[size_t(AIndex)].Text; }
+    // The codes used, in order of first use: the code, the glyph it draws, the glyph's nominal advance in
+    // 1/1000 em and the text it stands for.
+    int CodeCount() const { return int(FCodes.size()); }
+    uint16_t Code(int AIndex) const { return FCodes[size_t(AIndex)].Code; }
+    uint16_t Glyph(int AIndex) const { return FCodes[size_t(AIndex)].Glyph; }
+    int Width(int AIndex) const { return FCodes[size_t(AIndex)].Width; }
+    QString Text(int AIndex) const { return FCodes[size_t(AIndex)].Text; }
+    // The glyphs the codes draw, each once, in order of first use.
     QVector<uint16_t> Glyphs() const;
+    // Some code is not the number of the glyph it draws: the font needs a map from codes to glyphs.
+    bool HasMoreCodes() const { return FNextCode > FFirstMoreCode; }
 
     // Bold and italic are drawn by the writer for fonts that have no faces of their own for them.
     bool SimulatesBold() const;
     bool SimulatesItalic() const;
 
 private:
-    struct TUsedGlyph {
+    // A code of the font: the glyph it draws, its width and the text it stands for. A glyph's own number is
+    // the code of the first text it is used with at its nominal width (what shows nothing never takes it: the
+    // blank a mark of direction is drawn with must go on reading as a blank); every other text or width it is
+    // used with somewhere gets a code of its own, numbered on from the face's last glyph.
+    struct TCode {
+        uint16_t Code = 0;
+        uint16_t Glyph = 0;
+        int Width = 0; // 1/1000 em
+        QString Text;
+    };
+    struct TCodeKey {
         uint16_t Glyph = 0;
         int Width = 0;
         QString Text;
-        int Quality = 0; // how sure the text is: 2 the glyph alone stands for it, 1 part of a group, 0 none
+        bool operator==(const TCodeKey &) const = default;
+        friend size_t qHash(const TCodeKey &AKey, size_t ASeed = 0)
+        {
+            return qHashMulti(ASeed, AKey.Glyph, AKey.Width, AKey.Text);
+        }
     };
-    void Use(uint16_t AGlyph, QString AText, int AQuality);
-    int Quality(uint16_t AGlyph) const; // -1 for a glyph not used yet
+    // The glyph's own number is its code for exactly this text.
+    bool ReadsAs(uint16_t AGlyph, QStringView AText) const;
+    // The code for a glyph standing for AText (AVisible: the text shows something), at its nominal width or at
+    // AWidthUnits font units.
+    uint16_t CodeFor(uint16_t AGlyph, const QString &AText, bool AVisible, int AWidthUnits = -1);
+    void AddCode(uint16_t ACode, uint16_t AGlyph, const QString &AText, int AWidth);
 
     TfrxFont FFont;
     TFontInstancePtr FInstance;
     bool FFallback = false;
-    std::vector<TUsedGlyph> FGlyphs;
-    QHash<uint16_t, int> FIndex;
+    std::vector<TCode> FCodes;
+    QHash<uint16_t, int> FGlyphCodes;      // a glyph's number as its code: the entry
+    QHash<TCodeKey, int> FMoreCodes;       // a glyph's codes for other texts and widths: the entries
+    int FFirstMoreCode = 0, FNextCode = 0; // the first code above the glyph numbers, the next one free
 };
 
 class TfrxPDFExport : public TfrxCustomExportFilter {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -229,6 +230,120 @@ int SamplesPerFrame(const TMpegFrameHeader &AHeader)
     if (AHeader.layer == 2 || AHeader.version == 1)
         return 1152;
     return 576;
+}
+
+// Reads a device through a window of its own: ACount bytes at a position are answered from the window
+// when they lie in it, else the window is read anew from that position.
+class TByteWindow final {
+public:
+    TByteWindow(QIODevice &AStream, qint64 ASize, qint64 AWindowSize)
+        : FStream(AStream), FSize(ASize), FWindowSize(AWindowSize)
+    {
+    }
+    // The bytes, or null when they do not all lie in the device.
+    const quint8 *At(qint64 APos, qint64 ACount)
+    {
+        if (APos < 0 || ACount > FWindowSize || APos + ACount > FSize)
+            return nullptr;
+        if (APos < FPos || APos + ACount > FPos + FBytes.size()) {
+            FPos = APos;
+            FBytes = FStream.seek(APos) ? FStream.read(FWindowSize) : QByteArray();
+            if (FBytes.size() < ACount)
+                return nullptr;
+        }
+        return reinterpret_cast<const quint8 *>(FBytes.constData()) + (APos - FPos);
+    }
+
+private:
+    QIODevice &FStream;
+    qint64 FSize;
+    qint64 FWindowSize;
+    qint64 FPos = 0;
+    QByteArray FBytes;
+};
+
+// A frame of the same stream as AFirst: valid, of its version, layer and sample rate, with a bit rate.
+bool SameStream(const TMpegFrameHeader &AHeader, const TMpegFrameHeader &AFirst)
+{
+    return AHeader.valid && AHeader.version == AFirst.version && AHeader.layer == AFirst.layer &&
+           AHeader.samplerate == AFirst.samplerate && AHeader.bitrate != 0;
+}
+
+// The header at APos when it starts a frame of AFirst's stream that the next frame's header confirms.
+bool ConfirmedFrame(TByteWindow &AWindow, qint64 APos, const TMpegFrameHeader &AFirst, TMpegFrameHeader &AHeader)
+{
+    const quint8 *At = AWindow.At(APos, 4);
+    if (!At || At[0] != 0xFF || At[1] < 0xE0)
+        return false;
+    AHeader = ParseMpegFrameHeader(At);
+    if (!SameStream(AHeader, AFirst))
+        return false;
+    const quint8 *Next = AWindow.At(APos + AHeader.framelength, 4);
+    return Next && SameStream(ParseMpegFrameHeader(Next), AFirst);
+}
+
+// How far a probe looks for a frame: more than two of the longest frames.
+constexpr qint64 CProbeSize = 8192;
+
+// Whether a file without a VBR header varies its bit rate: its second frame, or the first frame found at
+// a quarter, half and three quarters of the audio, has another bit rate than its first frame. A file of
+// constant bit rate costs three small reads.
+bool BitRateVaries(QIODevice &AStream, qint64 ASize, qint64 AFirstPos, const TMpegFrameHeader &AFirst,
+                   const TMpegFrameHeader &ASecond)
+{
+    if (ASecond.bitrate != AFirst.bitrate)
+        return true;
+    TByteWindow Window(AStream, ASize, CProbeSize);
+    for (int Quarter = 1; Quarter <= 3; ++Quarter) {
+        const qint64 Start = AFirstPos + (ASize - AFirstPos) / 4 * Quarter;
+        for (qint64 Pos = Start; Pos + 4 <= std::min(ASize, Start + CProbeSize / 2); ++Pos) {
+            TMpegFrameHeader Header;
+            if (ConfirmedFrame(Window, Pos, AFirst, Header)) {
+                if (Header.bitrate != AFirst.bitrate)
+                    return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+struct TFrameCount {
+    qint64 Frames = 0;
+    qint64 Bytes = 0;
+};
+
+// Walks the frames of AFirst's stream from APos on, each header giving where the next one begins. Where
+// no frame begins, the walk goes on at the next confirmed frame within 64 KiB (damaged data); it ends at
+// the end of the file or where the stream ends (an ID3v1 or APE tag, say).
+TFrameCount WalkFrames(QIODevice &AStream, qint64 ASize, qint64 APos, const TMpegFrameHeader &AFirst)
+{
+    constexpr qint64 CResyncLimit = 65536;
+    TByteWindow Window(AStream, ASize, 65536);
+    TFrameCount Count;
+    qint64 Pos = APos;
+    while (Pos + 4 <= ASize) {
+        const quint8 *At = Window.At(Pos, 4);
+        TMpegFrameHeader Header;
+        if (At)
+            Header = ParseMpegFrameHeader(At);
+        if (At && SameStream(Header, AFirst) && Pos + Header.framelength <= ASize) {
+            ++Count.Frames;
+            Count.Bytes += Header.framelength;
+            Pos += Header.framelength;
+            continue;
+        }
+        qint64 Found = -1;
+        for (qint64 Next = Pos + 1; Next + 4 <= ASize && Next <= Pos + CResyncLimit; ++Next)
+            if (ConfirmedFrame(Window, Next, AFirst, Header)) {
+                Found = Next;
+                break;
+            }
+        if (Found < 0)
+            break;
+        Pos = Found;
+    }
+    return Count;
 }
 
 } // namespace
@@ -566,11 +681,12 @@ TMP3Error TMpegInfo::LoadFromStream(QIODevice &stream)
         }
 
         // Confirmed by the next frame's header and the sync of the one after it.
+        TMpegFrameHeader H2;
         if (!HasVbri) {
             QByteArray Next;
             if (!Fetch(P + L1, 4, Next))
                 continue;
-            const TMpegFrameHeader H2 = ParseMpegFrameHeader(reinterpret_cast<const quint8 *>(Next.constData()));
+            H2 = ParseMpegFrameHeader(reinterpret_cast<const quint8 *>(Next.constData()));
             QByteArray Sync;
             if (!H2.valid || !Fetch(P + L1 + H2.framelength, 2, Sync) || Byte(Sync, 0) != 0xFF || Byte(Sync, 1) < 0xE0)
                 continue;
@@ -596,6 +712,23 @@ TMP3Error TMpegInfo::LoadFromStream(QIODevice &stream)
             Fframes = qint64(DivideRounded(quint64(FFilesize - P), quint64(L1)));
             Fbitrate = quint16(H1.bitrate);
             Fdauer = (FFilesize - P) * 8 / (qint64(H1.bitrate) * 1000);
+            // Without a VBR header the first frame speaks only for itself: where the bit rate varies, the
+            // frames are counted, and play time and mean bit rate follow from their count and bytes.
+            if (BitRateVaries(stream, FFilesize, P, H1, H2)) {
+                const TFrameCount Count = WalkFrames(stream, FFilesize, P, H1);
+                const quint64 Samples = quint64(Count.Frames) * quint64(SamplesPerFrame(H1));
+                const quint64 Bitrate =
+                    Samples == 0 ? 0
+                                 : DivideRounded((unsigned __int128)quint64(Count.Bytes) * 8 * quint64(H1.samplerate),
+                                                 (unsigned __int128)Samples * 1000);
+                if (Bitrate > 0 && Bitrate <= std::numeric_limits<quint16>::max()) {
+                    Fvbr = true;
+                    FframesCounted = true;
+                    Fframes = Count.Frames;
+                    Fbitrate = quint16(Bitrate);
+                    Fdauer = qint64(Samples / quint64(H1.samplerate));
+                }
+            }
         }
         Fversion = H1.version;
         Flayer = H1.layer;

@@ -175,6 +175,8 @@ public:
     qint64 Fframes = 0;
     qint64 Fdauer = 0; // whole seconds
     bool Fvbr = false;
+    // The frames were counted one by one: a variable bit rate without a Xing or VBRI header.
+    bool FframesCounted = false;
     bool Fvalid = false;
     qint64 FfirstHeaderPosition = -1;
 };

@@ -49,7 +49,18 @@ void TAudioInfo::LoadFromFile(MediaInfoDll::IMediaInfoQuery *AQuery, const QStri
         } else if (HasExtension(AFileName, ".wma")) {
             ReadTags(TTagFormat::Wma, AFileName)->CopyValuesTo(*this);
         } else if (HasExtension(AFileName, ".mp3")) {
-            ReadTags(TTagFormat::Id3, AFileName)->CopyValuesTo(*this);
+            const std::unique_ptr<TAudioBaseInfo> Tags = ReadTags(TTagFormat::Id3, AFileName);
+            if (!Tags->HasTagInfo()) {
+                // Without a tag the library's values come first, as for other audio files; the frames
+                // give only a bit rate or play time it knows none of (a variable bit rate without a VBR
+                // header).
+                TAudioMediaInfo Library;
+                Library.LoadFromFile(AQuery, AFileName);
+                Library.CopyValuesTo(*this);
+                Tags->CopyUnknownBitrateAndDurationTo(*this);
+                return;
+            }
+            Tags->CopyValuesTo(*this);
         } else {
             TAudioMediaInfo Library;
             Library.LoadFromFile(AQuery, AFileName);
@@ -80,8 +91,11 @@ std::unique_ptr<TAudioBaseInfo> TAudioInfo::ReadTags(TTagFormat AFormat, const Q
     case TTagFormat::Id3:
         break;
     }
+    // An MP3 file is read for its frames also without a tag; a FLAC file without metadata of its own
+    // only behind an ID3 tag.
     auto Reader = std::make_unique<TId3Info>();
-    Reader->LoadFromFile(AFileName);
+    Reader->LoadFromFile(AFileName, HasExtension(AFileName, ".mp3") ? TId3Info::TFrameData::Always
+                                                                    : TId3Info::TFrameData::WithATagOnly);
     return Reader;
 }
 

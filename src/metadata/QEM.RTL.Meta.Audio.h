@@ -18,7 +18,8 @@ public:
     // ADLLHandle: the process-wide media-information handle (TMetaInfo::VideoDLLHandle), null when none.
     // ".flac" files are read as FLAC, or for their ID3 tags when they hold no FLAC metadata, ".wma" for
     // their attributes, ".mp3" for their ID3 tags; the library then fills the gaps and gives the bit
-    // rate. Any other audio file is read by the library alone.
+    // rate. An ".mp3" file without a tag takes the library's values, its frames giving only a bit rate
+    // or play time the library knows none of. Any other audio file is read by the library alone.
     void LoadFromFile(void *ADLLHandle, const QString &AFileName);
     // The same with any answerer of the library's questions in place of the handle (null: none).
     void LoadFromFile(MediaInfoDll::IMediaInfoQuery *AQuery, const QString &AFileName);

@@ -11,6 +11,18 @@ bool IsBlank(const QString &AText)
     return true;
 }
 
+// Whether a number text says there is none: blank, or a whole number of 0.
+bool IsZeroOrBlank(const QString &AText)
+{
+    const QString Text = AText.trimmed();
+    if (Text.isEmpty())
+        return true;
+    for (QChar C : Text)
+        if (C != u'0')
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString TAudioBaseInfo::Track() const
@@ -32,10 +44,20 @@ void TAudioBaseInfo::CopyMissingValuesTo(TAudioBaseInfo &AInfo) const
         if (P != aipBitrate && IsBlank(AInfo.Value(P)))
             AInfo.Value(P) = GetValue(P);
     }
+    // The library's bit rate wins, but its 0 (or nothing) means it does not know one: that never
+    // replaces a bit rate the tag reader found.
     const QString &Bitrate = Value(aipBitrate);
-    if (!Bitrate.isEmpty() && Bitrate != AInfo.Value(aipBitrate))
+    if (!Bitrate.isEmpty() && Bitrate != AInfo.Value(aipBitrate) &&
+        (!IsZeroOrBlank(Bitrate) || IsZeroOrBlank(AInfo.Value(aipBitrate))))
         AInfo.Value(aipBitrate) = Bitrate;
     AInfo.FHasTagInfo = AInfo.FHasTagInfo || FHasTagInfo;
+}
+
+void TAudioBaseInfo::CopyUnknownBitrateAndDurationTo(TAudioBaseInfo &AInfo) const
+{
+    for (TAudioInfoPart Part : {aipBitrate, aipDuration})
+        if (IsZeroOrBlank(AInfo.Value(Part)) && !Value(Part).isEmpty())
+            AInfo.Value(Part) = Value(Part);
 }
 
 QString TAudioBaseInfo::GetValue(TAudioInfoPart APart) const

@@ -32,6 +32,8 @@ public:
     // Fills the values AInfo lacks (empty after trimming) from this object; this object's bit rate
     // wins whenever it has one; HasTagInfo is set when either side has it.
     void CopyMissingValuesTo(TAudioBaseInfo &AInfo) const;
+    // Gives AInfo this object's bit rate and duration where AInfo knows none (blank or 0).
+    void CopyUnknownBitrateAndDurationTo(TAudioBaseInfo &AInfo) const;
     // The value a part names (the track in the accessor's form).
     QString GetValue(TAudioInfoPart APart) const override;
 

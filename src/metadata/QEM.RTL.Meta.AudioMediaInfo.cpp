@@ -36,12 +36,12 @@ QString AskClean(IMediaInfoQuery &AQuery, std::initializer_list<const char *> AP
 }
 
 // A recording date gives its year: a text of four characters is the year itself, a full date and time
-// in UTC gives its year, anything else (a bare date among them) none.
+// in UTC gives its year, anything else (a bare date and a zero date among them) none.
 QString YearOfRecording(const QString &AText)
 {
     if (AText.size() == 4)
         return AText;
-    const TDateTime Recorded = StrToDateTimeByPatternStart(AText, QStringLiteral("UTC yyyy-mm-dd hh-nn-ss"));
+    const TDateTime Recorded = LibraryDate(AText);
     return Recorded == NoDateTime ? QString() : FormatDateTime(QStringLiteral("yyyy"), Recorded);
 }
 

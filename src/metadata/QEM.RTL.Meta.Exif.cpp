@@ -160,8 +160,7 @@ void TExifInfo::SetValues(const TExifValues &AValues)
         Value(epFocalLength) = GeneralText(AValues.FocalLength) + QStringLiteral(" mm");
     if (AValues.FocalLength35mm > 0)
         Value(epFocalLength35mm) = QString::number(AValues.FocalLength35mm) + QStringLiteral(" mm");
-    if (AValues.MaxApertureValue > 0)
-        Value(epMaxApertureValue) = GeneralText(AValues.MaxApertureValue);
+    Value(epMaxApertureValue) = ExifApexApertureText(AValues.MaxApertureValue);
     if (AValues.SubjectDistance > 0)
         Value(epSubjectDistance) = GeneralText(AValues.SubjectDistance) + QStringLiteral(" m");
     if (AValues.MeteringMode >= 0)
@@ -242,6 +241,18 @@ QString ExifApertureText(double AFNumber)
     if (std::trunc(AFNumber) == AFNumber)
         return QStringLiteral("F/") + FormatGeneral(AFNumber, u'.');
     return QStringLiteral("F/") + FormatDecimal(AFNumber, 1, u'.');
+}
+
+QString ExifApexApertureText(double AApex)
+{
+    if (!(AApex > 0))
+        return QString();
+    const double FNumber = std::exp2(AApex / 2);
+    if (!std::isfinite(FNumber))
+        return QString();
+    // Rounded on its decimal expansion, as numbers with decimals are everywhere, then written as any other.
+    const double Rounded = FormatDecimal(FNumber, 1, u'.').toDouble();
+    return GeneralText(Rounded);
 }
 
 QString ExifExposureTimeText(double ASeconds)

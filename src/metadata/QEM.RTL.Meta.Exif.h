@@ -146,6 +146,10 @@ QString ExifMeteringModeText(int ACode);
 // "F/" and the f-number: whole numbers in the general number form (F/8), others with one decimal
 // (F/2.8, F/11.3), always with a decimal point; empty without an f-number (0 or less).
 QString ExifApertureText(double AFNumber);
+// The f-number of a stored aperture in APEX units (the square root of 2 to that power), rounded to one
+// decimal and written in the general number form with the user's decimal separator ("2,8", "1,4",
+// "4"); empty for a stored value of 0 or less.
+QString ExifApexApertureText(double AApex);
 // An exposure time below one second as "1/n s" (n rounded, halves to even), others in the general
 // number form with the user's decimal separator and " s"; empty without an exposure time (0 or less).
 QString ExifExposureTimeText(double ASeconds);

@@ -46,7 +46,7 @@ bool TId3V2Info::LoadFromFile(const QString &AFileName)
     return true;
 }
 
-void TId3Info::LoadFromFile(const QString &AFileName)
+void TId3Info::LoadFromFile(const QString &AFileName, TFrameData AFrameData)
 {
     Reset();
     if (!IsNativeFile(AFileName))
@@ -56,7 +56,8 @@ void TId3Info::LoadFromFile(const QString &AFileName)
         TId3V2Info V2;
         const bool HasV1 = V1.LoadFromFile(AFileName);
         const bool HasV2 = V2.LoadFromFile(AFileName);
-        if (!HasV1 && !HasV2)
+        const bool HasTag = HasV1 || HasV2;
+        if (!HasTag && AFrameData == TFrameData::WithATagOnly)
             return;
         if (HasV1 && HasV2) {
             // Each text from the ID3v2 tag unless it is blank there.
@@ -70,11 +71,14 @@ void TId3Info::LoadFromFile(const QString &AFileName)
             for (TAudioInfoPart Part : {aipAlbumArtist, aipComposer, aipDiscNumber})
                 Value(Part) = TrimBlanks(V2.GetValue(Part));
             FHasTagInfo = true;
-        } else {
+        } else if (HasTag) {
             (HasV2 ? static_cast<const TAudioBaseInfo &>(V2) : V1).CopyValuesTo(*this);
         }
+        // Without a tag only frames that had to be counted give values: the media library times other
+        // files without a tag, but knows neither play time nor bit rate of a variable bit rate without a
+        // VBR header.
         TMpegInfo Mpeg;
-        if (Mpeg.LoadFromFile(AFileName) == MP3ERR_None) {
+        if (Mpeg.LoadFromFile(AFileName) == MP3ERR_None && (HasTag || Mpeg.FframesCounted)) {
             Value(aipBitrate) = QString::number(Mpeg.Fbitrate);
             Value(aipDuration) = QString::number(Mpeg.Fdauer);
         }

@@ -23,8 +23,13 @@ public:
 
 class TId3Info : public TAudioBaseInfo {
 public:
+    // Whether a file without a tag is still read for its MPEG frames: an MP3 file is; a file of another
+    // format, which may carry an ID3 tag in front of its own data, is not.
+    enum class TFrameData { Always, WithATagOnly };
+
     // Fills the audio values; HasTagInfo tells whether the file held an ID3 tag. With both tags each
-    // text comes from the ID3v2 tag unless it is blank there. Bit rate and play time come from the
-    // MPEG frames, only for a file with a tag.
-    void LoadFromFile(const QString &AFileName);
+    // text comes from the ID3v2 tag unless it is blank there. Bit rate and play time come from the MPEG
+    // frames: for a file with a tag, and for one without whose frames had to be counted (a variable bit
+    // rate without a Xing or VBRI header); any other file without a tag gets neither.
+    void LoadFromFile(const QString &AFileName, TFrameData AFrameData = TFrameData::Always);
 };

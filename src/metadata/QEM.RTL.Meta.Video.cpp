@@ -38,9 +38,6 @@ TMetaReaderUnit GUnit(CTexts);
 
 constexpr const char *CNotAvailable = "k.A.";
 
-// The library's dates arrive as "UTC 2010-05-01 12-34-56" once their colons are made safe.
-const QString CEncodedDatePattern = QStringLiteral("UTC yyyy-mm-dd hh-nn-ss");
-
 // One answer of the library, made safe for file names like every value of this reader.
 QString AskSafe(IMediaInfoQuery &AQuery, TStreamKind AStreamKind, const char *AParameter)
 {
@@ -138,8 +135,11 @@ void TVideoInfo::LoadFromFile(IMediaInfoQuery *AQuery, const QString &AFileName)
 
 void TVideoInfo::ReadValues(IMediaInfoQuery &AQuery)
 {
-    const TDateTime Encoded = StrToDateTimeByPatternStart(
-        AskSafe(AQuery, miStreamGeneral, "Encoded_Date", "Tagged_Date"), CEncodedDatePattern);
+    // A zero date stands where the muxer knew none: it is no date, as an empty one is.
+    QString EncodedText = AskSafe(AQuery, miStreamGeneral, "Encoded_Date");
+    if (EncodedText.isEmpty() || IsZeroLibraryDate(EncodedText))
+        EncodedText = AskSafe(AQuery, miStreamGeneral, "Tagged_Date");
+    const TDateTime Encoded = LibraryDate(EncodedText);
     if (Encoded != NoDateTime) {
         FEncodedDate = FEncodedStartDate = UtcToLocalDateTime(Encoded);
         Value(vidEncodedTime) = Value(vidEncodedStartTime) = FormatDateTime(QStringLiteral("c"), FEncodedDate);

@@ -743,6 +743,31 @@ QString HeaderLineText(const QString &ALine)
     return Decoder.hasError() ? ALine : Text;
 }
 
+// Where an encoded word lies in a text: "=?" at Open, the "?" after its charset at Question, its
+// closing "?=" at Close, and End after it.
+struct TEncodedWord {
+    qsizetype Open = 0, Question = 0, Close = 0, End = 0;
+    QChar Letter;
+    QStringView Charset(const QString &AText) const { return QStringView(AText).mid(Open + 2, Question - Open - 2); }
+};
+
+// The first encoded word from AFrom on; false when there is none, or when the first "=?" starts none.
+bool FindEncodedWord(const QString &AText, qsizetype AFrom, TEncodedWord &AWord)
+{
+    AWord.Open = AText.indexOf(QLatin1String("=?"), AFrom);
+    if (AWord.Open < 0)
+        return false;
+    AWord.Question = AText.indexOf(u'?', AWord.Open + 2);
+    if (AWord.Question < 0 || AWord.Question + 3 > AText.size())
+        return false;
+    AWord.Close = AText.indexOf(QLatin1String("?="), AWord.Question + 3);
+    if (AWord.Close < 0)
+        return false;
+    AWord.End = AWord.Close + 2;
+    AWord.Letter = AText.at(AWord.Question + 1).toUpper();
+    return true;
+}
+
 } // namespace
 
 QString TSMEMLFile::DecodeEncodedWords(const QString &AText)
@@ -754,28 +779,34 @@ QString TSMEMLFile::DecodeEncodedWords(const QString &AText)
     QString Work = AText;
     QString Done;
     qsizetype From = 0;
-    for (;;) {
-        const qsizetype Open = Work.indexOf(QLatin1String("=?"), From);
-        if (Open < 0)
-            break;
-        const qsizetype Question = Work.indexOf(u'?', Open + 2);
-        if (Question < 0 || Question + 3 > Work.size())
-            break;
-        const qsizetype Close = Work.indexOf(QLatin1String("?="), Question + 3);
-        if (Close < 0)
-            break;
-        const QStringView Charset = QStringView(Work).mid(Open + 2, Question - Open - 2);
-        const QChar Letter = Work.at(Question + 1).toUpper();
-        const QStringView Text = QStringView(Work).mid(Question + 3, Close - Question - 3);
+    TEncodedWordDecoder Decoder;
+    qsizetype Following = -1; // where the word that follows the last one with only white space between begins
+    TEncodedWord Word;
+    while (FindEncodedWord(Work, From, Word)) {
+        const QStringView Text = QStringView(Work).mid(Word.Question + 3, Word.Close - Word.Question - 3);
         QByteArray Bytes;
-        if (Letter == u'B')
+        if (Word.Letter == u'B')
             Bytes = DecodeBase64(Text);
-        else if (Letter == u'Q')
+        else if (Word.Letter == u'Q')
             Bytes = DecodeQuotedPrintable(Text, true);
-        const QString Decoded = DecodeBytes(Bytes, Charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0);
-        const qsizetype End = Close + 2;
-        Done.append(QStringView(Work).mid(From, Open - From));
-        qsizetype Start = End - Decoded.size();
+        qsizetype Next = Word.End;
+        while (Next < Work.size() && (Work.at(Next) == u' ' || Work.at(Next) == u'\t'))
+            ++Next;
+        TEncodedWord NextWord;
+        const bool Follows = QStringView(Work).mid(Next).startsWith(QLatin1String("=?")) &&
+                             FindEncodedWord(Work, Next, NextWord) && NextWord.Open == Next;
+        const QString Decoded = Decoder.Decode(Word.Charset(Work), Bytes, Word.Open == Following,
+                                               Follows ? NextWord.Charset(Work) : QStringView());
+        Following = Follows ? Next : -1;
+        Done.append(QStringView(Work).mid(From, Word.Open - From));
+        if (Decoded.size() > Word.End - Word.Open) {
+            // Longer than its word (a charset that gives more characters than bytes): taken as it is,
+            // not searched again.
+            Done.append(Decoded);
+            From = Word.End;
+            continue;
+        }
+        qsizetype Start = Word.End - Decoded.size();
         for (qsizetype I = 0; I < Decoded.size(); ++I)
             Work[Start + I] = Decoded.at(I);
         if (Done.endsWith(u'=') && Start < Work.size() && Work.at(Start) == u'?') {

@@ -162,9 +162,14 @@ void TFifo::ReadValues(TFileType AListedType, const TFolderContent *AContent)
     if (ExtendedPath.isEmpty() || ExtendedPath.contains(QChar(0)))
         throw EFifoPathError(Translated(TextInvalidPath));
     const QByteArray Name = TextToNativeName(ExtendedPath);
+    // A folder's path ends with its delimiter, and a trailing "/" makes the system follow a link: the
+    // entry itself is asked for without it.
+    QByteArray OwnName = Name;
+    while (OwnName.size() > 1 && OwnName.endsWith('/'))
+        OwnName.chop(1);
 
     struct statx Own {};
-    const bool HasOwn = statx(AT_FDCWD, Name.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+    const bool HasOwn = statx(AT_FDCWD, OwnName.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
                               STATX_TYPE | STATX_MODE, &Own) == 0;
     if (!HasOwn && errno == ENAMETOOLONG)
         throw EFifoPathError(Translated(TextPathTooLong));

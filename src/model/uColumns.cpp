@@ -130,7 +130,8 @@ TColumnInfo::TColumnInfo(const QString &ACatName, int32_t AWidth, TFileProperty 
 TColumnInfo::TColumnInfo(TFileProperty AKind) : TColumnInfo()
 {
     FKind = AKind;
-    FWidth = GetDefaultWidth(AKind);
+    // The default widths are millimetres: a column added under another unit prints as wide.
+    FWidth = int32_t(std::nearbyint(ConvertLength(typMillimeter, CurrentTypeUnit(), GetDefaultWidth(AKind))));
     FAlignment = GetDefaultHAlign(AKind);
 }
 
@@ -337,12 +338,15 @@ TFileProperty TColumnInfoList::GetFolderInfoPathKind() const
 
 void TColumnInfoList::UpdateMetricValues(TTypeUnit APrevTypeUnit, TTypeUnit ACurrTypeUnit) const
 {
-    if (!Profile)
-        return;
-    TColumnInfoList &Columns = Profile->Columns();
-    for (int I = 0; I < Columns.Count(); ++I) {
-        TColumnInfo *Info = Columns.Items(I);
-        const double Rounded = std::nearbyint(ConvertLength(APrevTypeUnit, ACurrTypeUnit, Info->Width()));
+    if (Profile)
+        Profile->Columns().ConvertWidths(APrevTypeUnit, ACurrTypeUnit);
+}
+
+void TColumnInfoList::ConvertWidths(TTypeUnit AFromUnit, TTypeUnit AToUnit)
+{
+    for (int I = 0; I < Count(); ++I) {
+        TColumnInfo *Info = Items(I);
+        const double Rounded = std::nearbyint(ConvertLength(AFromUnit, AToUnit, Info->Width()));
         Info->SetWidth(int32_t(std::clamp(Rounded, double(INT32_MIN), double(INT32_MAX))));
     }
 }

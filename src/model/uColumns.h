@@ -144,6 +144,8 @@ public:
     // Converts the widths of the current profile's columns (whatever list it is called on) to
     // another length unit, rounded half to even.
     void UpdateMetricValues(TTypeUnit APrevTypeUnit, TTypeUnit ACurrTypeUnit) const;
+    // The same for this list's own columns.
+    void ConvertWidths(TTypeUnit AFromUnit, TTypeUnit AToUnit);
 
     // Whether the current profile's columns fit between its margins. Sends msgColumnsFit, or
     // msgColumnsTooWide with the excess in whole millimetres (qint64).

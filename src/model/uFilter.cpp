@@ -13,6 +13,7 @@
 #include "uUser.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -190,32 +191,77 @@ void TFilter::ReportExpressionLimits()
 {
     bool Listed = false;
     const bool CommandMode = ParamManager && ParamManager->ParamType() == ptCmdMode;
+    const auto Say = [&](const TExceptionInfo &AInfo) {
+        if (CommandMode) {
+            std::fprintf(stderr, "%s: %s\n", qUtf8Printable(AInfo.Name()), qUtf8Printable(AInfo.ExceptionMsg()));
+            std::fflush(stderr);
+        } else if (IOReader) {
+            IOReader->Add(AInfo);
+            Listed = true;
+        }
+    };
     // What the run before said is not said again while its count stays; a criterion that gave up on nothing
     // in between is said again.
     QHash<QString, int> Said;
+    // An expression that does not compile is said once while the runs keep testing it.
+    QSet<QString> Invalid;
+    std::vector<TPendingExpression> Pending;
     for (const TDisplayFilter *Rules : {FFolderFilter.get(), FFileFilter.get()}) {
         const TFilterItemList &Items = Rules->Items();
         for (int I = 0; I < Items.Count(); ++I) {
             const TFilterItem &Item = *Items.Items(I);
+            const QString Key = (Rules == FFolderFilter.get() ? QLatin1Char('D') : QLatin1Char('F')) + Item.Text();
+            if (Item.TakeInvalidHits() > 0 && !Invalid.contains(Key)) {
+                Invalid.insert(Key);
+                if (!FSaidInvalid.contains(Key))
+                    Pending.push_back({Key, Item.Text(), Item.RegexError()});
+            }
             const int Hits = Item.TakeLimitHits();
             if (Hits == 0)
                 continue;
-            const QString Key = (Rules == FFolderFilter.get() ? QLatin1Char('D') : QLatin1Char('F')) + Item.Text();
             Said.insert(Key, Hits);
-            if (FSaidLimitHits.value(Key) == Hits)
-                continue;
-            const TExceptionInfo Info = TIOReader::TooComplexExpression(Item.Text(), Hits);
-            if (CommandMode) {
-                std::fprintf(stderr, "%s: %s\n", qUtf8Printable(Info.Name()), qUtf8Printable(Info.ExceptionMsg()));
-                std::fflush(stderr);
-            } else if (IOReader) {
-                IOReader->Add(Info);
-                Listed = true;
-            }
+            if (FSaidLimitHits.value(Key) != Hits)
+                Say(TIOReader::TooComplexExpression(Item.Text(), Hits));
         }
     }
     FSaidLimitHits = Said;
+    FSaidInvalid.intersect(Invalid);
+    if (CommandMode) {
+        for (const TPendingExpression &Expression : Pending) {
+            Say(TIOReader::InvalidExpression(Expression.Text, Expression.Reason));
+            FSaidInvalid.insert(Expression.Key);
+        }
+    } else {
+        // In the window the criteria change with every key typed, and an expression is invalid on its way to
+        // a valid one ("(" before "(a)"): one is said only when the text has stayed so for a while.
+        FPendingInvalid = std::move(Pending);
+        if (FPendingInvalid.empty()) {
+            if (FSayTimer)
+                FSayTimer->stop();
+        } else {
+            if (!FSayTimer) {
+                FSayTimer = std::make_unique<QTimer>();
+                FSayTimer->setSingleShot(true);
+                FSayTimer->setInterval(CSayInvalidDelayMs);
+                QObject::connect(FSayTimer.get(), &QTimer::timeout, [this] { SayInvalidExpressions(); });
+            }
+            FSayTimer->start();
+        }
+    }
     if (Listed && Messenger)
+        Messenger->InformReceiversUsingPost(msgReadErrorsAdded);
+}
+
+void TFilter::SayInvalidExpressions()
+{
+    if (FPendingInvalid.empty() || !IOReader)
+        return;
+    for (const TPendingExpression &Expression : FPendingInvalid) {
+        IOReader->Add(TIOReader::InvalidExpression(Expression.Text, Expression.Reason));
+        FSaidInvalid.insert(Expression.Key);
+    }
+    FPendingInvalid.clear();
+    if (Messenger)
         Messenger->InformReceiversUsingPost(msgReadErrorsAdded);
 }
 
@@ -227,8 +273,10 @@ void TFilter::Update()
     Exclusions.Reset();
     // Only what this run's tests gave up on is said after it.
     for (const TDisplayFilter *Rules : {FFolderFilter.get(), FFileFilter.get()})
-        for (int I = 0; I < Rules->Items().Count(); ++I)
+        for (int I = 0; I < Rules->Items().Count(); ++I) {
             Rules->Items().Items(I)->TakeLimitHits();
+            Rules->Items().Items(I)->TakeInvalidHits();
+        }
     int32_t Excluded = 0;
 
     std::vector<TFMInfo *> Folders;

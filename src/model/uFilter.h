@@ -10,12 +10,14 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class QTimer;
 class TFifo;
 class TFMInfo;
 
@@ -118,6 +120,9 @@ private:
 // serves UpdateFilter and reloads the exclusions on msgOptionsChanged.
 class TFilter final : public IReadStateInfo, public IReceiveMessages {
 public:
+    // How long the criteria must stay unchanged before the window lists an invalid expression.
+    static constexpr int CSayInvalidDelayMs = 2000;
+
     TFilter();
     ~TFilter();
     TFilter(const TFilter &) = delete;
@@ -151,7 +156,9 @@ public:
     // One filter run over the scanned tree; then msgFilterApplied is sent. A criterion whose regular
     // expression gave up on entries (they count as not matching) is said once: on the read-error list
     // (msgReadErrorsAdded is posted), in command mode on standard error; the next run says it again
-    // only when its count has changed.
+    // only when its count has changed. An expression that does not compile (it matches no entry) is
+    // said the same way with PCRE2's reason, once while the runs keep testing it; in the window only
+    // when no run has changed the criteria for CSayInvalidDelayMs, since one is often invalid half-typed.
     void Update();
     // The count the status bar shows after "Filter": what the last run removed, each entry once: the
     // result's ContentInfo count plus the exclusions' FilteredOutCount. An excluded folder counts 1
@@ -162,6 +169,8 @@ public:
 private:
     bool RulesAccept(IAmFilterable &AFilterable, const TFifo &AFifo) const;
     void ReportExpressionLimits();
+    // Lists the invalid expressions of the last run that were not said yet.
+    void SayInvalidExpressions();
 
     bool FAttached = false;
     std::unique_ptr<TDisplayFilter> FFileFilter;
@@ -170,4 +179,14 @@ private:
     std::unique_ptr<TFilterInfo> FFilterInfo;
     // The counts of the last run per expression ("D" or "F" for the folder or file rules, then the expression).
     QHash<QString, int> FSaidLimitHits;
+    // An invalid expression of the last run, not said yet: its key (as above), the expression and PCRE2's reason.
+    struct TPendingExpression {
+        QString Key;
+        QString Text;
+        QString Reason;
+    };
+    std::vector<TPendingExpression> FPendingInvalid;
+    // The invalid expressions said, by key, while the runs keep testing them.
+    QSet<QString> FSaidInvalid;
+    std::unique_ptr<QTimer> FSayTimer;
 };

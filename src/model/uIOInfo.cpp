@@ -26,6 +26,7 @@ const char *const CReasons[] = {
 };
 
 const char *const CTooComplex = "Der reguläre Ausdruck war für %s1 Einträge zu komplex; sie gelten als nicht passend.";
+const char *const CInvalidExpression = "Der reguläre Ausdruck ist ungültig (%s1); er passt auf keinen Eintrag.";
 
 // The errors that only mean "not there": the test completed. A chain of links that loops leads nowhere,
 // like a link whose target is gone.
@@ -184,6 +185,11 @@ TExceptionInfo TIOReader::TooComplexExpression(const QString &AExpression, int A
     return TExceptionInfo(AExpression, QString::fromUtf8(CTooComplex), QString::number(ACount));
 }
 
+TExceptionInfo TIOReader::InvalidExpression(const QString &AExpression, const QString &AReason)
+{
+    return TExceptionInfo(AExpression, QString::fromUtf8(CInvalidExpression), AReason);
+}
+
 void TIOReader::AddReason(const QString &AName, const QString &AReason)
 {
     // Shown as a name: the bytes of a name that are not UTF-8 as \xNN.
@@ -216,8 +222,10 @@ void CreateIOReader()
         for (TIOErrorKind Kind : {ioePathTooLong, ioeFormatNotSupported, ioeInvalidChars, ioePathNotFound,
                                   ioeFileNotFound, ioeUnknown, ioeAccessDenied, ioeOutOfMemory})
             LanguageManager->Add(TIOReader::ReasonText(Kind));
-    if (LanguageManager)
+    if (LanguageManager) {
         LanguageManager->Add(QString::fromUtf8(CTooComplex));
+        LanguageManager->Add(QString::fromUtf8(CInvalidExpression));
+    }
     if (!IOReader)
         IOReader = new TIOReader;
 }

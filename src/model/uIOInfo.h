@@ -68,11 +68,14 @@ public:
     void AddVanished(const QString &AName, bool AFolder);
     // Records a path whose reading raised AError, with the error's own text as the reason.
     void AddException(const QString &AName, std::exception_ptr AError);
-    // Records an entry made elsewhere (TooComplexExpression).
+    // Records an entry made elsewhere (TooComplexExpression, InvalidExpression).
     void Add(const TExceptionInfo &AInfo);
     // The entry for a filter criterion whose regular expression gave up on ACount entries (they counted as
     // not matching): the expression, and the reason with the count.
     static TExceptionInfo TooComplexExpression(const QString &AExpression, int ACount);
+    // The entry for a filter criterion whose regular expression does not compile (it matches nothing): the
+    // expression, and the reason with PCRE2's own words for the fault.
+    static TExceptionInfo InvalidExpression(const QString &AExpression, const QString &AReason);
 
     // The recorded paths in recording order. The scan thread appends while it runs; read them after.
     int Count() const;

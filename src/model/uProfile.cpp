@@ -79,6 +79,14 @@ void TProfile::Assign(const TProfile &ASource)
     AssignPublishedProperties(*this, ASource);
 }
 
+void TProfile::ConvertLengths(TTypeUnit AFromUnit, TTypeUnit AToUnit)
+{
+    if (AFromUnit == AToUnit)
+        return;
+    FColumns->ConvertWidths(AFromUnit, AToUnit);
+    FPage->UpdateValues(AFromUnit, AToUnit);
+}
+
 TFileKind TProfile::FileKind() const
 {
     std::lock_guard Guard(FLock);

@@ -30,7 +30,7 @@ class TProfile {
 public:
     // The defaults: reset sort settings, a new filter, the nine page elements, default value formats,
     // A4 portrait with margins 10, PDF, and the columns name (110), extension (20), creation date (40)
-    // and size (20).
+    // and size (20). The lengths are millimetres, whatever the options' unit.
     TProfile();
     ~TProfile();
     TProfile(const TProfile &) = delete;
@@ -38,6 +38,9 @@ public:
 
     // Copies every part of ASource into this profile's own parts (deep copies); ASource is unchanged.
     void Assign(const TProfile &ASource);
+    // Converts the lengths that follow the length unit (column widths, margins, a custom paper's size) from one
+    // unit to another, each rounded half to even.
+    void ConvertLengths(TTypeUnit AFromUnit, TTypeUnit AToUnit);
 
     TSortSettings &Sort() { return *FSortSettings; }
     const TSortSettings &Sort() const { return *FSortSettings; }

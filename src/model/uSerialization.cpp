@@ -4,14 +4,18 @@
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.MessageDialog.h"
 #include "QEM.RTL.PublishedProperties.h"
+#include "QEM.RTL.TextEncoding.h"
 #include "QEM.RTL.Translation.h"
 #include "uMessages.h"
 #include "uProfile.h"
+#include "uUser.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -31,6 +35,8 @@ const char *const CUnknownExportType = "Unbekannter Exporttyp: %s1";
 const char *const CTooManyColumns = "Das Profil hat mehr als %s1 Spalten.";
 const char *const CTooManyRules = "Ein Filter des Profils hat mehr als %s1 Regeln.";
 const char *const CTextTooLong = "Ein Text des Profils ist länger als %s1 Byte.";
+const char *const CDocumentType =
+    "Die Profildatei enthält eine Dokumenttypdeklaration (DOCTYPE), die nicht gelesen wird.";
 
 // A reason text and its parameter, translated when the load has failed.
 class ELoadError : public std::runtime_error {
@@ -91,21 +97,30 @@ void WriteProps(TXmlNode ANode, const TPublishedObject &AObject, std::initialize
         ANode.WriteChild(QLatin1String(Name), AObject.GetText(QLatin1String(Name)));
 }
 
-// An integer in decimal, brought into ARange; a number too large for any integer type still goes to the
-// nearest bound. False for a text that is not a number.
-bool ParseInRange(const QString &AText, const TValueRange &ARange, int32_t &AValue)
+// An integer in decimal; a number too large for any integer type becomes the nearest end of the 64-bit range.
+// False for a text that is not a number.
+bool ParseWhole(const QString &AText, qint64 &AValue)
 {
     const QString Text = AText.trimmed();
     bool Ok = false;
-    const qlonglong Value = Text.toLongLong(&Ok);
-    if (Ok) {
-        AValue = ARange.Clamp(Value);
+    AValue = Text.toLongLong(&Ok);
+    if (Ok)
         return true;
-    }
     static const QRegularExpression Digits(QStringLiteral("^[+-]?[0-9]+$"));
     if (!Digits.match(Text).hasMatch())
         return false;
-    AValue = Text.startsWith(QLatin1Char('-')) ? ARange.Min : ARange.Max;
+    AValue =
+        Text.startsWith(QLatin1Char('-')) ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return true;
+}
+
+// An integer in decimal, brought into ARange. False for a text that is not a number.
+bool ParseInRange(const QString &AText, const TValueRange &ARange, int32_t &AValue)
+{
+    qint64 Value = 0;
+    if (!ParseWhole(AText, Value))
+        return false;
+    AValue = ARange.Clamp(Value);
     return true;
 }
 
@@ -116,12 +131,17 @@ void ReadInt(const TXmlNode &ANode, const char *AName, const TValueRange &ARange
         ParseInRange(Text, ARange, AValue);
 }
 
-template <class TGetter, class TSetter>
-void ReadIntProp(const TXmlNode &ANode, const char *AName, const TValueRange &ARange, TGetter AGet, TSetter ASet)
+// A length: the file's number is converted from the file's unit AFrom into ATo, rounded half to even, and
+// brought into ARange (a range in ATo); without a number AValue keeps its value, brought into the range.
+void ReadLength(const TXmlNode &ANode, const char *AName, TTypeUnit AFrom, TTypeUnit ATo, const TValueRange &ARange,
+                int32_t &AValue)
 {
-    int32_t Value = AGet();
-    ReadInt(ANode, AName, ARange, Value);
-    ASet(ARange.Clamp(Value));
+    QString Text;
+    qint64 Value = 0;
+    if (ReadText(ANode, QLatin1String(AName), Text) && ParseWhole(Text, Value))
+        AValue = ARange.ClampWhole(std::nearbyint(ConvertLength(AFrom, ATo, double(Value))));
+    else
+        AValue = ARange.Clamp(AValue);
 }
 
 // A published integer property, brought into its range.
@@ -268,11 +288,14 @@ TSerializer::~TSerializer() = default;
 bool TSerializer::Save(const QString &AFileName, QString *AError)
 {
     FSerProfile->Assign(*Profile);
+    FSerUnit = CurrentTypeUnit();
     TProfile &P = *FSerProfile;
 
     TXmlDocument Doc;
     TXmlNode Root = Doc.CreateRoot(QStringLiteral("Quillon-Profile"));
-    Root.AddChild(QStringLiteral("Info")).WriteChild(QStringLiteral("Version"), QString::number(CurrentVersion));
+    TXmlNode Info = Root.AddChild(QStringLiteral("Info"));
+    Info.WriteChild(QStringLiteral("Version"), QString::number(CurrentVersion));
+    Info.WriteChild(QStringLiteral("TypeUnit"), GetTypeUnitValueName(FSerUnit));
 
     TXmlNode Filter = Root.AddChild(QStringLiteral("Filter"));
     WriteProps(Filter, TPublishedObject(P.Filter().FileFilter()), {"LimitLevel", "Level"});
@@ -360,6 +383,7 @@ bool TSerializer::Load(const QString &AFileName)
     FLoadError.clear();
     if (QFileInfo(AFileName).isFile()) {
         try {
+            SetWorkingUnit(CurrentTypeUnit());
             ReadFile(AFileName);
             Loaded = true;
         } catch (const ELoadError &E) {
@@ -383,18 +407,42 @@ bool TSerializer::Load(const QString &AFileName)
     return Loaded;
 }
 
+void TSerializer::SetWorkingUnit(TTypeUnit AUnit)
+{
+    // Values a file lacks are taken from the working profile as they are: they must be in the unit the file's
+    // own values are converted into.
+    FSerProfile->ConvertLengths(FSerUnit, AUnit);
+    FSerUnit = AUnit;
+}
+
 void TSerializer::ReadFile(const QString &AFileName)
 {
     if (GetFileSize(AFileName) <= 0)
         throw ELoadError(CEmptyFile);
     TXmlDocument Doc;
-    Doc.LoadFromFile(AFileName);
+    // A profile edited by hand in an 8-bit editor, without saying so, keeps its umlauts.
+    TXmlLoadOptions Options;
+    Options.ReadUndeclaredBytes = DecodeUtf8Or1252;
+    Doc.LoadFromFile(AFileName, Options);
+    // Its entities would stand unexpanded in the texts, or stand for texts the profile does not show.
+    if (Doc.HadDocumentType())
+        throw ELoadError(CDocumentType);
     // Looked at once here, so that no text of any length reaches the report.
     if (Doc.LongestValue() > size_t(ProfileLimits::MaxTextBytes))
         throw ELoadError(CTextTooLong, QString::number(ProfileLimits::MaxTextBytes));
     const TXmlNode Root = Doc.Root();
 
     const TXmlNode Info = Child(Root, QStringLiteral("Info"));
+    // A file without a known unit (every file written before the unit was recorded, and every template) is
+    // in millimetres.
+    FFileUnit = typMillimeter;
+    QString UnitName;
+    if (ReadText(Info, QStringLiteral("TypeUnit"), UnitName)) {
+        bool Ok = false;
+        const TTypeUnit Unit = TypeUnitFromName(UnitName.trimmed(), &Ok);
+        if (Ok && Unit != typNone)
+            FFileUnit = Unit;
+    }
     if (Info.IsNull()) {
         FVersion = 0;
     } else {
@@ -494,11 +542,14 @@ void TSerializer::ReadColumns(const TXmlNode &ARoot)
         IndexedChildren(Columns, QStringLiteral("Item"), ProfileLimits::MaxColumns, CTooManyColumns);
     TColumnInfoList &List = FSerProfile->Columns();
     List.Clear();
+    const TValueRange WidthRange = ProfileLimits::ColumnWidth.In(FSerUnit);
     for (const auto &[Index, Node] : Nodes) {
         auto Column = std::make_unique<TColumnInfo>();
         const TPublishedObject Object(*Column);
         ReadProps(Node, Object, {"Kind"});
-        ReadProp(Node, Object, "Width", ProfileLimits::ColumnWidth);
+        int32_t Width = Column->Width();
+        ReadLength(Node, "Width", FFileUnit, FSerUnit, WidthRange, Width);
+        Column->SetWidth(Width);
         ReadProps(Node, Object, {"Alignment", "CustomCaption", "AutoWidth"});
         if (FVersion <= 3 && Column->Kind() == sokNumbering)
             Column->SetKind(sokFileNumbering);
@@ -543,25 +594,31 @@ void TSerializer::ReadPage(const TXmlNode &ARoot)
         ReadInt(Node, "PaperSize", {INT32_MIN, INT32_MAX}, PaperSize);
         Page.SetPaperSize(PaperSize);
     }
-    using ProfileLimits::Margin;
+    // A custom paper's size follows the length unit; a printer paper's is the code's size in report units.
     using ProfileLimits::PaperLength;
-    ReadIntProp(
-        Node, "PaperWidth", PaperLength, [&] { return Page.PaperWidth(); }, [&](int32_t V) { Page.SetPaperWidth(V); });
-    ReadIntProp(
-        Node, "PaperHeight", PaperLength, [&] { return Page.PaperHeight(); },
-        [&](int32_t V) { Page.SetPaperHeight(V); });
+    const bool Custom = Page.PaperSize() == PaperSizeCustom;
+    const TTypeUnit PaperFrom = Custom ? FFileUnit : FSerUnit;
+    const TValueRange PaperRange = Custom ? PaperLength.In(FSerUnit) : PaperLength.InReportUnits();
+    int32_t Width = Page.PaperWidth();
+    int32_t Height = Page.PaperHeight();
+    ReadLength(Node, "PaperWidth", PaperFrom, FSerUnit, PaperRange, Width);
+    ReadLength(Node, "PaperHeight", PaperFrom, FSerUnit, PaperRange, Height);
+    Page.SetPaperWidth(Width);
+    Page.SetPaperHeight(Height);
     const TXmlNode Margins = Child(Node, QStringLiteral("Margins"));
     if (Margins.IsNull())
         return;
+    const TValueRange MarginRange = ProfileLimits::Margin.In(FSerUnit);
     TPageMargins &M = Page.Margins();
-    ReadIntProp(
-        Margins, "Left", Margin, [&] { return M.Left(); }, [&](int32_t V) { M.SetLeft(V); });
-    ReadIntProp(
-        Margins, "Right", Margin, [&] { return M.Right(); }, [&](int32_t V) { M.SetRight(V); });
-    ReadIntProp(
-        Margins, "Top", Margin, [&] { return M.Top(); }, [&](int32_t V) { M.SetTop(V); });
-    ReadIntProp(
-        Margins, "Bottom", Margin, [&] { return M.Bottom(); }, [&](int32_t V) { M.SetBottom(V); });
+    int32_t Left = M.Left(), Right = M.Right(), Top = M.Top(), Bottom = M.Bottom();
+    ReadLength(Margins, "Left", FFileUnit, FSerUnit, MarginRange, Left);
+    ReadLength(Margins, "Right", FFileUnit, FSerUnit, MarginRange, Right);
+    ReadLength(Margins, "Top", FFileUnit, FSerUnit, MarginRange, Top);
+    ReadLength(Margins, "Bottom", FFileUnit, FSerUnit, MarginRange, Bottom);
+    M.SetLeft(Left);
+    M.SetRight(Right);
+    M.SetTop(Top);
+    M.SetBottom(Bottom);
 }
 
 void TSerializer::ReadExportAndSpaces(const TXmlNode &ARoot)
@@ -603,7 +660,7 @@ void TSerializer::ReadFileKind(const TXmlNode &ARoot)
 void CreateSerializer()
 {
     for (const char *Text : {CLoadFailedText, CNotXml, CEmptyFile, CVersionNoNumber, CNoSort, CNoExportType,
-                             CUnknownExportType, CTooManyColumns, CTooManyRules, CTextTooLong})
+                             CUnknownExportType, CTooManyColumns, CTooManyRules, CTextTooLong, CDocumentType})
         LanguageManager->Add(QString::fromUtf8(Text));
     Serializer = new TSerializer();
 }

@@ -4,7 +4,11 @@
 // declaration or indentation; files of versions 0 to 4 are read with their conversions. The serializer
 // keeps a private working profile that is never reset as a whole: a value a file lacks keeps the value of
 // the profile loaded or saved last in this run.
+// Lengths (column widths, margins, a custom paper's size) are written in the options' length unit, which the
+// file records as "Info"/"TypeUnit"; a file without that record is in millimetres. Reading converts them into
+// the options' unit, so a profile prints the same whatever unit it was saved or is loaded under.
 
+#include "QEM.RTL.Metrics.h"
 #include "XmlDocument.h"
 
 #include <QString>
@@ -51,6 +55,8 @@ public:
     const TProfile &SerProfile() const { return *FSerProfile; }
 
 private:
+    // Converts the working profile's lengths into AUnit, the unit the current profile's are in.
+    void SetWorkingUnit(TTypeUnit AUnit);
     // Fills the working profile from the file; throws on any failure.
     void ReadFile(const QString &AFileName);
     void ReadFilter(const TXmlNode &ARoot);
@@ -62,7 +68,11 @@ private:
     void ReadFileKind(const TXmlNode &ARoot);
 
     std::unique_ptr<TProfile> FSerProfile;
+    // The unit the working profile's lengths are in; its built-in defaults are millimetres.
+    TTypeUnit FSerUnit = typMillimeter;
     int32_t FVersion = 0;
+    // The unit the lengths of the file being read are written in.
+    TTypeUnit FFileUnit = typMillimeter;
     QString FLoadError;
 };
 

@@ -2,7 +2,10 @@
 
 #include "QEM.RTL.FastReport.Export.h"
 #include "QEM.RTL.FastReport.Types.h"
+#include "QEM.RTL.FileProperties.h"
+#include "QEM.RTL.FormatSettings.h"
 #include "QEM.RTL.MessageDialog.h"
+#include "QEM.RTL.Metrics.h"
 #include "QEM.RTL.Translation.h"
 #include "uExtensionImages.h"
 #include "uFilter.h"
@@ -37,6 +40,8 @@ const char *const NotExportedText = "Der Bericht wurde nicht exportiert.";
 const char *const FileNotCreatedText = "Die Datei %s1 konnte nicht erstellt werden: %s2";
 const char *const PrinterNotStartedText = "Der Drucker %s1 konnte den Druck nicht beginnen.";
 const char *const NoPrinterText = "Es ist kein Drucker verfügbar.";
+const char *const NoRoomText = "Zwischen den Seitenrändern bleibt kein Platz für eine Zeile (Papier: %s1; Ränder "
+                               "links, rechts, oben, unten: %s2).";
 
 QString Translated(const char *AText)
 {
@@ -55,6 +60,58 @@ QString TrWithParam(const char *AText, const QString &AParam1, const QString &AP
 }
 
 bool IsGridType(TExportType AType) { return AType == expCsv || AType == expTxt || AType == expHtml; }
+
+// The paper, orientation and margins of the report page for the current profile, in millimetres as the engine
+// takes them: margins and a custom paper from the profile (held in the options' length unit), fixed margins for
+// the outputs without page settings, the paper sized to the columns where the profile or the output asks for it.
+void SetUpReportPage(TfrxReportPage &APage)
+{
+    const TExportType Type = Profile->ExportType();
+    const TPageInfo &PageInfo = Profile->Page();
+    const TPageMillimetres InMillimetres = PageInfo.InMillimetres(CurrentTypeUnit());
+    double L = 0, T = 0, R = 0, B = 0;
+    if (HasExportTypeFeature(GetExportTypeFeatures(Type), efPageSettings)) {
+        L = InMillimetres.Left;
+        T = InMillimetres.Top;
+        R = InMillimetres.Right;
+        B = InMillimetres.Bottom;
+    } else if (Type == expCsv) {
+        L = T = R = B = CCsvMarginMM;
+    } else if (Type == expTxt) {
+        R = B = 1;
+    } else if (Type == expHtml) {
+        L = T = R = B = 5;
+    }
+
+    APage.SetDefaults();
+    APage.TitleBeforeHeader = false;
+    APage.SetOrientation(PageInfo.Orientation());
+    APage.PaperWidth = InMillimetres.PaperWidth;
+    APage.PaperHeight = InMillimetres.PaperHeight;
+    if (PageInfo.PaperSize() == PaperSizeFitToColumns || IsGridType(Type)) {
+        APage.SetPaperSize(DMPAPER_USER);
+        APage.EndlessWidth = false;
+        APage.EndlessHeight = IsGridType(Type);
+        APage.PaperWidth = FittedPaperWidth(Profile->Columns().GetColumnsWidthAsMMExt(), L + R);
+    } else {
+        APage.SetPaperSize(PageInfo.PaperSize());
+        APage.EndlessWidth = false;
+        APage.EndlessHeight = ReportHelper->IsEndlessPageHeight();
+    }
+    APage.LeftMargin = L;
+    APage.TopMargin = T;
+    APage.RightMargin = R;
+    APage.BottomMargin = B;
+}
+
+// A length in millimetres, in the options' unit to one decimal (none where it is whole), with the decimal separator
+// of the user's formats.
+QString LengthText(double AMillimetres)
+{
+    const double Value = std::round(ConvertLength(typMillimeter, CurrentTypeUnit(), AMillimetres) * 10) / 10;
+    QString Text = QString::number(Value, 'f', Value == std::trunc(Value) ? 0 : 1);
+    return Text.replace(QLatin1Char('.'), FormatSettings().DecimalSeparator);
+}
 
 TfrxMemoView *NewMemo(TfrxComponent *ABand)
 {
@@ -83,6 +140,21 @@ QString PrinterFailure(const QPrinter &APrinter)
 }
 
 QColor ToQColor(int32_t AColor) { return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF); }
+
+// The columns whose values the program writes itself in the user's locale: dates, sizes, counts and other
+// numbers, and the numbering.
+bool IsFormattedValue(TFileProperty AKind)
+{
+    switch (GetPropertyValueKind(AKind)) {
+    case pvkDateTime:
+    case pvkSize:
+    case pvkInteger:
+        return true;
+    default:
+        break;
+    }
+    return AKind == sokNumbering || AKind == sokFileNumbering || AKind == sokFolderNumbering;
+}
 
 // The column cells of a folder row or a file row, laid into ABand, and the values they show named in ADataSet:
 // the folder level first (the indent reads it), then with an icon its square and the values it is drawn from,
@@ -130,6 +202,9 @@ void CreateColumnCells(TfrxBand &ABand, TfrxUserDataSet &ADataSet, const TDispla
             ReportHelper->FormatMemo(*Memo, ADisplay, Column.Alignment());
         if (Column.Kind() == sokWhiteSpace)
             Memo->Frame.Edit().SetSide(ftLeft, false);
+        // Dates and numbers are the program's own forms in the user's locale: each is laid out as one unit.
+        if (IsFormattedValue(Column.Kind()))
+            Memo->Units = {TfrxTextUnit()};
     }
 }
 
@@ -147,6 +222,7 @@ TReportGenerator::TReportGenerator(TfrxReport *AReport, IPrintDialog *APrintDial
         LanguageManager->Add(QString::fromUtf8(FileNotCreatedText));
         LanguageManager->Add(QString::fromUtf8(PrinterNotStartedText));
         LanguageManager->Add(QString::fromUtf8(NoPrinterText));
+        LanguageManager->Add(QString::fromUtf8(NoRoomText));
     }
     FReport->OnBeforePrint = [this](TfrxComponent *ASender) { BeforePrint(ASender); };
     if (ActionHandler)
@@ -322,6 +398,13 @@ bool TReportGenerator::ExportReport(const QString &AFileName, TOutputTarget AOut
         return false;
     }
     FExportErrors.clear();
+    // A page without room would be written as blank pages: nothing is written, and the old file stays.
+    if (const QString NoRoom = PageWithoutRoomText(); !NoRoom.isEmpty()) {
+        FExportErrors << NoRoom;
+        if (ADone)
+            ADone(false, FExportErrors);
+        return false;
+    }
     if (!(Settings && Settings->RealtimePreview()) || !FComplete)
         GenerateReport();
     bool Result = false;
@@ -360,6 +443,10 @@ void TReportGenerator::Print()
         QTimer::singleShot(0, FDeferred.get(), [this] { Print(); });
         return;
     }
+    if (const QString NoRoom = PageWithoutRoomText(); !NoRoom.isEmpty()) {
+        ShowMessageDlg(NoRoom, mtError);
+        return;
+    }
     if (!(Settings && Settings->RealtimePreview()) || !FComplete)
         GenerateReport();
     if (!FComplete || !FPrintDialog)
@@ -391,48 +478,35 @@ void TReportGenerator::Print()
 
 // ---- the build -----------------------------------------------------------------------------------------------
 
+QString PageWithoutRoomText()
+{
+    if (!Profile || !ReportHelper ||
+        !HasExportTypeFeature(GetExportTypeFeatures(Profile->ExportType()), efPageSettings))
+        return QString();
+    TfrxReportPage Page;
+    SetUpReportPage(Page);
+    const double Line =
+        ReportHelper->GetRowHeight(Profile->PeInfoDict().PeInfoFileInfo()->Display().Font()) / ReportUnitsPerMillimetre;
+    const double Width = Page.PaperWidth - Page.LeftMargin - Page.RightMargin;
+    const double Height = Page.PaperHeight - Page.TopMargin - Page.BottomMargin;
+    if (Width >= Line && (Page.EndlessHeight || Height >= Line))
+        return QString();
+    const QString Unit = QLatin1Char(' ') + GetTypeUnitName(CurrentTypeUnit(), /*AShort=*/true);
+    const QString Paper = LengthText(Page.PaperWidth) + QStringLiteral(" × ") + LengthText(Page.PaperHeight) + Unit;
+    const TPageMargins &M = Profile->Page().Margins();
+    const QString Margins = QStringList{QString::number(M.Left()), QString::number(M.Right()), QString::number(M.Top()),
+                                        QString::number(M.Bottom())}
+                                .join(QStringLiteral(", ")) +
+                            Unit;
+    return TrWithParam(NoRoomText, Paper, Margins);
+}
+
 void TReportGenerator::CreateReportPage()
 {
-    const TExportType Type = Profile->ExportType();
-    const TPageInfo &PageInfo = Profile->Page();
-    // The engine takes millimetres; the profile holds margins and a custom paper in the user's length unit.
-    const TPageMillimetres InMillimetres = PageInfo.InMillimetres(CurrentTypeUnit());
-    double L = 0, T = 0, R = 0, B = 0;
-    if (HasExportTypeFeature(GetExportTypeFeatures(Type), efPageSettings)) {
-        L = InMillimetres.Left;
-        T = InMillimetres.Top;
-        R = InMillimetres.Right;
-        B = InMillimetres.Bottom;
-    } else if (Type == expCsv) {
-        L = T = R = B = CCsvMarginMM;
-    } else if (Type == expTxt) {
-        R = B = 1;
-    } else if (Type == expHtml) {
-        L = T = R = B = 5;
-    }
-
     auto *Page = new TfrxReportPage(FReport);
     FReportPage = Page;
     Page->Name = QStringLiteral("ReportPage1");
-    Page->SetDefaults();
-    Page->TitleBeforeHeader = false;
-    Page->SetOrientation(PageInfo.Orientation());
-    Page->PaperWidth = InMillimetres.PaperWidth;
-    Page->PaperHeight = InMillimetres.PaperHeight;
-    if (PageInfo.PaperSize() == PaperSizeFitToColumns || IsGridType(Type)) {
-        Page->SetPaperSize(DMPAPER_USER);
-        Page->EndlessWidth = false;
-        Page->EndlessHeight = IsGridType(Type);
-        Page->PaperWidth = FittedPaperWidth(Profile->Columns().GetColumnsWidthAsMMExt(), L + R);
-    } else {
-        Page->SetPaperSize(PageInfo.PaperSize());
-        Page->EndlessWidth = false;
-        Page->EndlessHeight = ReportHelper->IsEndlessPageHeight();
-    }
-    Page->LeftMargin = L;
-    Page->TopMargin = T;
-    Page->RightMargin = R;
-    Page->BottomMargin = B;
+    SetUpReportPage(*Page);
 }
 
 void TReportGenerator::CreateReportTitle()
@@ -447,7 +521,7 @@ void TReportGenerator::CreateReportTitle()
     Band->Visible = Title.Checked();
     TfrxMemoView *Memo = NewMemo(Band);
     Memo->Align = baWidth;
-    Memo->SetText(ReportHelper->GetFormattedReportTitle());
+    Memo->SetText(ReportHelper->GetFormattedReportTitle(&Memo->Units));
     Memo->SetBounds(0, 0, FReportPage->PrintableWidth(), Band->Height - Space);
     ReportHelper->FormatMemo(*Memo, Title.Display(), taLeftJustify);
 }

@@ -30,6 +30,12 @@ class TfrxReport;
 class TfrxReportPage;
 class TfrxUserDataSet;
 
+// Why the current profile's page cannot hold one line of the report, in the language now chosen, naming the
+// paper and the margins in the options' length unit; empty when it can, and for outputs without page settings.
+// A page is refused when the room between its margins is narrower, or (with pages of a fixed height) lower,
+// than one line of the file rows. Export and print refuse such a page with this text.
+QString PageWithoutRoomText();
+
 class TReportGenerator final : public IReceiveMessages, public IReadStateInfo {
 public:
     enum TOutputTarget { otgFile, otgClipboard };

@@ -63,6 +63,24 @@ QString GroupDigits(int64_t AValue, QChar ASeparator)
     return AValue < 0 ? QLatin1Char('-') + Result : Result;
 }
 
+// The stretch of ALength units from AAt of a text as the text view that shows it counts it: the line it stands
+// in (after CR LF, CR or LF) and its place there. A head line or prefix may hold line breaks of its own.
+TfrxTextUnit UnitAt(const QString &AText, qsizetype AAt, qsizetype ALength)
+{
+    int Line = 0;
+    qsizetype LineStart = 0;
+    for (qsizetype i = 0; i < AAt && i < AText.size(); ++i) {
+        const QChar C = AText[i];
+        if (C != QLatin1Char('\r') && C != QLatin1Char('\n'))
+            continue;
+        if (C == QLatin1Char('\r') && i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\n'))
+            ++i;
+        ++Line;
+        LineStart = i + 1;
+    }
+    return {Line, int(AAt - LineStart), int(ALength)};
+}
+
 } // namespace
 
 TfrxFont ToFrxFont(const TFont &AFont)
@@ -195,14 +213,24 @@ void TReportHelper::FormatMemoWithIcon(TfrxMemoView &AMemo, TfrxPictureView &APi
     APic.Frame.Edit().SetSide(ftRight, false);
 }
 
-QString TReportHelper::GetFormattedReportTitle(const TContentInfo &ATreeContent) const
+QString TReportHelper::GetFormattedReportTitle(const TContentInfo &ATreeContent, QVector<TfrxTextUnit> *AUnits) const
 {
     const auto *Title = static_cast<const TTitleInfo *>(Profile->GetPeInfo(peTitle));
     QStringList Lines;
     if (!Title->HeadLine().isEmpty())
         Lines << Title->HeadLine();
-    if (Title->ShowDate())
-        Lines << LanguageManager->GetWithParam(QString::fromUtf8(TextCreatedOn), DateTimeToDisplayStr(NowDateTime()));
+    // Where the date stands in its line: after the prefix and the words before it.
+    qsizetype DateLine = -1, DateStart = 0, DateLength = 0;
+    if (Title->ShowDate()) {
+        const QString Date = DateTimeToDisplayStr(NowDateTime());
+        const qsizetype Place = LanguageManager->Get(QString::fromUtf8(TextCreatedOn)).indexOf(QStringLiteral("%s1"));
+        if (Place >= 0) {
+            DateLine = Lines.size();
+            DateStart = Title->Prefix().size() + Place;
+            DateLength = Date.size();
+        }
+        Lines << LanguageManager->GetWithParam(QString::fromUtf8(TextCreatedOn), Date);
+    }
     if (Title->ShowSummary()) {
         const TContentInfo &Removed = Profile->Filter().FilterInfo().ContentInfo();
         const int64_t Folders = int64_t(ATreeContent.FolderCount()) - Removed.FolderCount();
@@ -217,15 +245,25 @@ QString TReportHelper::GetFormattedReportTitle(const TContentInfo &ATreeContent)
     }
     for (QString &Line : Lines)
         Line.prepend(Title->Prefix());
-    return Lines.join(QStringLiteral("\r\n"));
+    const QString Text = Lines.join(QStringLiteral("\r\n"));
+    if (AUnits) {
+        AUnits->clear();
+        if (DateLine >= 0 && DateLength > 0) {
+            qsizetype At = DateStart;
+            for (qsizetype i = 0; i < DateLine; ++i)
+                At += Lines[i].size() + 2;
+            AUnits->push_back(UnitAt(Text, At, DateLength));
+        }
+    }
+    return Text;
 }
 
-QString TReportHelper::GetFormattedReportTitle() const
+QString TReportHelper::GetFormattedReportTitle(QVector<TfrxTextUnit> *AUnits) const
 {
     if (SourceInfoRoot)
-        return GetFormattedReportTitle(SourceInfoRoot->ContentInfo());
+        return GetFormattedReportTitle(SourceInfoRoot->ContentInfo(), AUnits);
     const TContentInfo Empty;
-    return GetFormattedReportTitle(Empty);
+    return GetFormattedReportTitle(Empty, AUnits);
 }
 
 QString TReportHelper::GetFolderSummary(const TFifo &AFifo, int32_t AFileCount, int64_t ATotalFileSize,

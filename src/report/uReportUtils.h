@@ -9,6 +9,7 @@
 #include "uColumns.h"
 
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -20,6 +21,7 @@ class TfrxFrame;
 struct TfrxFont;
 class TfrxMemoView;
 class TfrxPictureView;
+struct TfrxTextUnit;
 
 // A CSV report's margins on every side, in millimetres.
 constexpr double CCsvMarginMM = 10;
@@ -50,10 +52,11 @@ public:
                             TAlignment AAlignment) const;
 
     // The title lines (head line, creation date, summary), each with the title's prefix, joined by CR LF.
-    // ATreeContent holds what the scan found; what the filter removed is taken off.
-    QString GetFormattedReportTitle(const TContentInfo &ATreeContent) const;
+    // ATreeContent holds what the scan found; what the filter removed is taken off. AUnits, when given, gets
+    // the stretch of the formatted creation date, which the layout keeps together as one unit.
+    QString GetFormattedReportTitle(const TContentInfo &ATreeContent, QVector<TfrxTextUnit> *AUnits = nullptr) const;
     // The same for the scanned tree.
-    QString GetFormattedReportTitle() const;
+    QString GetFormattedReportTitle(QVector<TfrxTextUnit> *AUnits = nullptr) const;
     // The summary line of one folder; AFifo gives its sub-folder count.
     QString GetFolderSummary(const TFifo &AFifo, int32_t AFileCount, int64_t ATotalFileSize,
                              int64_t ATotalSubFolderSize) const;

@@ -134,28 +134,44 @@ struct TFilterItem::TRegexCache {
     QString Pattern;
     bool Compiled = false;
     std::shared_ptr<pcre2_code> Code; // null after a compile error
+    QString Error;                    // PCRE2's reason for the compile error
 
-    std::shared_ptr<pcre2_code> CodeFor(const QString &APattern)
+    // The compiled pattern, null when it does not compile (AError, when given, gets PCRE2's reason).
+    std::shared_ptr<pcre2_code> CodeFor(const QString &APattern, QString *AError = nullptr)
     {
         std::lock_guard<std::mutex> Guard(Lock);
-        if (Compiled && Pattern == APattern)
-            return Code;
+        if (!Compiled || Pattern != APattern)
+            Compile(APattern);
+        if (AError)
+            *AError = Error;
+        return Code;
+    }
+
+private:
+    void Compile(const QString &APattern)
+    {
         Pattern = APattern;
         Compiled = true;
         Code.reset();
+        Error.clear();
         const QByteArray Utf8 = APattern.toUtf8();
         pcre2_compile_context *Context = pcre2_compile_context_create(nullptr);
         if (!Context)
-            return Code;
+            return;
         pcre2_set_newline(Context, PCRE2_NEWLINE_ANY);
         int ErrorCode = 0;
         PCRE2_SIZE ErrorOffset = 0;
         pcre2_code *Compiled8 = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Utf8.constData()), Utf8.size(), PCRE2_UTF,
                                               &ErrorCode, &ErrorOffset, Context);
         pcre2_compile_context_free(Context);
-        if (Compiled8)
+        if (Compiled8) {
             Code.reset(Compiled8, pcre2_code_free);
-        return Code;
+            return;
+        }
+        PCRE2_UCHAR Message[256];
+        const int Length = pcre2_get_error_message(ErrorCode, Message, sizeof(Message));
+        Error = Length > 0 ? QString::fromUtf8(reinterpret_cast<const char *>(Message), Length)
+                           : QString::number(ErrorCode);
     }
 };
 
@@ -310,9 +326,13 @@ bool TFilterItem::RegexMatches(const QString &AValue) const
 {
     if (AValue.isEmpty())
         return false;
-    const std::shared_ptr<pcre2_code> Code = FRegex->CodeFor(FText);
-    if (!Code)
+    QString Error;
+    const std::shared_ptr<pcre2_code> Code = FRegex->CodeFor(FText, &Error);
+    if (!Code) {
+        if (!Error.isEmpty())
+            ++FInvalidHits;
         return false;
+    }
     pcre2_match_context *Context = pcre2_match_context_create(nullptr);
     pcre2_match_data *Data = pcre2_match_data_create_from_pattern(Code.get(), nullptr);
     bool Result = false;
@@ -329,6 +349,13 @@ bool TFilterItem::RegexMatches(const QString &AValue) const
     pcre2_match_data_free(Data);
     pcre2_match_context_free(Context);
     return Result;
+}
+
+QString TFilterItem::RegexError() const
+{
+    QString Error;
+    FRegex->CodeFor(FText, &Error);
+    return Error;
 }
 
 bool TFilterItem::IntegerRule(const QString &AValue) const

@@ -42,6 +42,11 @@ public:
     // How many values the regular expression gave up on (a match, depth or heap limit) since the last
     // call; the count starts again at 0. Safe while other threads test objects.
     int TakeLimitHits() const { return FLimitHits.exchange(0); }
+    // How many values were tested against a regular expression that does not compile (they counted as no
+    // match) since the last call; the count starts again at 0. Safe while other threads test objects.
+    int TakeInvalidHits() const { return FInvalidHits.exchange(0); }
+    // PCRE2's reason why the text does not compile as a regular expression; empty when it does.
+    QString RegexError() const;
 
     TFileProperty FileProperty() const { return FFileProperty; }
     void SetFileProperty(TFileProperty AValue) { FFileProperty = AValue; }
@@ -91,6 +96,7 @@ private:
     bool FActive = true;
     std::unique_ptr<TRegexCache> FRegex;
     mutable std::atomic<int> FLimitHits{0};
+    mutable std::atomic<int> FInvalidHits{0};
 };
 
 // An ordered list that owns its criteria.

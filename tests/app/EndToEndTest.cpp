@@ -627,6 +627,39 @@ TEST_F(EndToEndTest, AnExpressionThatGivesUpOnNamesIsSaidOnceOnStandardError)
     EXPECT_FALSE(Listed.contains("aaaa1.txt")) << Listed.constData();
 }
 
+TEST_F(EndToEndTest, AnInvalidExpressionIsSaidOnceOnStandardErrorAndMatchesNoName)
+{
+    Write(QStringLiteral("in/a/notiz_00.txt"), "content");
+    Write(QStringLiteral("in/a/Bericht.pdf"), "content");
+    TFilterItem Probe;
+    Probe.SetText(QStringLiteral("(["));
+    const QString Reason = Probe.RegexError();
+    ASSERT_FALSE(Reason.isEmpty());
+    const QByteArray Said = QString(QStringLiteral("([: Der reguläre Ausdruck ist ungültig (") + Reason +
+                                    QStringLiteral("); er passt auf keinen Eintrag.\n"))
+                                .toUtf8();
+    const struct {
+        TCompareType Compare;
+        bool Listed; // the two files
+    } Cases[] = {{cmpMatchesRegex, false}, {cmpDoesNotContainRegex, true}};
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(int(Case.Compare));
+        const QString ProfileFile = WriteProfile(expCsv, [&Case] {
+            TFilterItem *Item = Profile->Filter().FileFilter().Items().Add();
+            Item->SetFileProperty(sokName);
+            Item->SetCompareType(Case.Compare);
+            Item->SetText(QStringLiteral("(["));
+        });
+        const QString Export = QStringLiteral("out/list-%1.csv").arg(int(Case.Compare));
+        const TRun Result = Run(CommandLine(ProfileFile, Path(Export)));
+        EXPECT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+        EXPECT_EQ(Result.StdErr.count(Said), 1) << Result.StdErr.constData();
+        const QByteArray Listed = Read(Export);
+        EXPECT_EQ(Listed.contains("\r\nnotiz_00.txt\r\n"), Case.Listed) << Listed.constData();
+        EXPECT_EQ(Listed.contains("\r\nBericht.pdf\r\n"), Case.Listed) << Listed.constData();
+    }
+}
+
 TEST_F(EndToEndTest, CommandModeTellsWhyOnStandardError)
 {
     const QByteArray Folder = QFile::encodeName(Path(QStringLiteral("in/a/")));

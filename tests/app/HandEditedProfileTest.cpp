@@ -131,6 +131,40 @@ TEST_F(HandEditedProfileTest, UnknownExportTypeFailsTheRunAndWritesNothing)
     EXPECT_TRUE(QDir(Path(QStringLiteral("out"))).isEmpty());
 }
 
+// A profile saved by an 8-bit editor without saying so keeps its texts; one with a document type declaration
+// fails the run with its reason, so no entity stands unexpanded in the list.
+TEST_F(HandEditedProfileTest, EightBitProfilesLoadAndDocumentTypesAreRefused)
+{
+    const QString Export = Path(QStringLiteral("out/list.csv"));
+    WriteProfile(expCsv);
+    QByteArray Utf8 = Read(QStringLiteral("p.qnlp"));
+    ASSERT_TRUE(Utf8.contains("<CustomCaption/>"));
+    Utf8.replace("<CustomCaption/>", "<CustomCaption>Gr\xC3\xB6\xC3\x9F"
+                                     "e</CustomCaption>");
+    QByteArray Windows1252 = QString::fromUtf8(Utf8).toLatin1();
+    Windows1252.replace("Gr\xF6\xDF"
+                        "e",
+                        "Gr\xF6\xDF"
+                        "e \x80");
+    Write(QStringLiteral("p.qnlp"), Windows1252);
+    TProgramRun Result = RunExport(Path(QStringLiteral("p.qnlp")), Export);
+    ASSERT_EQ(Result.ExitCode, 0) << Result.StdErr.constData();
+    EXPECT_TRUE(QString::fromUtf8(Read(QStringLiteral("out/list.csv"))).contains(QStringLiteral("Größe €")));
+    QFile::remove(Export);
+
+    QByteArray WithDocType = Utf8;
+    WithDocType.replace("Gr\xC3\xB6\xC3\x9F"
+                        "e",
+                        "&a;");
+    Write(QStringLiteral("p.qnlp"), "<!DOCTYPE Quillon-Profile [<!ENTITY a \"Name\">]>" + WithDocType);
+    Result = RunExport(Path(QStringLiteral("p.qnlp")), Export);
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_TRUE(Result.StdErr.contains("Die Profildatei enthält eine Dokumenttypdeklaration (DOCTYPE), die nicht "
+                                       "gelesen wird."))
+        << Result.StdErr.constData();
+    EXPECT_FALSE(QFile::exists(Export));
+}
+
 TEST_F(HandEditedProfileTest, FileInTheFolderListIsSkippedAsNoFolder)
 {
     const QString Export = Path(QStringLiteral("out/list.csv"));

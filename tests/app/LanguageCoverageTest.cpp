@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -101,6 +102,9 @@ QMap<QString, QString> ShownTexts()
             if (Index < 0 || Meta->property(Index).metaType().id() != QMetaType::QString)
                 continue;
             if (!qstrcmp(Name, "windowTitle") && !Widget->isWindow())
+                continue;
+            // A progress bar's text is its value ("0%", "1%"), which a report being built moves on.
+            if (!qstrcmp(Name, "text") && qobject_cast<QProgressBar *>(Widget))
                 continue;
             // Where a control has a hint of its own, the tool tip follows it (or its clipped caption).
             if (!qstrcmp(Name, "toolTip") && Meta->indexOfProperty("Hint") >= 0)

@@ -97,7 +97,8 @@ TEST_F(LocaleEndToEndTest, DateCellsAreFilledAndDateCriteriaMatchUnderLocalesWit
     const TDateTime Encoded = StrToDateTimeIso(QStringLiteral("20100501T143456"));
     const TDateTime Modified = StrToDateTimeIso(QStringLiteral("20240305T150709"));
 
-    for (const char *Locale : {"ja_JP", "hu_HU"}) {
+    // Arabic dates carry marks of direction and a day period of their script; the file holds them as formatted.
+    for (const char *Locale : {"ja_JP", "hu_HU", "ar_EG", "fa_IR", "he_IL"}) {
         SCOPED_TRACE(Locale);
         QProcessEnvironment Env = ProgramEnvironment(Dir.path(), QLatin1String(Locale) + QStringLiteral(".UTF-8"));
         Env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));

@@ -8,6 +8,7 @@
 #include "frmOutput.h"
 #include "uPeInfo.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -322,8 +323,10 @@ TEST_F(DesignPageTest, AFontTheSystemLacksShowsNoSelectionAndIsKept)
     EXPECT_EQ(Display(peFooter).Font().Name(), Page->cbFontNames->itemText(0));
 }
 
-TEST_F(DesignPageTest, SizesAreTypedOrChosenClampedAndWrittenBack)
+TEST_F(DesignPageTest, SizesAreTypedOrChosenAndClampedWhenTheFieldIsLeft)
 {
+    FormMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
     Display(peTitle).Font().SetSize(12);
     Select({peTitle, peFolderInfo});
     ASSERT_EQ(Page->cbFontSizes->currentText(), QString());
@@ -331,40 +334,73 @@ TEST_F(DesignPageTest, SizesAreTypedOrChosenClampedAndWrittenBack)
     EXPECT_EQ(Display(peTitle).Font().Size(), 14);
     EXPECT_EQ(Display(peFolderInfo).Font().Size(), 14);
 
-    QLineEdit *Edit = Page->cbFontSizes->lineEdit();
+    QComboBox *Sizes = Page->cbFontSizes;
+    QLineEdit *Edit = Sizes->lineEdit();
+    const auto Type = [Edit](const char *AKeys) { return [Edit, AKeys] { QTest::keyClicks(Edit, AKeys); }; };
+    // How the user leaves the field after typing.
+    enum TFinish { fnNone, fnEnter, fnFocusLeaves, fnListChoice };
     const struct {
         const char *Name;
         QString Start;
         std::function<void()> Keys;
-        QString Shown;
+        QString Typed; // shown and stored as typed
+        int TypedStored;
+        TFinish Finish;
+        QString Shown; // after leaving
         int Stored;
     } Cases[] = {
-        // Digit by digit: "2" is raised to 6 at once, then "60", then "600" is cut to 120.
-        {"typing 200", "", [Edit] { QTest::keyClicks(Edit, QStringLiteral("200")); }, "120", 120},
-        {"a first digit below 6", "", [Edit] { QTest::keyClicks(Edit, QStringLiteral("1")); }, "6", 6},
-        {"letters and signs are discarded", "8", [Edit] { QTest::keyClicks(Edit, QStringLiteral("x-.")); }, "8", 8},
-        {"Backspace corrects a size", "72", [Edit] { QTest::keyClick(Edit, Qt::Key_Backspace); }, "7", 7},
+        // Every size from 10 to 59 begins with a digit below 6: it waits for the second digit.
+        {"typing 10", "", Type("10"), "10", 10, fnNone, "10", 10},
+        {"typing 59", "", Type("59"), "59", 59, fnEnter, "59", 59},
+        {"typing 1 and Enter", "", Type("1"), "1", 59, fnEnter, "6", 6},
+        {"typing 200 and leaving", "", Type("200"), "200", 20, fnFocusLeaves, "120", 120},
+        {"typing 0 and leaving", "", Type("0"), "0", 120, fnFocusLeaves, "6", 6},
+        {"typing 300, then a size from the list", "", Type("300"), "300", 30, fnListChoice, "14", 14},
+        {"letters and signs are discarded", "8", Type("x-."), "8", 8, fnEnter, "8", 8},
+        {"Backspace corrects a size", "72", [Edit] { QTest::keyClick(Edit, Qt::Key_Backspace); }, "7", 7, fnEnter, "7",
+         7},
         {"Home and Delete edit the text", "120",
          [Edit] {
              QTest::keyClick(Edit, Qt::Key_Home);
              QTest::keyClick(Edit, Qt::Key_Delete);
          },
-         "20", 20},
-        {"an empty text changes nothing", "9", [Edit] { QTest::keyClick(Edit, Qt::Key_Backspace); }, "", 9},
+         "20", 20, fnFocusLeaves, "20", 20},
+        {"an empty text changes nothing", "9", [Edit] { QTest::keyClick(Edit, Qt::Key_Backspace); }, "", 9, fnEnter, "",
+         9},
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Name);
+        Sizes->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([Sizes] { return Sizes->hasFocus(); }));
         Edit->setText(C.Start);
-        Edit->setFocus();
         Edit->end(false);
         C.Keys();
-        EXPECT_EQ(Page->cbFontSizes->currentText(), C.Shown);
+        EXPECT_EQ(Sizes->currentText(), C.Typed);
+        EXPECT_EQ(Display(peTitle).Font().Size(), C.TypedStored);
+        switch (C.Finish) {
+        case fnNone:
+            break;
+        case fnEnter:
+            QTest::keyClick(Edit, Qt::Key_Return);
+            break;
+        case fnFocusLeaves:
+            Page->cbFontNames->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([Sizes] { return !Sizes->hasFocus(); }));
+            break;
+        case fnListChoice: {
+            Sizes->showPopup();
+            QAbstractItemView *List = Sizes->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(List->window()));
+            const QModelIndex Item = List->model()->index(Sizes->findText(QStringLiteral("14")), 0);
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualRect(Item).center());
+            ASSERT_TRUE(QTest::qWaitFor([List] { return !List->isVisible(); }));
+            break;
+        }
+        }
+        EXPECT_EQ(Sizes->currentText(), C.Shown);
         EXPECT_EQ(Display(peTitle).Font().Size(), C.Stored);
         EXPECT_EQ(Display(peFolderInfo).Font().Size(), C.Stored);
     }
-    Page->cbFontSizes->setEditText(QStringLiteral("200"));
-    EXPECT_EQ(Page->cbFontSizes->currentText(), QStringLiteral("120"));
-    EXPECT_EQ(Display(peTitle).Font().Size(), 120);
 }
 
 TEST_F(DesignPageTest, TheTableRowsAreFramedTogether)

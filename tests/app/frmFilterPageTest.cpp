@@ -5,13 +5,18 @@
 #include "QEM.RTL.Translation.h"
 #include "ZYQCmdImage.h"
 #include "ZYQFilter.h"
+#include "ZyqEdit.h"
 #include "controls/ControlTestPrinters.h"
 #include "frmFolderSelection.h"
+#include "frmMain.h"
+#include "frmOutput.h"
 #include "uFilter.h"
 #include "uProfile.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <atomic>
@@ -177,6 +182,47 @@ TEST_F(FilterPageTest, TheStateFollowsTheCriteriaTheLinkAndTheClearButton)
 
 // Only active criteria that can filter count: any comparison of numbers, dates or classes and the test
 // items, the tests for an empty value, but any other text comparison only with a text.
+TEST_F(FilterPageTest, ATypedCriterionTextShowsWholeLettersInTheRunningWindow)
+{
+    FormMain->ShowMainWindow();
+    FormMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
+    FormOutput->pcSettings->setCurrentWidget(FormOutput->tbsFolders);
+    FormFolderSelection->pcMain->setCurrentWidget(FormFolderSelection->tbsFiles);
+    TFilterListItem &Shown = Row(FormFileFilter);
+    TZYQEdit *Field = Shown.Edit();
+    ASSERT_TRUE(QTest::qWaitFor([Field] { return Field->isVisible(); }));
+    QLineEdit *Edit = Field->Edit();
+    Edit->setFocus();
+    QTest::keyClicks(Edit, QStringLiteral("gjpqy_ notiz_00"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Profile->Filter().FileFilter().Items().Items(0)->Text(), QStringLiteral("gjpqy_ notiz_00"));
+
+    // The field is as tall as its font's line, and nothing of the row or the page cuts it: with the page's own font
+    // and with system fonts whose line is taller.
+    TZYQFilter *List = FormFileFilter->propFilter;
+    const QFont PageFont = List->font();
+    const auto SetListFont = [List](const QFont &AFont) {
+        for (QWidget *Control : List->findChildren<QWidget *>())
+            Control->setFont(AFont);
+        List->setFont(AFont);
+        QCoreApplication::processEvents();
+    };
+    for (const qreal Points : {PageFont.pointSizeF(), qreal(11), qreal(14)}) {
+        SCOPED_TRACE(Points);
+        QFont Font = PageFont;
+        Font.setPointSizeF(Points);
+        SetListFont(Font);
+        const QFontMetrics Metrics(Edit->font());
+        EXPECT_GE(Edit->height(), Metrics.ascent() + Metrics.descent());
+        QRect Visible = Edit->rect();
+        for (const QWidget *W = Edit; W != FormFileFilter; W = W->parentWidget())
+            Visible = Visible.translated(W->pos()).intersected(W->parentWidget()->rect());
+        EXPECT_EQ(Visible.height(), Edit->height());
+    }
+    SetListFont(PageFont);
+}
+
 TEST_F(FilterPageTest, WhichCriteriaMakeTheFilterEffective)
 {
     struct TCase {

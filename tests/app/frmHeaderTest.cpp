@@ -15,20 +15,25 @@
 #include "uModelRequests.h"
 #include "uPaths.h"
 #include "uProfileHistory.h"
+#include "uReportGenerator.h"
 #include "uSerialization.h"
 #include "uSources.h"
 #include "uTemplates.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -279,6 +284,67 @@ TEST_F(HeaderTest, ExportWritesTheFileWhereChosenAndRemembersIt)
     EXPECT_EQ(Settings->LastExportPath(), Chosen);
 }
 
+TEST_F(HeaderTest, TheEnterThatConfirmsTheExportDialogDoesNotOpenItAgain)
+{
+    // The save dialog is a real modal dialog over the shown window; Enter (pressed in the name field)
+    // confirms it through its default button.
+    struct TModalDialog : IFileDialogService {
+        QString Answer;
+        int Shown = 0;
+        QStringList ShowFileDialog(const TFileDialogRequest &) override
+        {
+            ++Shown;
+            QDialog Dialog(FormMain);
+            auto *Name = new QLineEdit(&Dialog);
+            auto *Save = new QPushButton(QStringLiteral("Speichern"), &Dialog);
+            Save->setDefault(true);
+            auto *Layout = new QVBoxLayout(&Dialog);
+            Layout->addWidget(Name);
+            Layout->addWidget(Save);
+            QObject::connect(Save, &QPushButton::clicked, &Dialog, &QDialog::accept);
+            QTimer::singleShot(0, &Dialog, [&Dialog, Name] {
+                if (!QTest::qWaitForWindowActive(&Dialog)) {
+                    ADD_FAILURE() << "the dialog did not become active";
+                    Dialog.reject();
+                    return;
+                }
+                Name->setFocus();
+                QTest::keyPress(Dialog.windowHandle(), Qt::Key_Return);
+            });
+            return Dialog.exec() == QDialog::Accepted ? QStringList{Answer} : QStringList{};
+        }
+    } Modal;
+    StartProgram();
+    ScanSample(expCsv);
+    Options->SetOpenAfterExport(false);
+    FormMain->ShowMainWindow();
+    FormMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
+    Modal.Answer = Dir.filePath(QStringLiteral("Liste.csv"));
+    SetFileDialogService(&Modal);
+
+    Click(FormHeader->btnSave);
+    ASSERT_EQ(Modal.Shown, 1);
+    EXPECT_TRUE(QFile::exists(Modal.Answer));
+    // The window gets the focus back (from the window manager; the test platform has none), and with it the
+    // export button that opened the dialog: there the key comes up.
+    FormMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
+    ASSERT_EQ(QApplication::focusWidget(), FormHeader->btnSave);
+    QTest::keyRelease(FormMain->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Modal.Shown, 1);
+
+    // Enter pressed and released on the focused button still exports.
+    Modal.Answer = Dir.filePath(QStringLiteral("Liste 2.csv"));
+    FormMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(Modal.Shown, 2);
+    EXPECT_TRUE(QFile::exists(Modal.Answer));
+    SetFileDialogService(&Dialogs);
+}
+
 TEST_F(HeaderTest, AnExportThatFailsSaysWhy)
 {
     StartProgram();
@@ -289,6 +355,32 @@ TEST_F(HeaderTest, AnExportThatFailsSaysWhy)
     ASSERT_EQ(Boxes.Asked.size(), 1);
     EXPECT_EQ(Boxes.Asked.first().DlgType, mtError);
     EXPECT_FALSE(Boxes.Asked.first().Text.isEmpty());
+}
+
+TEST_F(HeaderTest, APageWithoutRoomForALineIsNeitherExportedNorPrintedAndSaysWhy)
+{
+    StartProgram();
+    ScanSample(expPdf);
+    Options->SetOpenAfterExport(false);
+    Profile->Page().Margins().SetTop(150);
+    Profile->Page().Margins().SetBottom(150);
+    Messenger->InformReceivers(msgColumnWidthChanged);
+    const QString Reason = PageWithoutRoomText();
+    ASSERT_FALSE(Reason.isEmpty());
+
+    const QString Chosen = Dir.filePath(QStringLiteral("Liste.pdf"));
+    Dialogs.Answers << QStringList{Chosen};
+    Click(FormHeader->btnSave);
+    ASSERT_EQ(Boxes.Asked.size(), 1);
+    EXPECT_EQ(Boxes.Asked[0].DlgType, mtError);
+    EXPECT_EQ(Boxes.Asked[0].Text, Reason);
+    EXPECT_FALSE(QFile::exists(Chosen));
+
+    // The print dialog does not come up.
+    Boxes.Asked.clear();
+    Click(FormHeader->btnPrint);
+    ASSERT_EQ(Boxes.Asked.size(), 1);
+    EXPECT_EQ(Boxes.Asked[0].Text, Reason);
 }
 
 TEST_F(HeaderTest, TheClipboardGetsTheLinesOfTheExportAndNoFileIsLeftBehind)

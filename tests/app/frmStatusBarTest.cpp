@@ -7,14 +7,17 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
+#include "ZYQSpinEdit.h"
 #include "frmFolderSelection.h"
 #include "frmMain.h"
+#include "frmOutputType.h"
 #include "uFilter.h"
 #include "uHintDisplay.h"
 #include "uIOInfo.h"
 #include "uModelRequests.h"
 #include "uPageServices.h"
 #include "uProfileHistory.h"
+#include "uReportGenerator.h"
 #include "uSerialization.h"
 #include "uSources.h"
 #include "uUser.h"
@@ -129,6 +132,51 @@ TEST_F(StatusBarTest, DuringAScanTheLineCountsAndCancelEmptiesTheTree)
     EXPECT_TRUE(Boxes.Asked.isEmpty());
 }
 
+TEST_F(StatusBarTest, TheWarningGivesAScanItsRoomAndComesBackAfterIt)
+{
+    Start();
+    Settings->SetRealtimePreview(false);
+    ShowWindow();
+    // The size at which the German line lost its file count beside the warning.
+    FormMain->resize(945, 623);
+    const QString In = MakeFolder(QStringLiteral("in"));
+    MakeFolder(QStringLiteral("in/s1"));
+    MakeFile(QStringLiteral("in/s1/a.txt"));
+    // The scan holds before its second folder until the test lets it go on.
+    std::atomic<bool> Held{true};
+    std::atomic<int> Calls{0};
+    Planner->SetFolderLister([&](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        QElapsedTimer Clock;
+        Clock.start();
+        if (++Calls > 1)
+            while (Held && !ActionStates->Cancel() && Clock.elapsed() < 20000)
+                QThread::msleep(1);
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+    TZYQPanel *Warning = FormStatusBar->pnlWarnings;
+    TZYQLabel *Label = FormStatusBar->lblDescr;
+    Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Warning->isVisible());
+
+    BookFolders({In});
+    const QString Progress = QStringLiteral("Daten werden eingelesen - Inhalt: 1 Ordner und 0 Dateien");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Line() == Progress; }, 10000)) << Line().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Warning->isHidden());
+    EXPECT_EQ(Label->ShownText(), Progress);
+    // Asked for again while the scan runs, it still waits.
+    Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Warning->isHidden());
+
+    Held = false;
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !Planner->IsScanning() && ActionStates->ActionToExecute().isEmpty(); }, 10000));
+    EXPECT_TRUE(Warning->isVisible());
+    EXPECT_TRUE(FormStatusBar->btnCancel->isHidden());
+}
+
 TEST_F(StatusBarTest, TheFilterCountIsWhatCriteriaAndExclusionsRemoved)
 {
     Start();
@@ -175,6 +223,54 @@ TEST_F(StatusBarTest, TheWarningShowsWhileTheColumnsDoNotFitAndExplainsItself)
 
     Messenger->InformReceivers(msgColumnsFit);
     EXPECT_TRUE(FormStatusBar->pnlWarnings->isHidden());
+}
+
+// Margins that leave no room for a line, across or down the page, bring up the page warning with their own
+// caption; its click names the paper and the margins, as export and print do when they refuse the page.
+TEST_F(StatusBarTest, ThePageWarningSaysWhenTheMarginsLeaveNoRoomForALine)
+{
+    StartPages();
+    ShowWindow();
+    FormOutputType->dbtnOutputType->chooseItem(int(expPdf));
+    TZYQPanel *Warning = FormStatusBar->pnlWarnings;
+    EXPECT_TRUE(Warning->isHidden());
+    struct TCase {
+        int Left, Right, Top, Bottom;
+        const char *Caption; // none: the warning is hidden
+    };
+    const TCase Cases[] = {
+        {150, 100, 10, 10, "Kein Platz für eine Zeile"},
+        // Too tall was not warned of at all; the columns fit across.
+        {10, 10, 150, 150, "Kein Platz für eine Zeile"},
+        {10, 10, 10, 10, nullptr},
+        // Room for a line, not for the columns.
+        {80, 80, 10, 10, "Seitenbreite unzureichend"},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Left << ", " << C.Right << ", " << C.Top << ", " << C.Bottom);
+        FormOutputType->spedtLeftMargin->SetValue(C.Left);
+        FormOutputType->spedtRightMargin->SetValue(C.Right);
+        FormOutputType->spedtTopMargin->SetValue(C.Top);
+        FormOutputType->spedtBottomMargin->SetValue(C.Bottom);
+        if (!C.Caption) {
+            EXPECT_TRUE(Warning->isHidden());
+            continue;
+        }
+        ASSERT_TRUE(Warning->isVisible());
+        EXPECT_EQ(FormStatusBar->lblWarnings->Caption(), QString::fromUtf8(C.Caption));
+        Boxes.Asked.clear();
+        QTest::mouseClick(FormStatusBar->lblWarnings, Qt::LeftButton);
+        ASSERT_EQ(Boxes.Asked.size(), 1);
+        EXPECT_EQ(Boxes.Asked[0].DlgType, mtWarning);
+        if (QString::fromUtf8(C.Caption) == QStringLiteral("Kein Platz für eine Zeile"))
+            EXPECT_EQ(Boxes.Asked[0].Text, PageWithoutRoomText());
+        else
+            EXPECT_TRUE(Boxes.Asked[0].Text.startsWith(QStringLiteral("Die zur Verfügung stehende Seitenbreite")));
+    }
+    // A list without pages has no margins to warn of.
+    FormOutputType->spedtLeftMargin->SetValue(150);
+    FormOutputType->dbtnOutputType->chooseItem(int(expCsv));
+    EXPECT_TRUE(Warning->isHidden());
 }
 
 TEST_F(StatusBarTest, AHintTheWarningWouldCutShowsWholeAndTheWarningComesBackAfterIt)

@@ -31,12 +31,16 @@
 #include "modData.h"
 #include "uFormDocking.h"
 #include "uPaths.h"
+#include "uProfile.h"
+#include "uUser.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QTreeWidget>
 
 #include "ReportEngine.h"
 #include "XmlDocument.h"
@@ -239,6 +243,44 @@ TEST_F(StartUpTest, StartWithoutFilesSendsTheStartMessagesInOrder)
     EXPECT_TRUE(dmData->HelpFile().endsWith(QStringLiteral("/Languages/lngDe/help-de.chm")))
         << dmData->HelpFile().toStdString();
     EXPECT_EQ(TCrashReporter::ReportFileName(), DesktopReportFile());
+}
+
+// The options are read before the default profile: the built-in layout (millimetres) and a default profile saved
+// without a unit are shown in the options' unit from the start, at the size they print.
+TEST_F(StartUpTest, UnderPointsTheBuiltInLayoutAndTheDefaultProfileStartInPoints)
+{
+    {
+        TOptions Chosen;
+        Chosen.SetTypeUnit(typPoint);
+        ASSERT_TRUE(Chosen.Save());
+    }
+    Start();
+    std::vector<int> Widths;
+    for (int I = 0; I < Profile->Columns().Count(); ++I)
+        Widths.push_back(Profile->Columns().Items(I)->Width());
+    // 110, 20, 40 and 20 mm; margins of 10 mm.
+    EXPECT_EQ(Widths, (std::vector<int>{312, 57, 113, 57}));
+    EXPECT_EQ(Profile->Page().Margins().Left(), 28);
+    EXPECT_EQ(Profile->Page().Margins().Bottom(), 28);
+    ASSERT_GE(FormLayoutColumns->lvDisplayed->topLevelItemCount(), 1);
+    EXPECT_EQ(FormLayoutColumns->lvDisplayed->topLevelItem(0)->text(2), QStringLiteral("312"));
+
+    TPathes Pathes;
+    GetPathes(Pathes);
+    {
+        QFile File(Pathes.OfFile.DefaultProfile);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write("<Quillon-Profile><Sort/><Page><Margins><Left>25</Left></Margins></Page>"
+                   "<Export><ExportType>expPdf</ExportType></Export></Quillon-Profile>");
+    }
+    SetApplicationDestroying(true);
+    FreeApplicationForms();
+    SetApplicationDestroying(false);
+    Messenger->RemoveReceiver(&Bus);
+    Start();
+    EXPECT_EQ(Profile->Page().Margins().Left(), 71);
+    EXPECT_EQ(Profile->Page().Margins().Top(), 28);
+    EXPECT_EQ(Profile->Columns().Items(0)->Width(), 312);
 }
 
 TEST_F(StartUpTest, CrashTextsStayGermanWhenTheLanguageIsEnglish)

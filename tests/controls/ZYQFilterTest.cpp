@@ -1,12 +1,14 @@
 #include "ZYQFilter.h"
 
 #include "ControlTestPrinters.h"
+#include "QEM.RTL.App.Dpi.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
@@ -293,6 +295,54 @@ TEST_F(FilterTest, WritingALayoutAndReadingBack)
     List->LoadFromStringList(Lines);
     ASSERT_EQ(List->Count(), 3);
     ExpectSameCriterion(*List->FilterItemList().Items(1), *Name, "lines");
+}
+
+TEST(FilterRowTest, TheTextFieldShowsItsWholeLineAtEveryFontSizeAndScreenResolution)
+{
+    // The screen's pixels per inch and the page font's point size there (the system font grows with the screen).
+    const struct {
+        int Ppi;
+        qreal Points;
+    } Cases[] = {{96, 8}, {96, 9}, {96, 10}, {96, 12}, {96, 16}, {120, 11.25}, {144, 13.5}, {192, 18}};
+    struct TPpiReset {
+        ~TPpiReset() { SetPixelsPerInchOverride(0); }
+    } Reset;
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.Ppi << " ppi, " << Case.Points << " pt");
+        SetPixelsPerInchOverride(Case.Ppi);
+        QWidget Form;
+        QFont Font = Form.font();
+        Font.setPointSizeF(Case.Points);
+        Form.setFont(Font);
+        Form.resize(600, 500);
+        auto *List = new TZYQFilter(&Form);
+        List->setGeometry(10, 10, 500, 450);
+        List->ItemSettings().SetPageColors();
+        List->DataList().Add(sokName, GetPropertyShortCaption(sokName));
+        finishLoading(&Form);
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        TFilterItemList Items;
+        for (int I = 0; I < 2; ++I)
+            Items.Add(Criterion(sokName, cmpContainsStr, QStringLiteral("gjpqy_")));
+        List->SetFilterItemList(Items);
+        QCoreApplication::processEvents();
+
+        const TFilterListItem &Row = *List->Items(0);
+        const QLineEdit *Edit = Row.Edit()->Edit();
+        ASSERT_TRUE(Edit->isVisible());
+        const QFontMetrics Metrics(Edit->font());
+        EXPECT_GE(Edit->height(), Metrics.ascent() + Metrics.descent());
+        // No part of the row cuts the field.
+        QRect Shown = Edit->rect();
+        for (const QWidget *W = Edit; W != List->viewport(); W = W->parentWidget())
+            Shown = Shown.translated(W->pos()).intersected(W->parentWidget()->rect());
+        EXPECT_EQ(Shown.height(), Edit->height());
+        EXPECT_EQ(Shown.width(), Edit->width());
+        // The rows do not overlap.
+        EXPECT_GE(List->Items(1)->y(), Row.y() + Row.height());
+        EXPECT_GE(Row.height(), ScaleValue(89));
+    }
 }
 
 TEST_F(FilterTest, UpdateLanguageTranslatesAndKeepsTheChoices)

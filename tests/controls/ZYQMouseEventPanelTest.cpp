@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -113,15 +114,62 @@ TEST_F(MouseEventPanelTest, EnterOnTheFocusedPanelClicksOrReleases)
     Panel->setFocus();
     ASSERT_TRUE(Panel->hasFocus());
     Signals.clear();
-    QTest::keyRelease(Panel, Qt::Key_Return);
-    QTest::keyRelease(Panel, Qt::Key_Space);
+    QTest::keyClick(Panel, Qt::Key_Return);
+    QTest::keyClick(Panel, Qt::Key_Space);
     EXPECT_EQ(Signals, (std::vector<QString>{"leftMouseBtnUp", QStringLiteral("keyUp %1").arg(int(Qt::Key_Return)),
                                              QStringLiteral("keyUp %1").arg(int(Qt::Key_Space))}));
     // Once something listens to clicked, Enter clicks instead (the keypad's Enter too).
     RecordClicks();
     Signals.clear();
-    QTest::keyRelease(Panel, Qt::Key_Enter);
+    QTest::keyClick(Panel, Qt::Key_Enter);
     EXPECT_EQ(Signals, (std::vector<QString>{"clicked", QStringLiteral("keyUp %1").arg(int(Qt::Key_Enter))}));
+}
+
+TEST_F(MouseEventPanelTest, OnlyAnEnterPressedOnThePanelClicksWhenItComesUp)
+{
+    RecordClicks();
+    const QString ReturnUp = QStringLiteral("keyUp %1").arg(int(Qt::Key_Return));
+    // Each case: what happens before the Return key comes up on the focused panel.
+    struct TCase {
+        const char *Name;
+        std::function<void()> Before;
+        std::vector<QString> Expected;
+    };
+    const TCase Cases[] = {
+        {"pressed here", [this] { QTest::keyPress(Panel, Qt::Key_Return); }, {"clicked", ReturnUp}},
+        // The press closed a dialog elsewhere; the panel only gets the focus back for the release.
+        {"not pressed here", [] {}, {ReturnUp}},
+        {"the keypad's Enter pressed", [this] { QTest::keyPress(Panel, Qt::Key_Enter); }, {ReturnUp}},
+        {"pressed, then the focus went away and came back",
+         [this] {
+             QTest::keyPress(Panel, Qt::Key_Return);
+             Panel->clearFocus();
+             Panel->setFocus();
+         },
+         {ReturnUp}},
+        {"pressed while another control had the focus",
+         [this] {
+             Panel->clearFocus();
+             QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+             QCoreApplication::sendEvent(Panel, &Press);
+             Panel->setFocus();
+         },
+         {ReturnUp}},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Panel->setFocus();
+        ASSERT_TRUE(Panel->hasFocus());
+        Case.Before();
+        ASSERT_TRUE(Panel->hasFocus());
+        Signals.clear();
+        QTest::keyRelease(Panel, Qt::Key_Return);
+        EXPECT_EQ(Signals, Case.Expected);
+        // One press gives one click: a second release alone does nothing.
+        Signals.clear();
+        QTest::keyRelease(Panel, Qt::Key_Return);
+        EXPECT_EQ(Signals, std::vector<QString>{ReturnUp});
+    }
 }
 
 TEST_F(MouseEventPanelTest, StateFollowsPointerFocusAndEnabled)
@@ -157,7 +205,7 @@ TEST_F(MouseEventPanelTest, ActionMakesEnterAClickAndRunsAfterClicked)
     QObject::connect(&Action, &QAction::triggered, [this] { Signals.push_back(QStringLiteral("triggered")); });
     Panel->setFocus();
     Signals.clear();
-    QTest::keyRelease(Panel, Qt::Key_Return);
+    QTest::keyClick(Panel, Qt::Key_Return);
     EXPECT_EQ(Signals, (std::vector<QString>{"triggered", QStringLiteral("keyUp %1").arg(int(Qt::Key_Return))}));
     RecordClicks();
     Signals.clear();

@@ -5,6 +5,8 @@
 #include "frxExportPDF.h"
 
 #include "ExportTestPages.h"
+#include "QEM.RTL.FormatSettings.h"
+#include "QEM.RTL.Meta.Date.h"
 #include "ReportRender.h"
 #include "ReportTextLayout.h"
 #include "platform/fonts/TestFonts.h"
@@ -135,7 +137,8 @@ struct TPdf {
         return Result;
     }
     // Per text object of page i, its glyphs as they stand from the left read through the text maps of the fonts
-    // the page sets for them; a glyph the map does not name reads as nothing.
+    // the page sets for them; a glyph the map does not name reads as nothing. The glyphs of a span with an
+    // actual text read as that text.
     QStringList VisualLines(int APage) const
     {
         QHash<QString, QHash<QString, QString>> Maps;
@@ -144,11 +147,23 @@ struct TPdf {
             Maps.insert(It.key(), TextMap(It.value()));
         QStringList Lines;
         QString Font;
+        bool InSpan = false;
+        const QRegularExpression Span(QStringLiteral("^/Span << /ActualText <FEFF([0-9A-F]*)> >> BDC$"));
         for (const QString &Line : QString::fromLatin1(Content(APage)).split(QStringLiteral("\r\n"))) {
-            if (Line.endsWith(QLatin1String(" Tf")))
+            if (const auto Match = Span.match(Line); Match.hasMatch()) {
+                QString Text;
+                for (qsizetype i = 0; i + 4 <= Match.captured(1).size(); i += 4)
+                    Text += QChar(char16_t(Match.captured(1).mid(i, 4).toUShort(nullptr, 16)));
+                Lines.last() += Text;
+                InSpan = true;
+            } else if (Line == QLatin1String("EMC"))
+                InSpan = false;
+            else if (Line.endsWith(QLatin1String(" Tf")))
                 Font = Line.section(QLatin1Char(' '), 0, 0);
             else if (Line == QLatin1String("BT"))
                 Lines << QString();
+            else if (InSpan)
+                continue;
             else if (Line.endsWith(QLatin1String(" Tj")) || Line.endsWith(QLatin1String(" TJ"))) {
                 auto Hex = QRegularExpression(QStringLiteral("<([0-9A-F]*)>")).globalMatch(Line);
                 while (Hex.hasNext()) {
@@ -214,6 +229,16 @@ struct TPdfRun {
     {
         return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Run.FileName, QStringLiteral("-")})
             .Output;
+    }
+    // The written page as a reader paints it at 96 dpi, where a report unit is one pixel; null when it could not.
+    QImage Painted() const
+    {
+        const QString Prefix = Run.Dir.filePath(QStringLiteral("page"));
+        const TToolRun Render =
+            RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), Run.FileName, Prefix});
+        EXPECT_EQ(Render.ExitCode, 0) << Render.Output.toStdString();
+        return QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -531,14 +556,27 @@ TEST(PdfExportTest, MarksKeepTheirPlacesThroughShiftsAndRise)
     // DejaVu Sans places a dot below "q" lower than the base line and an acute over "x" without advancing.
     TTestPage Page = OneMemoPage(QStringLiteral("x\u0301 q\u0323"), QStringLiteral("DejaVu Sans"));
     TPdfRun R;
-    const QByteArray Content = R.Export(Page).Content(0);
+    const TPdf &Pdf = R.Export(Page);
+    const QByteArray Content = Pdf.Content(0);
     const QString Text = QString::fromLatin1(Content);
-    // The mark is moved back over its base and the pen forward again after it.
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("\\[<005B> (\\d+\\.\\d\\d) <[0-9A-F]{4}> -\\1 <")).match(Text).hasMatch())
-        << Content.constData();
+    // The mark is moved back over its base, and drawn with a code whose width takes the pen forward again to
+    // where the next glyph stands, so readers see no gap after it.
+    const auto Mark =
+        QRegularExpression(QStringLiteral("\\[<005B> (\\d+\\.\\d\\d) <([0-9A-F]{4})>\\] TJ\r\n")).match(Text);
+    ASSERT_TRUE(Mark.hasMatch()) << Content.constData();
+    const int Code = Mark.captured(2).toInt(nullptr, 16);
+    const QByteArray Descendant = Pdf.Object(Pdf.ObjectsWith("/CIDFontType2").value(0));
+    const auto Width =
+        QRegularExpression(QStringLiteral(" %1 \\[(\\d+)\\] ").arg(Code)).match(QString::fromLatin1(Descendant));
+    ASSERT_TRUE(Width.hasMatch()) << Descendant.constData();
+    // Codes beyond the glyph numbers are mapped to their glyphs.
+    EXPECT_TRUE(Descendant.contains("/CIDToGIDMap "));
+    EXPECT_NEAR(Width.captured(1).toDouble(), Mark.captured(1).toDouble(), 0.5);
+    // That code draws the acute's glyph and reads as the acute.
+    EXPECT_EQ(Pdf.TextMap(3).value(Mark.captured(2)), QStringLiteral("\u0301"));
     // The lowered mark has its own text rise, which is undone before the text ends.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\] TJ\r\n-\\d+\\.\\d\\d Ts\r\n\\[[^]]*\\] TJ\r\n0(\\.00)? Ts\r\n"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("\\] TJ\r\n-\\d+\\.\\d\\d Ts\r\n\\[[^]]*\\] TJ\r\n(EMC\r\n)?0(\\.00)? Ts\r\n"))
                     .match(Text)
                     .hasMatch())
         << Content.constData();
@@ -603,6 +641,60 @@ TEST(PdfExportTest, MixedDirectionLinesAreWrittenInVisualOrderAndMappedToTheirCh
     // The Arabic letters come from a face that has them, embedded beside the one for the rest.
     EXPECT_EQ(Pdf.PageFonts(0).size(), 2);
     EXPECT_EQ(R.Check().ExitCode, 0) << R.Check().Output.toStdString();
+}
+
+TEST(PdfExportTest, DatesOfRightToLeftLocalesStandAsUnitsAndReadBackAsFormatted)
+{
+    // The program's dates under Arabic, Persian and Hebrew formats: the display form of date and time, and a form
+    // with the month's name. As a cell's whole text and inside a line of German words, each is laid out as a unit
+    // of its own direction; what a reader copies is the text as it was formatted.
+    const TDateTime Value = StrToDateTimeIso(QStringLiteral("20261215T140452"));
+    auto Backwards = [](QString AText) {
+        std::reverse(AText.begin(), AText.end());
+        return AText;
+    };
+    for (const char *Locale : {"ar_EG", "fa_IR", "he_IL"}) {
+        SCOPED_TRACE(Locale);
+        const TFormatSettings N = MakeFormatSettings(QLocale(QLatin1String(Locale)));
+        const QString Month = N.LongMonthNames[11];
+        const struct {
+            QString Text, Visual;
+        } Dates[] = {
+            {FormatDateTime(QStringLiteral("ddddd tt"), Value, N),
+             QLatin1String(Locale) == QLatin1String("ar_EG")   ? N.TimePMString + QStringLiteral(" 2:04:52 2026/12/15")
+             : QLatin1String(Locale) == QLatin1String("fa_IR") ? QStringLiteral("2026/12/15 14:04:52")
+                                                               : QStringLiteral("15.12.2026 14:04:52")},
+            {FormatDateTime(QStringLiteral("d mmmm yyyy"), Value, N),
+             QStringLiteral("2026 ") + Backwards(Month) + QStringLiteral(" 15")},
+        };
+        TTestPage Page(300, 80);
+        int Row = 0;
+        for (const auto &Date : Dates) {
+            Page.AddRow(20 * Row++, 20, {Cell(Date.Text, 10, 280)});
+            Page.Memo(Row - 1, 0)->Units = {TfrxTextUnit()};
+            Page.AddRow(20 * Row++, 20, {Cell(QStringLiteral("Erstellt am ") + Date.Text, 10, 280)});
+            Page.Memo(Row - 1, 0)->Units = {{0, 12, -1}};
+        }
+        TPdfRun R;
+        const TPdf &Pdf = R.Export(Page);
+        ASSERT_TRUE(R.Run.Ok);
+        const QStringList Lines = Pdf.VisualLines(0);
+        ASSERT_EQ(Lines.size(), 4);
+        auto Shown = [](QString AText) { return AText.remove(QChar(0x200F)); };
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(Dates[i].Text.toStdString());
+            EXPECT_EQ(Shown(Lines[2 * i]).toStdString(), Dates[i].Visual.toStdString());
+            EXPECT_EQ(Shown(Lines[2 * i + 1]).toStdString(), ("Erstellt am " + Dates[i].Visual).toStdString());
+        }
+        // The marks of direction are part of what was formatted and read back as such; the blank they are drawn
+        // with goes on reading as a blank.
+        const QHash<QString, QString> Map = Pdf.TextMap(Pdf.PageFonts(0).value(QStringLiteral("/F0")));
+        EXPECT_EQ(Map.value(QStringLiteral("0003")), QStringLiteral(" "));
+        if (QLatin1String(Locale) == QLatin1String("ar_EG")) {
+            EXPECT_TRUE(Map.values().contains(QStringLiteral("\u200F")));
+        }
+        EXPECT_EQ(R.Check().ExitCode, 0) << R.Check().Output.toStdString();
+    }
 }
 
 TEST(PdfExportTest, CharactersTheFontLacksAreWrittenInFallbackFontsOfTheirOwn)
@@ -1257,12 +1349,7 @@ TEST(PdfExportTest, DrawingsStandWhereThePreviewPutsThem)
     R.Export(Page);
     ASSERT_TRUE(R.Run.Ok) << R.Run.Errors.join('\n').toStdString();
     EXPECT_EQ(R.Check().ExitCode, 0);
-    const QString Prefix = R.Run.Dir.filePath(QStringLiteral("page"));
-    const TToolRun Render =
-        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), R.Run.FileName, Prefix});
-    ASSERT_EQ(Render.ExitCode, 0) << Render.Output.toStdString();
-    const QImage Pdf = QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage Pdf = R.Painted();
     ASSERT_FALSE(Pdf.isNull());
     EXPECT_EQ(Pdf.size(), Preview.size());
     if (const char *Keep = std::getenv("QUILLON_REPORT_PNG_DIR")) {
@@ -1283,6 +1370,94 @@ TEST(PdfExportTest, DrawingsStandWhereThePreviewPutsThem)
     const QString Found = R.Text();
     EXPECT_FALSE(Found.contains(QStringLiteral("Schraffur")));
     EXPECT_TRUE(Found.contains(QStringLiteral("Linien")));
+}
+
+// File names in the scripts the installed fonts cover, with what makes each hard to read back: glyphs for several
+// characters, characters drawn by several glyphs, vowel signs that stand before their consonant or around it,
+// stacked marks, joiners and marks that show nothing.
+const struct {
+    const char *Script, *Name, *Font = "Arial";
+} ScriptNames[] = {
+    {"Latin, precomposed", "Café Müller – Straße.txt"},
+    {"Latin, combining marks", "e\u0301te\u0301 na\u0308ive q\u0323.txt"},
+    {"Latin ligatures", "office affluent fifty.pdf", "DejaVu Sans"},
+    {"Greek", "Ελληνικό αρχείο.txt"},
+    {"Cyrillic", "Привет мир.doc"},
+    {"Armenian", "Բարեւ Աշխարհ.txt"},
+    {"Georgian", "ქართული ფაილი.txt"},
+    {"Hebrew", "קובץ עברי.txt"},
+    {"Hebrew with points", "שָׁלוֹם.txt"},
+    {"Arabic", "مرحبا بالعالم.pdf"},
+    {"Arabic lam-alef", "سلام لا إله.txt"},
+    {"Persian with a non-joiner", "می\u200cخواهم.txt"},
+    {"Devanagari", "फ़ाइल.txt"},
+    {"Devanagari conjuncts", "हिन्दी दस्तावेज़ क्षत्रिय प्रार्थना.txt"},
+    {"Devanagari vowel signs", "किताब श्री कृष्ण.txt"},
+    {"Bengali", "বাংলা ফাইল কি ক্ষ.txt"},
+    {"Gurmukhi", "ਪੰਜਾਬੀ ਫ਼ਾਈਲ.txt"},
+    {"Gujarati", "ગુજરાતી ફાઇલ.txt"},
+    {"Oriya", "ଓଡ଼ିଆ ଫାଇଲ.txt"},
+    {"Tamil", "தமிழ் கோப்பு.txt"},
+    {"Telugu", "తెలుగు ఫైల్.txt"},
+    {"Kannada", "ಕನ್ನಡ ಕಡತ.txt"},
+    {"Malayalam", "മലയാളം ഫയൽ.txt"},
+    {"Sinhala", "සිංහල ගොනුව.txt"},
+    {"Thai", "ไฟล์ภาษาไทย น้ำ.txt"},
+    {"Lao", "ພາສາລາວ.txt"},
+    {"Khmer", "ឯកសារ ខ្មែរ.txt"},
+    {"Myanmar", "မြန်မာ ဖိုင်.txt"},
+    {"Tibetan", "བོད་ཡིག.txt"},
+    {"Ethiopic", "ፋይል አማርኛ.txt"},
+    {"Han", "中文文件名.doc"},
+    {"Japanese", "日本語のファイル.txt"},
+    {"Hangul", "파일 이름.txt"},
+};
+
+TEST(PdfExportTest, EveryNameReadsBackExactlyInEveryScript)
+{
+    // Each name on a line of its own, all in one file, so a glyph that several names share meets each of its
+    // uses (a vowel sign alone in one name and part of a cluster in the next).
+    TTestPage Page(400, 20 * int(std::size(ScriptNames)));
+    for (size_t i = 0; i < std::size(ScriptNames); ++i) {
+        Page.AddRow(20 * double(i), 20, {Cell(QString::fromUtf8(ScriptNames[i].Name), 10, 380)});
+        Page.Memo(int(i), 0)->Font.Edit().Name = QString::fromLatin1(ScriptNames[i].Font);
+    }
+    QImage Preview(400, 20 * int(std::size(ScriptNames)), QImage::Format_RGB32);
+    Preview.fill(Qt::white);
+    {
+        QPainter P(&Preview);
+        frxDrawPage(&P, *Page.Page, 1.0);
+    }
+    TPdfRun R(true);
+    const TPdf &Pdf = R.Export(Page);
+    ASSERT_TRUE(R.Run.Ok);
+    EXPECT_EQ(R.Check().ExitCode, 0) << R.Check().Output.toStdString();
+    // Every character of every name has a face here: no name is drawn with a glyph that stands for nothing.
+    for (const int Font : Pdf.PageFonts(0))
+        EXPECT_FALSE(Pdf.TextMap(Font).contains(QStringLiteral("0000")));
+    // The extractor's plain text, line by line. It sets right-to-left runs between embedding marks of its own.
+    const QString Text = RunTool(QStringLiteral("pdftotext"), {R.Run.FileName, QStringLiteral("-")})
+                             .Output.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+    QStringList Read;
+    for (const QString &Line : Text.split(QLatin1Char('\n')))
+        if (!Line.trimmed().isEmpty())
+            Read << Line.trimmed();
+    ASSERT_EQ(Read.size(), qsizetype(std::size(ScriptNames))) << Text.toStdString();
+    for (size_t i = 0; i < std::size(ScriptNames); ++i)
+        EXPECT_EQ(Read[qsizetype(i)].toStdString(), ScriptNames[i].Name) << ScriptNames[i].Script;
+    // Whatever codes the glyphs are written with, each line shows the glyphs the preview paints, where it paints
+    // them (at 96 dpi, where a report unit is one pixel).
+    const QImage Written = R.Painted();
+    ASSERT_EQ(Written.size(), Preview.size());
+    for (size_t i = 0; i < std::size(ScriptNames); ++i) {
+        SCOPED_TRACE(ScriptNames[i].Script);
+        const QRect Row(0, 20 * int(i), 400, 20);
+        const TInk Shown = InkIn(Preview, Row), Drawn = InkIn(Written, Row);
+        ASSERT_GT(Shown.Amount, 0);
+        EXPECT_NEAR(Drawn.X, Shown.X, 1.0);
+        EXPECT_NEAR(Drawn.Y, Shown.Y, 1.0);
+        EXPECT_NEAR(Drawn.Amount / Shown.Amount, 1.0, 0.1);
+    }
 }
 
 // ---- bad input, targets and failures -------------------------------------------------------------------------

@@ -515,6 +515,7 @@ TEST(MpegInfoTest, XingHeaderWithAFrameCount)
     TMpegInfo Info;
     ASSERT_EQ(ReadMpeg(File.leftJustified(417 + 40000, '\0'), Info), MP3ERR_None);
     EXPECT_TRUE(Info.Fvbr);
+    EXPECT_FALSE(Info.FframesCounted); // the header counts them
     EXPECT_EQ(Info.Fframes, 100);
     // 44100 * 40,000 * 8 / (100 * 1152) / 1000 = 122.5, rounded to the even 122.
     EXPECT_EQ(Info.Fbitrate, 122);
@@ -636,6 +637,67 @@ TEST(MpegInfoTest, RatesBeyondSixteenBitsAreRejected)
     EXPECT_EQ(Info.FfirstHeaderPosition, 417);
 }
 
+QByteArray Frames(std::initializer_list<std::pair<int, int>> ARuns)
+{
+    QByteArray Bytes;
+    for (const auto &[Index, Count] : ARuns)
+        Bytes += Mpeg1Layer3Frame(Index).repeated(Count);
+    return Bytes;
+}
+
+// Without a VBR header, a file whose frames vary their bit rate is timed by its frames: 1152 samples at
+// 44100 Hz each, and the mean bit rate of their bytes. Where the first frame's rate holds throughout, the
+// first frame's values stay.
+TEST(MpegInfoTest, VariableBitRateWithoutAHeaderCountsTheFrames)
+{
+    // 100 frames of 64 kbit/s (208 bytes) and 100 of 256 kbit/s (835 bytes): 104,300 bytes in 5.22 s.
+    const QByteArray LowThenHigh = Frames({{5, 100}, {13, 100}});
+    // 64 and 128 kbit/s by turns: 100 frames, 31,250 bytes in 2.61 s.
+    const QByteArray ByTurns = Frames({{9, 1}, {5, 1}}).repeated(50);
+    const QByteArray Id3v1Record = Id3v1("T", "A", "", "2004", "", 1, 17);
+    const QByteArray Tag = Mp3Fixtures::Tag(3, Frame(3, "TIT2", Text(0, QStringLiteral("Ohne"))));
+    struct TCase {
+        const char *What;
+        QByteArray File;
+        qint64 First;
+        int Bitrate;
+        qint64 Duration, Frames;
+        bool Vbr;
+    };
+    const TCase Cases[] = {
+        // Found by a probe further on (the second frame has the first's rate): 104,300 * 8 / 5.224 s.
+        {"low, then high", LowThenHigh, 0, 160, 5, 200, true},
+        // Found by the second frame: 31,250 * 8 / 2.612 s = 95.7.
+        {"by turns", ByTurns, 0, 96, 2, 100, true},
+        // Behind a tag; an ID3v1 record at the end is not audio.
+        {"between tags", Tag + LowThenHigh + Id3v1Record, Tag.size(), 160, 5, 200, true},
+        // Damaged bytes between two frames are stepped over to the next frame.
+        {"damaged",
+         LowThenHigh.left(208 * 100 + 835 * 50) + QByteArray(300, '\x55') + LowThenHigh.mid(208 * 100 + 835 * 50), 0,
+         160, 5, 200, true},
+        // The walk ends where the stream ends: a frame of another sample rate does not belong to it.
+        {"other stream after", LowThenHigh + MpegHeader(0xFB, 0x54, 0x00) + QByteArray(300, '\0'), 0, 160, 5, 200,
+         true},
+        // Constant bit rate, also with a tag at the end: the first frame's values, as ever.
+        {"constant", Frames({{9, 200}}) + Id3v1Record, 0, 128, 5, 200, false}, // 83,528 * 8 / 128,000
+        {"constant, zeros after", Frames({{9, 3}}).leftJustified(4000000, '\0'), 0, 128, 250, 9592, false},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        TMpegInfo Info;
+        ASSERT_EQ(ReadMpeg(Case.File, Info), MP3ERR_None);
+        EXPECT_EQ(Info.FfirstHeaderPosition, Case.First);
+        EXPECT_EQ(Info.Fbitrate, Case.Bitrate);
+        EXPECT_EQ(Info.Fdauer, Case.Duration);
+        EXPECT_EQ(Info.Fframes, Case.Frames);
+        EXPECT_EQ(Info.Fvbr, Case.Vbr);
+        // No case has a VBR header: a variable rate is always counted.
+        EXPECT_EQ(Info.FframesCounted, Case.Vbr);
+        EXPECT_EQ(Info.Fversion, 1);
+        EXPECT_EQ(Info.Fsamplerate, 44100);
+    }
+}
+
 TEST(MpegInfoTest, CommittedFiles)
 {
     struct TCase {
@@ -643,18 +705,27 @@ TEST(MpegInfoTest, CommittedFiles)
         qint64 First;
         int Bitrate;
         qint64 Duration, Frames;
-        bool Vbr;
+        bool Vbr, Counted;
     };
     const TCase Cases[] = {
         // Behind a 250-byte tag, lame's Info frame is an ordinary frame: (17,513 - 250) * 8 / 128,000.
-        {"audio/cbr-128.mp3", 250, 128, 1, 41, false},
+        {"audio/cbr-128.mp3", 250, 128, 1, 41, false, false},
         // Xing with 40 frames: 44100 * (6435 - 140 - 417) * 8 / (40 * 1152) / 1000 = 45.003.
-        {"audio/vbr.mp3", 140, 45, 1, 40, true},
+        {"audio/vbr.mp3", 140, 45, 1, 40, true, false},
         // MPEG-2 at 22050 Hz from the file's start: 4412 * 8 / 32,000 = 1.1; 4412 / 104 = 42.4.
-        {"audio/v1-only.mp3", 0, 32, 1, 42, false},
+        {"audio/v1-only.mp3", 0, 32, 1, 42, false, false},
         // Behind ffmpeg's tags: (8744 - 177) * 8 / 64,000; 8567 / 208 = 41.2.
-        {"audio/id3v23.mp3", 177, 64, 1, 41, false},
-        {"audio/id3v24.mp3", 104, 64, 1, 41, false},
+        {"audio/id3v23.mp3", 177, 64, 1, 41, false, false},
+        {"audio/id3v24.mp3", 104, 64, 1, 41, false, false},
+        // No Xing header, and a first frame of 224 kbit/s before frames of 32 to 160: 78 frames of 1152
+        // samples, (17,447 - 61) * 8 / 2.0376 s = 68.3 kbit/s (ffmpeg decodes 2.03 s).
+        {"audio/vbr-no-header.mp3", 61, 68, 2, 78, true, true},
+        // The same frames without the tag.
+        {"audio/vbr-no-header-untagged.mp3", 0, 68, 2, 78, true, true},
+        // Constant 32 kbit/s at 22050 Hz behind an Info frame that lame wrote at 56 kbit/s, so the frames
+        // are counted: 115 frames of 576 samples last 3.004 s, 12,094 * 8 / 3.004 s = 32.2 kbit/s. (The
+        // media library leaves the Info frame out, 2.978 s; ffmpeg decodes 2.9 s.)
+        {"audio/cbr-untagged.mp3", 0, 32, 3, 115, true, true},
     };
     for (const TCase &Case : Cases) {
         TMpegInfo Info;
@@ -664,6 +735,7 @@ TEST(MpegInfoTest, CommittedFiles)
         EXPECT_EQ(Info.Fdauer, Case.Duration) << Case.Name;
         EXPECT_EQ(Info.Fframes, Case.Frames) << Case.Name;
         EXPECT_EQ(Info.Fvbr, Case.Vbr) << Case.Name;
+        EXPECT_EQ(Info.FframesCounted, Case.Counted) << Case.Name;
     }
 }
 

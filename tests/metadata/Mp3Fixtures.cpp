@@ -93,4 +93,11 @@ QByteArray Mpeg1Layer3Frame128(bool APadding, bool AMono)
     return Header + QByteArray((APadding ? 418 : 417) - 4, '\0');
 }
 
+QByteArray Mpeg1Layer3Frame(int ABitrateIndex)
+{
+    static constexpr int CRates[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const QByteArray Header = MpegHeader(0xFB, quint8(ABitrateIndex << 4), 0x00);
+    return Header + QByteArray(144000 * CRates[ABitrateIndex] / 44100 - 4, '\0');
+}
+
 } // namespace Mp3Fixtures

@@ -33,5 +33,8 @@ QByteArray Tag(int AVersion, const QByteArray &ABody, quint8 AFlags = 0);
 QByteArray MpegHeader(quint8 AB1, quint8 AB2, quint8 AB3);
 // MPEG-1 Layer III, 128 kbit/s, 44100 Hz: 417 bytes, 418 with the padding bit.
 QByteArray Mpeg1Layer3Frame128(bool APadding = false, bool AMono = false);
+// MPEG-1 Layer III, 44100 Hz, stereo, at the bit rate of index 1 (32 kbit/s) to 14 (320 kbit/s): a
+// header and zeros, 144000 * bit rate / 44100 bytes.
+QByteArray Mpeg1Layer3Frame(int ABitrateIndex);
 
 } // namespace Mp3Fixtures

@@ -104,6 +104,11 @@ TEST_F(AudioMediaInfoTest, TheYearComesFromABareYearOrAFullUtcDate)
         {"", ""},
         // Four characters count as a year as they stand.
         {"abcd", "abcd"},
+        {"1970", "1970"},
+        // The zero dates of the Unix and the ASF clock are no date, so no year.
+        {"UTC 1970-01-01 00:00:00", ""},
+        {"UTC 1601-01-01 00:00:00.000", ""},
+        {"UTC 1970-01-01 00:00:01", "1970"},
     };
     for (const TCase &Case : Cases)
         EXPECT_EQ(Read({{"Recorded_Date", Case.Recorded}}).Year(), Case.Year) << Case.Recorded;

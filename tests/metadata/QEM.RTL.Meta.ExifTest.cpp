@@ -82,7 +82,7 @@ TEST_F(ExifInfoTest, ExposureValuesUnderGermanSettings)
     EXPECT_EQ(Info.ISOSpeedRating(), QStringLiteral("ISO-200"));
     EXPECT_EQ(Info.FocalLength(), QStringLiteral("22,5 mm"));
     EXPECT_EQ(Info.FocalLength35mm(), QStringLiteral("80 mm"));
-    EXPECT_EQ(Info.MaxApertureValue(), QStringLiteral("2,97"));
+    EXPECT_EQ(Info.MaxApertureValue(), QStringLiteral("2,8")); // stored as APEX 2.97
     EXPECT_EQ(Info.SubjectDistance(), QStringLiteral("1,5 m"));
     EXPECT_EQ(Info.MeteringMode(), QStringLiteral("Unbekannt"));
     EXPECT_EQ(Info.XResolution(), QStringLiteral("299")); // 299.96 truncated
@@ -116,6 +116,35 @@ TEST_F(ExifInfoTest, ApertureAndExposureForms)
         EXPECT_EQ(ExifApertureText(Case.Value), QLatin1String(Case.Text)) << Case.Value;
     for (const auto &Case : Exposures)
         EXPECT_EQ(ExifExposureTimeText(Case.Value), QLatin1String(Case.Text)) << Case.Value;
+}
+
+// "Maximale Blende" is stored in APEX units; it shows the f-number exiftool shows, with the user's separator.
+TEST_F(ExifInfoTest, MaximumApertureIsTheFNumberOfItsApexValue)
+{
+    const struct {
+        const char *Stored;
+        const char *German, *English;
+    } Cases[] = {
+        {"297/100", "2,8", "2.8"}, {"97/100", "1,4", "1.4"},    {"4/1", "4", "4"},     {"6/1", "8", "8"},
+        {"7/1", "11,3", "11.3"},   {"1/2", "1,2", "1.2"},       {"3/1", "2,8", "2.8"}, {"1/100", "1", "1"},
+        {"0/1", "", ""},           {"3363/1000", "3,2", "3.2"}, {"5/1", "5,7", "5.7"},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Stored);
+        TExifInfo Info;
+        Load(Info, {{QStringLiteral("Exif.Photo.MaxApertureValue"), Case.Stored}});
+        EXPECT_EQ(Info.MaxApertureValue(), QLatin1String(Case.German));
+        InitFormatSettings(QLocale(QLocale::English, QLocale::UnitedStates));
+        TExifInfo English;
+        Load(English, {{QStringLiteral("Exif.Photo.MaxApertureValue"), Case.Stored}});
+        EXPECT_EQ(English.MaxApertureValue(), QLatin1String(Case.English));
+        InitFormatSettings(QLocale(QLocale::German, QLocale::Germany));
+    }
+    // Values no lens has: a general number like any other, or none where the number overflows.
+    EXPECT_EQ(ExifApexApertureText(-1), QString());
+    EXPECT_EQ(ExifApexApertureText(40), QStringLiteral("1048576"));
+    EXPECT_EQ(ExifApexApertureText(200), QStringLiteral("1,26765060022823E30"));
+    EXPECT_EQ(ExifApexApertureText(1e6), QString());
 }
 
 TEST_F(ExifInfoTest, TextsAndDate)

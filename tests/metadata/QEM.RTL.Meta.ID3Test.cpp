@@ -4,6 +4,7 @@
 #include "Mp3Fixtures.h"
 #include "QEM.RTL.Meta.Audio.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -162,25 +163,92 @@ TEST_F(Id3InfoTest, OneTagAloneIsCopiedWhole)
     EXPECT_EQ(Info.Duration(), "2");
 }
 
-TEST_F(Id3InfoTest, FrameDataOnlyForFilesWithATag)
+// Bit rate and play time come from the frames of a file with a tag; of a file without one only where
+// the frames had to be counted (a variable bit rate without a VBR header), as the media library cannot
+// time those. Neither makes the file tagged.
+TEST_F(Id3InfoTest, WhichFilesTheFramesTime)
 {
-    TId3Info Info;
-    // Audio frames without any tag: nothing, not even the bit rate.
-    Info.LoadFromFile(File(Audio()));
-    EXPECT_FALSE(Info.HasTagInfo());
-    EXPECT_EQ(Info.Bitrate(), "");
-    EXPECT_EQ(Info.Duration(), "");
-    // A tag without audio frames: the values, but no bit rate or duration.
-    Info.LoadFromFile(File(Tag(3, Frame(3, "TIT2", Text(0, "Titel")))));
-    EXPECT_TRUE(Info.HasTagInfo());
-    EXPECT_EQ(Info.Title(), "Titel");
-    EXPECT_EQ(Info.Bitrate(), "");
-    EXPECT_EQ(Info.Duration(), "");
-    // Free-format frames give none either.
-    Info.LoadFromFile(
-        File(Tag(3, Frame(3, "TIT2", Text(0, "Frei"))) + QByteArray("\xFF\xFF\x02\x00", 4).repeated(500)));
-    EXPECT_EQ(Info.Title(), "Frei");
-    EXPECT_EQ(Info.Bitrate(), "");
+    using enum TId3Info::TFrameData;
+    // 100 frames of 64 kbit/s and 100 of 256 kbit/s: 104,300 bytes in 5.22 s, 160 kbit/s.
+    const QByteArray Varying = Mpeg1Layer3Frame(5).repeated(100) + Mpeg1Layer3Frame(13).repeated(100);
+    QByteArray Xing = Mpeg1Layer3Frame(9);
+    Xing.replace(36, 12, "Xing" + BigEndian(1) + BigEndian(200));
+    const QByteArray FreeFormat = QByteArray("\xFF\xFF\x02\x00", 4).repeated(500);
+    const QByteArray Title = Tag(3, Frame(3, "TIT2", Text(0, "Titel")));
+    const struct {
+        const char *What;
+        QByteArray File;
+        TId3Info::TFrameData FrameData;
+        bool HasTag;
+        const char *Bitrate, *Duration;
+    } Cases[] = {
+        {"constant, no tag", Audio(), Always, false, "", ""},
+        {"varying, no tag", Varying, Always, false, "160", "5"},
+        {"varying, no tag, with a record of another format", Varying, WithATagOnly, false, "", ""},
+        {"varying behind a Xing header, no tag", Xing + Varying, Always, false, "", ""},
+        // 41,700 bytes at 128 kbit/s.
+        {"constant, a tag", Title + Audio(), Always, true, "128", "2"},
+        {"varying, a tag, another format", Title + Varying, WithATagOnly, true, "160", "5"},
+        // 44100 * 104,300 * 8 / (200 * 1152) / 1000 = 159.7.
+        {"varying behind a Xing header, a tag", Title + Xing + Varying, Always, true, "160", "5"},
+        {"a tag without frames", Title, Always, true, "", ""},
+        {"free-format frames, a tag", Title + FreeFormat, Always, true, "", ""},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        TId3Info Info;
+        Info.LoadFromFile(File(Case.File), Case.FrameData);
+        EXPECT_EQ(Info.HasTagInfo(), Case.HasTag);
+        EXPECT_EQ(Info.Title(), Case.HasTag ? "Titel" : "");
+        EXPECT_EQ(Info.Bitrate(), QLatin1String(Case.Bitrate));
+        EXPECT_EQ(Info.Duration(), QLatin1String(Case.Duration));
+    }
+}
+
+// Without a tag the library's bit rate and play time come first, as for other audio files; the frames
+// give only those it knows none of. The file stays untagged either way.
+TEST_F(Id3InfoTest, WithoutATagTheLibraryTimesTheFileFirst)
+{
+    TFakeMediaInfo KnowsNothing;
+    TFakeMediaInfo KnowsAll;
+    KnowsAll.Set(miStreamAudio, "BitRate", "70000").Set(miStreamGeneral, "Duration", "3500");
+    TFakeMediaInfo KnowsTheRate;
+    KnowsTheRate.Set(miStreamAudio, "BitRate", "70000");
+    // What the library says of cbr-untagged.mp3: 114 frames of 576 samples at 22050 Hz, its Info frame
+    // left out.
+    TFakeMediaInfo Constant32;
+    Constant32.Set(miStreamAudio, "BitRate", "32000").Set(miStreamGeneral, "Duration", "2978");
+    const QString Varying = MediaFixture("audio/vbr-no-header-untagged.mp3");
+    const QString Constant = MediaFixture("audio/cbr-untagged.mp3");
+    ASSERT_TRUE(QFile::copy(Varying, Dir.filePath(QStringLiteral("varying.flac"))));
+    const struct {
+        const char *What;
+        QString File;
+        IMediaInfoQuery *Library;
+        const char *Bitrate, *Duration;
+    } Cases[] = {
+        // The frames counted: 78 of 1152 samples, 2.04 s and 68 kbit/s as ffmpeg decodes them.
+        {"varying, the library knows nothing", Varying, &KnowsNothing, "68", "2"},
+        {"varying, without the library", Varying, nullptr, "68", "2"},
+        {"varying, the library knows both", Varying, &KnowsAll, "70", "3"},
+        {"varying, the library knows the rate", Varying, &KnowsTheRate, "70", "2"},
+        // Counted too (its Info frame has another rate), but the library's 2.978 s stay: ffmpeg decodes
+        // 2.9 s, where the counted frames would give 3.
+        {"constant", Constant, &Constant32, "32", "2"},
+        // Frames of one rate without a tag are not read for values.
+        {"constant without an Info frame, without the library", File(Audio()), nullptr, "", ""},
+        // A file of another format is not read for frames without a tag: the library's zeros stay.
+        {"varying, named .flac", Dir.filePath(QStringLiteral("varying.flac")), &KnowsNothing, "0", "0"},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        TAudioInfo Info;
+        Info.LoadFromFile(Case.Library, Case.File);
+        EXPECT_FALSE(Info.HasTagInfo());
+        EXPECT_EQ(Info.Title(), "");
+        EXPECT_EQ(Info.Bitrate(), QLatin1String(Case.Bitrate));
+        EXPECT_EQ(Info.Duration(), QLatin1String(Case.Duration));
+    }
 }
 
 TEST_F(Id3InfoTest, MissingShortAndDamagedFiles)

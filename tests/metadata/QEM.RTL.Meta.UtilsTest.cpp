@@ -341,6 +341,24 @@ TEST(MetaReadersTest, CopyMissingValuesFillsGapsAndTakesTheBitRate)
     EXPECT_FALSE(Tags2.HasTagInfo());
 }
 
+// The library writes "0" where it knows no bit rate: that never replaces one the tag reader found.
+TEST(MetaReadersTest, ALibraryBitRateOfZeroNeverReplacesAFoundOne)
+{
+    const struct {
+        const char *Library, *Tags, *Result;
+    } Cases[] = {
+        {"0", "108", "108"}, {"", "108", "108"},    {"00", "108", "108"}, {"0", "", "0"},      {"0", " ", "0"},
+        {"0", "0", "0"},     {"191", "192", "191"}, {"191", "", "191"},   {"191", "0", "191"},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Library) + " over " + Case.Tags);
+        const TFakeAudio Library("", "", Case.Library);
+        TFakeAudio Tags("", "", Case.Tags);
+        Library.CopyMissingValuesTo(Tags);
+        EXPECT_EQ(Tags.Bitrate(), QLatin1String(Case.Result));
+    }
+}
+
 TEST(MetaReadersTest, PartNamesAreFoundIgnoringCaseWithADefault)
 {
     EXPECT_EQ(TExifInfo::GetEnumName(epCopyright), "epCopyright");

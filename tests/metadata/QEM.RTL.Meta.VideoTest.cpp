@@ -152,6 +152,16 @@ TEST_F(VideoInfoTest, EncodingEndsAtTheLibrarysDateInLocalTimeAndBeganOneDuratio
         // A start before the year 1 is no start: it stays at the end.
         {"UTC 2010-05-01 12:34:56", "", "9223372036854775807", "01.05.2010 14:34:56", "01.05.2010 14:34:56"},
         {"UTC 2010-05-01 12:34:56", "", "-60000", "01.05.2010 14:35:56", "01.05.2010 14:34:56"},
+        // The zero dates of the Unix and the ASF clock stand where a muxer knew no date: none, as an empty
+        // one, so the tagging date is taken instead.
+        {"UTC 1970-01-01 00:00:00", "", "1000", "", ""},
+        {"UTC 1601-01-01 00:00:00.000", "", "1000", "", ""},
+        {"UTC 1970-01-01 00:00:00", "UTC 2010-01-15 12:00:00", "0", "15.01.2010 13:00:00", "15.01.2010 13:00:00"},
+        {"", "UTC 1970-01-01 00:00:00", "0", "", ""},
+        {"UTC 1601-01-01 00:00:00", "UTC 1970-01-01 00:00:00", "0", "", ""},
+        // A second later is a date.
+        {"UTC 1970-01-01 00:00:01", "", "0", "01.01.1970 01:00:01", "01.01.1970 01:00:01"},
+        {"UTC 1970-01-02 00:00:00", "", "0", "02.01.1970 01:00:00", "02.01.1970 01:00:00"},
     };
     for (const TCase &Case : Cases) {
         Fake = TFakeMediaInfo();

@@ -46,6 +46,75 @@ TEST(SMEMLFileTest, DecodesEncodedWords)
             << Case.Text;
 }
 
+// Each word is read in the charset it declares, as Python's email package reads it.
+TEST(SMEMLFileTest, EncodedWordsInTheirOwnCharsets)
+{
+    const struct {
+        const char *Text;
+        const char *Decoded;
+    } Cases[] = {
+        {"=?ISO-8859-2?Q?Za=BF=F3=B3=E6?=", "Zażółć"},
+        {"=?KOI8-R?B?8NLJ18XU?=", "Привет"},
+        {"=?koi8-r?Q?=F0=D2=C9=D7=C5=D4?=", "Привет"},
+        {"=?ISO-8859-15?Q?=A4_Euro?=", "€ Euro"},
+        {"=?ISO-8859-7?B?xevr3OTh?=", "Ελλάδα"},
+        {"=?Shift_JIS?B?k/qWew==?=", "日本"},
+        {"=?windows-1251?Q?=CF=F0=E8?=", "При"},
+        // Words in different charsets side by side.
+        {"=?ISO-8859-2?Q?=BF?= =?KOI8-R?Q?=F0?= =?ISO-8859-15?Q?=A4?=", "ż П €"},
+        // An RFC 2231 language is no part of the charset's name.
+        {"=?ISO-8859-2*pl?Q?=BF=F3?=", "żó"},
+        {"=?utf-8*de?Q?=C3=A4?=", "ä"},
+        // The Latin names, no name and names no decoder knows read as Windows-1252.
+        {"=?us-ascii?Q?=80?=", "€"},
+        {"=?ISO-8859-1?Q?=E4=93?=", "ä“"},
+        {"=??Q?=E4?=", "ä"},
+        {"=?x-unknown?Q?=E4=80?=", "ä€"},
+        {"=?no such charset?Q?=E4?=", "ä"},
+    };
+    for (const auto &Case : Cases)
+        EXPECT_EQ(TSMEMLFile::DecodeEncodedWords(QString::fromUtf8(Case.Text)), QString::fromUtf8(Case.Decoded))
+            << Case.Text;
+}
+
+// A character split between two words is a sender's fault: what can be read is read, with at most one
+// replacement character; the blank between the words stays as it stands between any two words.
+TEST(SMEMLFileTest, CharactersSplitBetweenWords)
+{
+    const struct {
+        const char *Text;
+        const char *Decoded;
+    } Cases[] = {
+        {"=?UTF-8?Q?Za=C5?= =?UTF-8?Q?=BC=C3=B3=C5=82=C4=87?=", "Za żółć"},
+        {"=?UTF-8?B?WmHF?= =?UTF-8?B?vMOz?=", "Za żó"},
+        {"=?UTF-8?Q?=F0=9F?= =?utf-8?Q?=98=80!?=", " \xF0\x9F\x98\x80!"}, // one character outside the BMP
+        {"=?UTF-8?Q?a=E2?= =?UTF-8?Q?=82?= =?UTF-8?Q?=AC?=", "a  €"},     // over three words
+        {"=?UTF-8?Q?Za=C5?=", "Za\xEF\xBF\xBD"},                          // the last word ends inside one
+        {"=?UTF-8?Q?Za=C5?= plain", "Za\xEF\xBF\xBD plain"},              // so does a word before text
+        {"=?UTF-8?Q?Za=C5?= =?ISO-8859-2?Q?=BF?=", "Za\xEF\xBF\xBD ż"},   // or before another charset
+        {"=?UTF-8?Q?a=E2=82?= =?UTF-8?Q?x?=", "a \xEF\xBF\xBDx"},         // not completed
+        {"=?UTF-8?Q?a=E2=82?=", "a\xEF\xBF\xBD"},
+        {"=?UTF-8?Q?a=C5?==?UTF-8?Q?=BC?=", "aż"}, // words without a blank between them
+        {"=?Shift_JIS?Q?=93?= =?Shift_JIS?Q?=FA=96=7B?=", " 日本"},
+        {"=?Shift_JIS?Q?=93?=", "\xEF\xBF\xBD"},
+    };
+    for (const auto &Case : Cases) {
+        const QString Decoded = TSMEMLFile::DecodeEncodedWords(QString::fromUtf8(Case.Text));
+        EXPECT_EQ(Decoded, QString::fromUtf8(Case.Decoded)) << Case.Text;
+        EXPECT_LE(Decoded.count(QChar::ReplacementCharacter), 1) << Case.Text;
+    }
+}
+
+TEST(SMEMLFileTest, SubjectAndNamesInOtherCharsets)
+{
+    const auto Message = Load("From: =?ISO-8859-2?Q?Pawe=B3?= <pawel@example.pl>\r\n"
+                              "To: =?KOI8-R?B?8NLJ18XU?= <ivan@example.ru>\r\n"
+                              "Subject: =?ISO-8859-15?Q?=A4_Euro?= =?ISO-8859-2?Q?Za=BF=F3=B3=E6?=\r\n\r\nBody\r\n");
+    EXPECT_EQ(Message->GetSubject(), QStringLiteral("€ Euro Zażółć"));
+    EXPECT_EQ(Message->GetSenderName(), QStringLiteral("Paweł <pawel@example.pl>"));
+    EXPECT_EQ(Message->GetRecipientName(), QStringLiteral("Привет <ivan@example.ru>"));
+}
+
 TEST(SMEMLFileTest, DecodesTransferEncodings)
 {
     EXPECT_EQ(DecodeQuotedPrintable(u"a=3Db=\r\nc=e4_x  \t", false), QByteArray("a=bc\xe4_x"));

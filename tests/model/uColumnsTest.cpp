@@ -1,5 +1,6 @@
 #include "uColumns.h"
 
+#include "QEM.RTL.Metrics.h"
 #include "QEM.RTL.PublishedProperties.h"
 #include "QEM.RTL.Translation.h"
 #include "uFilePropertyGroups.h"
@@ -321,6 +322,26 @@ TEST_F(ColumnModel, ReportWidthsAndWidthCaptions)
     Options->SetTypeUnit(typCentimeter);
     Fixed->SetWidth(2);
     EXPECT_DOUBLE_EQ(Fixed->WidthAsExtended(), 20 * ReportUnitsPerMillimetre);
+}
+
+TEST_F(ColumnModel, ANewColumnIsAsWideInEveryUnit)
+{
+    const struct {
+        TTypeUnit Unit;
+        int Name; // 60 mm
+        int Size; // 20 mm
+    } Cases[] = {
+        {typMillimeter, 60, 20},
+        {typCentimeter, 6, 2},
+        {typInch, 2, 1},     // 2.36 in, 0.79 in
+        {typPoint, 170, 57}, // 170.08 pt, 56.69 pt
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(GetTypeUnitValueName(C.Unit).toStdString());
+        Options->SetTypeUnit(C.Unit);
+        EXPECT_EQ(TColumnInfo(sokName).Width(), C.Name);
+        EXPECT_EQ(Profile->Columns().Add(sokSize)->Width(), C.Size);
+    }
 }
 
 TEST_F(ColumnModel, UpdateMetricValuesConvertsTheProfilesColumns)

@@ -8,6 +8,9 @@
 #include "uPeInfo.h"
 #include "uSerialization.h"
 
+#include <QCoreApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -411,6 +414,61 @@ TEST_F(FilterRunTest, AnExpressionThatGivesUpOnNamesIsListedOncePerCriterionWith
         Rules.Items().Clear();
         Rules.SetFilterListEnabled(false);
     }
+}
+
+TEST_F(FilterRunTest, AnInvalidExpressionIsListedOnceWithItsReasonWhenTheCriteriaHaveRested)
+{
+    TDisplayFilter &Rules = Profile->Filter().FileFilter();
+    TFilterItem *Rule = Rules.Items().Add();
+    Rule->SetFileProperty(sokName);
+    Rules.SetFilterListEnabled(true);
+    const auto Listing = [this](const QString &AExpression, TCompareType ACompare) {
+        Profile->Filter().FileFilter().Items().Items(0)->SetCompareType(ACompare);
+        Profile->Filter().FileFilter().Items().Items(0)->SetText(AExpression);
+        RunFilter();
+    };
+    const auto Said = [](int AIndex) {
+        const TExceptionInfo *Info = IOReader->Items(AIndex);
+        return Info ? Info->Name() + QStringLiteral(": ") + Info->ExceptionMsg() : QString();
+    };
+    const auto Expected = [](const QString &AExpression) {
+        TFilterItem Probe;
+        Probe.SetText(AExpression);
+        const QString Reason = Probe.RegexError();
+        EXPECT_FALSE(Reason.isEmpty()) << AExpression.toStdString();
+        return AExpression + QStringLiteral(": Der reguläre Ausdruck ist ungültig (") + Reason +
+               QStringLiteral("); er passt auf keinen Eintrag.");
+    };
+    const auto WaitForListed = [](int ACount) {
+        return QTest::qWaitFor([ACount] { return IOReader->Count() >= ACount; }, 3 * TFilter::CSayInvalidDelayMs);
+    };
+
+    // It matches no name: "Enthält" lists no file, "Enthält nicht" every one.
+    Listing(QStringLiteral("(["), cmpMatchesRegex);
+    EXPECT_EQ(Listed(), (QStringList{"x/: ", "x/other/: ", "x/temp/: ", "x/temp/sub/: "}));
+    Listing(QStringLiteral("(["), cmpDoesNotContainRegex);
+    EXPECT_EQ(Listed(), (QStringList{"x/: keep.txt, MyTemp.txt, README", "x/other/: o.dat", "x/temp/: t1.txt, t2.txt",
+                                     "x/temp/sub/: s.txt"}));
+    // Said once the criteria have rested, however many names and runs tested it.
+    EXPECT_EQ(IOReader->Count(), 0);
+    ASSERT_TRUE(WaitForListed(1));
+    EXPECT_EQ(Said(0), Expected(QStringLiteral("([")));
+    Listing(QStringLiteral("(["), cmpMatchesRegex);
+
+    // Typed on to a valid one, the expressions on the way are never said; the next invalid one is, alone.
+    for (const char *Typed : {"(", "(a", "(a)"})
+        Listing(QString::fromUtf8(Typed), cmpMatchesRegex);
+    Listing(QStringLiteral("a{2,1}"), cmpMatchesRegex);
+    ASSERT_TRUE(WaitForListed(2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(IOReader->Count(), 2);
+    EXPECT_EQ(Said(1), Expected(QStringLiteral("a{2,1}")));
+
+    // Left and come back to, an expression is said again.
+    Listing(QStringLiteral("(["), cmpMatchesRegex);
+    ASSERT_TRUE(WaitForListed(3));
+    EXPECT_EQ(Said(2), Expected(QStringLiteral("([")));
+    IOReader->Clear();
 }
 
 TEST_F(FilterRunTest, EmptyRowsAndEmptyFolders)

@@ -4,6 +4,7 @@
 #include "QEM.RTL.Translation.h"
 #include "uMessages.h"
 #include "uProfile.h"
+#include "uUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,6 +206,13 @@ TEST_F(SerializerTest, DamagedFilesLeaveTheProfileUnchangedAndWarn)
          "</Displays><Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"},
         {"reference to a lone surrogate",
          "<Quillon-Profile><Sort/><Columns><Item0><CustomCaption>a&#xDC00;</CustomCaption></Item0></Columns>"
+         "<Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"},
+        {"document type with an entity",
+         "<!DOCTYPE Quillon-Profile [<!ENTITY a \"Ge\xC3\xA4ndert\">]><Quillon-Profile><Sort/><Displays><Title>"
+         "<HeadLine>&a;</HeadLine></Title></Displays><Export><ExportType>expCsv</ExportType></Export>"
+         "</Quillon-Profile>"},
+        {"document type without a subset",
+         "<?xml version=\"1.0\"?><!DOCTYPE Quillon-Profile SYSTEM \"profile.dtd\"><Quillon-Profile><Sort/>"
          "<Export><ExportType>expCsv</ExportType></Export></Quillon-Profile>"},
     };
     Profile->SetIndent(33);
@@ -429,6 +437,195 @@ TEST_F(SerializerTest, HandEditedNumbersAreBroughtIntoTheirRanges)
     EXPECT_TRUE(Boxes.Requests.isEmpty());
 }
 
+// Lengths are written in the options' unit and recorded with it; reading converts them from the recorded unit (a
+// file without a known one is in millimetres) into the options' unit, rounded half to even, then brought into the
+// ranges, which are millimetres in that unit.
+class SerializerUnitTest : public SerializerTest {
+protected:
+    void SetUp() override
+    {
+        SerializerTest::SetUp();
+        UnitBefore = Options->TypeUnit();
+    }
+    void TearDown() override
+    {
+        Options->SetTypeUnit(UnitBefore);
+        SerializerTest::TearDown();
+    }
+
+    // A profile whose Name column, custom paper and left and top margins are written as given, with AInfo in "Info".
+    QString WriteLengths(const QByteArray &AInfo, int AWidth, int APaperWidth, int APaperHeight, int ALeft, int ATop)
+    {
+        const auto N = [](int AValue) { return QByteArray::number(AValue); };
+        return Write("lengths.qnlp", "<Quillon-Profile><Info><Version>5</Version>" + AInfo +
+                                         "</Info><Sort/><Columns><Item0><Kind>sokName</Kind><Width>" + N(AWidth) +
+                                         "</Width></Item0></Columns><Page><PaperSize>256</PaperSize><PaperWidth>" +
+                                         N(APaperWidth) + "</PaperWidth><PaperHeight>" + N(APaperHeight) +
+                                         "</PaperHeight><Margins><Left>" + N(ALeft) + "</Left><Top>" + N(ATop) +
+                                         "</Top></Margins></Page><Export><ExportType>expPdf</ExportType></Export>"
+                                         "</Quillon-Profile>");
+    }
+
+    TTypeUnit UnitBefore = typMillimeter;
+};
+
+TEST_F(SerializerUnitTest, LengthsAreReadFromTheUnitTheFileRecordsIntoTheOptionsUnit)
+{
+    struct TLengths {
+        int Width, PaperWidth, PaperHeight, Left, Top;
+    };
+    struct TCase {
+        const char *Info; // the record in "Info"
+        TLengths Written;
+        TTypeUnit Options;
+        TLengths Read;
+    };
+    const TLengths Mm{60, 150, 200, 25, 20};
+    const TCase Cases[] = {
+        // A file without the record is in millimetres: every template and every file of an older build.
+        {"", Mm, typMillimeter, Mm},
+        {"", Mm, typPoint, {170, 425, 567, 71, 57}},
+        {"<TypeUnit>typMillimeter</TypeUnit>", Mm, typPoint, {170, 425, 567, 71, 57}},
+        {"<TypeUnit>typPoint</TypeUnit>", {170, 425, 567, 71, 57}, typMillimeter, Mm},
+        {"<TypeUnit>typPoint</TypeUnit>", {170, 425, 567, 71, 57}, typPoint, {170, 425, 567, 71, 57}},
+        // Centimetres and inches (set by editing Options.xml): a custom paper of 15 x 20 cm and 6 x 8 in.
+        {"<TypeUnit>typCentimeter</TypeUnit>", {6, 15, 20, 3, 2}, typCentimeter, {6, 15, 20, 3, 2}},
+        {"<TypeUnit>typCentimeter</TypeUnit>", {6, 15, 20, 3, 2}, typMillimeter, {60, 150, 200, 30, 20}},
+        {"<TypeUnit>typInch</TypeUnit>", {2, 6, 8, 1, 1}, typInch, {2, 6, 8, 1, 1}},
+        {"<TypeUnit>typInch</TypeUnit>", {2, 6, 8, 1, 1}, typPoint, {144, 432, 576, 72, 72}},
+        {"<TypeUnit>typInch</TypeUnit>", {2, 6, 8, 1, 1}, typMillimeter, {51, 152, 203, 25, 25}},
+        // No unit, or one the program does not know, counts as no record.
+        {"<TypeUnit>typNone</TypeUnit>", Mm, typPoint, {170, 425, 567, 71, 57}},
+        {"<TypeUnit>typFurlong</TypeUnit>", Mm, typPoint, {170, 425, 567, 71, 57}},
+        {"<TypeUnit></TypeUnit>", Mm, typPoint, {170, 425, 567, 71, 57}},
+        {"<TypeUnit> typPoint </TypeUnit>", {170, 425, 567, 71, 57}, typMillimeter, Mm},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(std::string(C.Info) + " into " + GetTypeUnitValueName(C.Options).toStdString());
+        Options->SetTypeUnit(C.Options);
+        TSerializer Fresh;
+        const TLengths &W = C.Written;
+        ASSERT_TRUE(Fresh.Load(WriteLengths(C.Info, W.Width, W.PaperWidth, W.PaperHeight, W.Left, W.Top)));
+        const TPageInfo &Page = Profile->Page();
+        EXPECT_EQ(Profile->Columns().Items(0)->Width(), C.Read.Width);
+        EXPECT_EQ(Page.PaperWidth(), C.Read.PaperWidth);
+        EXPECT_EQ(Page.PaperHeight(), C.Read.PaperHeight);
+        EXPECT_EQ(Page.Margins().Left(), C.Read.Left);
+        EXPECT_EQ(Page.Margins().Top(), C.Read.Top);
+    }
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
+}
+
+TEST_F(SerializerUnitTest, SavingRecordsTheOptionsUnitAndAReadBackPrintsTheSame)
+{
+    for (TTypeUnit Unit : {typMillimeter, typPoint, typCentimeter, typInch}) {
+        SCOPED_TRACE(GetTypeUnitValueName(Unit).toStdString());
+        Options->SetTypeUnit(Unit);
+        Profile->Assign(TProfile());
+        Profile->Page().SetPaperSize(PaperSizeCustom);
+        Profile->Page().SetPaperWidth(777);
+        Profile->Page().Margins().SetRight(3);
+        Profile->Columns().Items(0)->SetWidth(9);
+        const QByteArray File = Saved(Ser, "unit.qnlp");
+        EXPECT_TRUE(File.startsWith("<Quillon-Profile><Info><Version>5</Version><TypeUnit>" +
+                                    GetTypeUnitValueName(Unit).toUtf8() + "</TypeUnit></Info>"));
+        Profile->Assign(TProfile());
+        ASSERT_TRUE(Ser.Load(Path("unit.qnlp")));
+        EXPECT_EQ(Profile->Page().PaperWidth(), 777);
+        EXPECT_EQ(Profile->Page().Margins().Right(), 3);
+        EXPECT_EQ(Profile->Columns().Items(0)->Width(), 9);
+    }
+}
+
+// The working profile holds what the last load or save left, in the unit the options had then: a file that lacks
+// lengths takes them as they print, whatever the unit meanwhile, and they are never converted twice.
+TEST_F(SerializerUnitTest, LengthsAFileLacksKeepTheirSizeAcrossAUnitChange)
+{
+    const QString Bare = Write("bare.qnlp", "<Quillon-Profile><Sort/><Export><ExportType>expPdf</ExportType></Export>"
+                                            "</Quillon-Profile>");
+    // The built-in defaults (millimetres) under points: the columns 110, 20, 40 and 20 mm, margins 10 mm.
+    Options->SetTypeUnit(typPoint);
+    ASSERT_TRUE(Ser.Load(Bare));
+    std::vector<int> Widths;
+    for (int I = 0; I < Profile->Columns().Count(); ++I)
+        Widths.push_back(Profile->Columns().Items(I)->Width());
+    EXPECT_EQ(Widths, (std::vector<int>{312, 57, 113, 57}));
+    EXPECT_EQ(Profile->Page().Margins().Left(), 28);
+
+    // A profile with a custom paper and margins of its own, then the unit back to millimetres: the bare file
+    // takes that paper and those margins as millimetres, converted once.
+    ASSERT_TRUE(Ser.Load(WriteLengths("<TypeUnit>typPoint</TypeUnit>", 170, 425, 567, 71, 57)));
+    Options->SetTypeUnit(typMillimeter);
+    ASSERT_TRUE(Ser.Load(Bare));
+    EXPECT_EQ(Profile->Columns().Items(0)->Width(), 60);
+    EXPECT_EQ(Profile->Page().PaperWidth(), 150);
+    EXPECT_EQ(Profile->Page().PaperHeight(), 200);
+    EXPECT_EQ(Profile->Page().Margins().Left(), 25);
+    EXPECT_EQ(Profile->Page().Margins().Top(), 20);
+    ASSERT_TRUE(Ser.Load(Bare));
+    EXPECT_EQ(Profile->Page().Margins().Left(), 25);
+}
+
+TEST_F(SerializerUnitTest, LengthBoundsAreMillimetresInTheOptionsUnit)
+{
+    using TGet = std::function<int(const TProfile &)>;
+    const TGet Width = [](const TProfile &P) { return P.Columns().Items(0)->Width(); };
+    const TGet PaperWidth = [](const TProfile &P) { return P.Page().PaperWidth(); };
+    const TGet Left = [](const TProfile &P) { return P.Page().Margins().Left(); };
+    struct TCase {
+        const char *Info;
+        QByteArray Body;
+        TTypeUnit Options;
+        TGet Get;
+        int Expected;
+    };
+    const auto Paper = [](const char *AWidth, const char *ACode = "256") {
+        return QByteArray("<Page><PaperSize>") + ACode + "</PaperSize><PaperWidth>" + AWidth + "</PaperWidth></Page>";
+    };
+    const auto Column = [](const char *AWidth) {
+        return QByteArray("<Columns><Item0><Kind>sokName</Kind><Width>") + AWidth + "</Width></Item0></Columns>";
+    };
+    const auto Margin = [](const char *ALeft) {
+        return QByteArray("<Page><Margins><Left>") + ALeft + "</Left></Margins></Page>";
+    };
+    const TCase Cases[] = {
+        // 130 mm is 13 cm, 5.12 in (so 6 in), 368.5 pt (so 369 pt); a custom paper is at least that.
+        {"", Paper("50"), typCentimeter, PaperWidth, 13},
+        {"<TypeUnit>typCentimeter</TypeUnit>", Paper("15"), typCentimeter, PaperWidth, 15},
+        {"", Paper("15"), typCentimeter, PaperWidth, 13},
+        {"", Paper("130"), typInch, PaperWidth, 6},
+        {"<TypeUnit>typInch</TypeUnit>", Paper("6"), typInch, PaperWidth, 6},
+        {"<TypeUnit>typPoint</TypeUnit>", Paper("100"), typPoint, PaperWidth, 369},
+        {"<TypeUnit>typPoint</TypeUnit>", Paper("369"), typMillimeter, PaperWidth, 130},
+        {"", Paper("130"), typPoint, PaperWidth, 369},
+        // At most 99999 mm: 283461 pt, 3936 in.
+        {"", Paper("99999"), typPoint, PaperWidth, 283461},
+        {"<TypeUnit>typPoint</TypeUnit>", Paper("283461"), typMillimeter, PaperWidth, 99999},
+        {"", Margin("99999"), typInch, Left, 3936},
+        {"", Margin("4000000000"), typPoint, Left, 283461},
+        {"<TypeUnit>typInch</TypeUnit>", Margin("-2"), typPoint, Left, 0},
+        // A column is at most 10000 mm: 28346 pt.
+        {"", Column("10000"), typPoint, Width, 28346},
+        {"<TypeUnit>typPoint</TypeUnit>", Column("30000"), typPoint, Width, 28346},
+        {"<TypeUnit>typPoint</TypeUnit>", Column("28346"), typMillimeter, Width, 10000},
+        // A printer paper's size is report units, whatever the unit: never converted, at least 130 mm of them.
+        {"<TypeUnit>typPoint</TypeUnit>", Paper("794", "9"), typInch, PaperWidth, 794},
+        {"", Paper("130", "577"), typPoint, PaperWidth, 492},
+    };
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(std::string(C.Info) + C.Body.toStdString() + " into " +
+                     GetTypeUnitValueName(C.Options).toStdString());
+        Options->SetTypeUnit(C.Options);
+        TSerializer Fresh;
+        Profile->Assign(TProfile());
+        ASSERT_TRUE(Fresh.Load(Write("bounds.qnlp", "<Quillon-Profile><Info><Version>5</Version>" + QByteArray(C.Info) +
+                                                        "</Info><Sort/>" + C.Body +
+                                                        "<Export><ExportType>expPdf</ExportType></Export>"
+                                                        "</Quillon-Profile>")));
+        EXPECT_EQ(C.Get(*Profile), C.Expected);
+    }
+}
+
 // Thousands of columns, rules or a huge caption would hold the program for minutes: such a profile is
 // refused with its reason, up to the limits it loads.
 TEST_F(SerializerTest, ProfilesBeyondTheLimitsAreRefusedWithTheirReason)
@@ -483,6 +680,14 @@ TEST_F(SerializerTest, ProfilesBeyondTheLimitsAreRefusedWithTheirReason)
     EXPECT_EQ(Profile->Filter().FileFilter().Items().Count(), 0);
 }
 
+TEST_F(SerializerTest, DocumentTypeIsRefusedWithItsReason)
+{
+    EXPECT_FALSE(Ser.Load(Write("dtd.qnlp", "<!DOCTYPE x [<!ENTITY a \"b\">]><Quillon-Profile><Sort/><Export>"
+                                            "<ExportType>expCsv</ExportType></Export></Quillon-Profile>")));
+    EXPECT_EQ(Ser.LoadError(),
+              QStringLiteral("Die Profildatei enthält eine Dokumenttypdeklaration (DOCTYPE), die nicht gelesen wird."));
+}
+
 TEST_F(SerializerTest, UnknownExportTypeNamesItsName)
 {
     EXPECT_FALSE(Ser.Load(Write("nope.qnlp", "<Quillon-Profile><Sort/><Export><ExportType> expNope </ExportType>"
@@ -509,6 +714,45 @@ TEST_F(SerializerTest, ProfilesInOtherEncodingsKeepTheirTexts)
         Profile->Assign(TProfile());
         ASSERT_TRUE(Ser.Load(Write("enc.qnlp", File))) << Ser.LoadError().toStdString();
         EXPECT_EQ(Profile->PeInfoDict().PeInfoTitle()->HeadLine(), QStringLiteral("Größe äöü"));
+    }
+}
+
+// A profile edited in an 8-bit editor declares no encoding: bytes that are not UTF-8 are Windows-1252, as in
+// every other text file the program reads; UTF-8 stays UTF-8, and a declared encoding is read as declared.
+TEST_F(SerializerTest, UndeclaredEightBitProfilesAreReadAsWindows1252)
+{
+    const QByteArray Before = "<Quillon-Profile><Sort/><Displays><Title><HeadLine>";
+    const QByteArray After = "</HeadLine></Title></Displays><Export><ExportType>expCsv</ExportType></Export>"
+                             "</Quillon-Profile>";
+    const struct {
+        const char *What;
+        QByteArray Start;
+        QByteArray HeadLine;
+        QString Expected;
+    } Cases[] = {
+        {"Latin-1 letters", "",
+         "Gr\xF6\xDF"
+         "e \xE4\xF6\xFC",
+         QStringLiteral("Größe äöü")},
+        {"Windows-1252 signs", "", "\x80 \x84zitiert\x93 \x96 \x85", QStringLiteral("€ „zitiert“ – …")},
+        {"a declaration without encoding", "<?xml version=\"1.0\"?>",
+         "Gr\xF6\xDF"
+         "e",
+         QStringLiteral("Größe")},
+        {"UTF-8 beside a stray byte", "", "\xC3\xA4 \xE4", QStringLiteral("ä ä")},
+        {"UTF-8", "",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC",
+         QStringLiteral("Größe €")},
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\xE4\x80",
+         QStringLiteral("ä\u0080")},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        Profile->Assign(TProfile());
+        ASSERT_TRUE(Ser.Load(Write("8bit.qnlp", Case.Start + Before + Case.HeadLine + After)))
+            << Ser.LoadError().toStdString();
+        EXPECT_EQ(Profile->PeInfoDict().PeInfoTitle()->HeadLine(), Case.Expected);
     }
 }
 

@@ -321,6 +321,53 @@ TEST_F(ScanTest, LinkLoopsAreListedLikeLinksThatLeadNowhere)
     EXPECT_EQ(IOReader->Count(), 0);
 }
 
+// A link carries "L" whatever it leads to, beside its target's own letters; a linked folder is still
+// not entered.
+TEST_F(ScanTest, LinksCarryTheirLetterBesideTheirTargetsLetters)
+{
+    MakeFolder(QStringLiteral("k/real"));
+    MakeFile(QStringLiteral("k/real/a.txt"), 2);
+    MakeFile(QStringLiteral("k/locked.txt"), 1);
+    const QByteArray Native = QFile::encodeName(FRoot + QStringLiteral("k/"));
+    ASSERT_EQ(::chmod((Native + "locked.txt").constData(), 0444), 0);
+    ASSERT_EQ(::symlink("real", (Native + "dirlink").constData()), 0);
+    ASSERT_EQ(::symlink("real/a.txt", (Native + "filelink").constData()), 0);
+    ASSERT_EQ(::symlink("locked.txt", (Native + "rolink").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(FRoot + QStringLiteral("k/real")).constData(),
+                        (Native + ".hiddenlink").constData()),
+              0);
+
+    Scan({FRoot + QStringLiteral("k")});
+    EXPECT_EQ(Folders(), QStringList({"k/", "k/.hiddenlink/", "k/dirlink/", "k/real/"}));
+    EXPECT_EQ(Files(QStringLiteral("k/dirlink/")), QStringList());
+    const struct {
+        const char *Path;
+        bool Folder;
+        const char *Letters;
+    } Cases[] = {
+        {"k/dirlink/", true, "DL"},   {"k/.hiddenlink/", true, "HDL"},
+        {"k/real/", true, "D"},       {"k/", true, "D"},
+        {"k/filelink", false, "L"},   {"k/rolink", false, "RL"},
+        {"k/locked.txt", false, "R"}, {"k/real/a.txt", false, "N"},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Path);
+        const QString Path = FRoot + QLatin1String(Case.Path);
+        const TFMInfo *Entry = nullptr;
+        if (Case.Folder)
+            Entry = SourceInfoRoot->FindFolder(Path);
+        else if (const TFMInfo *Parent = SourceInfoRoot->FindFolder(Path.left(Path.lastIndexOf(u'/') + 1)))
+            for (int I = 0; I < Parent->ChildDict().Count(); ++I)
+                if (Parent->ChildDict().KeyAt(I) == Path)
+                    Entry = Parent->ChildDict().At(I);
+        ASSERT_NE(Entry, nullptr);
+        EXPECT_EQ(Entry->GetData(sokFileAttributes), QLatin1String(Case.Letters));
+    }
+    // Read on its own, a linked folder named with or without its delimiter says the same.
+    EXPECT_EQ(TFMInfo(FRoot + QStringLiteral("k/dirlink/"), ftFolder).GetData(sokFileAttributes), "DL");
+    EXPECT_EQ(TFMInfo(FRoot + QStringLiteral("k/dirlink"), ftFolder).GetData(sokFileAttributes), "DL");
+}
+
 TEST_F(ScanTest, AScanThatFailsSaysWhereAndWhyAndKeepsWhatItFound)
 {
     for (const char *Sub : {"f/a", "f/b", "f/c"})

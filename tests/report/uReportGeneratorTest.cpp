@@ -1,5 +1,7 @@
 #include "uReportGenerator.h"
 
+#include "QEM.RTL.FormatSettings.h"
+#include "QEM.RTL.Meta.Date.h"
 #include "export/PdfLayout.h"
 #include "uActionHandler.h"
 #include "uColumns.h"
@@ -466,6 +468,60 @@ TEST_F(ReportGeneratorTest, AutomaticWidthsFitTheLongestPrintedValue)
     }
 }
 
+TEST_F(ReportGeneratorTest, FormattedDatesAndNumbersAndTheTitlesDateAreLaidOutAsUnits)
+{
+    // An Arabic locale's dates carry marks of direction and a day period of its script: laid out with the text
+    // around them they would be torn apart.
+    InitFormatSettings(QLocale(QStringLiteral("ar_EG")));
+    Profile->Columns().Clear();
+    for (TFileProperty Kind : {sokName, sokModificationDate, sokSize, sokNumbering, sokExtension})
+        Profile->Columns().Add(Kind);
+    TTitleInfo &Title = *Profile->PeInfoDict().PeInfoTitle();
+    Title.SetChecked(true);
+    Title.SetPrefix(QStringLiteral("> "));
+    Title.SetHeadLine(QStringLiteral("Liste"));
+    Title.SetShowDate(true);
+    Title.SetShowSummary(true);
+    for (TExportType Type : {expPdf, expCsv}) {
+        SCOPED_TRACE(int(Type));
+        Build(Type);
+        int Values = 0, Texts = 0;
+        bool TitleSeen = false;
+        for (const TCell &Cell : Cells()) {
+            auto *Memo = dynamic_cast<TfrxMemoView *>(Cell.View);
+            if (!Memo)
+                continue;
+            SCOPED_TRACE(Cell.Name.toStdString() + ": " + Cell.Text.toStdString());
+            if (Cell.Band == "ReportTitle1") {
+                // The date alone, on the title's second line; the head line and the summary are text.
+                ASSERT_EQ(Memo->Units.size(), 1);
+                const TfrxTextUnit Unit = Memo->Units[0];
+                ASSERT_EQ(Unit.Line, 1);
+                const QString Line = Memo->Memo[Unit.Line];
+                EXPECT_EQ(Line.left(Unit.Start), QStringLiteral("> Erstellt am "));
+                EXPECT_EQ(Unit.Start + Unit.Length, Line.size());
+                TDateTime Date = NoDateTime;
+                EXPECT_TRUE(TryStrToDateTime(Line.mid(Unit.Start, Unit.Length), Date));
+                EXPECT_TRUE(Line.contains(QChar(0x200F)));
+                TitleSeen = true;
+            } else if (Memo->IsDataField() && Cell.Name != "memoSummary") {
+                const int Column = Cell.Name.mid(Cell.Name.startsWith("memoMaster") ? 10 : 11).toInt();
+                if (Column == 2 || Column == 3 || Column == 4) {
+                    EXPECT_EQ(Memo->Units, QVector<TfrxTextUnit>{TfrxTextUnit()});
+                    ++Values;
+                } else {
+                    EXPECT_TRUE(Memo->Units.isEmpty());
+                    ++Texts;
+                }
+            }
+        }
+        EXPECT_TRUE(TitleSeen);
+        EXPECT_GE(Values, 9);
+        EXPECT_GE(Texts, 6);
+        Generator.reset();
+    }
+}
+
 // Without a preview, a CSV report's widths are measured only as far as the file's bytes depend on them; the
 // file comes out byte for byte as it does with every cell measured.
 TEST_F(ReportGeneratorTest, CsvIsTheSameWhetherOrNotEveryCellIsMeasured)
@@ -726,6 +782,98 @@ TEST_F(ReportGeneratorTest, AbortedReportIsBuiltAgainBeforeItIsExported)
     const QString File = Dir.path() + "/after.txt";
     EXPECT_TRUE(Generator->ExportReport(File, TReportGenerator::otgFile));
     EXPECT_EQ(Counter.Builds, 2);
+}
+
+// A page whose margins leave less room than one line of the file rows, across or down a page of fixed height,
+// would print blank pages: it is refused for export and print with a reason naming the paper and the margins,
+// nothing is written and an older file stays. Outputs without pages never use the margins.
+TEST_F(ReportGeneratorTest, APageWithoutRoomForALineIsRefusedForExportAndPrint)
+{
+    struct TCase {
+        const char *Name;
+        TExportType Type;
+        TPrinterOrientation Orientation;
+        int Left, Right, Top, Bottom;
+        bool Refused;
+    };
+    const TCase Cases[] = {
+        {"left and right wider than A4", expPdf, poPortrait, 150, 100, 10, 10, true},
+        {"top and bottom taller than A4", expPdf, poPortrait, 10, 10, 150, 150, true},
+        {"one millimetre down", expPdf, poPortrait, 10, 10, 286, 10, true},
+        {"one millimetre across", expPdf, poPortrait, 199, 10, 10, 10, true},
+        {"margins far beyond any paper", expPdf, poPortrait, 99999, 99999, 99999, 99999, true},
+        {"A4 turned: 210 mm down", expPdf, poLandscape, 10, 10, 100, 110, true},
+        {"a spreadsheet's page across", expXls, poPortrait, 150, 100, 10, 10, true},
+        {"one line down and across", expPdf, poPortrait, 100, 100, 137, 140, false},
+        {"A4 turned: 297 mm across", expPdf, poLandscape, 140, 140, 10, 10, false},
+        {"a spreadsheet's page runs on down", expXls, poPortrait, 10, 10, 99999, 10, false},
+        {"a list without pages", expCsv, poPortrait, 99999, 99999, 99999, 99999, false},
+        {"a text without pages", expTxt, poPortrait, 99999, 99999, 99999, 99999, false},
+    };
+    Options->SetOpenAfterExport(false);
+    Scan();
+    Generator = std::make_unique<TReportGenerator>(&Report, &Dialog);
+    const QString File = Dir.filePath(QStringLiteral("older.out"));
+    for (const TCase &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Profile->SetExportType(C.Type);
+        Profile->Page().SetOrientation(C.Orientation);
+        TPageMargins &M = Profile->Page().Margins();
+        M.SetLeft(C.Left);
+        M.SetRight(C.Right);
+        M.SetTop(C.Top);
+        M.SetBottom(C.Bottom);
+        const QString Reason = PageWithoutRoomText();
+        EXPECT_EQ(Reason.isEmpty(), !C.Refused) << Reason.toStdString();
+        {
+            QFile Older(File);
+            ASSERT_TRUE(Older.open(QIODevice::WriteOnly));
+            Older.write("older");
+        }
+        TExportOutcome Outcome;
+        EXPECT_EQ(Generator->ExportReport(File, TReportGenerator::otgFile, eefReplace, Outcome.Done()), !C.Refused);
+        ASSERT_EQ(Outcome.Calls, 1);
+        QFile Written(File);
+        ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Written.readAll() == "older", C.Refused);
+        if (!C.Refused)
+            continue;
+        EXPECT_EQ(Outcome.Errors, QStringList{Reason});
+
+        TMessageBoxRecorder Boxes;
+        Dialog.Shown = 0;
+        Messenger->InformReceivers(msgPrintReport);
+        EXPECT_EQ(Dialog.Shown, 0);
+        ASSERT_EQ(Boxes.Boxes.size(), 1);
+        EXPECT_EQ(Boxes.Boxes[0].DlgType, mtError);
+        EXPECT_EQ(Boxes.Boxes[0].Text, Reason);
+    }
+}
+
+TEST_F(ReportGeneratorTest, ThePageWithoutRoomIsNamedWithItsPaperAndMarginsInTheOptionsUnit)
+{
+    Profile->SetExportType(expPdf);
+    Profile->Page().Margins().SetLeft(150);
+    Profile->Page().Margins().SetRight(100);
+    EXPECT_EQ(PageWithoutRoomText(), QStringLiteral("Zwischen den Seitenrändern bleibt kein Platz für eine Zeile "
+                                                    "(Papier: 210 × 297 mm; Ränder links, rechts, oben, unten: "
+                                                    "150, 100, 10, 10 mm)."));
+    // The same page in points (A4 is 595.3 × 841.9 pt), and a custom paper as entered.
+    Options->SetTypeUnit(typPoint);
+    Profile->Page().UpdateValues(typMillimeter, typPoint);
+    const QString Points = PageWithoutRoomText();
+    EXPECT_TRUE(Points.contains(QStringLiteral("Papier: 595") + FormatSettings().DecimalSeparator +
+                                QStringLiteral("3 × 841") + FormatSettings().DecimalSeparator +
+                                QStringLiteral("9 Pkt.; ")))
+        << Points.toStdString();
+    EXPECT_TRUE(Points.endsWith(QStringLiteral(": 425, 283, 28, 28 Pkt.)."))) << Points.toStdString();
+    Options->SetTypeUnit(typInch);
+    Profile->Page().SetPaperSize(PaperSizeCustom);
+    Profile->Page().SetPaperWidth(6);
+    Profile->Page().SetPaperHeight(8);
+    Profile->Page().Margins().SetAllValuesTo(3);
+    EXPECT_TRUE(PageWithoutRoomText().contains(QStringLiteral("Papier: 6 × 8 \"; ")))
+        << PageWithoutRoomText().toStdString();
 }
 
 TEST_F(ReportGeneratorTest, PrintDialogCancelledPrintsNothingAndDoesNotRebuild)

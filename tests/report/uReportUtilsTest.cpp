@@ -1,5 +1,6 @@
 #include "uReportUtils.h"
 
+#include "QEM.RTL.Meta.Date.h"
 #include "QEM.RTL.Meta.Fifo.h"
 #include "ReportModel.h"
 #include "uDisplay.h"
@@ -303,6 +304,30 @@ TEST_F(ReportHelperTest, ReportTitleLines)
     const QString Dated = ReportHelper->GetFormattedReportTitle(Tree);
     EXPECT_TRUE(Dated.startsWith("> Erstellt am ")) << Dated.toStdString();
     EXPECT_FALSE(Dated.contains("\r\n"));
+
+    // The date is laid out as a unit of its own: its stretch is found on the line the text view shows it on,
+    // also below a head line that breaks lines itself.
+    for (const char *HeadLine : {"", "Liste", "Liste\r\nzweite Zeile", "eins\ndrei\rvier"}) {
+        SCOPED_TRACE(HeadLine);
+        Title().SetHeadLine(QString::fromUtf8(HeadLine));
+        QVector<TfrxTextUnit> Units;
+        TfrxMemoView Memo;
+        Memo.SetText(ReportHelper->GetFormattedReportTitle(Tree, &Units));
+        ASSERT_EQ(Units.size(), 1);
+        const TfrxTextUnit Unit = Units[0];
+        ASSERT_EQ(Unit.Line, Memo.Memo.size() - 1);
+        const QString Line = Memo.Memo[Unit.Line];
+        EXPECT_EQ(Line.left(Unit.Start), "> Erstellt am ");
+        EXPECT_EQ(Unit.Start + Unit.Length, Line.size());
+        TDateTime Date = NoDateTime;
+        EXPECT_TRUE(TryStrToDateTime(Line.mid(Unit.Start), Date)) << Line.toStdString();
+    }
+    Title().SetHeadLine("");
+    QVector<TfrxTextUnit> None = {TfrxTextUnit()};
+    Title().SetShowDate(false);
+    ReportHelper->GetFormattedReportTitle(Tree, &None);
+    EXPECT_TRUE(None.isEmpty());
+    Title().SetShowDate(true);
 
     Title().SetShowDate(false);
     EXPECT_EQ(ReportHelper->GetFormattedReportTitle(Tree), "");

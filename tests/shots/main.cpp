@@ -15,6 +15,7 @@
 #include "ZYQDropDownButton.h"
 #include "ZYQFilter.h"
 #include "ZYQLabel.h"
+#include "ZYQSpinEdit.h"
 #include "ZyqEdit.h"
 #include "frmAbout.h"
 #include "frmAvailableColumns.h"
@@ -241,6 +242,12 @@ const TShot GShots[] = {
          return FormMain;
      }},
     {"statusbar-scan", ArrangeStatusBarDuringScan},
+    // The page-width warning while a scan runs: it gives the progress line its room until the scan ends.
+    {"statusbar-scan-warning",
+     []() -> QWidget * {
+         Messenger->InformReceivers(TMsgInfo{msgColumnsTooWide, QVariant::fromValue(qint64(25))});
+         return ArrangeStatusBarDuringScan();
+     }},
     {"statusbar-idle", ArrangeStatusBarAfterScan},
     {"menu-file-sort-key",
      []() -> QWidget * {
@@ -343,6 +350,23 @@ const TShot GShots[] = {
          WaitUntilQuiet();
          return FormMain;
      }},
+    // A name criterion whose text has letters reaching below the line and an underscore, as typed into the field.
+    {"filter-descenders",
+     []() -> QWidget * {
+         SelectTab("tbsFolders");
+         FormFolderSelection->pcMain->setCurrentWidget(FormFolderSelection->tbsFiles);
+         TFilterItemList Items;
+         TFilterItem *Name = Items.Add();
+         Name->SetFileProperty(sokNameWithoutExt);
+         Name->SetCompareType(cmpContainsStr);
+         FormFileFilter->propFilter->SetFilterItemList(Items);
+         if (auto *Edit = FormFileFilter->propFilter->findChild<TZYQEdit *>(QStringLiteral("edtValue"))) {
+             Edit->setFocus();
+             QTest::keyClicks(Edit->Edit(), QStringLiteral("gjpqy_ notiz_00"));
+         }
+         WaitUntilQuiet();
+         return FormMain;
+     }},
     // The folder filter as it starts: one empty row, the state off.
     {"filter-folders",
      []() -> QWidget * {
@@ -381,11 +405,23 @@ const TShot GShots[] = {
          FormBatchScriptGenerator->chkAddNumbering->setChecked(true);
          return ShowDialog(FormBatchScriptGenerator);
      }},
+    // Top and bottom margins that leave no room for a line on A4: the status bar's page warning says so.
+    {"output-page-no-room",
+     []() -> QWidget * {
+         ChooseOutputType(expPdf);
+         FormOutputType->dbtnPaperSize->chooseItem(9);
+         FormOutputType->spedtTopMargin->SetValue(150);
+         FormOutputType->spedtBottomMargin->SetValue(150);
+         WaitUntilQuiet();
+         return FormMain;
+     }},
     // The custom paper after the length unit was switched to points in the options dialog: the paper size
     // and the margins show the converted numbers. Last, since it changes the stored options.
     {"output-unit-points",
      []() -> QWidget * {
          ChooseOutputType(expPdf);
+         FormOutputType->spedtTopMargin->SetValue(10);
+         FormOutputType->spedtBottomMargin->SetValue(10);
          FormOutputType->dbtnPaperSize->chooseItem(256);
          FormOptions->show();
          FormOptions->dbtnTypeUnits->chooseItem(typPoint);

@@ -135,3 +135,138 @@ QByteArray DecodeBase64(QStringView AText)
     }
     return Bytes;
 }
+
+namespace {
+
+// The charset's name without a language; empty for those read as Windows-1252.
+QByteArray DecoderName(QStringView ACharset)
+{
+    const QStringView Name = ACharset.left(ACharset.indexOf(u'*')).trimmed();
+    for (const char *Latin : {"us-ascii", "ascii", "iso-8859-1", "latin1", "l1", "windows-1252", "cp1252"})
+        if (Name.compare(QLatin1String(Latin), Qt::CaseInsensitive) == 0)
+            return QByteArray();
+    for (QChar C : Name)
+        if (C.unicode() <= u' ' || C.unicode() >= 0x7F)
+            return QByteArray();
+    return Name.toLatin1();
+}
+
+bool IsUtf8Name(const QByteArray &AName)
+{
+    return AName.compare("UTF-8", Qt::CaseInsensitive) == 0 || AName.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+// A decoder of a charset other than UTF-8 and Windows-1252; none when no decoder knows the name.
+std::optional<QStringDecoder> MakeDecoder(const QByteArray &AName)
+{
+    // A byte-order mark at a word's start stays a character, as every other byte does.
+    std::optional<QStringDecoder> Decoder(std::in_place, AName.constData(), QStringDecoder::Flag::ConvertInitialBom);
+    if (!Decoder->isValid())
+        Decoder.reset();
+    return Decoder;
+}
+
+// The length of the UTF-8 character a byte begins: 2 to 4, or 0 for a byte that begins none of several bytes.
+int Utf8Length(quint8 AByte)
+{
+    if (AByte >= 0xC2 && AByte <= 0xDF)
+        return 2;
+    if (AByte >= 0xE0 && AByte <= 0xEF)
+        return 3;
+    return AByte >= 0xF0 && AByte <= 0xF4 ? 4 : 0;
+}
+
+bool IsContinuation(char AByte) { return (quint8(AByte) & 0xC0) == 0x80; }
+
+// The bytes at the end that begin a UTF-8 character without ending it (a lead byte and fewer continuation
+// bytes than it announces); 0 when the bytes end with a whole character or with bytes that are no UTF-8.
+qsizetype IncompleteUtf8Tail(const QByteArray &ABytes)
+{
+    for (qsizetype Tail = 1; Tail <= 3 && Tail <= ABytes.size(); ++Tail) {
+        const char Byte = ABytes.at(ABytes.size() - Tail);
+        if (!IsContinuation(Byte))
+            return Utf8Length(quint8(Byte)) > Tail ? Tail : 0;
+    }
+    return 0;
+}
+
+// One character's bytes, or U+FFFD when they are none.
+QString Utf8Character(const QByteArray &ABytes)
+{
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString Text = Decoder(ABytes);
+    return Decoder.hasError() ? QString(QChar::ReplacementCharacter) : Text;
+}
+
+} // namespace
+
+QString TEncodedWordDecoder::Decode(QStringView ACharset, const QByteArray &ABytes, bool AAfterPrevious,
+                                    QStringView ANextCharset)
+{
+    const QByteArray Name = DecoderName(ACharset);
+    const bool NextInRun =
+        !ANextCharset.isNull() && !Name.isEmpty() && DecoderName(ANextCharset).compare(Name, Qt::CaseInsensitive) == 0;
+    if (!AAfterPrevious || Name.compare(FName, Qt::CaseInsensitive) != 0) {
+        EndRun();
+        FName = Name;
+        if (!Name.isEmpty() && !IsUtf8Name(Name))
+            FDecoder = MakeDecoder(Name);
+    }
+    if (Name.isEmpty() || (!IsUtf8Name(Name) && !FDecoder)) {
+        EndRun();
+        return DecodeWindows1252(ABytes);
+    }
+
+    if (IsUtf8Name(Name)) {
+        QString Text;
+        QByteArray Bytes = ABytes;
+        if (!FBytes.isEmpty()) {
+            // The rest of the character the word before began, as far as this word holds it.
+            const int Length = Utf8Length(quint8(FBytes.at(0)));
+            qsizetype Taken = 0;
+            while (FBytes.size() + Taken < Length && Taken < Bytes.size() && IsContinuation(Bytes.at(Taken)))
+                ++Taken;
+            const QByteArray Character = FBytes + Bytes.left(Taken);
+            Bytes.remove(0, Taken);
+            FBytes.clear();
+            if (Character.size() == Length)
+                Text = Utf8Character(Character);
+            else if (Bytes.isEmpty() && NextInRun)
+                FBytes = Character; // still not ended: on to the next word
+            else
+                Text = QChar::ReplacementCharacter;
+        }
+        // The start of a character the word does not end goes to the next word, or stands as one U+FFFD.
+        const qsizetype Tail = FBytes.isEmpty() ? IncompleteUtf8Tail(Bytes) : 0;
+        const QByteArray Started = Bytes.right(Tail);
+        Bytes.chop(Tail);
+        Text += QString::fromUtf8(Bytes);
+        if (NextInRun) {
+            if (Tail > 0)
+                FBytes = Started;
+        } else {
+            if (Tail > 0)
+                Text += QChar::ReplacementCharacter;
+            EndRun();
+        }
+        return Text;
+    }
+
+    QString Text = (*FDecoder)(ABytes);
+    if (!NextInRun) {
+        // A line break ends whatever character is still open: the decoder gives it back alone unless the
+        // run ended inside a character.
+        const QString Rest = (*FDecoder)(QByteArrayView("\n"));
+        if (!Rest.isEmpty() && Rest != QLatin1String("\n"))
+            Text += QChar::ReplacementCharacter;
+        EndRun();
+    }
+    return Text;
+}
+
+void TEncodedWordDecoder::EndRun()
+{
+    FDecoder.reset();
+    FName.clear();
+    FBytes.clear();
+}

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
+
+#include <optional>
 
 // A character as its Windows-1252 byte ("?" for a character the code page lacks), and a text's bytes.
 char Windows1252Byte(QChar AChar);
@@ -18,3 +21,23 @@ QByteArray DecodeQuotedPrintable(QStringView AText, bool AUnderscoreIsBlank);
 // Base64 in groups of four characters; line breaks are skipped, a shorter rest is ignored, "=" in the
 // third or fourth place ends a group early.
 QByteArray DecodeBase64(QStringView AText);
+
+// Decodes the bytes of encoded words ("=?charset?B?...?=") by their declared charset. An RFC 2231 language
+// ("utf-8*de") is no part of the name. No charset, one that is not known, and the ASCII and Latin-1 names
+// read as Windows-1252, the code page such mail was written in. Words in one multi-byte charset that follow
+// each other with only white space between share one decoder, so a character a sender split between two
+// words comes out whole in the second; a run of words that ends inside a character ends with one U+FFFD.
+class TEncodedWordDecoder final {
+public:
+    // The text of one word's bytes. AAfterPrevious: the word is the one the previous call was told follows;
+    // ANextCharset: the charset of the word that follows this one with only white space between, null when
+    // none does.
+    QString Decode(QStringView ACharset, const QByteArray &ABytes, bool AAfterPrevious, QStringView ANextCharset);
+
+private:
+    void EndRun();
+
+    QByteArray FName;                       // the charset of the run of words now going on
+    std::optional<QStringDecoder> FDecoder; // its decoder, for charsets but UTF-8 and Windows-1252
+    QByteArray FBytes;                      // UTF-8: a character's start left for the next word
+};

@@ -121,4 +121,24 @@ QString TrimBlanks(const QString &AText)
     return AText.mid(Start, End - Start);
 }
 
+namespace {
+
+TDateTime ParsedLibraryDate(const QString &AText)
+{
+    return StrToDateTimeByPatternStart(AText, QStringLiteral("UTC yyyy-mm-dd hh-nn-ss"));
+}
+
+} // namespace
+
+bool IsZeroLibraryDate(const QString &AText)
+{
+    const TDateTime Date = ParsedLibraryDate(AText);
+    if (Date == NoDateTime)
+        return false;
+    const QString Text = FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), Date);
+    return Text == QLatin1String("1970-01-01 00:00:00") || Text == QLatin1String("1601-01-01 00:00:00");
+}
+
+TDateTime LibraryDate(const QString &AText) { return IsZeroLibraryDate(AText) ? NoDateTime : ParsedLibraryDate(AText); }
+
 } // namespace MediaInfoValues

@@ -5,6 +5,7 @@
 // of its answers.
 
 #include "MediaInfoQuery.h"
+#include "QEM.RTL.Meta.Date.h"
 
 #include <QString>
 
@@ -40,5 +41,12 @@ double DecimalNumberOrZero(const QString &AText, QChar ADecimalSeparator);
 
 // The text without leading and trailing blanks and control characters.
 QString TrimBlanks(const QString &AText);
+
+// A date of the library, "UTC yyyy-mm-dd hh-nn-ss" once its colons are made safe (more may follow), as a
+// date-time in UTC; the no-date value for any other text, and for a zero date (see below).
+TDateTime LibraryDate(const QString &AText);
+// Whether the text is a zero date: the start of the Unix clock (1970-01-01 00:00:00) or of the ASF one
+// (1601-01-01 00:00:00), which muxers write where they know no date.
+bool IsZeroLibraryDate(const QString &AText);
 
 } // namespace MediaInfoValues

@@ -362,7 +362,8 @@ TFontFace TLoadedFace::FallbackDescription(int AFace)
 
 TFontInstance::~TFontInstance() = default;
 
-double TFontInstance::Layout(const QString &AText, bool ARightToLeft, TShapedText *AResult) const
+double TFontInstance::Layout(const QString &AText, bool ARightToLeft, const TTextIsolates &AIsolates,
+                             TShapedText *AResult) const
 {
     TLoadedFace &Own = *FLoaded;
     // Most texts run from the left in a script the face has every character of: one buffer shapes them.
@@ -398,13 +399,45 @@ double TFontInstance::Layout(const QString &AText, bool ARightToLeft, TShapedTex
     // The embedding level of every unit.
     std::vector<UBiDiLevel> Levels(size_t(Length), ARightToLeft ? 1 : 0);
     if (ARightToLeft || HasBidiUnits(AText)) {
+        // The stretches laid out as units of their own get isolates around them in a copy that only the
+        // bidirectional algorithm sees; the text shaped and measured stays as it is.
+        std::vector<UChar> Isolated;
+        std::vector<int32_t> Place; // of every unit of the text in the copy
+        int End = 0;
+        for (const TTextIsolate &I : AIsolates) {
+            const int Start = std::clamp(I.Start, 0, Length), Stop = std::clamp(I.Start + I.Length, Start, Length);
+            if (Start == Stop || Start < End)
+                continue;
+            if (Isolated.empty())
+                Place.resize(size_t(Length));
+            for (; End < Start; ++End) {
+                Place[size_t(End)] = int32_t(Isolated.size());
+                Isolated.push_back(Units[End]);
+            }
+            Isolated.push_back(0x2068);
+            for (; End < Stop; ++End) {
+                Place[size_t(End)] = int32_t(Isolated.size());
+                Isolated.push_back(Units[End]);
+            }
+            Isolated.push_back(0x2069);
+        }
+        if (!Isolated.empty()) {
+            for (; End < Length; ++End) {
+                Place[size_t(End)] = int32_t(Isolated.size());
+                Isolated.push_back(Units[End]);
+            }
+        }
+        const UChar *Para = Isolated.empty() ? Units : Isolated.data();
+        const int32_t ParaLength = Isolated.empty() ? Length : int32_t(Isolated.size());
         UErrorCode Error = U_ZERO_ERROR;
-        UBiDi *Bidi = ubidi_openSized(Length, 0, &Error);
+        UBiDi *Bidi = ubidi_openSized(ParaLength, 0, &Error);
         if (U_SUCCESS(Error))
-            ubidi_setPara(Bidi, Units, Length, ARightToLeft ? UBIDI_RTL : UBIDI_LTR, nullptr, &Error);
+            ubidi_setPara(Bidi, Para, ParaLength, ARightToLeft ? UBIDI_RTL : UBIDI_LTR, nullptr, &Error);
         const UBiDiLevel *Found = U_SUCCESS(Error) ? ubidi_getLevels(Bidi, &Error) : nullptr;
-        if (Found && U_SUCCESS(Error))
-            std::copy(Found, Found + Length, Levels.begin());
+        if (Found && U_SUCCESS(Error)) {
+            for (int i = 0; i < Length; ++i)
+                Levels[size_t(i)] = Found[Isolated.empty() ? i : Place[size_t(i)]];
+        }
         if (Bidi)
             ubidi_close(Bidi);
     }
@@ -510,19 +543,23 @@ double TFontInstance::Layout(const QString &AText, bool ARightToLeft, TShapedTex
     return Sum;
 }
 
-TShapedText TFontInstance::Shape(const QString &AText, bool ARightToLeft) const
+TShapedText TFontInstance::Shape(const QString &AText, bool ARightToLeft, const TTextIsolates &AIsolates) const
 {
     TShapedText Result;
     if (AText.isEmpty())
         return Result;
-    Result.Width = Layout(AText, ARightToLeft, &Result) * FScale;
+    Result.Width = Layout(AText, ARightToLeft, AIsolates, &Result) * FScale;
     return Result;
 }
 
-double TFontInstance::TextWidth(const QString &AText, bool ARightToLeft) const
+double TFontInstance::TextWidth(const QString &AText, bool ARightToLeft, const TTextIsolates &AIsolates) const
 {
     if (AText.isEmpty())
         return 0;
+    // Units of their own change how a text of both directions is ordered, and so where kerning applies; such
+    // texts are rare enough to be measured afresh.
+    if (!AIsolates.isEmpty() && HasBidiUnits(AText))
+        return Layout(AText, ARightToLeft, AIsolates, nullptr) * FScale;
     TLoadedFace &Loaded = *FLoaded;
     QHash<QString, double> &Widths = ARightToLeft ? Loaded.RightToLeftWidths : Loaded.Widths;
     {
@@ -531,7 +568,7 @@ double TFontInstance::TextWidth(const QString &AText, bool ARightToLeft) const
         if (It != Widths.constEnd())
             return It.value() * FScale;
     }
-    const double Units = Layout(AText, ARightToLeft, nullptr);
+    const double Units = Layout(AText, ARightToLeft, {}, nullptr);
     std::lock_guard<std::mutex> Guard(Loaded.WidthLock);
     if (Widths.size() >= TLoadedFace::WidthCacheLimit)
         Widths.clear();
@@ -688,8 +725,14 @@ TFontInstancePtr TFontService::Font(const QString &AFamily, double APointSize, b
 
 TFontInstancePtr TFontService::FaceInstance(const TFontFace &AFace, double APointSize)
 {
-    const std::string Key = "@" + AFace.File.toStdString() + "#" + std::to_string(AFace.Index) + "|" +
-                            std::to_string(std::llround(APointSize * 1000.0));
+    // Appended piece by piece into one string: GCC 12 at -O3 reports a false -Wrestrict inside the operator+ of a
+    // chain of temporaries here.
+    std::string Key = "@";
+    Key += AFace.File.toStdString();
+    Key += '#';
+    Key += std::to_string(AFace.Index);
+    Key += '|';
+    Key += std::to_string(std::llround(APointSize * 1000.0));
     std::lock_guard<std::mutex> Guard(FLock);
     if (auto It = FInstances.find(Key); It != FInstances.end())
         return It->second;

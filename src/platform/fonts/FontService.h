@@ -61,6 +61,15 @@ struct TShapedGlyph {
     bool RightToLeft = false; // the glyph belongs to a right-to-left run (its cluster's glyphs stand reversed)
 };
 
+// A stretch of a line laid out as one unit: in the direction of its own first strong character, as if it stood
+// between U+2068 and U+2069, whatever stands around it. Positions are UTF-16 units of the line.
+struct TTextIsolate {
+    int Start = 0;
+    int Length = 0;
+    bool operator==(const TTextIsolate &) const = default;
+};
+using TTextIsolates = QVector<TTextIsolate>;
+
 struct TShapedText {
     QVector<TShapedGlyph> Glyphs; // in visual order
     double Width = 0;             // sum of the advances
@@ -90,9 +99,11 @@ public:
     // Unicode bidirectional algorithm orders the runs visually, the paragraph running from the left unless
     // ARightToLeft, and a character the font's own face lacks is taken from the first fallback face fontconfig
     // ranks for the font that has it. A character no installed face has stays glyph 0 of the font's own face.
-    TShapedText Shape(const QString &AText, bool ARightToLeft = false) const;
+    // The stretches AIsolates names are each ordered as a unit of their own (stretches that overlap one before
+    // them are left out).
+    TShapedText Shape(const QString &AText, bool ARightToLeft = false, const TTextIsolates &AIsolates = {}) const;
     // The width of the shaped line, remembered per text.
-    double TextWidth(const QString &AText, bool ARightToLeft = false) const;
+    double TextWidth(const QString &AText, bool ARightToLeft = false, const TTextIsolates &AIsolates = {}) const;
     // The face a shaped glyph names (0: this instance), at this instance's size. Valid for every index a shaping
     // of this instance has given out.
     TFontInstancePtr Fallback(int AFace) const;
@@ -109,7 +120,7 @@ private:
     TFontInstance() = default;
 
     // The advances of a line in units of this face, with the glyphs when AResult is given.
-    double Layout(const QString &AText, bool ARightToLeft, TShapedText *AResult) const;
+    double Layout(const QString &AText, bool ARightToLeft, const TTextIsolates &AIsolates, TShapedText *AResult) const;
 
     TFontFace FFace;
     TFontFileInfo FInfo;

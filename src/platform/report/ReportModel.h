@@ -14,6 +14,7 @@
 #include <QSharedData>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <cstdint>
 #include <memory>
@@ -223,6 +224,14 @@ protected:
     void DrawFrame(QPainter *ACanvas, const QRectF &ARect, double AScale) const;
 };
 
+// A stretch of a text view's text that the layout keeps together as one unit (TfrxMemoView::Units).
+struct TfrxTextUnit {
+    int Line = -1;   // the line of the text it stands in; -1: every line
+    int Start = 0;   // its first UTF-16 unit in the line
+    int Length = -1; // -1: to the end of the line
+    bool operator==(const TfrxTextUnit &) const = default;
+};
+
 // A text view.
 class TfrxMemoView : public TfrxView {
 public:
@@ -247,6 +256,11 @@ public:
     bool AllowHTMLTags = false;
     bool AllowExpressions = true; // "[Page#]" and "[TotalPages#]" in the text are replaced
     bool RTLReading = false;
+    // Stretches of the text laid out each as one unit, in the direction of its own first strong character,
+    // whatever stands around them; the text itself stays as it is. A value formatted the way the user's locale
+    // writes it (a date with marks of direction and a right-to-left day period, a month name) reads right in a
+    // line of the other direction only so.
+    QVector<TfrxTextUnit> Units;
     bool Underlines = false;
     int Rotation = 0; // degrees
     TfrxShared<TfrxDisplayFormat> DisplayFormat;

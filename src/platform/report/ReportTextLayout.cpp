@@ -24,11 +24,12 @@ constexpr double FitTolerance = 1e-6;
 
 namespace frxLayout {
 
-double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing, bool ARightToLeft)
+double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing, bool ARightToLeft,
+                 const TTextIsolates &AIsolates)
 {
     if (ALine.isEmpty())
         return 0;
-    return InstanceOf(AFont)->TextWidth(ALine, ARightToLeft) + ACharSpacing * double(ALine.size());
+    return InstanceOf(AFont)->TextWidth(ALine, ARightToLeft, AIsolates) + ACharSpacing * double(ALine.size());
 }
 
 double FontHeight(const TfrxFont &AFont) { return InstanceOf(AFont)->LineHeight(); }
@@ -231,12 +232,28 @@ QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox
     // Paragraph by paragraph, so each first line gets the paragraph's indent as the layout gives it.
     QStringList Lines;
     QVector<double> Indents;
-    for (const QString &Paragraph : AMemo.Memo) {
+    QVector<TTextIsolates> Isolates;
+    for (qsizetype p = 0; p < AMemo.Memo.size(); ++p) {
+        const QString &Paragraph = AMemo.Memo[p];
         const QStringList Wrapped = frxLayout::Wrap(Font, {Paragraph}, ABox.width(), AMemo.WordWrap, AMemo.WordBreak,
                                                     AMemo.CharSpacing, AMemo.ParagraphGap);
+        // Wrapped lines are pieces of their paragraph in order, each after the blank it broke at.
+        qsizetype Offset = 0;
         for (qsizetype i = 0; i < Wrapped.size(); ++i) {
+            const qsizetype At = std::max<qsizetype>(Paragraph.indexOf(Wrapped[i], Offset), Offset);
+            Offset = At + Wrapped[i].size();
+            TTextIsolates OnLine;
+            for (const TfrxTextUnit &Unit : AMemo.Units) {
+                if (Unit.Line >= 0 && Unit.Line != p)
+                    continue;
+                const qsizetype End = Unit.Length < 0 ? Paragraph.size() : qsizetype(Unit.Start) + Unit.Length;
+                const qsizetype Start = std::max<qsizetype>(Unit.Start, At), Stop = std::min(End, Offset);
+                if (Start < Stop)
+                    OnLine.push_back({int(Start - At), int(Stop - Start)});
+            }
             Lines << Wrapped[i];
             Indents << (i == 0 ? AMemo.ParagraphGap : 0.0);
+            Isolates << OnLine;
         }
     }
     if (Lines.isEmpty())
@@ -254,7 +271,8 @@ QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox
     for (int i = 0; i < Lines.size(); ++i) {
         TfrxTextLine Line;
         Line.Text = Lines[i];
-        Line.Width = frxLayout::LineWidth(Font, Line.Text, AMemo.CharSpacing, AMemo.RTLReading);
+        Line.Isolates = Isolates[i];
+        Line.Width = frxLayout::LineWidth(Font, Line.Text, AMemo.CharSpacing, AMemo.RTLReading, Line.Isolates);
         const double Indent = Indents[i];
         Line.Left = ABox.left() + Indent;
         // A line wider than its box keeps its start and is cut at its end, whatever its alignment: a date
@@ -345,7 +363,7 @@ void frxDrawMemoText(QPainter *ACanvas, const TfrxMemoView &AMemo, double AScale
     for (const TfrxTextLine &Line : Lines) {
         if (Line.Text.isEmpty())
             continue;
-        const TShapedText Shaped = Instance->Shape(Line.Text, AMemo.RTLReading);
+        const TShapedText Shaped = Instance->Shape(Line.Text, AMemo.RTLReading, Line.Isolates);
         const double X = Line.Left;
         const double Width = Line.Width;
         const double Baseline = Line.Baseline;

@@ -4,6 +4,7 @@
 // through these functions, so a line measures the same wherever it is drawn. Lines break only at line breaks
 // unless word wrap is on; then greedily at blanks, and inside a word only with word break.
 
+#include "FontService.h"
 #include "ReportModel.h"
 
 #include <QPointF>
@@ -18,8 +19,9 @@ class QPainter;
 namespace frxLayout {
 
 // Width of one line: the shaped advances plus the character spacing after every character. ARightToLeft sets
-// the paragraph direction the line is shaped in.
-double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing = 0, bool ARightToLeft = false);
+// the paragraph direction the line is shaped in, AIsolates the stretches laid out as units of their own.
+double LineWidth(const TfrxFont &AFont, const QString &ALine, double ACharSpacing = 0, bool ARightToLeft = false,
+                 const TTextIsolates &AIsolates = {});
 // Height of the font's cell (ascent + descent) at 96 dpi.
 double FontHeight(const TfrxFont &AFont);
 // The distance from one line's top to the next.
@@ -75,14 +77,15 @@ TfrxDrawText &frxDrawText();
 // One line of a memo view where the preview paints it, in absolute report units.
 struct TfrxTextLine {
     QString Text;
-    double Left = 0;     // where the line starts
-    double Baseline = 0; // the base line
-    double Width = 0;    // measured, character spacing included
+    TTextIsolates Isolates; // the view's units as far as they lie on this line
+    double Left = 0;        // where the line starts
+    double Baseline = 0;    // the base line
+    double Width = 0;       // measured, character spacing included
 };
 
 // The lines of a memo view laid out in a text box (normally frxMemoTextRect(AMemo, true)) with the view's font
-// (its highlight's when that is active), wrapping, alignment and spacing. Every writer that places text itself
-// takes its lines from here, so text stands where the preview shows it.
+// (its highlight's when that is active), wrapping, alignment, spacing and units. Every writer that places text
+// itself takes its lines from here, so text stands where the preview shows it.
 QVector<TfrxTextLine> frxMemoLines(const TfrxMemoView &AMemo, const QRectF &ABox);
 
 // A rotated memo's text (rotation not a multiple of 360°): its lines are laid out in ABox, which is centred on the

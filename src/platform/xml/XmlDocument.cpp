@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <pugixml.hpp>
 
@@ -117,6 +118,26 @@ QString FindUnrepresentableReference(const QByteArray &AData)
     Walker.Found = &Found;
     Raw.traverse(Walker);
     return Found;
+}
+
+// Whether the bytes name no encoding of their own: no byte-order mark, not the NUL bytes that begin a
+// UTF-16 or UTF-32 document, and no encoding in an XML declaration.
+bool DeclaresNoEncoding(const QByteArray &AData)
+{
+    if (AData.startsWith("\xEF\xBB\xBF") || AData.startsWith("\xFE\xFF") || AData.startsWith("\xFF\xFE") ||
+        AData.left(4).contains('\0'))
+        return false;
+    if (!AData.startsWith("<?xml"))
+        return true;
+    const qsizetype End = AData.indexOf("?>");
+    return !AData.left(End < 0 ? AData.size() : End).contains("encoding");
+}
+
+bool IsUtf8(const QByteArray &AData)
+{
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString Text = Decoder.decode(AData);
+    return !Decoder.hasError();
 }
 
 class TByteWriter : public pugi::xml_writer {
@@ -261,22 +282,23 @@ TXmlDocument::TXmlDocument() : FDoc(std::make_unique<pugi::xml_document>()) {}
 
 TXmlDocument::~TXmlDocument() = default;
 
-void TXmlDocument::LoadFromFile(const QString &AFileName)
+void TXmlDocument::LoadFromFile(const QString &AFileName, const TXmlLoadOptions &AOptions)
 {
     QString Error;
-    if (!TryLoadFromFile(AFileName, &Error))
+    if (!TryLoadFromFile(AFileName, &Error, AOptions))
         throw TXmlError(Error);
 }
 
-void TXmlDocument::LoadFromBytes(const QByteArray &AData)
+void TXmlDocument::LoadFromBytes(const QByteArray &AData, const TXmlLoadOptions &AOptions)
 {
     QString Error;
-    if (!TryLoadFromBytes(AData, &Error))
+    if (!TryLoadFromBytes(AData, &Error, AOptions))
         throw TXmlError(Error);
 }
 
-bool TXmlDocument::TryLoadFromFile(const QString &AFileName, QString *AError)
+bool TXmlDocument::TryLoadFromFile(const QString &AFileName, QString *AError, const TXmlLoadOptions &AOptions)
 {
+    FHadDocumentType = false;
     QFile File(AFileName);
     if (!File.open(QIODevice::ReadOnly)) {
         FDoc->reset();
@@ -285,24 +307,28 @@ bool TXmlDocument::TryLoadFromFile(const QString &AFileName, QString *AError)
         return false;
     }
     QString Error;
-    const bool Ok = TryLoadFromBytes(File.readAll(), &Error);
+    const bool Ok = TryLoadFromBytes(File.readAll(), &Error, AOptions);
     if (!Ok && AError)
         *AError = QStringLiteral("%1: %2").arg(AFileName, Error);
     return Ok;
 }
 
-bool TXmlDocument::TryLoadFromBytes(const QByteArray &AData, QString *AError)
+bool TXmlDocument::TryLoadFromBytes(const QByteArray &AData, QString *AError, const TXmlLoadOptions &AOptions)
 {
+    FHadDocumentType = false;
     const auto Fail = [&](const QString &AMessage) {
         FDoc->reset();
         if (AError)
             *AError = AMessage;
         return false;
     };
+    if (AOptions.ReadUndeclaredBytes && DeclaresNoEncoding(AData) && !IsUtf8(AData))
+        return TryLoadFromBytes(AOptions.ReadUndeclaredBytes(AData).toUtf8(), AError);
     // pugixml finds the encoding from a byte-order mark, the first characters of a UTF-16 or UTF-32
     // document, or a latin1 declaration; anything else is read as UTF-8.
-    const pugi::xml_parse_result Result = FDoc->load_buffer(
-        AData.constData(), size_t(AData.size()), CParseOptions | pugi::parse_declaration, pugi::encoding_auto);
+    const pugi::xml_parse_result Result =
+        FDoc->load_buffer(AData.constData(), size_t(AData.size()),
+                          CParseOptions | pugi::parse_declaration | pugi::parse_doctype, pugi::encoding_auto);
     if (!Result)
         return Fail(QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(Result.description())).arg(Result.offset));
     if (!FDoc->document_element())
@@ -314,6 +340,9 @@ bool TXmlDocument::TryLoadFromBytes(const QByteArray &AData, QString *AError)
             if (!IsReadableEncoding(Encoding))
                 return Fail(QStringLiteral("unsupported encoding \"%1\"").arg(Encoding));
             // The declaration is ours to write, never part of the content.
+            FDoc->remove_child(Node);
+        } else if (Node.type() == pugi::node_doctype) {
+            FHadDocumentType = true;
             FDoc->remove_child(Node);
         }
         Node = Next;
@@ -328,6 +357,7 @@ bool TXmlDocument::TryLoadFromBytes(const QByteArray &AData, QString *AError)
 
 TXmlDocument::TLoadResult TXmlDocument::LoadReadablePartFromFile(const QString &AFileName, QString *AError)
 {
+    FHadDocumentType = false;
     QFile File(AFileName);
     if (!File.open(QIODevice::ReadOnly)) {
         FDoc->reset();
@@ -387,7 +417,11 @@ void TXmlDocument::SaveToFile(const QString &AFileName, const TXmlSaveOptions &A
         throw TXmlError(QStringLiteral("%1: %2").arg(AFileName, File.errorString()));
 }
 
-void TXmlDocument::Clear() { FDoc->reset(); }
+void TXmlDocument::Clear()
+{
+    FDoc->reset();
+    FHadDocumentType = false;
+}
 
 size_t TXmlDocument::LongestValue() const
 {

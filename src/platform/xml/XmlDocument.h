@@ -6,8 +6,10 @@
 // dropped, and line ends inside values are not normalised, so CR LF survives a load and a save.
 // Reading takes UTF-8, UTF-16 and UTF-32 (with or without byte-order mark) and documents declared as
 // ISO-8859-1 (latin1); a document declaring any other encoding does not load, nor does one whose text
-// refers to NUL or to a surrogate (&#0;, &#xD800;), which no value can hold. Writing is UTF-8 without a
-// byte-order mark.
+// refers to NUL or to a surrogate (&#0;, &#xD800;), which no value can hold. A caller may say how the
+// bytes of a document that declares no encoding and is not UTF-8 are read (TXmlLoadOptions). A document
+// type declaration is skipped, and only noted (HadDocumentType): its entities are never expanded.
+// Writing is UTF-8 without a byte-order mark.
 
 #include <QByteArray>
 #include <QList>
@@ -71,6 +73,12 @@ private:
     pugi::xml_node_struct *FNode = nullptr;
 };
 
+struct TXmlLoadOptions {
+    // How the bytes of a document without a byte-order mark and without a declared encoding are read when
+    // they are not UTF-8; null reads them as UTF-8 all the same (a stray byte becomes U+FFFD).
+    QString (*ReadUndeclaredBytes)(const QByteArray &ABytes) = nullptr;
+};
+
 struct TXmlSaveOptions {
     bool Declaration = true; // <?xml version="1.0" encoding="UTF-8"?>
     bool Indent = true;      // one tab per level; false writes everything on one line
@@ -85,11 +93,15 @@ public:
 
     // Replace the content; throw TXmlError (with the file name and the parser's message) on failure,
     // leaving the document empty.
-    void LoadFromFile(const QString &AFileName);
-    void LoadFromBytes(const QByteArray &AData);
+    void LoadFromFile(const QString &AFileName, const TXmlLoadOptions &AOptions = TXmlLoadOptions());
+    void LoadFromBytes(const QByteArray &AData, const TXmlLoadOptions &AOptions = TXmlLoadOptions());
     // The same without exceptions: false and the message in AError.
-    bool TryLoadFromFile(const QString &AFileName, QString *AError = nullptr);
-    bool TryLoadFromBytes(const QByteArray &AData, QString *AError = nullptr);
+    bool TryLoadFromFile(const QString &AFileName, QString *AError = nullptr,
+                         const TXmlLoadOptions &AOptions = TXmlLoadOptions());
+    bool TryLoadFromBytes(const QByteArray &AData, QString *AError = nullptr,
+                          const TXmlLoadOptions &AOptions = TXmlLoadOptions());
+    // Whether the document last loaded held a document type declaration (<!DOCTYPE ...>).
+    bool HadDocumentType() const { return FHadDocumentType; }
     // Reads as much of a damaged file as can be trusted: every element that was closed before the damage
     // begins. The element open where it begins is dropped with what it holds, since its value may be cut
     // short; its ancestors stay with their complete children. xlPartial when the file is damaged but keeps an
@@ -112,4 +124,5 @@ public:
 
 private:
     std::unique_ptr<pugi::xml_document> FDoc;
+    bool FHadDocumentType = false;
 };

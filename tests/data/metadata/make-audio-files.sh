@@ -79,6 +79,17 @@ ff() { ffmpeg -hide_banner -loglevel error -y -fflags +bitexact -flags:a +bitexa
 ff -i "$src/tone.wav" -c:a libmp3lame -b:a 128k -metadata title="Konstant 128" -metadata track=3/12 ffmpeg-128.mp3
 ff -i "$src/tone.wav" -c:a libmp3lame -b:a 320k -metadata title="Konstant 320" ffmpeg-320.mp3
 ff -i "$src/tone.wav" -c:a libmp3lame -q:a 4 -metadata title=Variabel ffmpeg-vbr.mp3
+# A variable bit rate without a Xing header (a second of tone, then one of noise, in one channel), whose
+# first frame tells nothing of the others.
+ff -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" \
+    -f lavfi -i "anoisesrc=d=1:c=pink:r=44100:a=0.5:seed=7" -filter_complex "[0][1]concat=n=2:v=0:a=1" -ac 1 \
+    -c:a libmp3lame -q:a 2 -write_xing 0 -metadata title=Ohne vbr-no-header.mp3
+# Without any tag, left to the media library unless the frames must be counted: the same frames with the
+# tag stripped, and constant 32 kbit/s (MPEG-2, 22050 Hz) behind an "Info" frame, 2.9 seconds of tone
+# whose frames with the encoder's delay and padding would last 3.02 s.
+ff -i vbr-no-header.mp3 -c copy -map_metadata -1 -id3v2_version 0 -write_xing 0 vbr-no-header-untagged.mp3
+ff -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=2.9" -ac 1 -c:a libmp3lame -b:a 32k \
+    -id3v2_version 0 cbr-untagged.mp3
 ff -i tone.wav -c:a flac -metadata title=Verlustfrei ffmpeg-lossless.flac
 ff -i tone.wav -c:a libvorbis -q:a 0 -metadata title=Spur -metadata track=3/12 track.ogg
 

@@ -33,6 +33,15 @@ write("berlin.eml", (
     b'\r\n'
     b'Gr\xfc\xdfe aus Berlin.\r\n'))
 
+# Encoded words in the charsets they declare: Polish, Russian and a euro sign of Latin-9.
+write("charsets.eml", (
+    b'From: =?ISO-8859-2?Q?Pawe=B3_Kowalski?= <pawel@example.pl>\r\n'
+    b'To: =?KOI8-R?B?8NLJ18XU?= <ivan@example.ru>\r\n'
+    b'Subject: =?ISO-8859-15?Q?=A4_Euro?= =?ISO-8859-2?Q?Za=BF=F3=B3=E6?=\r\n'
+    b'Date: Fri, 3 Mar 2023 09:15:00 +0100\r\n'
+    b'\r\n'
+    b'Text\r\n'))
+
 write("parts.eml", (
     b'From: anna@example.net\n'
     b'To: bob@example.org\n'

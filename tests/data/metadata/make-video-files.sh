@@ -28,6 +28,11 @@ ff -f lavfi -i "$(picture 160x90 24000/1001)" -f lavfi -i "$tone" -c:v mpeg4 -q:
 # 50 frames a second without any sound.
 ff -f lavfi -i "$(picture 160x90 50)" -an -c:v mpeg4 -q:v 31 "${exact[@]}" silent-50fps.mp4
 
+# Windows Media as ffmpeg writes it: its header holds a zero date, which the library reports as
+# 1970-01-01 00:00:00 UTC.
+ff -f lavfi -i "$(picture 160x90 25)" -f lavfi -i "$tone" -c:v wmv2 -q:v 31 -c:a wmav2 -b:a 24k "${exact[@]}" \
+    zero-date.wmv
+
 # Nothing but an MP4 movie header: created 2010-05-01 12:34:56 UTC, one empty track of 5,025,678 ms
 # (1 h 23 min 45.678 s).
 python3 - <<'PY'

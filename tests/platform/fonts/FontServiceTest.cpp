@@ -276,6 +276,57 @@ TEST(FontServiceTest, MixedDirectionsStandInVisualOrderWithTheParagraphDirection
     }
 }
 
+TEST(FontServiceTest, IsolatedStretchesAreOrderedAsUnitsOfTheirOwn)
+{
+    // A date the way an Arabic locale writes it (marks of direction between its parts, the day period after the
+    // time), a month name of a right-to-left script between digits, and the same in lines of other words. Each
+    // stretch stands as it does in a line of its own direction; the text around it keeps its place. Marks of
+    // direction show nothing and are left out of the comparison.
+    const QString Date = QStringLiteral("15\u200F/12\u200F/2026 2:04:52 م");
+    const QString Month = QStringLiteral("15 דצמבר 2026");
+    const struct {
+        QString Text;
+        TTextIsolates Isolates;
+        bool RightToLeft;
+        QString Visual, Without;
+    } Cases[] = {
+        {Date,
+         {{0, int(Date.size())}},
+         false,
+         QStringLiteral("م 2:04:52 2026/12/15"),
+         QStringLiteral("15م 2:04:52 2026/12/")},
+        {QStringLiteral("Erstellt am ") + Date,
+         {{12, int(Date.size())}},
+         false,
+         QStringLiteral("Erstellt am م 2:04:52 2026/12/15"),
+         QStringLiteral("Erstellt am 15م 2:04:52 2026/12/")},
+        {Month, {{0, int(Month.size())}}, false, QStringLiteral("2026 רבמצד 15"), QStringLiteral("15 2026 רבמצד")},
+        {QStringLiteral("Datum ") + Month + QStringLiteral(" fertig"),
+         {{6, int(Month.size())}},
+         false,
+         QStringLiteral("Datum 2026 רבמצד 15 fertig"),
+         QStringLiteral("Datum 15 2026 רבמצד fertig")},
+        // A left-to-right stretch in a right-to-left line keeps its own order too.
+        {QStringLiteral("מסמך 3/5/2024 3:04 PM"),
+         {{5, 16}},
+         true,
+         QStringLiteral("3/5/2024 3:04 PM ךמסמ"),
+         QStringLiteral("PM 3:04 3/5/2024 ךמסמ")},
+        // Stretches beyond the text are cut to it; one overlapping another before it is left out.
+        {Month, {{0, 1000}, {3, 4}}, false, QStringLiteral("2026 רבמצד 15"), QStringLiteral("15 2026 רבמצד")},
+        {Month, {{-5, 0}, {50, 3}}, false, QStringLiteral("15 2026 רבמצד"), QStringLiteral("15 2026 רבמצד")},
+    };
+    const TFontInstancePtr Font = Fonts().Font(QStringLiteral("Arial"), 10, false, false);
+    auto Shown = [](QString AText) { return AText.remove(QChar(0x200F)); };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Text.toStdString());
+        const TShapedText Shaped = Font->Shape(C.Text, C.RightToLeft, C.Isolates);
+        EXPECT_EQ(Shown(VisualText(C.Text, Shaped)).toStdString(), C.Visual.toStdString());
+        EXPECT_EQ(Shown(VisualText(C.Text, Font->Shape(C.Text, C.RightToLeft))).toStdString(), C.Without.toStdString());
+        EXPECT_EQ(Font->TextWidth(C.Text, C.RightToLeft, C.Isolates), Shaped.Width);
+    }
+}
+
 TEST(FontServiceTest, CharactersTheFaceLacksComeFromAFallbackFaceAtTheSameSize)
 {
     // Liberation Sans (for "Arial") has none of these scripts.

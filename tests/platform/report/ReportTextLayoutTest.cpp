@@ -225,13 +225,14 @@ TEST(ReportTextLayoutTest, RuledLinesFollowTheLineHeightDownTheView)
 namespace {
 
 // A one-line memo's text painted black on white at four times the report's scale, cut to the ink.
-QImage PaintedInk(const QString &AText, bool ARightToLeft = false)
+QImage PaintedInk(const QString &AText, bool ARightToLeft = false, const QVector<TfrxTextUnit> &AUnits = {})
 {
     TfrxMemoView Memo;
     Memo.Font.Edit().Size = 12;
     Memo.SetBounds(0, 0, 400, 30);
     Memo.WordWrap = false;
     Memo.RTLReading = ARightToLeft;
+    Memo.Units = AUnits;
     Memo.SetText(AText);
     QImage Image(1600, 120, QImage::Format_RGB32);
     Image.fill(Qt::white);
@@ -279,5 +280,63 @@ TEST(ReportTextLayoutTest, PaintedLinesStandInVisualOrderAndTakeMissingCharacter
                 EXPECT_NE(Painted, PaintedInk(Other));
             }
         }
+    }
+}
+
+TEST(ReportTextLayoutTest, UnitsFollowTheirTextOntoTheLinesItIsWrappedInto)
+{
+    TfrxMemoView Memo;
+    Memo.SetText(QStringLiteral("alpha beta gamma\r\ndelta epsilon\r\nzeta"));
+    Memo.WordWrap = true;
+    Memo.SetBounds(0, 0, 60, 200); // one word a line
+    const struct {
+        QVector<TfrxTextUnit> Units;
+        QVector<TTextIsolates> Lines; // per wrapped line
+    } Cases[] = {
+        // From the middle of a word to the end of its line; the whole of the second line from its start.
+        {{{0, 8, -1}, {1, 0, 13}}, {{}, {{2, 2}}, {{0, 5}}, {{0, 5}}, {{0, 7}}, {}}},
+        // Every line whole.
+        {{TfrxTextUnit()}, {{{0, 5}}, {{0, 4}}, {{0, 5}}, {{0, 5}}, {{0, 7}}, {{0, 4}}}},
+        // A stretch across the blank a line broke at, and one on a line the text does not have.
+        {{{0, 3, 5}, {7, 0, -1}}, {{{3, 2}}, {{0, 2}}, {}, {}, {}, {}}},
+    };
+    for (const auto &C : Cases) {
+        Memo.Units = C.Units;
+        const QVector<TfrxTextLine> Lines = frxMemoLines(Memo, frxMemoTextRect(Memo, true));
+        ASSERT_EQ(Lines.size(), 6);
+        for (qsizetype i = 0; i < Lines.size(); ++i) {
+            SCOPED_TRACE(Lines[i].Text.toStdString());
+            EXPECT_EQ(Lines[i].Isolates, C.Lines[i]);
+            // Measured as it is painted.
+            EXPECT_DOUBLE_EQ(Lines[i].Width, TFontService::Instance()
+                                                 .Font(QStringLiteral("Arial"), 10, false, false)
+                                                 ->Shape(Lines[i].Text, false, Lines[i].Isolates)
+                                                 .Width);
+        }
+    }
+}
+
+TEST(ReportTextLayoutTest, UnitsArePaintedEachInTheOrderOfItsOwnDirection)
+{
+    // An Arabic locale's date in a line of German words, and a Hebrew month name between digits: painted as
+    // their characters forced from the left in the order they have to stand.
+    const QString Force = QStringLiteral("\u202D"), End = QStringLiteral("\u202C");
+    const QString Date = QStringLiteral("15\u200F/12\u200F/2026 2:04:52 م");
+    const struct {
+        QString Text;
+        QVector<TfrxTextUnit> Units;
+        QString Visual;
+    } Cases[] = {
+        {Date, {TfrxTextUnit()}, QStringLiteral("م 2:04:52 2026/12/15")},
+        {QStringLiteral("Erstellt am ") + Date, {{0, 12, -1}}, QStringLiteral("Erstellt am م 2:04:52 2026/12/15")},
+        {QStringLiteral("15 דצמבר 2026"), {TfrxTextUnit()}, QStringLiteral("2026 רבמצד 15")},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Text.toStdString());
+        const QImage Painted = PaintedInk(C.Text, false, C.Units);
+        EXPECT_FALSE(Painted.isNull());
+        EXPECT_EQ(Painted, PaintedInk(Force + C.Visual + End));
+        // Without its unit the line paints otherwise.
+        EXPECT_NE(Painted, PaintedInk(C.Text));
     }
 }

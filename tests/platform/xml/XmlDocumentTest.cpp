@@ -204,6 +204,48 @@ TEST(XmlDocument, LongestValueMeasuresTextsAndAttributes)
     EXPECT_EQ(Doc.LongestValue(), 20u);
 }
 
+// The caller's reading of bytes that declare no encoding and are not UTF-8; anything else is read as before.
+TEST(XmlDocument, UndeclaredBytesThatAreNotUtf8GoToTheCallersReading)
+{
+    TXmlLoadOptions Options;
+    Options.ReadUndeclaredBytes = [](const QByteArray &) { return QStringLiteral("<R>read</R>"); };
+    const struct {
+        QByteArray Data;
+        const char *Value; // as read with the options
+    } Cases[] = {
+        {"<R>\xE4</R>", "read"},
+        {"<?xml version=\"1.0\"?><R>\xE4</R>", "read"},
+        {"<?xml version='1.0' standalone='yes'?>\n<R>\xE4</R>", "read"},
+        {"<R>\xC3\xA4</R>", "\xC3\xA4"},
+        {"\xEF\xBB\xBF<R>\xE4</R>", "\xEF\xBF\xBD"},                               // a mark says UTF-8
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><R>\xE4</R>", "\xEF\xBF\xBD"}, // so does a declaration
+        {"<?xml version=\"1.0\" encoding=\"latin1\"?><R>\xE4</R>", "\xC3\xA4"},    // read as declared
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Data.constData());
+        TXmlDocument Doc;
+        QString Error;
+        ASSERT_TRUE(Doc.TryLoadFromBytes(Case.Data, &Error, Options)) << Error.toStdString();
+        EXPECT_EQ(Doc.Root().Text(), QString::fromUtf8(Case.Value));
+    }
+    // Without the options the bytes are UTF-8 all the same.
+    TXmlDocument Doc;
+    Doc.LoadFromBytes("<R>\xE4</R>");
+    EXPECT_EQ(Doc.Root().Text(), QStringLiteral("\uFFFD"));
+}
+
+// A document type is skipped, never expanded, and noted so a caller can refuse the document.
+TEST(XmlDocument, DocumentTypeIsNotedAndItsEntitiesNeverExpanded)
+{
+    TXmlDocument Doc;
+    Doc.LoadFromBytes("<?xml version=\"1.0\"?>\n<!DOCTYPE R [<!ENTITY a \"expanded\"><!ELEMENT R ANY>]>\n<R>&a;</R>");
+    EXPECT_TRUE(Doc.HadDocumentType());
+    EXPECT_EQ(Doc.Root().Text(), QStringLiteral("&a;"));
+    EXPECT_EQ(Doc.SaveToBytes({false, false}), QByteArray("<R>&amp;a;</R>"));
+    Doc.LoadFromBytes("<R/>");
+    EXPECT_FALSE(Doc.HadDocumentType());
+}
+
 TEST(XmlDocument, ErrorsAreReportedAndLeaveTheDocumentEmpty)
 {
     const QByteArray Damaged[] = {"<R><A></R>", "", "just text", "<R>"};
