@@ -10,6 +10,7 @@
 //            (default: 1400x900)
 //   --only   only the tabs and rows of these names (a tab by its page name, e.g. tbsSorting)
 
+#include "ProgramDriving.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQButton.h"
 #include "ZYQDropDownButton.h"
@@ -74,31 +75,9 @@ namespace {
 
 // ---- Helpers for the rows
 
-// Runs the event loop until ADone answers true or AMilliseconds have passed.
-bool Settle(const std::function<bool()> &ADone, int AMilliseconds)
-{
-    QDeadlineTimer Deadline(AMilliseconds);
-    while (!ADone() && !Deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QApplication::processEvents();
-    return ADone();
-}
-
 void Pause(int AMilliseconds)
 {
     Settle([] { return false; }, AMilliseconds);
-}
-
-// Nothing planned, nothing running, nothing offered: the scan, the filter and the preview are done.
-bool SchedulerQuiet()
-{
-    if (!ActionHandler || !ActionHandler->Started() || !ActionStates->ActionToExecute().isEmpty())
-        return false;
-    for (const TActionState *State : {&ActionStates->AddItems, &ActionStates->GenerateReport, &ActionStates->ClearList,
-                                      &ActionStates->UpdateFilter, &ActionStates->UpdateFileIcons})
-        if (State->NeedsUpdate() || State->IsRunning())
-            return false;
-    return true;
 }
 
 // Waits until the scheduler has stayed quiet for half a second (at most 30 seconds).

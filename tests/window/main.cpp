@@ -6,6 +6,7 @@
 // Usage: quillon_window_run <export file> <folder> [folder ...]
 // Exit code 0 when the export file was written and the program ended by itself.
 
+#include "../shots/ProgramDriving.h"
 #include "FileDialogService.h"
 #include "ZYQButton.h"
 #include "frmHeader.h"
@@ -15,10 +16,8 @@
 #include "uSources.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,31 +28,6 @@
 namespace {
 
 int GResult = 1;
-
-// Runs the event loop until ADone answers true; false when AMilliseconds pass first.
-bool Settle(const std::function<bool()> &ADone, int AMilliseconds)
-{
-    QDeadlineTimer Deadline(AMilliseconds);
-    while (!ADone()) {
-        if (Deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-// Nothing planned, nothing running, nothing offered: the scan, the filter and the preview are done.
-bool SchedulerQuiet()
-{
-    if (!ActionHandler || !ActionHandler->Started() || !ActionStates->ActionToExecute().isEmpty())
-        return false;
-    for (const TActionState *State : {&ActionStates->AddItems, &ActionStates->GenerateReport, &ActionStates->ClearList,
-                                      &ActionStates->UpdateFilter, &ActionStates->UpdateFileIcons})
-        if (State->NeedsUpdate() || State->IsRunning())
-            return false;
-    return true;
-}
 
 // The save dialog, answered with the export file.
 class TSaveAnswer final : public IFileDialogService {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The user's trash as the freedesktop.org Trash specification lays it out: a trashed file lies in "files" under a
+// The user's trash in the freedesktop.org Trash layout: a trashed file lies in "files" under a
 // name of its own, and "info" holds a note NAME.trashinfo of where it came from and when, by which a file manager
 // puts it back. The home trash ($XDG_DATA_HOME/Trash) takes the files of its own file system; a file on another
 // file system goes into the trash of that file system's top folder (".Trash/$uid" where the administrator made a
