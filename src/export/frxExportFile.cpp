@@ -6,6 +6,7 @@
 #include "QEM.RTL.Translation.h"
 #include "ReportExportFilter.h"
 #include "private/FreedesktopTrash.h"
+#include "private/NativeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,14 +43,6 @@ QString Translated(const char *AText, const QString &AParam1, const QString &APa
 }
 
 enum TTargetClass { tcNew, tcRegular, tcLinkToRegular, tcStream, tcFolder, tcLeadsNowhere, tcUnusable };
-
-QByteArray ParentOf(const QByteArray &APath)
-{
-    const int Slash = APath.lastIndexOf('/');
-    if (Slash < 0)
-        return QByteArrayLiteral(".");
-    return Slash == 0 ? QByteArrayLiteral("/") : APath.left(Slash);
-}
 
 // Whether a chain of links passes through a process's file-descriptor folder (/dev/stdout leads to
 // /proc/self/fd/1): what stands behind it is an open stream of a process, written to as it is, even when it
@@ -146,12 +139,6 @@ bool CanNameUnnamedFiles()
 }
 
 QByteArray DescriptorPath(int AFd) { return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(AFd); }
-
-// Renames AFrom to ATo unless something stands at ATo already: 0 or the error number.
-int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
-{
-    return ::renameat2(AT_FDCWD, AFrom.constData(), AT_FDCWD, ATo.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-}
 
 constexpr qsizetype CBufferSize = 64 * 1024;
 
@@ -331,15 +318,8 @@ void TfrxExportFile::Write(const char *AData, qint64 ASize)
 
 void TfrxExportFile::WriteOut(const char *AData, qint64 ASize)
 {
-    for (qint64 Done = 0; Done < ASize;) {
-        const ssize_t Written = ::write(FFd, AData + Done, size_t(ASize - Done));
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            FailErrno(CCannotWrite, errno);
-        }
-        Done += Written;
-    }
+    if (const int Error = WriteAll(FFd, AData, ASize))
+        FailErrno(CCannotWrite, Error);
 }
 
 void TfrxExportFile::FlushBuffer()

@@ -1,5 +1,7 @@
 #include "private/FreedesktopTrash.h"
 
+#include "private/NativeFiles.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QStandardPaths>
@@ -19,12 +21,6 @@ const QByteArray CInfoSuffix = QByteArrayLiteral(".trashinfo");
 QByteArray Join(const QByteArray &AFolder, const QByteArray &AName)
 {
     return AFolder.endsWith('/') ? AFolder + AName : AFolder + '/' + AName;
-}
-
-QByteArray ParentOf(const QByteArray &APath)
-{
-    const qsizetype Slash = APath.lastIndexOf('/');
-    return Slash <= 0 ? QByteArrayLiteral("/") : APath.left(Slash);
 }
 
 QByteArray NameOf(const QByteArray &APath) { return APath.mid(APath.lastIndexOf('/') + 1); }
@@ -114,20 +110,6 @@ QByteArray TrashName(const QByteArray &AName, int ANumber)
     return Stem + Count + Extension;
 }
 
-int WriteAll(int AFd, const QByteArray &ABytes)
-{
-    for (qsizetype Done = 0; Done < ABytes.size();) {
-        const ssize_t Written = ::write(AFd, ABytes.constData() + Done, size_t(ABytes.size() - Done));
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        Done += Written;
-    }
-    return 0;
-}
-
 QByteArray InfoText(const TTrashFolder &ATrash, const QByteArray &AFile)
 {
     QByteArray Path = AFile;
@@ -188,7 +170,7 @@ int WriteTrashInfo(const TTrashFolder &ATrash, const QByteArray &AFile, TTrashEn
                 continue;
             return errno;
         }
-        int Error = WriteAll(Fd, Text);
+        int Error = WriteAll(Fd, Text.constData(), Text.size());
         if (!Error && ::fdatasync(Fd) != 0)
             Error = errno;
         if (::close(Fd) != 0 && !Error && errno != EINTR)
@@ -218,14 +200,13 @@ int MoveToTrash(const QByteArray &AFile, TTrashEntry &AEntry)
         TTrashEntry Entry;
         if (const int Error = WriteTrashInfo(Trash, AFile, Entry))
             return Error;
-        int Moved = ::renameat2(AT_FDCWD, AFile.constData(), AT_FDCWD, Entry.FilesPath.constData(), RENAME_NOREPLACE);
-        if (Moved != 0 && errno == EINVAL) // a file system that cannot refuse to replace; the name was free just now
-            Moved = ::rename(AFile.constData(), Entry.FilesPath.constData());
-        if (Moved == 0) {
+        int Error = RenameNoReplace(AFile, Entry.FilesPath);
+        if (Error == EINVAL) // a file system that cannot refuse to replace; the name was free just now
+            Error = ::rename(AFile.constData(), Entry.FilesPath.constData()) == 0 ? 0 : errno;
+        if (!Error) {
             AEntry = Entry;
             return 0;
         }
-        const int Error = errno;
         DropTrashInfo(Entry);
         // Another program put a file under that name meanwhile: the next name.
         if (Error != EEXIST && Error != ENOTEMPTY)
