@@ -11,7 +11,7 @@ packages=(
     libexiv2-dev libqpdf-dev libgsf-1-dev libzip-dev libmediainfo0v5
     fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-noto-core fonts-nanum libicu-dev
     googletest libgtest-dev libgmock-dev
-    python3 python3-xlrd xvfb xauth
+    python3 python3-xlrd python3-fusepy xvfb xauth
     qpdf poppler-utils
     tree time locales
 )

@@ -1,19 +1,17 @@
 #include "frxExportFile.h"
 
 #include "QEM.RTL.FormatSettings.h"
+#include "QEM.RTL.IO.NativeFiles.h"
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "ReportExportFilter.h"
-#include "private/FreedesktopTrash.h"
-#include "private/NativeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -42,6 +40,12 @@ QString Translated(const char *AText, const QString &AParam1, const QString &APa
     return QString(Text).replace(QLatin1String("%s1"), AParam1).replace(QLatin1String("%s2"), AParam2);
 }
 
+// The links the system follows in one path before it gives up (ELOOP).
+constexpr int CLinkChainLimit = 40;
+// Runs that finish at the same moment may each find the target free and then taken by another: a commit takes
+// the name anew that many times before it gives up.
+constexpr int CRaceTries = 8;
+
 enum TTargetClass { tcNew, tcRegular, tcLinkToRegular, tcStream, tcFolder, tcLeadsNowhere, tcUnusable };
 
 // Whether a chain of links passes through a process's file-descriptor folder (/dev/stdout leads to
@@ -49,7 +53,7 @@ enum TTargetClass { tcNew, tcRegular, tcLinkToRegular, tcStream, tcFolder, tcLea
 // is a regular file that a shell redirected.
 bool IsProcessFileLink(QByteArray APath)
 {
-    for (int Step = 0; Step < 40; ++Step) {
+    for (int Step = 0; Step < CLinkChainLimit; ++Step) {
         struct stat St;
         if (::lstat(APath.constData(), &St) != 0 || !S_ISLNK(St.st_mode))
             return false;
@@ -115,30 +119,12 @@ QString ReasonOf(TTargetClass AClass, const QString &APath)
     return QString();
 }
 
-// A free name beside APath for a file that takes APath's name later; the process and a count make it differ from
-// that of every other run, in this process and in others, until it exists.
-QByteArray SiblingWorkName(const QByteArray &APath)
-{
-    static std::atomic<quint64> Count{0};
-    const qsizetype Slash = APath.lastIndexOf('/');
-    const QByteArray Stem = APath.left(Slash + 1) + '.' + APath.mid(Slash + 1) + ".quillon-" +
-                            QByteArray::number(QCoreApplication::applicationPid()) + '-';
-    for (;;) {
-        const QByteArray Candidate = Stem + QByteArray::number(++Count);
-        struct stat St;
-        if (::lstat(Candidate.constData(), &St) != 0 && errno == ENOENT)
-            return Candidate;
-    }
-}
-
 // Whether a file made without a name can be given one later: it is named through /proc.
 bool CanNameUnnamedFiles()
 {
     static const bool Can = ::access("/proc/self/fd", X_OK) == 0;
     return Can;
 }
-
-QByteArray DescriptorPath(int AFd) { return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(AFd); }
 
 constexpr qsizetype CBufferSize = 64 * 1024;
 
@@ -186,9 +172,7 @@ void TfrxExportFile::Reset()
     FBuffer.clear();
     FWriteFailed = false;
     FFailure.clear();
-    FTrashFiles.clear();
-    FTrashInfo.clear();
-    FTrashMoved = false;
+    FTrash = TTrashEntry();
     FBytesWritten = 0;
 }
 
@@ -255,21 +239,20 @@ void TfrxExportFile::CreateFile(const QByteArray &AFolder, mode_t AKeepMode)
     int Error = Step(stCreate);
     if (!Error && !CanNameUnnamedFiles())
         Error = EOPNOTSUPP;
-    if (!Error) {
-        FFd = ::open(AFolder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (FFd < 0)
-            Error = errno;
-    }
-    // A file system that cannot make a file without a name: the file is written under a hidden work name beside
-    // the target instead, and a run killed before it ends leaves that file behind.
-    if (Error == EOPNOTSUPP || Error == EISDIR) {
-        FWorkName = SiblingWorkName(FPlace);
-        FFd = ::open(FWorkName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        Error = FFd < 0 ? errno : 0;
-        if (Error)
-            FWorkName.clear();
-    }
+    if (!Error)
+        Error = NativeCalls().OpenUnnamed(AFolder.constData(), 0666, FFd);
+    // A file system that cannot make a file without a name (NFS, FUSE, vfat, CIFS, overlayfs): the file is written
+    // under a hidden work name beside the target instead, and a run killed before it ends leaves that file behind.
+    if (Error == EOPNOTSUPP || Error == EISDIR)
+        Error = ClaimWorkName(
+            FPlace,
+            [this](const QByteArray &AName) {
+                FFd = ::open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                return FFd < 0 ? errno : 0;
+            },
+            FWorkName);
     if (Error) {
+        FFd = -1;
         FKind = tkNone;
         FailErrno(CCannotCreate, Error);
     }
@@ -370,6 +353,10 @@ void TfrxExportFile::Commit()
             Error = errno;
         if (Error)
             FailErrno(CCannotWrite, Error);
+        // A file with a work name is renamed from here on, and where the rename is a link and an unlink (NFS),
+        // unlinking an open file would leave a ".nfs…" file behind.
+        if (!FWorkName.isEmpty())
+            Close();
         if (FKind == tkNumbered)
             CommitNumbered();
         else
@@ -385,43 +372,37 @@ void TfrxExportFile::Commit()
         throw;
     }
     Close();
-    FTrashFiles.clear();
-    FTrashInfo.clear();
+    FTrash = TTrashEntry();
     FOpen = false;
 }
 
-int TfrxExportFile::LinkNewTo(const QByteArray &AName)
+int TfrxExportFile::NameNewFile(const QByteArray &AName)
 {
     if (const int Error = Step(stLinkNew))
         return Error;
-    if (!FWorkName.isEmpty()) {
-        const int Error = RenameNoReplace(FWorkName, AName);
-        if (!Error)
-            FWorkName.clear();
-        return Error;
-    }
-    // Linking refuses a name that exists, so the file never replaces one it was not meant to.
-    return ::linkat(AT_FDCWD, DescriptorPath(FFd).constData(), AT_FDCWD, AName.constData(), AT_SYMLINK_FOLLOW) == 0
-               ? 0
-               : errno;
+    if (FWorkName.isEmpty())
+        return LinkUnnamedNoReplace(FFd, AName);
+    const int Error = RenameNoReplace(FWorkName, AName);
+    if (!Error)
+        FWorkName.clear();
+    return Error;
 }
 
 void TfrxExportFile::CommitFixedName()
 {
-    bool Occupied = true;
-    for (int Attempt = 0;; ++Attempt) {
+    for (int Attempt = 1;; ++Attempt) {
         struct stat St;
-        Occupied = ::lstat(FPlace.constData(), &St) == 0;
+        bool Occupied = NativeCalls().Lstat(FPlace.constData(), St) == 0;
         if (Occupied && FMode == rmTrashOld)
             Occupied = TrashOld();
         if (Occupied)
             break;
         // Nothing stands at the target: the new file takes the name at once. Should another run's file have
         // arrived meanwhile, that one is the old file now.
-        const int Error = LinkNewTo(FPlace);
+        const int Error = NameNewFile(FPlace);
         if (!Error)
             return;
-        if (Error != EEXIST || Attempt >= 8) {
+        if (Error != EEXIST || Attempt >= CRaceTries) {
             UndoTrash();
             FailErrno(CCannotWrite, Error);
         }
@@ -429,16 +410,17 @@ void TfrxExportFile::CommitFixedName()
     // The old file stays at the target until the new one takes its place in one rename; a work name exists for
     // that moment only (a run killed just then leaves it beside the target).
     if (FWorkName.isEmpty()) {
-        const QByteArray Work = SiblingWorkName(FPlace);
-        if (const int Error = LinkNewTo(Work)) {
+        QByteArray Work;
+        if (const int Error = ClaimWorkName(
+                FPlace, [this](const QByteArray &AName) { return NameNewFile(AName); }, Work)) {
             UndoTrash();
             FailErrno(CCannotWrite, Error);
         }
         FWorkName = Work;
     }
     int Error = Step(stReplace);
-    if (!Error && ::rename(FWorkName.constData(), FPlace.constData()) != 0)
-        Error = errno;
+    if (!Error)
+        Error = NativeCalls().Rename(FWorkName.constData(), FPlace.constData());
     if (Error) {
         UndoTrash();
         FailErrno(CCannotWrite, Error);
@@ -456,78 +438,36 @@ bool TfrxExportFile::TrashOld()
         const QString Reason = ReasonOf(Class == tcStream ? tcUnusable : Class, FFileName);
         throw std::runtime_error(Reason.toStdString());
     }
-    // The note is written and synced before the file enters the trash, so a file in the trash always has one
-    // that can be read; when the note cannot be written (a full disk), nothing is trashed.
-    TTrashFolder Trash;
-    int Error = Step(stTrashInfo);
-    if (!Error)
-        Error = FindTrashFolder(FPlace, Trash);
-    TTrashEntry Entry;
-    for (int Attempt = 0;; ++Attempt) {
-        if (!Error)
-            Error = WriteTrashInfo(Trash, FPlace, Entry);
-        if (Error)
-            FailErrno(CCannotTrash, Error);
-        Error = Step(stTrashOld);
-        if (!Error && ::linkat(AT_FDCWD, FPlace.constData(), AT_FDCWD, Entry.FilesPath.constData(), 0) != 0)
-            Error = errno;
-        if (Error == EPERM || Error == EOPNOTSUPP) {
-            // A file system without hard links: the old file is moved into the trash, so it leaves the target a
-            // moment before the new file takes the name (a kill just then leaves it only in the trash).
-            Error = RenameNoReplace(FPlace, Entry.FilesPath);
-            FTrashMoved = !Error;
-        }
-        // Another program put a file under that name in the trash meanwhile: the next name.
-        if (Error == EEXIST && Attempt < 100) {
-            DropTrashInfo(Entry);
-            Error = 0;
-            continue;
-        }
-        break;
-    }
+    // The old file stays at the target, a hard link of it in the trash, until the new file replaces it; where the
+    // file system has no hard links it is moved, and leaves the target a moment before the new file arrives (a
+    // kill just then leaves it only in the trash). When its note cannot be written (a full disk), nothing is
+    // trashed.
+    const int Error = PutIntoTrash(
+        FPlace, true, FTrash, [this](TTrashStep AStep) { return Step(AStep == tsNote ? stTrashInfo : stTrashOld); });
     if (Error) {
-        DropTrashInfo(Entry);
         // The old file went away since it was looked at (another run took it to the trash): nothing to keep.
-        if (Error == ENOENT)
+        struct stat St;
+        if (Error == ENOENT && NativeCalls().Lstat(FPlace.constData(), St) == ENOENT)
             return false;
         FailErrno(CCannotTrash, Error);
     }
-    FTrashFiles = Entry.FilesPath;
-    FTrashInfo = Entry.InfoPath;
-    return !FTrashMoved;
+    return !FTrash.Moved;
 }
 
-void TfrxExportFile::UndoTrash()
-{
-    if (FTrashFiles.isEmpty())
-        return;
-    // A linked old file is still at the target: only the trash's link goes. A moved one goes back, unless another
-    // file has taken the name meanwhile (then it stays in the trash, with its note).
-    if (!FTrashMoved || RenameNoReplace(FTrashFiles, FPlace) == 0) {
-        if (!FTrashMoved)
-            ::unlink(FTrashFiles.constData());
-        DropTrashInfo({FTrashFiles, FTrashInfo});
-    }
-    FTrashFiles.clear();
-    FTrashInfo.clear();
-    FTrashMoved = false;
-}
+void TfrxExportFile::UndoTrash() { TakeBackFromTrash(FTrash); }
 
 // The complete file takes the first numbered name nothing holds: the link fails on a name that exists, so runs
 // that finish at the same moment each keep a name of their own, and no other name of the file ever exists.
 void TfrxExportFile::CommitNumbered()
 {
     const QString Base = QFile::decodeName(FPlace);
-    for (qint64 N = 1;; ++N) {
-        const QString Candidate = NumberedName(Base, N);
-        const int Error = LinkNewTo(QFile::encodeName(Candidate));
-        if (Error == EEXIST)
-            continue;
-        FFileName = Candidate;
-        if (Error)
-            FailErrno(CCannotWrite, Error);
-        return;
+    int Error = EEXIST;
+    for (qint64 N = 1; Error == EEXIST && N <= CFreeNameTries; ++N) {
+        FFileName = NumberedName(Base, N);
+        Error = NameNewFile(QFile::encodeName(FFileName));
     }
+    if (Error)
+        FailErrno(CCannotWrite, Error);
 }
 
 QString TfrxExportFile::NumberedName(const QString &APath, qint64 ANumber)

@@ -2,6 +2,8 @@
 
 // The target every writer writes its file through, and the start and end of a writer's run on it.
 
+#include "QEM.RTL.IO.Trash.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -26,17 +28,20 @@ public:
     enum TReplaceMode {
         rmReplace,  // the new file takes its place
         rmTrashOld, // the old file goes to the trash (a link to a file: the link itself, never its target)
-        rmNumbered, // the new file takes the first free name "name(n).ext", n = 1, 2, ..., claimed atomically
+        rmNumbered, // the new file takes the first free name "name(n).ext", n = 1, 2, ..., never one another file holds
     };
 
     // The steps by which a regular file becomes the export, in the order they are taken. Whatever step a run is
     // killed after, the target holds a complete file, the old or the new one, and the old one is at most also in
-    // the trash, with its note.
+    // the trash, with its note. (On a file system without hard links the old file is moved into the trash, so a
+    // kill between that and the new file's naming leaves the old one only in the trash.)
     enum TStep {
-        stCreate,    // Open: the new file is made, without a name, in the target's folder
+        stCreate,    // Open: the new file is made, without a name (or under a hidden work name where the file system
+                     // cannot make one without), in the target's folder
         stSync,      // Commit: the new file's bytes are written out and synced to the disk
         stTrashInfo, // an old file at the target (rmTrashOld): its note is written into the trash and synced
-        stTrashOld,  // the old file is hard-linked into the trash; it stays at the target as well
+        stTrashOld,  // the old file is hard-linked into the trash and stays at the target as well (moved, where the
+                     // file system has no hard links)
         stLinkNew,   // the new file takes a name: the target where nothing stands, the numbered name, or a work
                      // name beside the target
         stReplace,   // the work name is renamed over the target, in one step
@@ -115,7 +120,8 @@ private:
     bool TrashOld();
     // Takes back what TrashOld did, after a later step failed.
     void UndoTrash();
-    int LinkNewTo(const QByteArray &AName);
+    // Gives the complete new file the name AName unless something stands there.
+    int NameNewFile(const QByteArray &AName);
     void Close();
 
     TKind FKind = tkNone;
@@ -130,9 +136,7 @@ private:
     bool FOpen = false;
     std::unique_ptr<QFile> FDirect;
     QIODevice *FDevice = nullptr;
-    QByteArray FTrashFiles;   // where the old file went in the trash during Commit
-    QByteArray FTrashInfo;    // its note
-    bool FTrashMoved = false; // the old file was moved, not linked, into the trash
+    TTrashEntry FTrash; // where the old file went in the trash during Commit
     TStepHook FStepHook;
     qint64 FBytesWritten = 0;
 };

@@ -1,5 +1,6 @@
 #include "uUser.h"
 
+#include "QEM.RTL.IO.NativeFiles.h"
 #include "QEM.RTL.PublishedProperties.h"
 #include "uMessages.h"
 #include "uPaths.h"
@@ -68,15 +69,20 @@ bool CopyToFreeDamagedName(const QString &AFileName, QString &AKept)
     QTemporaryFile Copy(AFileName + QStringLiteral(".damaged-XXXXXX"));
     if (!Copy.open() || Copy.write(Bytes) != Bytes.size() || !Copy.flush())
         return false;
+    // Closed before it is renamed: on NFS a rename may be a link and an unlink, and an open file that is unlinked
+    // leaves a ".nfs…" file behind.
+    Copy.close();
     const QByteArray Work = QFile::encodeName(Copy.fileName());
-    for (int N = 0; N < 10000; ++N) {
+    for (int N = 0; N < CFreeNameTries; ++N) {
         const QString Candidate =
             AFileName + QStringLiteral(".damaged") + (N == 0 ? QString() : QLatin1Char('.') + QString::number(N));
-        if (::link(Work.constData(), QFile::encodeName(Candidate).constData()) == 0) {
+        const int Error = RenameNoReplace(Work, QFile::encodeName(Candidate));
+        if (!Error) {
+            Copy.setAutoRemove(false);
             AKept = Candidate;
             return true;
         }
-        if (errno != EEXIST)
+        if (Error != EEXIST)
             return false;
     }
     return false;

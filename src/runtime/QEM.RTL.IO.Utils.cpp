@@ -1,7 +1,7 @@
 #include "QEM.RTL.IO.Utils.h"
 
 #include "NativeNames.h"
-#include "private/FreedesktopTrash.h"
+#include "QEM.RTL.IO.Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -300,7 +300,7 @@ bool DeleteToRecycleBin(const QString &APath, QString *APathInTrash)
         return false;
     const QString Path = QDir::cleanPath(QFileInfo(APath).absoluteFilePath());
     TTrashEntry Entry;
-    if (MoveToTrash(TextToNativeName(Path), Entry) != 0)
+    if (PutIntoTrash(TextToNativeName(Path), false, Entry) != 0)
         return false;
     if (APathInTrash)
         *APathInTrash = NativeNameToText(Entry.FilesPath.constData(), Entry.FilesPath.size());

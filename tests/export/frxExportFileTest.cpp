@@ -1,5 +1,6 @@
 #include "frxExportFile.h"
 
+#include "FileSystemKinds.h"
 #include "ReportEngine.h"
 #include "ReportExportFilter.h"
 #include "SmallDisk.h"
@@ -381,22 +382,6 @@ TEST_F(ExportFileTest, ARunThatFailsOrIsStoppedKeepsTheOldFile)
 
 using TStep = TfrxExportFile::TStep;
 
-// Points the user's data folder (and with it the home trash) at a folder of its own while it lives.
-class TDataHome {
-public:
-    explicit TDataHome(const QString &APath) : FSaved(qgetenv("XDG_DATA_HOME"))
-    {
-        QDir().mkpath(APath);
-        qputenv("XDG_DATA_HOME", QFile::encodeName(APath));
-    }
-    ~TDataHome() { qputenv("XDG_DATA_HOME", FSaved); }
-    TDataHome(const TDataHome &) = delete;
-    TDataHome &operator=(const TDataHome &) = delete;
-
-private:
-    QByteArray FSaved;
-};
-
 QStringList AllNames(const QString &AFolder)
 {
     return QDir(AFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -709,6 +694,179 @@ TEST_F(ExportFileTest, AFullDiskKeepsTheOldFileAndLeavesNothingInTheTrash)
         ASSERT_EQ(Trashes.size(), 1);
         EXPECT_EQ(AllNames(Kept + QLatin1Char('/') + Trashes.first() + QStringLiteral("/files")), QStringList());
         EXPECT_EQ(AllNames(Kept + QLatin1Char('/') + Trashes.first() + QStringLiteral("/info")), QStringList());
+    }
+}
+
+// ---- every kind of file system ---------------------------------------------------------------------------------
+
+// What a file system leaves in the trash: the names in its "files" folder.
+QStringList TrashedNames(const QString &ABase) { return AllNames(ABase + QStringLiteral("/data/Trash/files")); }
+
+// Expects the old file in the trash under its own name, with a note that names the target.
+void ExpectOldFileInTrash(const QString &ABase, const QString &ATarget)
+{
+    const QString Trash = ABase + QStringLiteral("/data/Trash/");
+    EXPECT_EQ(TrashedNames(ABase), QStringList{QStringLiteral("list.csv")});
+    EXPECT_EQ(ReadFile(Trash + QStringLiteral("files/list.csv")), QByteArray("OLD"));
+    const QByteArray Note = ReadFile(Trash + QStringLiteral("info/list.csv.trashinfo"));
+    EXPECT_TRUE(
+        Note.startsWith("[Trash Info]\nPath=" + QFile::encodeName(ATarget).toPercentEncoding("/") + "\nDeletionDate="))
+        << Note.constData();
+}
+
+// Each kind of commit on each kind of file system: where the file system refuses the rename flag, hard links or
+// unnamed files, the export is made all the same; a real error is never hidden by a fallback but fails the run,
+// which then leaves the old file and nothing else. A step that fails after the old file went to the trash takes
+// it back.
+TEST_F(ExportFileTest, EveryKindOfCommitWorksOnEveryKindOfFileSystem)
+{
+    const struct {
+        const char *Name;
+        TfrxExportFile::TReplaceMode Mode;
+        bool Old;
+        bool FailLastStep; // the run's last naming step fails with EIO
+    } Cases[] = {
+        {"new name", TfrxExportFile::rmTrashOld, false, false},
+        {"new name, replacing", TfrxExportFile::rmReplace, false, false},
+        {"fixed name over an old file, with the trash", TfrxExportFile::rmTrashOld, true, false},
+        {"plain replace", TfrxExportFile::rmReplace, true, false},
+        {"numbered, twice", TfrxExportFile::rmNumbered, true, false},
+        {"a failing step undone after the trash", TfrxExportFile::rmTrashOld, true, true},
+        {"a failing step undone, replacing", TfrxExportFile::rmReplace, true, true},
+    };
+    const QString FailReason = qt_error_string(EIO);
+    int Run = 0;
+    for (const TFileSystemKind &Kind : FileSystemKinds()) {
+        SCOPED_TRACE(Kind.Name);
+        for (const auto &Case : Cases) {
+            SCOPED_TRACE(Case.Name);
+            const QString Base = Path(QString::number(++Run));
+            const QString Out = Base + QStringLiteral("/out/");
+            const QString Target = Out + QStringLiteral("list.csv");
+            QDir().mkpath(Out);
+            if (Case.Old)
+                Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+            const TDataHome Data(Base + QStringLiteral("/data"));
+            TFileSystemKindCalls Calls(Kind);
+            QStringList Errors;
+            QStringList Claimed;
+            for (int Commit = 0; Commit < (Case.Mode == TfrxExportFile::rmNumbered ? 2 : 1); ++Commit) {
+                // The last naming step: the rename over the target, else the naming of the new file.
+                bool Failed = false;
+                TfrxExportFile File;
+                File.SetStepHook([&](TStep AStep) {
+                    if (!Case.FailLastStep || Failed)
+                        return 0;
+                    const bool Last = AStep == TfrxExportFile::stReplace ||
+                                      (AStep == TfrxExportFile::stLinkNew && !QFileInfo::exists(Target));
+                    Failed = Last;
+                    return Last ? EIO : 0;
+                });
+                ASSERT_TRUE(File.Open(Target, QString(), nullptr, Case.Mode));
+                File.Write(CNew + QByteArray::number(Commit));
+                const std::string Error = Message([&] { File.Commit(); });
+                if (!Error.empty())
+                    Errors << QString::fromStdString(Error);
+                else
+                    Claimed << QFileInfo(File.FileName()).fileName();
+            }
+
+            QStringList Beside = AllNames(Out);
+            if (Calls.RealErrorGiven || Case.FailLastStep) {
+                // Failed with the reason of the step that failed; the old file is as it was, and nothing of ours is
+                // left, beside it or in the trash.
+                ASSERT_FALSE(Errors.isEmpty());
+                const QString Reason = Calls.RealErrorGiven ? qt_error_string(Calls.RealErrorGiven) : FailReason;
+                for (const QString &Error : Errors)
+                    EXPECT_NE(Error.indexOf(Reason), -1) << Error.toStdString();
+                EXPECT_EQ(ReadFile(Target), Case.Old ? QByteArray("OLD") : QByteArray("<missing>"));
+                EXPECT_EQ(Beside, Case.Old ? QStringList{QStringLiteral("list.csv")} : QStringList());
+                EXPECT_EQ(TrashedNames(Base), QStringList());
+                EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/info")), QStringList());
+                continue;
+            }
+            EXPECT_EQ(Errors, QStringList());
+            if (Case.Mode == TfrxExportFile::rmNumbered) {
+                // Two runs, two names; the plain name is left alone.
+                EXPECT_EQ(Claimed, (QStringList{QStringLiteral("list(1).csv"), QStringLiteral("list(2).csv")}));
+                EXPECT_EQ(ReadFile(Target), QByteArray("OLD"));
+                EXPECT_EQ(ReadFile(Out + QStringLiteral("list(1).csv")), CNew + '0');
+                EXPECT_EQ(ReadFile(Out + QStringLiteral("list(2).csv")), CNew + '1');
+                EXPECT_EQ(Beside, (QStringList{QStringLiteral("list(1).csv"), QStringLiteral("list(2).csv"),
+                                               QStringLiteral("list.csv")}));
+            } else {
+                EXPECT_EQ(ReadFile(Target), CNew + '0');
+                // No work file is left.
+                EXPECT_EQ(Beside, QStringList{QStringLiteral("list.csv")});
+            }
+            if (Case.Mode == TfrxExportFile::rmTrashOld && Case.Old)
+                ExpectOldFileInTrash(Base, Target);
+            else
+                EXPECT_EQ(TrashedNames(Base), QStringList());
+        }
+    }
+}
+
+// A name as long as a file name may be: the work name beside it and its name in the trash are shortened, so it
+// is replaced as any other; a numbered name cannot be longer and is refused with the system's reason. No run
+// hangs.
+TEST_F(ExportFileTest, ANameOfTheLongestLengthIsReplacedAndItsNumberedNameRefused)
+{
+    const struct {
+        const char *Name;
+        TfrxExportFile::TReplaceMode Mode;
+    } Modes[] = {
+        {"replace", TfrxExportFile::rmReplace},
+        {"trash", TfrxExportFile::rmTrashOld},
+        {"numbered", TfrxExportFile::rmNumbered},
+    };
+    const QString TooLong = qt_error_string(ENAMETOOLONG);
+    int Run = 0;
+    for (const int Length : {240, 255}) {
+        const QString Name = QString(Length - 4, QLatin1Char('a')) + QStringLiteral(".csv");
+        for (const TFileSystemKind &Kind :
+             {FileSystemKinds()[0], FileSystemKinds()[1], FileSystemKinds()[4], FileSystemKinds()[8]}) {
+            SCOPED_TRACE(Kind.Name);
+            for (const auto &Mode : Modes) {
+                SCOPED_TRACE(std::string(Mode.Name) + ", " + std::to_string(Length) + " bytes");
+                const QString Base = Path(QString::number(++Run));
+                const QString Target = Base + QStringLiteral("/out/") + Name;
+                QDir().mkpath(Base + QStringLiteral("/out"));
+                Write(QString::number(Run) + QStringLiteral("/out/") + Name, "OLD");
+                const TDataHome Data(Base + QStringLiteral("/data"));
+                TFileSystemKindCalls Calls(Kind);
+                TfrxExportFile File;
+                ASSERT_TRUE(File.Open(Target, QString(), nullptr, Mode.Mode));
+                File.Write(CNew);
+                const std::string Error = Message([&] { File.Commit(); });
+                if (Mode.Mode == TfrxExportFile::rmNumbered) {
+                    // "(1)" makes the name 3 bytes longer.
+                    const QString Numbered = TfrxExportFile::NumberedName(Name, 1);
+                    if (Length + 3 > 255) {
+                        EXPECT_NE(QString::fromStdString(Error).indexOf(TooLong), -1) << Error;
+                        EXPECT_EQ(AllNames(Base + QStringLiteral("/out")), QStringList{Name});
+                    } else {
+                        EXPECT_EQ(Error, std::string());
+                        EXPECT_EQ(ReadFile(Base + QStringLiteral("/out/") + Numbered), CNew);
+                        EXPECT_EQ(AllNames(Base + QStringLiteral("/out")).size(), 2);
+                    }
+                    EXPECT_EQ(ReadFile(Target), QByteArray("OLD"));
+                    continue;
+                }
+                EXPECT_EQ(Error, std::string());
+                EXPECT_EQ(AllNames(Base + QStringLiteral("/out")), QStringList{Name});
+                EXPECT_EQ(ReadFile(Target), CNew);
+                const QStringList Trashed = TrashedNames(Base);
+                if (Mode.Mode == TfrxExportFile::rmTrashOld) {
+                    ASSERT_EQ(Trashed.size(), 1);
+                    EXPECT_EQ(ReadFile(Base + QStringLiteral("/data/Trash/files/") + Trashed.first()), "OLD");
+                    EXPECT_TRUE(QFileInfo::exists(Base + QStringLiteral("/data/Trash/info/") + Trashed.first() +
+                                                  QStringLiteral(".trashinfo")));
+                } else {
+                    EXPECT_EQ(Trashed, QStringList());
+                }
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "uUser.h"
 
+#include "FileSystemKinds.h"
 #include "QEM.RTL.Strings.EncdDecd.h"
 #include "XmlDocument.h"
 #include "uMessages.h"
@@ -319,6 +320,40 @@ TEST_F(SettingsFile, ADamagedFileGivesWhatCanBeReadAndIsKeptBeforeTheFirstSave)
     QFile::remove(Kept);
     ASSERT_TRUE(Again.Save(FileName()));
     EXPECT_FALSE(QFileInfo::exists(Kept));
+}
+
+// On every kind of file system a damaged settings file is kept under a free name before it is written over, and
+// nothing else is left beside it; where the copy cannot take its name for a real error, the file is not written
+// over at all.
+TEST_F(SettingsFile, ADamagedFileIsKeptOnEveryKindOfFileSystem)
+{
+    const QByteArray Damaged = "<Settings><General>";
+    const QString Folder = QFileInfo(FileName()).path();
+    for (const TFileSystemKind &Kind : FileSystemKinds()) {
+        SCOPED_TRACE(Kind.Name);
+        QDir(Folder).removeRecursively();
+        WriteAll(FileName(), Damaged);
+        WriteAll(FileName() + QStringLiteral(".damaged"), "older copy");
+        TFileSystemKindCalls Calls(Kind);
+        TSettings S;
+        S.Load(FileName());
+        testing::internal::CaptureStderr();
+        const bool Saved = S.Save(FileName());
+        testing::internal::GetCapturedStderr();
+        const QStringList Names = QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        if (Calls.RealErrorGiven) {
+            EXPECT_FALSE(Saved);
+            EXPECT_EQ(ReadAll(FileName()), Damaged);
+            EXPECT_EQ(Names, (QStringList{QStringLiteral("Settings.xml"), QStringLiteral("Settings.xml.damaged")}));
+            continue;
+        }
+        EXPECT_TRUE(Saved);
+        EXPECT_EQ(ReadAll(FileName() + QStringLiteral(".damaged")), "older copy");
+        EXPECT_EQ(ReadAll(FileName() + QStringLiteral(".damaged.1")), Damaged);
+        EXPECT_TRUE(ReadAll(FileName()).contains("<Settings>"));
+        EXPECT_EQ(Names, (QStringList{QStringLiteral("Settings.xml"), QStringLiteral("Settings.xml.damaged"),
+                                      QStringLiteral("Settings.xml.damaged.1")}));
+    }
 }
 
 // A well-formed file whose root element is not the program's is not read, and it is kept before the first save

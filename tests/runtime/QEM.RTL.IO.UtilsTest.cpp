@@ -1,5 +1,6 @@
 #include "QEM.RTL.IO.Utils.h"
 
+#include "FileSystemKinds.h"
 #include "TestIsolation.h"
 
 #include <QDir>
@@ -228,6 +229,47 @@ TEST_F(IOUtils, RecycleBinMovesIntoTheUsersTrash)
 
     EXPECT_FALSE(DeleteToRecycleBin(Root + QStringLiteral("missing")));
     EXPECT_FALSE(DeleteToRecycleBin(QString()));
+}
+
+// On every kind of file system a file or folder leaves its place for the trash, with a note that names where it
+// was; a real error leaves it where it was and nothing in the trash.
+TEST_F(IOUtils, RecycleBinWorksOnEveryKindOfFileSystem)
+{
+    int Run = 0;
+    for (const TFileSystemKind &Kind : FileSystemKinds()) {
+        SCOPED_TRACE(Kind.Name);
+        const QString Base = Root + QString::number(++Run) + QLatin1Char('/');
+        const QString File = Write(QString::number(Run) + QStringLiteral("/list.csv"), 4);
+        const QString Folder = Base + QStringLiteral("folder");
+        Write(QString::number(Run) + QStringLiteral("/folder/inner.txt"), 1);
+        const TDataHome Data(Base + QStringLiteral("data"));
+        const QString Trash = Base + QStringLiteral("data/Trash/");
+        TFileSystemKindCalls Calls(Kind);
+        QString InTrash;
+        const bool FileMoved = DeleteToRecycleBin(File, &InTrash);
+        const bool FolderMoved = DeleteToRecycleBin(Folder);
+        if (Calls.RealErrorGiven) {
+            EXPECT_FALSE(FileMoved && FolderMoved);
+            EXPECT_EQ(QFileInfo::exists(File), !FileMoved);
+            EXPECT_EQ(QFileInfo::exists(Folder), !FolderMoved);
+            EXPECT_EQ(QDir(Trash + QStringLiteral("info")).entryList(QDir::Files).size(),
+                      int(FileMoved) + int(FolderMoved));
+            continue;
+        }
+        ASSERT_TRUE(FileMoved);
+        ASSERT_TRUE(FolderMoved);
+        EXPECT_EQ(InTrash, Trash + QStringLiteral("files/list.csv"));
+        EXPECT_FALSE(QFileInfo::exists(File));
+        EXPECT_FALSE(QFileInfo::exists(Folder));
+        EXPECT_EQ(QFileInfo(InTrash).size(), 4);
+        EXPECT_TRUE(QFileInfo(Trash + QStringLiteral("files/folder/inner.txt")).isFile());
+        for (const QString &Path : {File, Folder}) {
+            QFile Note(Trash + QStringLiteral("info/") + QFileInfo(Path).fileName() + QStringLiteral(".trashinfo"));
+            ASSERT_TRUE(Note.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(
+                Note.readAll().startsWith("[Trash Info]\nPath=" + QFile::encodeName(Path).toPercentEncoding("/")));
+        }
+    }
 }
 
 TEST_F(IOUtils, RecycleBinThatCannotBeMadeLeavesTheFileWhereItIs)

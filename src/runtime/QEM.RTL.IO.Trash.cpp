@@ -1,6 +1,6 @@
-#include "private/FreedesktopTrash.h"
+#include "QEM.RTL.IO.Trash.h"
 
-#include "private/NativeFiles.h"
+#include "QEM.RTL.IO.NativeFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,8 +15,14 @@
 
 namespace {
 
-constexpr int CNameMax = 255;
 const QByteArray CInfoSuffix = QByteArrayLiteral(".trashinfo");
+
+// One trash: the folder that holds "files" and "info", and the top folder that the notes' paths are relative to
+// (empty for the home trash, whose notes hold absolute paths).
+struct TTrashFolder {
+    QByteArray Root;
+    QByteArray TopDir;
+};
 
 QByteArray Join(const QByteArray &AFolder, const QByteArray &AName)
 {
@@ -91,23 +97,17 @@ int MakeTopDirTrash(const QByteArray &ATop, QByteArray &ARoot)
 }
 
 // The name a file takes in the trash: its own, or with a number before its extension when that is taken; short
-// enough that its note's name is a valid file name.
-QByteArray TrashName(const QByteArray &AName, int ANumber)
+// enough that its note's name fits the file system's limit ALimit.
+QByteArray TrashName(const QByteArray &AName, int ANumber, qsizetype ALimit)
 {
     const qsizetype Dot = AName.lastIndexOf('.');
-    QByteArray Stem = Dot > 0 ? AName.left(Dot) : AName;
+    const QByteArray Stem = Dot > 0 ? AName.left(Dot) : AName;
     const QByteArray Extension = Dot > 0 ? AName.mid(Dot) : QByteArray();
     const QByteArray Count = ANumber > 1 ? '.' + QByteArray::number(ANumber) : QByteArray();
-    const qsizetype Room = CNameMax - CInfoSuffix.size() - Count.size() - Extension.size();
-    if (Room > 0 && Stem.size() > Room) {
-        Stem.truncate(Room);
-        // Not in the middle of a UTF-8 character.
-        while (!Stem.isEmpty() && (uchar(Stem.back()) & 0xC0) == 0x80)
-            Stem.chop(1);
-        if (!Stem.isEmpty() && uchar(Stem.back()) >= 0xC0)
-            Stem.chop(1);
-    }
-    return Stem + Count + Extension;
+    const qsizetype Room = ALimit - CInfoSuffix.size() - Count.size() - Extension.size();
+    if (Room <= 0) // an extension too long to keep
+        return CutName(AName, ALimit - CInfoSuffix.size() - Count.size()) + Count;
+    return CutName(Stem, Room) + Count + Extension;
 }
 
 QByteArray InfoText(const TTrashFolder &ATrash, const QByteArray &AFile)
@@ -124,8 +124,7 @@ QByteArray InfoText(const TTrashFolder &ATrash, const QByteArray &AFile)
            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
 }
 
-} // namespace
-
+// The trash that takes AFile, its folders made where they are missing.
 int FindTrashFolder(const QByteArray &AFile, TTrashFolder &ATrash)
 {
     ATrash = TTrashFolder();
@@ -150,12 +149,16 @@ int FindTrashFolder(const QByteArray &AFile, TTrashFolder &ATrash)
     return 0;
 }
 
-int WriteTrashInfo(const TTrashFolder &ATrash, const QByteArray &AFile, TTrashEntry &AEntry)
+// Claims a name in ATrash for AFile, from the number ANumber on: one that neither "files" nor "info" holds. The
+// note is written and synced under it; on failure nothing of the note is left. ANumber is the next one to try
+// afterwards.
+int WriteTrashInfo(const TTrashFolder &ATrash, const QByteArray &AFile, int &ANumber, TTrashEntry &AEntry)
 {
     const QByteArray Name = NameOf(AFile);
     const QByteArray Text = InfoText(ATrash, AFile);
-    for (int Number = 1; Number < 100000; ++Number) {
-        const QByteArray InTrash = TrashName(Name, Number);
+    const qsizetype Limit = NameLimit(Join(ATrash.Root, "info"));
+    for (; ANumber <= CFreeNameTries; ++ANumber) {
+        const QByteArray InTrash = TrashName(Name, ANumber, Limit);
         const QByteArray FilesPath = Join(ATrash.Root, "files/" + InTrash);
         const QByteArray InfoPath = Join(ATrash.Root, "info/" + InTrash + CInfoSuffix);
         struct stat St;
@@ -179,7 +182,9 @@ int WriteTrashInfo(const TTrashFolder &ATrash, const QByteArray &AFile, TTrashEn
             ::unlink(InfoPath.constData());
             return Error;
         }
-        AEntry = {FilesPath, InfoPath};
+        AEntry.FilesPath = FilesPath;
+        AEntry.InfoPath = InfoPath;
+        ++ANumber;
         return 0;
     }
     return EEXIST;
@@ -191,25 +196,56 @@ void DropTrashInfo(const TTrashEntry &AEntry)
         ::unlink(AEntry.InfoPath.constData());
 }
 
-int MoveToTrash(const QByteArray &AFile, TTrashEntry &AEntry)
+} // namespace
+
+int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const TTrashStepHook &AHook)
 {
+    AEntry = TTrashEntry();
+    const auto Ask = [&AHook](TTrashStep AStep) { return AHook ? AHook(AStep) : 0; };
     TTrashFolder Trash;
-    if (const int Error = FindTrashFolder(AFile, Trash))
-        return Error;
-    for (;;) {
+    int Error = Ask(tsNote);
+    if (!Error)
+        Error = FindTrashFolder(AFile, Trash);
+    for (int Number = 1; !Error;) {
         TTrashEntry Entry;
-        if (const int Error = WriteTrashInfo(Trash, AFile, Entry))
-            return Error;
-        int Error = RenameNoReplace(AFile, Entry.FilesPath);
-        if (Error == EINVAL) // a file system that cannot refuse to replace; the name was free just now
-            Error = ::rename(AFile.constData(), Entry.FilesPath.constData()) == 0 ? 0 : errno;
+        Entry.Origin = AFile;
+        if ((Error = WriteTrashInfo(Trash, AFile, Number, Entry)))
+            break;
+        Error = Ask(tsFile);
+        Entry.Moved = !AKeep;
+        if (AKeep) {
+            if (!Error)
+                Error = LinkNoReplace(AFile, Entry.FilesPath);
+            // A file system without hard links: the file is moved into the trash, so it leaves its place a moment
+            // before anything else can take that place.
+            if (HardLinksRefused(Error)) {
+                Entry.Moved = true;
+                Error = 0;
+            }
+        }
+        if (Entry.Moved && !Error)
+            Error = RenameNoReplace(AFile, Entry.FilesPath);
         if (!Error) {
             AEntry = Entry;
             return 0;
         }
         DropTrashInfo(Entry);
         // Another program put a file under that name meanwhile: the next name.
-        if (Error != EEXIST && Error != ENOTEMPTY)
-            return Error;
+        if (Error == EEXIST || Error == ENOTEMPTY)
+            Error = 0;
     }
+    return Error;
+}
+
+void TakeBackFromTrash(TTrashEntry &AEntry)
+{
+    if (AEntry.IsEmpty())
+        return;
+    if (!AEntry.Moved) {
+        NativeCalls().Unlink(AEntry.FilesPath.constData());
+        DropTrashInfo(AEntry);
+    } else if (RenameNoReplace(AEntry.FilesPath, AEntry.Origin) == 0) {
+        DropTrashInfo(AEntry);
+    }
+    AEntry = TTrashEntry();
 }

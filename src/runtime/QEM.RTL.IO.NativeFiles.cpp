@@ -1,0 +1,193 @@
+#include "QEM.RTL.IO.NativeFiles.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int Answer(int AResult) { return AResult == 0 ? 0 : errno; }
+
+TNativeCalls &SystemCalls()
+{
+    static TNativeCalls Calls;
+    return Calls;
+}
+
+std::atomic<TNativeCalls *> CurrentCalls{nullptr};
+
+// How a file system says that it cannot refuse to replace in a rename: the kernel refuses the flag for FUSE
+// servers of the older protocol and for NFS, 9p and ecryptfs.
+bool RenameFlagRefused(int AError) { return AError == EINVAL || AError == ENOSYS || AError == EOPNOTSUPP; }
+
+bool SameFile(const struct stat &A, const struct stat &B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
+
+} // namespace
+
+// ---- the system calls ----------------------------------------------------------------------------------------
+
+TNativeCalls::~TNativeCalls() = default;
+
+int TNativeCalls::RenameNoReplace(const char *AFrom, const char *ATo)
+{
+    return Answer(::renameat2(AT_FDCWD, AFrom, AT_FDCWD, ATo, RENAME_NOREPLACE));
+}
+
+int TNativeCalls::Rename(const char *AFrom, const char *ATo) { return Answer(::rename(AFrom, ATo)); }
+
+int TNativeCalls::Link(const char *AFrom, const char *ATo)
+{
+    return Answer(::linkat(AT_FDCWD, AFrom, AT_FDCWD, ATo, 0));
+}
+
+int TNativeCalls::LinkUnnamed(int AFd, const char *ATo)
+{
+    // A file without a name is reached through its descriptor's entry in /proc.
+    const QByteArray Source = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(AFd);
+    return Answer(::linkat(AT_FDCWD, Source.constData(), AT_FDCWD, ATo, AT_SYMLINK_FOLLOW));
+}
+
+int TNativeCalls::Lstat(const char *APath, struct stat &AStat) { return Answer(::lstat(APath, &AStat)); }
+
+int TNativeCalls::Unlink(const char *APath) { return Answer(::unlink(APath)); }
+
+int TNativeCalls::OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd)
+{
+    AFd = ::open(AFolder, O_TMPFILE | O_WRONLY | O_CLOEXEC, AMode);
+    return AFd < 0 ? errno : 0;
+}
+
+TNativeCalls &NativeCalls()
+{
+    TNativeCalls *Calls = CurrentCalls.load();
+    return Calls ? *Calls : SystemCalls();
+}
+
+TNativeCallsOverride::TNativeCallsOverride(TNativeCalls &ACalls) : FPrevious(CurrentCalls.exchange(&ACalls)) {}
+
+TNativeCallsOverride::~TNativeCallsOverride() { CurrentCalls.store(FPrevious); }
+
+// ---- paths and names -----------------------------------------------------------------------------------------
+
+QByteArray ParentOf(const QByteArray &APath)
+{
+    const qsizetype Slash = APath.lastIndexOf('/');
+    if (Slash < 0)
+        return QByteArrayLiteral(".");
+    return Slash == 0 ? QByteArrayLiteral("/") : APath.left(Slash);
+}
+
+int WriteAll(int AFd, const char *AData, qint64 ASize)
+{
+    for (qint64 Done = 0; Done < ASize;) {
+        const ssize_t Written = ::write(AFd, AData + Done, size_t(ASize - Done));
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        Done += Written;
+    }
+    return 0;
+}
+
+qsizetype NameLimit(const QByteArray &AFolder)
+{
+    const long Limit = ::pathconf(AFolder.constData(), _PC_NAME_MAX);
+    return Limit > 0 ? qsizetype(Limit) : qsizetype(NAME_MAX);
+}
+
+QByteArray CutName(const QByteArray &AName, qsizetype AMax)
+{
+    if (AName.size() <= AMax)
+        return AName;
+    const auto IsContinuation = [](char AByte) { return (uchar(AByte) & 0xC0) == 0x80; };
+    qsizetype Size = std::max<qsizetype>(AMax, 0);
+    // A cut before a continuation byte falls inside a character: back to that character's first byte.
+    while (Size > 0 && IsContinuation(AName[Size]))
+        --Size;
+    return AName.left(Size);
+}
+
+// ---- names that replace nothing ------------------------------------------------------------------------------
+
+bool HardLinksRefused(int AError) { return AError == EPERM || AError == EOPNOTSUPP || AError == ENOSYS; }
+
+int LinkNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
+{
+    TNativeCalls &Calls = NativeCalls();
+    const int Error = Calls.Link(AFrom.constData(), ATo.constData());
+    if (Error != EEXIST)
+        return Error;
+    // NFS may send a link request again after the first one worked, and then answers that the name exists.
+    struct stat From, To;
+    if (Calls.Lstat(AFrom.constData(), From) == 0 && Calls.Lstat(ATo.constData(), To) == 0 && SameFile(From, To))
+        return 0;
+    return EEXIST;
+}
+
+int LinkUnnamedNoReplace(int AFd, const QByteArray &ATo)
+{
+    const int Error = NativeCalls().LinkUnnamed(AFd, ATo.constData());
+    if (Error != EEXIST)
+        return Error;
+    struct stat From, To;
+    if (::fstat(AFd, &From) == 0 && NativeCalls().Lstat(ATo.constData(), To) == 0 && SameFile(From, To))
+        return 0;
+    return EEXIST;
+}
+
+int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
+{
+    TNativeCalls &Calls = NativeCalls();
+    int Error = Calls.RenameNoReplace(AFrom.constData(), ATo.constData());
+    if (!RenameFlagRefused(Error))
+        return Error;
+    // A hard link refuses a name that is taken; the old name goes once the new one holds the file.
+    Error = LinkNoReplace(AFrom, ATo);
+    if (!Error) {
+        Error = Calls.Unlink(AFrom.constData());
+        if (Error)
+            Calls.Unlink(ATo.constData());
+        return Error;
+    }
+    if (!HardLinksRefused(Error))
+        return Error;
+    // Neither the flag nor hard links (vfat, exFAT, some FUSE servers): the name is looked at, then the file is
+    // renamed to it. A file that another program puts under that name between the two calls is replaced; such a
+    // file system offers no way to prevent that.
+    struct stat St;
+    Error = Calls.Lstat(ATo.constData(), St);
+    if (Error == 0)
+        return EEXIST;
+    if (Error != ENOENT)
+        return Error;
+    return Calls.Rename(AFrom.constData(), ATo.constData());
+}
+
+int ClaimWorkName(const QByteArray &APath, const std::function<int(const QByteArray &)> &AClaim, QByteArray &AName)
+{
+    static std::atomic<quint64> Count{0};
+    const qsizetype Slash = APath.lastIndexOf('/');
+    const QByteArray Folder = APath.left(Slash + 1);
+    const QByteArray Name = APath.mid(Slash + 1);
+    const qsizetype Limit = NameLimit(Folder.isEmpty() ? QByteArrayLiteral(".") : Folder);
+    const QByteArray Tag =
+        QByteArrayLiteral(".quillon-") + QByteArray::number(QCoreApplication::applicationPid()) + '-';
+    for (int Try = 0; Try < CFreeNameTries; ++Try) {
+        const QByteArray Suffix = Tag + QByteArray::number(++Count);
+        const QByteArray Candidate = Folder + '.' + CutName(Name, Limit - 1 - Suffix.size()) + Suffix;
+        const int Error = AClaim(Candidate);
+        if (Error != EEXIST) {
+            if (!Error)
+                AName = Candidate;
+            return Error;
+        }
+    }
+    return EEXIST;
+}

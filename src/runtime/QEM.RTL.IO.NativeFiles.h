@@ -1,0 +1,84 @@
+#pragma once
+
+// Operations on native paths that give a file a name without replacing another, on every file system a user
+// writes to: local disks, NFS, FUSE mounts (ntfs-3g, sshfs, gvfs), 9p, ecryptfs, vfat. Each answers 0 or the
+// system's error number; EEXIST means the name is taken.
+//
+// The system calls themselves go through TNativeCalls, which a test replaces to make the calls behave as a given
+// file system does.
+
+#include <QByteArray>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Tries of a search for a free name ("name(n).ext", "name.n.ext" in the trash, a work name): a search that meets
+// nothing but taken names gives up with EEXIST after that many.
+inline constexpr int CFreeNameTries = 100000;
+
+// The system calls the operations below are made of; each answers 0 or the error number.
+class TNativeCalls {
+public:
+    virtual ~TNativeCalls();
+    // renameat2 with RENAME_NOREPLACE.
+    virtual int RenameNoReplace(const char *AFrom, const char *ATo);
+    virtual int Rename(const char *AFrom, const char *ATo);
+    // A hard link at ATo to AFrom (a symbolic link itself, not what it leads to).
+    virtual int Link(const char *AFrom, const char *ATo);
+    // A name at ATo for the open file AFd that has none yet (made by OpenUnnamed).
+    virtual int LinkUnnamed(int AFd, const char *ATo);
+    virtual int Lstat(const char *APath, struct stat &AStat);
+    virtual int Unlink(const char *APath);
+    // Opens a file without a name in AFolder for writing (O_TMPFILE).
+    virtual int OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd);
+};
+
+// The calls in force: the system's own, or a test's.
+TNativeCalls &NativeCalls();
+
+// For tests: ACalls answer in place of the system's calls while the object lives.
+class TNativeCallsOverride final {
+public:
+    explicit TNativeCallsOverride(TNativeCalls &ACalls);
+    ~TNativeCallsOverride();
+    TNativeCallsOverride(const TNativeCallsOverride &) = delete;
+    TNativeCallsOverride &operator=(const TNativeCallsOverride &) = delete;
+
+private:
+    TNativeCalls *FPrevious;
+};
+
+// The folder that holds APath: "/" for a name in the root, "." for a bare name.
+QByteArray ParentOf(const QByteArray &APath);
+
+// Writes every byte to AFd, going on after an interrupted or partial write.
+int WriteAll(int AFd, const char *AData, qint64 ASize);
+
+// The longest file name, in bytes, that the file system of AFolder takes.
+qsizetype NameLimit(const QByteArray &AFolder);
+
+// AName cut to at most AMax bytes, never inside a UTF-8 character.
+QByteArray CutName(const QByteArray &AName, qsizetype AMax);
+
+// Gives the file, link or folder at AFrom the name ATo unless something stands at ATo; AFrom's name is gone
+// afterwards. Close a file before it is renamed: where the rename is made of a link and an unlink (NFS), unlinking
+// an open file leaves a ".nfs…" file behind.
+int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo);
+
+// A hard link at ATo to AFrom unless something stands at ATo. A file system without hard links answers EPERM,
+// EOPNOTSUPP or ENOSYS (see HardLinksRefused).
+int LinkNoReplace(const QByteArray &AFrom, const QByteArray &ATo);
+
+// The name ATo for the open file AFd that has none, unless something stands at ATo.
+int LinkUnnamedNoReplace(int AFd, const QByteArray &ATo);
+
+// Whether AError is how a file system says that it makes no hard links.
+bool HardLinksRefused(int AError);
+
+// Takes a hidden name beside APath for a file that takes APath's name later: ".name.quillon-PID-N", the name cut
+// so that the whole fits the file system's limit. AClaim makes the file, or gives it, a name (answering 0, EEXIST
+// when the name is taken, or another error); it is tried with the next name while it answers EEXIST. AName receives
+// the name that was taken.
+int ClaimWorkName(const QByteArray &APath, const std::function<int(const QByteArray &)> &AClaim, QByteArray &AName);

@@ -1,0 +1,135 @@
+#pragma once
+
+// File systems as the program meets them, made of the local disk: each kind answers the calls that name files as
+// such a file system does (a rename flag refused, no hard links, no unnamed files, ...). A test installs one with
+// TFileSystemKindCalls for as long as the object lives and runs the same case over every kind.
+
+#include "QEM.RTL.IO.NativeFiles.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+// Points the user's data folder (and with it the home trash) at a folder of its own while it lives.
+class TDataHome {
+public:
+    explicit TDataHome(const QString &APath) : FSaved(qgetenv("XDG_DATA_HOME"))
+    {
+        QDir().mkpath(APath);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(APath));
+    }
+    ~TDataHome() { qputenv("XDG_DATA_HOME", FSaved); }
+    TDataHome(const TDataHome &) = delete;
+    TDataHome &operator=(const TDataHome &) = delete;
+
+private:
+    QByteArray FSaved;
+};
+
+struct TFileSystemKind {
+    const char *Name;
+    int RenameFlagError = 0;        // renameat2's answer to RENAME_NOREPLACE (0: the flag is taken)
+    int LinkError = 0;              // the answer of a hard link (0: made)
+    bool UnnamedFiles = true;       // O_TMPFILE is offered
+    bool TakenBeforeRename = false; // another writer puts a file under a name just before it is renamed to
+    bool LinkRetried = false;       // a link is made and then answered with EEXIST, as NFS answers a resent request
+};
+
+// Whether AError is a real failure, not a file system's way of saying it lacks a feature: an operation that meets
+// one must fail with it.
+inline bool IsRealError(int AError)
+{
+    return AError != 0 && AError != EINVAL && AError != ENOSYS && AError != EOPNOTSUPP && AError != EPERM;
+}
+
+inline const std::vector<TFileSystemKind> &FileSystemKinds()
+{
+    static const std::vector<TFileSystemKind> Kinds = {
+        {"local disk"},
+        {"rename flag refused (EINVAL), no unnamed files: NFS, FUSE", EINVAL, 0, false},
+        {"rename flag refused (ENOSYS), no unnamed files", ENOSYS, 0, false},
+        {"rename flag refused (EOPNOTSUPP), no unnamed files", EOPNOTSUPP, 0, false},
+        {"no rename flag, no hard links (EPERM)", EINVAL, EPERM, false},
+        {"no rename flag, no hard links (EOPNOTSUPP)", EINVAL, EOPNOTSUPP, false},
+        {"no rename flag, no hard links (ENOSYS from a FUSE server)", ENOSYS, ENOSYS, false},
+        {"no unnamed files only: CIFS, overlayfs", 0, 0, false},
+        {"no unnamed files, no hard links: vfat, exFAT", 0, EPERM, false},
+        {"a name taken between lstat and rename", EINVAL, EPERM, false, true},
+        {"a link resent and answered EEXIST (NFS)", EINVAL, 0, false, false, true},
+        {"an unnamed file's link answered EEXIST", 0, 0, true, false, true},
+        {"renameat2 fails for real (EXDEV), no unnamed files", EXDEV, 0, false},
+        {"link fails for real (ENOSPC), no rename flag, no unnamed files", EINVAL, ENOSPC, false},
+        {"link fails for real (ENOSPC) on a local disk", 0, ENOSPC, true},
+    };
+    return Kinds;
+}
+
+// The calls of one kind, over the local disk, for as long as the object lives.
+class TFileSystemKindCalls final : public TNativeCalls {
+public:
+    explicit TFileSystemKindCalls(const TFileSystemKind &AKind) : FKind(AKind), FOverride(*this) {}
+
+    // The real error this file system gave, if any.
+    int RealErrorGiven = 0;
+    // The files another writer put under a name just before it was renamed to.
+    QByteArrayList Intruders;
+
+    int RenameNoReplace(const char *AFrom, const char *ATo) override
+    {
+        if (FKind.RenameFlagError)
+            return Give(FKind.RenameFlagError);
+        return TNativeCalls::RenameNoReplace(AFrom, ATo);
+    }
+    int Rename(const char *AFrom, const char *ATo) override
+    {
+        // A file arrives under the name a file is renamed to.
+        struct stat From, To;
+        if (FKind.TakenBeforeRename && ::lstat(AFrom, &From) == 0 && S_ISREG(From.st_mode) && ::lstat(ATo, &To) != 0) {
+            const int Fd = ::open(ATo, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (Fd >= 0) {
+                ::close(Fd);
+                Intruders.append(ATo);
+            }
+        }
+        return TNativeCalls::Rename(AFrom, ATo);
+    }
+    int Link(const char *AFrom, const char *ATo) override
+    {
+        if (FKind.LinkError)
+            return Give(FKind.LinkError);
+        const int Error = TNativeCalls::Link(AFrom, ATo);
+        return !Error && FKind.LinkRetried ? EEXIST : Error;
+    }
+    int LinkUnnamed(int AFd, const char *ATo) override
+    {
+        if (FKind.LinkError)
+            return Give(FKind.LinkError);
+        const int Error = TNativeCalls::LinkUnnamed(AFd, ATo);
+        return !Error && FKind.LinkRetried ? EEXIST : Error;
+    }
+    int OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd) override
+    {
+        if (!FKind.UnnamedFiles) {
+            AFd = -1;
+            return EOPNOTSUPP;
+        }
+        return TNativeCalls::OpenUnnamed(AFolder, AMode, AFd);
+    }
+
+private:
+    int Give(int AError)
+    {
+        if (IsRealError(AError) && !RealErrorGiven)
+            RealErrorGiven = AError;
+        return AError;
+    }
+
+    const TFileSystemKind &FKind;
+    TNativeCallsOverride FOverride;
+};
