@@ -9,6 +9,7 @@
 #include "QEM.RTL.System.h"
 #include "uGlobals.h"
 #include "uQuillonMain.h"
+#include "uSources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -296,6 +297,7 @@ void ResetProgramState()
     SetShellOpener(nullptr);
     SetPixelsPerInchOverride(0);
     SetPreciseClockSource({});
+    SetScanSeam({});
     InitFormatSettings(QLocale::system());
 
     CreateGlobalInstances();

@@ -141,9 +141,19 @@ bool TIOReader::IsValidFilePathParam(const QString &APath, int AError)
 
 bool TIOReader::IsValidFolderPathParam(const QString &APath)
 {
+    bool Gone = false;
+    return IsValidFolderPathParam(APath, Gone);
+}
+
+bool TIOReader::IsValidFolderPathParam(const QString &APath, bool &AGone)
+{
     bool Exists = false;
     bool IsFolder = false;
-    return TestPath(APath, Exists, IsFolder) && Exists && IsFolder;
+    AGone = false;
+    if (!TestPath(APath, Exists, IsFolder))
+        return false;
+    AGone = !(Exists && IsFolder);
+    return !AGone;
 }
 
 void TIOReader::Add(const QString &AName, TIOErrorKind AKind) { AddReason(AName, ReasonText(AKind)); }

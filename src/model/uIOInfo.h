@@ -57,6 +57,9 @@ public:
     // True when the folder exists; false without a record when it does not; false with a record
     // when the test fails with an error.
     bool IsValidFolderPathParam(const QString &APath);
+    // The same, telling the two refusals apart: AGone is set when the test completed and found no folder there
+    // (nothing, or something else now), so that a caller who has seen one there can name what it loses.
+    bool IsValidFolderPathParam(const QString &APath, bool &AGone);
 
     // Records a path that the scan cannot read.
     void Add(const QString &AName, TIOErrorKind AKind);

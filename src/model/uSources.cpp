@@ -42,6 +42,15 @@ QString ExpandPath(const QString &APath)
 // The errors of a path that is not there (any more).
 bool IsGone(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR; }
 
+// Empty in the program.
+TScanSeam ScanSeam;
+
+void PassSeam(const QString &APath)
+{
+    if (ScanSeam)
+        ScanSeam(APath);
+}
+
 // What a path names now (symbolic links followed): 0 nothing, 1 a file (anything but a folder), 2 a folder.
 int PathKind(const QString &APath)
 {
@@ -85,6 +94,8 @@ bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntri
         if (Type == DT_DIR)
             Entry.Kind = TListedEntry::lekFolder;
         else {
+            if (ScanSeam && Type != DT_LNK)
+                ScanSeam(AFolder + Entry.Name);
             // The one stat of a file: its entry and the folder's totals both take their values from it.
             Entry.Stat = ReadStatValues(DirFd, Raw, Last);
             Entry.Stat.IsLink = Type == DT_LNK;
@@ -116,6 +127,8 @@ bool CountFolderContent(const std::vector<TListedEntry> &AEntries, TFolderConten
     }
     return true;
 }
+
+void SetScanSeam(TScanSeam ASeam) { ScanSeam = std::move(ASeam); }
 
 void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries)
 {
@@ -341,13 +354,20 @@ TFMInfo *TSourceInfoRoot::FindFolder(const QString &AKey) const
     return FFolders.value(AKey, nullptr);
 }
 
-TFMInfo *TSourceInfoRoot::AddFolder(const QString &APath, TFileType AListedType, const TFolderContent *AContent)
+TFMInfo *TSourceInfoRoot::AddFolder(const QString &APath, TFileType AListedType, const TFolderContent *AContent,
+                                    bool *AGone)
 {
+    if (AGone)
+        *AGone = false;
     const QString Key = FolderKey(APath);
     if (TFMInfo *Existing = FindFolder(Key))
         return Existing;
-    if (!IOReader || !IOReader->IsValidFolderPathParam(Key))
+    bool Gone = false;
+    if (!IOReader || !IOReader->IsValidFolderPathParam(Key, Gone)) {
+        if (AGone)
+            *AGone = Gone;
         return nullptr;
+    }
     std::unique_ptr<TFMInfo> Entry;
     try {
         Entry = std::make_unique<TFMInfo>(Key, AListedType, AContent);
@@ -375,10 +395,15 @@ void TSourceInfoRoot::AddFile(const QString &APath, TFileType AListedType)
     const QString ParentKey = ExtractParentFolder(Path);
     TFMInfo *Folder = FindFolder(ParentKey);
     if (!Folder) {
-        AddFolder(ParentKey);
-        Folder = FindFolder(ParentKey);
-        if (!Folder)
+        // A folder refused for a reason has been named with it; one that is gone (or no folder any more) took the
+        // file with it, and the file is named.
+        bool Gone = false;
+        Folder = AddFolder(ParentKey, ftFolder, nullptr, &Gone);
+        if (!Folder) {
+            if (Gone && IOReader)
+                IOReader->AddVanished(Path, false);
             return;
+        }
     }
     {
         std::shared_lock Guard(FLock);
@@ -575,6 +600,7 @@ void TUpdater::Scan()
     for (const QString &File : Files) {
         FCurrentPath = File;
         if (PathKind(File) == 1) {
+            PassSeam(File);
             try {
                 FTree.AddFile(File);
             } catch (...) {
@@ -591,8 +617,9 @@ void TUpdater::Scan()
 
 // Folders are walked depth first, each followed at once by its own sub-folders, siblings in NTFS name
 // order; the booked folder's entry comes first and its own files come last. A folder that cannot be
-// listed is kept without files and sub-folders while its siblings go on; a linked folder is kept but
-// not entered. Each folder is listed once: its entry takes its size and counts from that listing.
+// listed is kept without files and sub-folders while its siblings go on; one that is gone by the time its
+// entry is made is named and not entered; a linked folder is kept but not entered. Each folder is listed
+// once: its entry takes its size and counts from that listing.
 void TUpdater::WalkFolder(const QString &AFolder)
 {
     const TFolderLister &Lister = FPlanner.FolderLister();
@@ -614,6 +641,17 @@ void TUpdater::WalkFolder(const QString &AFolder)
     std::optional<TListingAhead> Ahead;
     const int Workers = FPlanner.ListerIsConcurrent() ? ListingWorkers() : 0;
 
+    // Adds the entry of a folder that a listing named, or names the folder in the read-error list once: a folder
+    // refused for a reason is named by its check; one gone meanwhile (deleted, renamed, or no folder any more) is
+    // named here.
+    const auto AddSeen = [&](const QString &APath, const TFolderContent *AContent) {
+        PassSeam(APath);
+        bool Gone = false;
+        TFMInfo *Entry = FTree.AddFolder(APath, ftFolder, AContent, &Gone);
+        if (!Entry && Gone && IOReader)
+            IOReader->AddVanished(APath, true);
+        return Entry;
+    };
     // Lists a folder and adds its entry with what the listing counted (a folder that cannot be listed
     // has size and counts 0).
     const auto ListAndAdd = [&](const TPending &AFolder, bool &AListed) {
@@ -628,14 +666,14 @@ void TUpdater::WalkFolder(const QString &AFolder)
         AListed = Listing.Listed;
         TFolderContent Content;
         const bool Counted = CountFolderContent(Listing.Entries, Content);
-        TFMInfo *Entry = FTree.AddFolder(AFolder.Path, ftFolder, Counted ? &Content : nullptr);
-        // Kept without its contents, and named in the read-error list. A folder whose own check failed is named
-        // there already, by that check; one that was listed and has gone since (renamed or deleted during the
-        // scan, perhaps made again) is named with that reason, whether it is back or not.
-        if (!AListed && IOReader) {
+        TFMInfo *Entry = AddSeen(AFolder.Path, Counted ? &Content : nullptr);
+        // Kept without its contents, and named in the read-error list. One that was listed (by its parent) and
+        // had gone when its own listing came (renamed or deleted during the scan, perhaps made again) is named with
+        // that reason, whether it is back or not.
+        if (Entry && !AListed && IOReader) {
             if (IsGone(Listing.Error))
                 IOReader->AddVanished(AFolder.Path, true);
-            else if (Entry)
+            else
                 IOReader->AddError(AFolder.Path, Listing.Error);
         }
         return Entry;
@@ -664,9 +702,11 @@ void TUpdater::WalkFolder(const QString &AFolder)
         }
     };
 
+    // A folder without an entry is not entered: what its listing holds is lost with it, and the folder's name in
+    // the read-error list says so once.
     bool Listed = false;
-    ListAndAdd({Top, false, {}}, Listed);
-    if (Cancelled())
+    TFMInfo *const TopEntry = ListAndAdd({Top, false, {}}, Listed);
+    if (Cancelled() || !TopEntry)
         return;
     if (Listed)
         Split(Top, TopFiles, TopMade);
@@ -676,25 +716,23 @@ void TUpdater::WalkFolder(const QString &AFolder)
         const TPending Folder = std::move(Stack.back());
         Stack.pop_back();
         if (Folder.Linked) {
-            if (!FTree.AddFolder(Folder.Path) && PathKind(Folder.Path) == 0 && IOReader)
-                IOReader->AddVanished(Folder.Path, true);
+            AddSeen(Folder.Path, nullptr);
             continue;
         }
         TFMInfo *Entry = ListAndAdd(Folder, Listed);
         if (Cancelled())
             return;
-        if (!Listed)
+        if (!Listed || !Entry)
             continue;
         Split(Folder.Path, Files, Made);
-        AddFiles(Folder.Path, Entry, Files, Made, NoFiles);
+        AddFiles(Folder.Path, *Entry, Files, Made, NoFiles);
     }
-    TFMInfo *TopEntry = FTree.AddFolder(Top);
     if (Cancelled())
         return;
-    AddFiles(Top, TopEntry, TopFiles, TopMade, NoFiles);
+    AddFiles(Top, *TopEntry, TopFiles, TopMade, NoFiles);
 }
 
-void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles,
+void TUpdater::AddFiles(const QString &AFolder, TFMInfo &AEntry, std::vector<TListedEntry> &AFiles,
                         std::vector<TMadeFile> &AMade, bool ANoFiles)
 {
     if (ANoFiles)
@@ -711,13 +749,13 @@ void TUpdater::AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TLi
     }
     // The files of one listing have distinct names: into a folder entry that holds none yet they go without a
     // search.
-    const bool Fresh = AEntry && FTree.BeginListedFiles(*AEntry, int(AFiles.size()));
+    const bool Fresh = FTree.BeginListedFiles(AEntry, int(AFiles.size()));
     for (size_t I = 0; I < AFiles.size(); ++I) {
         const TListedEntry &File = AFiles[I];
         try {
-            if (AEntry && File.HasStat) {
+            if (File.HasStat) {
                 TMadeFile NotMade;
-                FTree.AddListedFile(*AEntry, AFolder, File, Fresh, AMade.empty() ? NotMade : AMade[I]);
+                FTree.AddListedFile(AEntry, AFolder, File, Fresh, AMade.empty() ? NotMade : AMade[I]);
             } else
                 FTree.AddFile(AFolder + File.Name, ftFile);
         } catch (...) {

@@ -51,6 +51,12 @@ using TFolderLister = std::function<bool(const QString &AFolder, std::vector<TLi
 bool ListFolderEntries(const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError);
 // A folder's own size and counts from a listing of it; false when a listed file has no stat.
 bool CountFolderContent(const std::vector<TListedEntry> &AEntries, TFolderContent &AContent);
+// Called with each path the scan has seen and is about to read: a file of a listing (not a link) just before its
+// stat, inside the listing on whichever thread lists; a folder or linked folder once it is listed and just before
+// its entry is made; a booked file just before it is added. Tests change the disk there; the program sets none.
+// Set it only while no scan runs.
+using TScanSeam = std::function<void(const QString &APath)>;
+void SetScanSeam(TScanSeam ASeam);
 // Puts a listing into the order the names have on NTFS: code units compared after upper-casing each
 // character; names that differ only in case follow in binary order.
 void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries);
@@ -73,9 +79,11 @@ public:
 
     // AListedType: the kind the walk listed the path as (kept when it vanishes before it is read).
     // AContent: the folder's size and counts as the walk's listing of it found them (none: the entry
-    // lists the folder). The folder's entry, also when it was there already; null when refused.
-    TFMInfo *AddFolder(const QString &APath, TFileType AListedType = ftFolder,
-                       const TFolderContent *AContent = nullptr);
+    // lists the folder). The folder's entry, also when it was there already; null when refused. A refusal for
+    // a reason is named in the read-error list; one because no folder is there (any more) is not, and sets AGone:
+    // the caller names what it loses (the folder it listed, or a file it was to add).
+    TFMInfo *AddFolder(const QString &APath, TFileType AListedType = ftFolder, const TFolderContent *AContent = nullptr,
+                       bool *AGone = nullptr);
     void AddFile(const QString &APath, TFileType AListedType = ftFile);
     // AddFile for a file the walk listed (with its stat) in the folder of the entry AFolder.
     // AFolderPath: the folder's path as the walk holds it, absolute and clean with a trailing
@@ -128,7 +136,7 @@ private:
     void Scan();
     void WalkFolder(const QString &AFolder);
     // AMade: empty, or the files' paths and entries made ahead, one for each file.
-    void AddFiles(const QString &AFolder, TFMInfo *AEntry, std::vector<TListedEntry> &AFiles,
+    void AddFiles(const QString &AFolder, TFMInfo &AEntry, std::vector<TListedEntry> &AFiles,
                   std::vector<TMadeFile> &AMade, bool ANoFiles);
     bool Cancelled() const;
 

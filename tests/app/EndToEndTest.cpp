@@ -12,6 +12,7 @@
 #include "uProfile.h"
 #include "uSerialization.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -727,6 +731,76 @@ TEST_F(EndToEndTest, CommandModeFailsWhenNoNamedFolderCanBeRead)
     EXPECT_TRUE(WithOther.StdErr.contains((Locked + "/: Zugriff verweigert").toUtf8())) << WithOther.StdErr.constData();
     EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("x ä.txt"));
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u' ').toStdString();
+}
+
+// The scan of a tree whose later sub-folders are renamed away while it runs: whatever the timing, each sub-folder is
+// either listed whole or named once on standard error as not found, and the run succeeds. The renaming starts when
+// the program opens its first sub-folder.
+TEST_F(EndToEndTest, SubFoldersRenamedDuringTheScanAreListedWholeOrNamed)
+{
+    constexpr int CFolders = 200;
+    constexpr int CFiles = 50;
+    const auto Folder = [](int AIndex) { return QStringLiteral("s%1").arg(AIndex, 3, 10, QLatin1Char('0')); };
+    const auto FileName = [&](int AIndex, int AFile) { return Folder(AIndex) + QStringLiteral("_%1.txt").arg(AFile); };
+    MakeFolders({"in/tree", "away"});
+    for (int I = 0; I < CFolders; ++I) {
+        QDir().mkpath(Path(QStringLiteral("in/tree/") + Folder(I)));
+        for (int F = 0; F < CFiles; ++F)
+            Write(QStringLiteral("in/tree/") + Folder(I) + QLatin1Char('/') + FileName(I, F), "x");
+    }
+    const QString Profile = WriteProfile(expCsv);
+    const QString Tree = Path(QStringLiteral("in/tree"));
+
+    const int Watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(Watch, 0);
+    for (int I = 0; I < CFolders; ++I)
+        ASSERT_GE(
+            ::inotify_add_watch(Watch, QFile::encodeName(Tree + QLatin1Char('/') + Folder(I)).constData(), IN_OPEN), 0);
+    QProcess Program;
+    Program.setProcessEnvironment(Environment());
+    Program.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon"),
+                  {Tree, QStringLiteral("/profilefilename"), Profile, QStringLiteral("/exportfilename"),
+                   Path(QStringLiteral("out/list.csv"))});
+    ASSERT_TRUE(Program.waitForStarted());
+    // Until the scan opens a sub-folder (or the program has ended without doing so).
+    bool Opened = false;
+    QDeadlineTimer Deadline(60000);
+    while (!Opened && !Deadline.hasExpired() && Program.state() == QProcess::Running) {
+        pollfd Ready{Watch, POLLIN, 0};
+        Opened = ::poll(&Ready, 1, 20) == 1;
+        if (!Opened)
+            Program.waitForFinished(0);
+    }
+    ::close(Watch);
+    for (int I = CFolders / 2; Opened && I < CFolders; ++I)
+        ASSERT_TRUE(QDir().rename(Tree + QLatin1Char('/') + Folder(I), Path(QStringLiteral("away/")) + Folder(I)));
+    ASSERT_TRUE(Program.waitForFinished(int(std::max<qint64>(1, Deadline.remainingTime()))));
+    const QByteArray Said = Program.readAllStandardError();
+    EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Program.exitCode(), 0) << Said.constData();
+    EXPECT_TRUE(Opened);
+
+    const QList<QByteArray> Lines = Read(QStringLiteral("out/list.csv")).split('\n');
+    const QSet<QByteArray> Listed(Lines.begin(), Lines.end());
+    const QString NotFound = QStringLiteral("/: Der angegebene Pfad wurde nicht gefunden\n");
+    int NamedCount = 0;
+    for (int I = 0; I < CFolders; ++I) {
+        SCOPED_TRACE(Folder(I).toStdString());
+        int Files = 0;
+        for (int F = 0; F < CFiles; ++F)
+            Files += Listed.contains((FileName(I, F) + QLatin1Char('\r')).toUtf8());
+        const int Named = int(Said.count((Tree + QLatin1Char('/') + Folder(I) + NotFound).toUtf8()));
+        NamedCount += Named;
+        if (I < CFolders / 2) {
+            EXPECT_EQ(Files, CFiles);
+            EXPECT_EQ(Named, 0);
+        } else {
+            EXPECT_TRUE((Files == CFiles && Named == 0) || (Files == 0 && Named == 1))
+                << Files << " files, named " << Named;
+        }
+    }
+    // Nothing else is named: no file of a renamed folder, and no folder twice.
+    EXPECT_EQ(int(Said.count(Tree.toUtf8())), NamedCount) << Said.constData();
 }
 
 // A tree with Latin-1 names at several levels, valid names beside them: every file is listed under its name with

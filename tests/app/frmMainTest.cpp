@@ -17,6 +17,7 @@
 #include "uColumns.h"
 #include "uFolderHistory.h"
 #include "uHintDisplay.h"
+#include "uIOInfo.h"
 #include "uPageServices.h"
 #include "uProfile.h"
 #include "uSerialization.h"
@@ -41,6 +42,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -431,5 +433,71 @@ TEST_F(CommandModeTest, AScanThatFailsExportsWhatItFoundAndEndsWithOne)
     EXPECT_TRUE(Printed.contains(Broken + QStringLiteral(": Lesefehler im Dateisystem"))) << Printed.toStdString();
     EXPECT_TRUE(Printed.contains(QStringLiteral("Das Einlesen ist fehlgeschlagen"))) << Printed.toStdString();
 }
+
+// What the scan loses between listing and adding is said on standard error with its reason, the export lists the
+// rest, and the run succeeds: the named folder could be read. Folders listed ahead on workers and by the walk alike.
+struct TLostEntryCase {
+    const char *Name;
+    const char *Seen; // below the command line's folder, as the scan passes it
+    bool ReplaceByFile;
+    bool Ahead;
+};
+
+void PrintTo(const TLostEntryCase &ACase, std::ostream *AOut) { *AOut << ACase.Name; }
+
+class CommandModeLossTest : public CommandModeTest, public ::testing::WithParamInterface<TLostEntryCase> {};
+
+TEST_P(CommandModeLossTest, WhatTheScanLosesIsSaidAndTheRestExported)
+{
+    const TLostEntryCase &Case = GetParam();
+    Start(CommandLine());
+    ASSERT_TRUE(FormMain->CommandMode());
+    MakeFile(QStringLiteral("in/sub/c.txt"));
+    if (Case.Ahead)
+        Planner->SetFolderLister(nullptr);
+    else
+        Planner->SetFolderLister(ListFolderEntries, false);
+    const QString Seen = Dir.filePath(QStringLiteral("in/")) + QLatin1String(Case.Seen);
+    const bool Folder = Seen.endsWith(u'/');
+    const QString OnDisk = Folder ? Seen.chopped(1) : Seen;
+    std::atomic<int> Changed{0};
+    SetScanSeam([&](const QString &APath) {
+        if (APath != Seen || Changed++ > 0)
+            return;
+        if (Folder) {
+            EXPECT_TRUE(QDir().rename(OnDisk, Dir.filePath(QStringLiteral("away"))));
+        } else {
+            EXPECT_TRUE(QFile::remove(OnDisk));
+        }
+        if (Case.ReplaceByFile) {
+            EXPECT_TRUE(QFile(OnDisk).open(QIODevice::WriteOnly));
+        }
+    });
+    testing::internal::CaptureStderr();
+    const int Code = RunUntilTheProgramEnds();
+    const QString Printed = QString::fromStdString(testing::internal::GetCapturedStderr());
+    SetScanSeam({});
+
+    EXPECT_EQ(Changed.load(), 1);
+    EXPECT_EQ(Code, 0) << Printed.toStdString();
+    const QString Reason = TIOReader::ReasonText(Folder ? ioePathNotFound : ioeFileNotFound);
+    EXPECT_EQ(Printed.count(Seen + QStringLiteral(": ") + Reason + QLatin1Char('\n')), 1) << Printed.toStdString();
+    EXPECT_EQ(Printed.count(Dir.filePath(QStringLiteral("in/"))), 1) << Printed.toStdString();
+    QFile Written(Export());
+    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+    const QByteArray Listed = Written.readAll();
+    EXPECT_TRUE(Listed.contains("a.txt")) << Listed.constData();
+    EXPECT_FALSE(Listed.contains("b.txt")) << Listed.constData();
+    EXPECT_EQ(Listed.contains("c.txt"), !Folder) << Listed.constData();
+}
+
+const TLostEntryCase CLostEntryCases[] = {
+    {"FolderDeletedWalk", "sub/", false, false},    {"FolderDeletedAhead", "sub/", false, true},
+    {"FolderBecameAFileWalk", "sub/", true, false}, {"FolderBecameAFileAhead", "sub/", true, true},
+    {"FileDeletedWalk", "sub/b.txt", false, false}, {"FileDeletedAhead", "sub/b.txt", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Losses, CommandModeLossTest, ::testing::ValuesIn(CLostEntryCases),
+                         [](const ::testing::TestParamInfo<TLostEntryCase> &AInfo) { return AInfo.param.Name; });
 
 } // namespace

@@ -49,6 +49,7 @@ TEST_F(IOReaderTest, ExistenceTestsThatCompleteRecordNothing)
         {Folder, true, true},
         {Folder + QLatin1Char('/'), true, true},
         {File, true, false},
+        {File + QLatin1Char('/'), true, false},
         // A file that is gone is still accepted; a folder that is gone is skipped silently.
         {Missing, true, false},
         {Missing + QStringLiteral("/x"), true, false},
@@ -59,6 +60,10 @@ TEST_F(IOReaderTest, ExistenceTestsThatCompleteRecordNothing)
         SCOPED_TRACE(Case.Path.toStdString());
         EXPECT_EQ(IOReader->IsValidFilePathParam(Case.Path), Case.FileResult);
         EXPECT_EQ(IOReader->IsValidFolderPathParam(Case.Path), Case.FolderResult);
+        // Every folder refused here is refused because none is there, which the caller is told.
+        bool Gone = true;
+        EXPECT_EQ(IOReader->IsValidFolderPathParam(Case.Path, Gone), Case.FolderResult);
+        EXPECT_EQ(Gone, !Case.FolderResult);
     }
     EXPECT_EQ(IOReader->Count(), 0);
 }
@@ -82,8 +87,12 @@ TEST_F(IOReaderTest, FailedTestsAreRecordedWithTheirReason)
         IOReader->Clear();
         EXPECT_FALSE(IOReader->IsValidFilePathParam(Case.Path));
         EXPECT_FALSE(IOReader->IsValidFolderPathParam(Case.Path));
-        ASSERT_EQ(IOReader->Count(), 2);
-        for (int I = 0; I < 2; ++I) {
+        // A refusal for a reason is no folder gone: it is named here, once.
+        bool Gone = true;
+        EXPECT_FALSE(IOReader->IsValidFolderPathParam(Case.Path, Gone));
+        EXPECT_FALSE(Gone);
+        ASSERT_EQ(IOReader->Count(), 3);
+        for (int I = 0; I < 3; ++I) {
             EXPECT_EQ(IOReader->Items(I)->Name(), Case.Path);
             EXPECT_EQ(IOReader->Items(I)->ExceptionMsg(), QString::fromUtf8(Case.Reason));
         }

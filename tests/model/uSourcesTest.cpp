@@ -7,6 +7,7 @@
 
 #include <QMap>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
@@ -296,6 +297,105 @@ TEST_F(ScanTest, EntriesThatVanishDuringTheScanAreReadErrors)
         {(Top + QStringLiteral("gone.txt")).toStdString(), "Die angegebene Datei wurde nicht gefunden"},
     };
     EXPECT_EQ(Errors, Expected);
+}
+
+// Whatever the scan has seen and then loses before it is added is named once in the read-error list, with the reason
+// the system gives for a path that is not there, whichever way it is lost and whether workers list the folders ahead
+// of the walk or the walk lists them itself. What a lost folder held is lost with it and not named again; what the
+// file kind or the owner-file rule leaves out on purpose is not named at all.
+TEST_F(ScanTest, WhatIsLostBetweenListingAndAddingIsNamedOnce)
+{
+    const QString PathGone = TIOReader::ReasonText(ioePathNotFound);
+    const QString FileGone = TIOReader::ReasonText(ioeFileNotFound);
+    enum TChange { chRemove, chReplaceByFile, chRemoveFolder };
+    struct TCase {
+        const char *Name;
+        const char *Seen; // the path the change is made at, as the scan passes it
+        TChange Change;
+        TFileKind Kind;
+        QStringList Folders;
+        int FileCount;
+        QStringList Errors;
+    };
+    const QStringList All = {"s/", "s/a/", "s/a/deep/", "s/b/", "s/c/", "s/link/", "x/"};
+    const QStringList NoA = {"s/", "s/b/", "s/c/", "s/link/", "x/"};
+    const QStringList NoLink = {"s/", "s/a/", "s/a/deep/", "s/b/", "s/c/", "x/"};
+    const QStringList NoX = All.mid(0, 6);
+    const TCase Cases[] = {
+        {"sub-folder deleted", "s/a/", chRemove, flkAllFiles, NoA, 15, {"s/a/ ! " + PathGone}},
+        {"sub-folder now a file", "s/a/", chReplaceByFile, flkAllFiles, NoA, 15, {"s/a/ ! " + PathGone}},
+        {"file deleted", "s/b/b1.txt", chRemove, flkAllFiles, All, 16, {"s/b/b1.txt ! " + FileGone}},
+        {"booked folder's file deleted", "s/top.txt", chRemove, flkAllFiles, All, 16, {"s/top.txt ! " + FileGone}},
+        {"linked folder deleted", "s/link/", chRemove, flkAllFiles, NoLink, 17, {"s/link/ ! " + PathGone}},
+        {"linked folder now a file", "s/link/", chReplaceByFile, flkAllFiles, NoLink, 17, {"s/link/ ! " + PathGone}},
+        {"booked folder deleted", "s/", chRemove, flkAllFiles, {"x/"}, 1, {"s/ ! " + PathGone}},
+        {"booked folder now a file", "s/", chReplaceByFile, flkAllFiles, {"x/"}, 1, {"s/ ! " + PathGone}},
+        {"booked file deleted", "x/one.txt", chRemove, flkAllFiles, All, 16, {"x/one.txt ! " + FileGone}},
+        {"booked file's folder gone", "x/one.txt", chRemoveFolder, flkAllFiles, NoX, 16, {"x/one.txt ! " + FileGone}},
+        {"file the first ten leave out deleted", "s/c/c11", chRemove, flkFirst10, All, 15, {}},
+        {"file with files left out deleted", "s/b/b1.txt", chRemove, flkNoFiles, NoX, 0, {}},
+        {"owner file deleted", "s/b/~$o.docx", chRemove, flkAllFiles, All, 17, {}},
+    };
+
+    int Run = 0;
+    for (const TCase &Case : Cases) {
+        for (const bool Ahead : {false, true}) {
+            SCOPED_TRACE(std::string(Case.Name) + (Ahead ? ", listed ahead" : ", listed by the walk"));
+            const QString Base = QStringLiteral("r%1/").arg(++Run);
+            for (const char *Folder : {"s/a/deep", "s/b", "s/c", "x"})
+                MakeFolder(Base + QLatin1String(Folder));
+            for (const char *File :
+                 {"s/top.txt", "s/a/a1.txt", "s/a/deep/d.txt", "s/b/b1.txt", "s/b/~$o.docx", "x/one.txt", "x/two.txt"})
+                MakeFile(Base + QLatin1String(File));
+            for (const QString &File : Numbered(1, 12))
+                MakeFile(Base + QStringLiteral("s/c/c") + File.mid(1));
+            ASSERT_EQ(::symlink("b", QFile::encodeName(FRoot + Base + QStringLiteral("s/link")).constData()), 0);
+
+            const QString Seen = FRoot + Base + QLatin1String(Case.Seen);
+            QString OnDisk = Seen;
+            if (OnDisk.endsWith(u'/'))
+                OnDisk.chop(1);
+            if (Case.Change == chRemoveFolder)
+                OnDisk = OnDisk.left(OnDisk.lastIndexOf(u'/'));
+            std::atomic<int> Changed{0};
+            SetScanSeam([&](const QString &APath) {
+                if (APath != Seen || Changed++ > 0)
+                    return;
+                const QByteArray Native = QFile::encodeName(OnDisk);
+                struct stat Own;
+                ASSERT_EQ(::lstat(Native.constData(), &Own), 0);
+                if (S_ISDIR(Own.st_mode)) {
+                    ASSERT_TRUE(QDir().rename(OnDisk, FRoot + QStringLiteral("away%1").arg(Run)));
+                } else {
+                    ASSERT_EQ(::unlink(Native.constData()), 0);
+                }
+                if (Case.Change == chReplaceByFile) {
+                    ASSERT_TRUE(QFile(OnDisk).open(QIODevice::WriteOnly));
+                }
+            });
+            if (Ahead)
+                Planner->SetFolderLister(nullptr);
+            else
+                Planner->SetFolderLister(ListFolderEntries, false);
+            Profile->SetFileKind(Case.Kind);
+            IOReader->Clear();
+            Scan({FRoot + Base + QStringLiteral("s"), FRoot + Base + QStringLiteral("x/one.txt")});
+            SetScanSeam(nullptr);
+
+            EXPECT_EQ(Changed.load(), 1);
+            QStringList Folders;
+            for (const QString &Folder : this->Folders())
+                Folders.append(Folder.mid(Base.size()));
+            EXPECT_EQ(Folders, Case.Folders);
+            EXPECT_EQ(SourceInfoRoot->ContentInfo().FileCount(), Case.FileCount);
+            QStringList Errors;
+            for (int I = 0; I < IOReader->Count(); ++I)
+                Errors.append(IOReader->Items(I)->Name().mid(FRoot.size() + Base.size()) + QStringLiteral(" ! ") +
+                              IOReader->Items(I)->GermanExceptionMsg());
+            EXPECT_EQ(Errors, Case.Errors);
+            EXPECT_EQ(FFinished.Count, Run);
+        }
+    }
 }
 
 TEST_F(ScanTest, LinkLoopsAreListedLikeLinksThatLeadNowhere)
