@@ -104,6 +104,12 @@ TEST(SMEMLFileTest, CharactersSplitBetweenWords)
         {"=?UTF-8?Q?a=C5?==?UTF-8?Q?=BC?=", "aż"}, // words without a blank between them
         {"=?Shift_JIS?Q?=93?= =?Shift_JIS?Q?=FA=96=7B?=", "日本"},
         {"=?Shift_JIS?Q?=93?=", "\xEF\xBF\xBD"},
+        {"=?GB18030?Q?a=94?= =?GB18030?Q?=39?= =?GB18030?Q?=FC=36b?=", "a😀b"},
+        {"=?UTF-16BE?Q?=00a=00?= =?UTF-16BE?Q?b?=", "ab"},
+        // A charset with modes: words that each close their mode, as senders write them, and a character
+        // split inside a mode.
+        {"=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?=", "日本語"},
+        {"=?ISO-2022-JP?B?GyRCRg==?= =?ISO-2022-JP?B?fEtcGyhC?=", "日本"},
     };
     for (const auto &Case : Cases) {
         const QString Decoded = TSMEMLFile::DecodeEncodedWords(QString::fromUtf8(Case.Text));
