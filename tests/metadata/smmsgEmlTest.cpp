@@ -1,7 +1,10 @@
 #include "smmsg.h"
 
+#include "MailFixtures.h"
 #include "QEM.RTL.Meta.Date.h"
 #include "private/MailText.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,31 @@ TEST(SMEMLFileTest, CharactersSplitBetweenWords)
         const QString Decoded = TSMEMLFile::DecodeEncodedWords(QString::fromUtf8(Case.Text));
         EXPECT_EQ(Decoded, QString::fromUtf8(Case.Decoded)) << Case.Text;
         EXPECT_LE(Decoded.count(QChar::ReplacementCharacter), 1) << Case.Text;
+    }
+}
+
+// Headers as mailers write them, one mail each: long subjects split into many words and folded, words
+// split inside a word or a character, charsets side by side, plain text around words, display names and
+// attachment names. The texts are those Python's email package reads, except where a row says why not.
+TEST(SMEMLFileTest, ReadsHeadersSplitIntoEncodedWords)
+{
+    const QList<TEncodedWordRow> Rows = EncodedWordRows();
+    ASSERT_FALSE(Rows.isEmpty());
+    for (const TEncodedWordRow &Row : Rows) {
+        QFile File(EncodedWordFolder() + Row.File);
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << Row.File.toStdString();
+        const auto Message = Load(File.readAll());
+        QString Text;
+        if (Row.Header == QLatin1String("Subject"))
+            Text = Message->GetSubject();
+        else if (Row.Header == QLatin1String("From"))
+            Text = Message->Properties().GetPropertyAsString(0x0042001E);
+        else if (Row.Header == QLatin1String("To"))
+            Text = Message->Properties().GetPropertyAsString(0x0044001E);
+        else if (Message->GetAttachmentCount() > 0)
+            Text = Message->GetAttachment(0)->SubProperties().GetPropertyAsString(0x3704001E);
+        EXPECT_EQ(Text.toStdString(), Row.Expected.toStdString())
+            << Row.File.toStdString() << ' ' << Row.Why.toStdString();
     }
 }
 
