@@ -749,7 +749,12 @@ struct TEncodedWord {
     qsizetype Open = 0, Question = 0, Close = 0, End = 0;
     QChar Letter;
     QStringView Charset(const QString &AText) const { return QStringView(AText).mid(Open + 2, Question - Open - 2); }
+    // Base64 or quoted-printable; a word of any other letter is no encoded word.
+    bool IsEncoded() const { return Letter == u'B' || Letter == u'Q'; }
 };
+
+// Blanks, tabs and the line breaks of a fold.
+bool IsLinearWhiteSpace(QChar AChar) { return AChar == u' ' || AChar == u'\t' || AChar == u'\r' || AChar == u'\n'; }
 
 // The first encoded word from AFrom on; false when there is none, or when the first "=?" starts none.
 bool FindEncodedWord(const QString &AText, qsizetype AFrom, TEncodedWord &AWord)
@@ -772,8 +777,8 @@ bool FindEncodedWord(const QString &AText, qsizetype AFrom, TEncodedWord &AWord)
 
 QString TSMEMLFile::DecodeEncodedWords(const QString &AText)
 {
-    // Every replaced word is longer than its decoded text, so the text only shrinks and the loop ends.
-    // Nothing before a word holds "=?", so the search goes on where the decoded text begins (one
+    // Each replacement writes a text shorter than what it replaces, or leaves it unsearched, so the loop
+    // ends. Nothing before a word holds "=?", so the search goes on where the decoded text begins (one
     // character earlier when that character and the decoded text's first form "=?") rather than at the
     // start: the same result in linear time. The decoded text is written over the word's end in place.
     QString Work = AText;
@@ -783,30 +788,34 @@ QString TSMEMLFile::DecodeEncodedWords(const QString &AText)
     qsizetype Following = -1; // where the word that follows the last one with only white space between begins
     TEncodedWord Word;
     while (FindEncodedWord(Work, From, Word)) {
-        const QStringView Text = QStringView(Work).mid(Word.Question + 3, Word.Close - Word.Question - 3);
-        QByteArray Bytes;
-        if (Word.Letter == u'B')
-            Bytes = DecodeBase64(Text);
-        else if (Word.Letter == u'Q')
-            Bytes = DecodeQuotedPrintable(Text, true);
-        qsizetype Next = Word.End;
-        while (Next < Work.size() && (Work.at(Next) == u' ' || Work.at(Next) == u'\t'))
-            ++Next;
-        TEncodedWord NextWord;
-        const bool Follows = QStringView(Work).mid(Next).startsWith(QLatin1String("=?")) &&
-                             FindEncodedWord(Work, Next, NextWord) && NextWord.Open == Next;
-        const QString Decoded = Decoder.Decode(Word.Charset(Work), Bytes, Word.Open == Following,
-                                               Follows ? NextWord.Charset(Work) : QStringView());
-        Following = Follows ? Next : -1;
         Done.append(QStringView(Work).mid(From, Word.Open - From));
-        if (Decoded.size() > Word.End - Word.Open) {
-            // Longer than its word (a charset that gives more characters than bytes): taken as it is,
-            // not searched again.
+        // A word of any other letter gives nothing; it is no encoded word, so the white space around it stays.
+        QString Decoded;
+        bool Follows = false;
+        qsizetype Next = Word.End;
+        if (Word.IsEncoded()) {
+            const QStringView Text = QStringView(Work).mid(Word.Question + 3, Word.Close - Word.Question - 3);
+            const QByteArray Bytes = Word.Letter == u'B' ? DecodeBase64(Text) : DecodeQuotedPrintable(Text, true);
+            // White space between two encoded words is no part of the text: a sender folds a long text
+            // between words, and splits it into words wherever a word grows too long.
+            while (Next < Work.size() && IsLinearWhiteSpace(Work.at(Next)))
+                ++Next;
+            TEncodedWord NextWord;
+            Follows = QStringView(Work).mid(Next).startsWith(QLatin1String("=?")) &&
+                      FindEncodedWord(Work, Next, NextWord) && NextWord.Open == Next && NextWord.IsEncoded();
+            Decoded = Decoder.Decode(Word.Charset(Work), Bytes, Word.Open == Following,
+                                     Follows ? NextWord.Charset(Work) : QStringView());
+        }
+        Following = Follows ? Next : -1;
+        const qsizetype End = Follows ? Next : Word.End;
+        if (Decoded.size() >= End - Word.Open) {
+            // Not shorter than what it replaces (a charset that gives more characters than bytes): taken as
+            // it is, not searched again.
             Done.append(Decoded);
-            From = Word.End;
+            From = End;
             continue;
         }
-        qsizetype Start = Word.End - Decoded.size();
+        qsizetype Start = End - Decoded.size();
         for (qsizetype I = 0; I < Decoded.size(); ++I)
             Work[Start + I] = Decoded.at(I);
         if (Done.endsWith(u'=') && Start < Work.size() && Work.at(Start) == u'?') {

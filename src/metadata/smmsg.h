@@ -216,8 +216,8 @@ public:
     void LoadFromStream(const QByteArray &AData) override;
     void LoadFromFile(const QString &AFileName) override;
 
-    // RFC 2047 encoded words (=?charset?B|Q?text?=) replaced by their text; decoded text that forms
-    // encoded words again is decoded again.
+    // RFC 2047 encoded words (=?charset?B|Q?text?=) replaced by their text, without the white space
+    // between two of them; decoded text that forms encoded words again is decoded again.
     static QString DecodeEncodedWords(const QString &AText);
 
 private:

@@ -27,9 +27,13 @@
 //    commit the script and the files. Keep each file a few kilobytes.
 // 2. Add a row to CKinds: the folder name and the columns, sokName first so the rows can be told apart.
 // 3. Write tests/data/metadata/<kind>.csv by hand as described above.
+//
+// A second test lists the mails of tests/data/metadata/encoded-words/ and compares their e-mail columns
+// with the table beside them (encoded-words.json, made with the mails by make-encoded-words.py).
 
 #include "ProgramRun.h"
 #include "QEM.RTL.FileProperties.h"
+#include "metadata/MailFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,7 +125,8 @@ const TMetadataKind CKinds[] = {
 
 void PrintTo(const TMetadataKind &AKind, std::ostream *AStream) { *AStream << AKind.Folder; }
 
-class MetadataEndToEndTest : public ::testing::TestWithParam<TMetadataKind> {
+// Runs the program in command mode over a folder of files, listing them with a profile of given columns.
+class MetadataRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -130,10 +137,10 @@ protected:
 
     // A CSV profile listing only the file rows with their column header, written by the program's
     // own serializer.
-    QString WriteProfile(const TMetadataKind &AKind)
+    QString WriteProfile(const std::vector<TFileProperty> &AColumns)
     {
         const QString File = Dir.filePath(QStringLiteral("profile.qnlp"));
-        EXPECT_TRUE(SaveFileListProfile(File, AKind.Columns));
+        EXPECT_TRUE(SaveFileListProfile(File, AColumns));
         return File;
     }
 
@@ -152,6 +159,8 @@ protected:
     QByteArray StdErr;
 };
 
+class MetadataEndToEndTest : public MetadataRunTest, public ::testing::WithParamInterface<TMetadataKind> {};
+
 QByteArray ReadAll(const QString &AFileName)
 {
     QFile File(AFileName);
@@ -163,7 +172,7 @@ TEST_P(MetadataEndToEndTest, CsvOfTheKindsColumnsEqualsTheExpectedFile)
     const TMetadataKind &Kind = GetParam();
     const QString Data = QStringLiteral(QUILLON_TEST_DATA "/metadata/");
     const QString Export = Dir.filePath(QStringLiteral("list.csv"));
-    ASSERT_EQ(Run(Data + QLatin1String(Kind.Folder), WriteProfile(Kind), Export), 0) << StdErr.constData();
+    ASSERT_EQ(Run(Data + QLatin1String(Kind.Folder), WriteProfile(Kind.Columns), Export), 0) << StdErr.constData();
     const QByteArray Expected = ReadAll(Data + QLatin1String(Kind.Folder) + QStringLiteral(".csv"));
     ASSERT_FALSE(Expected.isEmpty());
     const QByteArray Actual = ReadAll(Export);
@@ -179,5 +188,65 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MetadataEndToEndTest, ::testing::ValuesIn(CKinds
                          [](const ::testing::TestParamInfo<TMetadataKind> &AInfo) {
                              return std::string(AInfo.param.Folder);
                          });
+
+// The cells of a CSV text: lines end with CR LF, cells are separated by ";" and quoted (a quote doubled)
+// where they hold a ";", a quote or a line break.
+QList<QStringList> CsvCells(const QString &AText)
+{
+    QList<QStringList> Lines;
+    QStringList Cells;
+    QString Cell;
+    bool Quoted = false;
+    for (qsizetype I = 0; I < AText.size(); ++I) {
+        const QChar C = AText.at(I);
+        if (Quoted) {
+            if (C == u'"' && I + 1 < AText.size() && AText.at(I + 1) == u'"')
+                Cell += AText.at(++I);
+            else if (C == u'"')
+                Quoted = false;
+            else
+                Cell += C;
+        } else if (C == u'"') {
+            Quoted = true;
+        } else if (C == u';') {
+            Cells << std::exchange(Cell, QString());
+        } else if (C == u'\r' && I + 1 < AText.size() && AText.at(I + 1) == u'\n') {
+            Cells << std::exchange(Cell, QString());
+            Lines << std::exchange(Cells, QStringList());
+            ++I;
+        } else {
+            Cell += C;
+        }
+    }
+    return Lines;
+}
+
+// Mails whose subject or names their mailers split into several encoded words: the e-mail columns show
+// the parser's text of each, with the characters a file name cannot hold replaced.
+TEST_F(MetadataRunTest, MailColumnsShowHeadersSplitIntoEncodedWords)
+{
+    const QList<TEncodedWordRow> Rows = EncodedWordRows();
+    ASSERT_FALSE(Rows.isEmpty());
+    const QString Export = Dir.filePath(QStringLiteral("list.csv"));
+    ASSERT_EQ(Run(EncodedWordFolder(),
+                  WriteProfile({sokName, sokEMailSubject, sokEMailSenderName, sokEMailRecipientName}), Export),
+              0)
+        << StdErr.constData();
+    const QList<QStringList> Lines = CsvCells(QString::fromUtf8(ReadAll(Export)));
+    ASSERT_EQ(Lines.size(), Rows.size() + 1);
+    EXPECT_EQ(Lines.first(), QStringList({QStringLiteral("Name"), QStringLiteral("Betreff"),
+                                          QStringLiteral("Absendername"), QStringLiteral("Empfängername")}));
+    for (const TEncodedWordRow &Row : Rows) {
+        if (Row.Column.isEmpty())
+            continue;
+        const auto Line = std::find_if(Lines.begin(), Lines.end(),
+                                       [&](const QStringList &ACells) { return ACells.value(0) == Row.File; });
+        ASSERT_NE(Line, Lines.end()) << Row.File.toStdString();
+        const qsizetype Column = Row.Header == QLatin1String("Subject") ? 1
+                                 : Row.Header == QLatin1String("From")  ? 2
+                                                                        : 3;
+        EXPECT_EQ(Line->value(Column).toStdString(), Row.Column.toStdString()) << Row.File.toStdString();
+    }
+}
 
 } // namespace

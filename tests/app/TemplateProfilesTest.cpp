@@ -291,7 +291,7 @@ TEST_F(TemplateRunTest, EachTemplateListsItsFilesWithTheirOwnColumnsFilled)
          {"notes.txt", "exposure.jpg", "cbr-128.mp3", "berlin.eml"}},
         {"E-Mails",
          "csv",
-         {{"berlin.eml", {"15.11.1994 09:12:31", "Müller, Hans", "hans@example.org", "Über Größe"}}},
+         {{"berlin.eml", {"15.11.1994 09:12:31", "Müller, Hans", "hans@example.org", "ÜberGröße"}}},
          {"notes.txt", "exposure.jpg", "colon.pdf"}},
     };
     // English runs check the texts without digits: numbers and dates take the English forms there.

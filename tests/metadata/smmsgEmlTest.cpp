@@ -1,7 +1,10 @@
 #include "smmsg.h"
 
+#include "MailFixtures.h"
 #include "QEM.RTL.Meta.Date.h"
 #include "private/MailText.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -27,16 +30,22 @@ TEST(SMEMLFileTest, DecodesEncodedWords)
         const char *Text;
         const char *Decoded;
     } Cases[] = {
-        // The blank between two words stays; the charset's case does not matter.
-        {"=?UTF-8?B?w5xiZXI=?= =?utf-8?Q?Gr=C3=B6=C3=9Fe?=", "Über Größe"},
+        // White space between two words goes, that between a word and text stays; the charset's case does
+        // not matter.
+        {"=?UTF-8?B?w5xiZXI=?= =?utf-8?Q?Gr=C3=B6=C3=9Fe?=", "ÜberGröße"},
+        {"=?UTF-8?Q?a?=\t\r\n =?UTF-8?Q?b?==?UTF-8?Q?c?=", "abc"},
+        {"=?UTF-8?Q?a?= b\t=?UTF-8?Q?c?= ", "a b\tc "},
         {"=?iso-8859-1?q?J=F6rg_M=FCller?=", "Jörg Müller"},
         {"=?windows-1252?Q?=80?= and text", "€ and text"},
         // Decoded text forming a word again is decoded again.
         {"=?UTF-8?Q?=3D=3FUTF-8=3FQ=3F=3D41=3F=3D?=", "A"},
         // A decoded "?" after a plain "=" makes a new word's start.
         {"==?UTF-8?Q?=3FUTF-8=3FQ=3FB=3F?==", "B"},
-        // An unknown encoding letter gives nothing; a word without its end stays as it is.
+        // An unknown encoding letter gives nothing, and as it makes no encoded word the white space beside
+        // it stays; a word without its end stays as it is.
         {"a=?UTF-8?X?abc?=b", "ab"},
+        {"=?UTF-8?Q?a?= =?UTF-8?X?abc?= =?UTF-8?Q?d?=", "a  d"},
+        {"a==?UTF-8?X?z?=?UTF-8?Q?b?=", "ab"},
         {"=?UTF-8?Q?C?= =?UTF-8?Q?open", "C =?UTF-8?Q?open"},
         {"=?UTF-8", "=?UTF-8"},
         {"plain", "plain"},
@@ -61,7 +70,7 @@ TEST(SMEMLFileTest, EncodedWordsInTheirOwnCharsets)
         {"=?Shift_JIS?B?k/qWew==?=", "日本"},
         {"=?windows-1251?Q?=CF=F0=E8?=", "При"},
         // Words in different charsets side by side.
-        {"=?ISO-8859-2?Q?=BF?= =?KOI8-R?Q?=F0?= =?ISO-8859-15?Q?=A4?=", "ż П €"},
+        {"=?ISO-8859-2?Q?=BF?= =?KOI8-R?Q?=F0?= =?ISO-8859-15?Q?=A4?=", "żП€"},
         // An RFC 2231 language is no part of the charset's name.
         {"=?ISO-8859-2*pl?Q?=BF=F3?=", "żó"},
         {"=?utf-8*de?Q?=C3=A4?=", "ä"},
@@ -78,25 +87,32 @@ TEST(SMEMLFileTest, EncodedWordsInTheirOwnCharsets)
 }
 
 // A character split between two words is a sender's fault: what can be read is read, with at most one
-// replacement character; the blank between the words stays as it stands between any two words.
+// replacement character.
 TEST(SMEMLFileTest, CharactersSplitBetweenWords)
 {
     const struct {
         const char *Text;
         const char *Decoded;
     } Cases[] = {
-        {"=?UTF-8?Q?Za=C5?= =?UTF-8?Q?=BC=C3=B3=C5=82=C4=87?=", "Za żółć"},
-        {"=?UTF-8?B?WmHF?= =?UTF-8?B?vMOz?=", "Za żó"},
-        {"=?UTF-8?Q?=F0=9F?= =?utf-8?Q?=98=80!?=", " \xF0\x9F\x98\x80!"}, // one character outside the BMP
-        {"=?UTF-8?Q?a=E2?= =?UTF-8?Q?=82?= =?UTF-8?Q?=AC?=", "a  €"},     // over three words
-        {"=?UTF-8?Q?Za=C5?=", "Za\xEF\xBF\xBD"},                          // the last word ends inside one
-        {"=?UTF-8?Q?Za=C5?= plain", "Za\xEF\xBF\xBD plain"},              // so does a word before text
-        {"=?UTF-8?Q?Za=C5?= =?ISO-8859-2?Q?=BF?=", "Za\xEF\xBF\xBD ż"},   // or before another charset
-        {"=?UTF-8?Q?a=E2=82?= =?UTF-8?Q?x?=", "a \xEF\xBF\xBDx"},         // not completed
+        {"=?UTF-8?Q?Za=C5?= =?UTF-8?Q?=BC=C3=B3=C5=82=C4=87?=", "Zażółć"},
+        {"=?UTF-8?B?WmHF?= =?UTF-8?B?vMOz?=", "Zażó"},
+        {"=?UTF-8?Q?=F0=9F?= =?utf-8?Q?=98=80!?=", "\xF0\x9F\x98\x80!"}, // one character outside the BMP
+        {"=?UTF-8?Q?a=E2?= =?UTF-8?Q?=82?= =?UTF-8?Q?=AC?=", "a€"},      // over three words
+        {"=?UTF-8?Q?Za=C5?=", "Za\xEF\xBF\xBD"},                         // the last word ends inside one
+        {"=?UTF-8?Q?Za=C5?= plain", "Za\xEF\xBF\xBD plain"},             // so does a word before text
+        {"=?UTF-8?Q?Za=C5?= =?ISO-8859-2?Q?=BF?=", "Za\xEF\xBF\xBDż"},   // or before another charset
+        {"=?UTF-8?Q?Za=C5?= =?UTF-8?X?=BF?=", "Za\xEF\xBF\xBD "},        // or before no encoded word
+        {"=?UTF-8?Q?a=E2=82?= =?UTF-8?Q?x?=", "a\xEF\xBF\xBDx"},         // not completed
         {"=?UTF-8?Q?a=E2=82?=", "a\xEF\xBF\xBD"},
         {"=?UTF-8?Q?a=C5?==?UTF-8?Q?=BC?=", "aż"}, // words without a blank between them
-        {"=?Shift_JIS?Q?=93?= =?Shift_JIS?Q?=FA=96=7B?=", " 日本"},
+        {"=?Shift_JIS?Q?=93?= =?Shift_JIS?Q?=FA=96=7B?=", "日本"},
         {"=?Shift_JIS?Q?=93?=", "\xEF\xBF\xBD"},
+        {"=?GB18030?Q?a=94?= =?GB18030?Q?=39?= =?GB18030?Q?=FC=36b?=", "a😀b"},
+        {"=?UTF-16BE?Q?=00a=00?= =?UTF-16BE?Q?b?=", "ab"},
+        // A charset with modes: words that each close their mode, as senders write them, and a character
+        // split inside a mode.
+        {"=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?=", "日本語"},
+        {"=?ISO-2022-JP?B?GyRCRg==?= =?ISO-2022-JP?B?fEtcGyhC?=", "日本"},
     };
     for (const auto &Case : Cases) {
         const QString Decoded = TSMEMLFile::DecodeEncodedWords(QString::fromUtf8(Case.Text));
@@ -105,12 +121,37 @@ TEST(SMEMLFileTest, CharactersSplitBetweenWords)
     }
 }
 
+// Headers as mailers write them, one mail each: long subjects split into many words and folded, words
+// split inside a word or a character, charsets side by side, plain text around words, display names and
+// attachment names. The texts are those Python's email package reads, except where a row says why not.
+TEST(SMEMLFileTest, ReadsHeadersSplitIntoEncodedWords)
+{
+    const QList<TEncodedWordRow> Rows = EncodedWordRows();
+    ASSERT_FALSE(Rows.isEmpty());
+    for (const TEncodedWordRow &Row : Rows) {
+        QFile File(EncodedWordFolder() + Row.File);
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly)) << Row.File.toStdString();
+        const auto Message = Load(File.readAll());
+        QString Text;
+        if (Row.Header == QLatin1String("Subject"))
+            Text = Message->GetSubject();
+        else if (Row.Header == QLatin1String("From"))
+            Text = Message->Properties().GetPropertyAsString(0x0042001E);
+        else if (Row.Header == QLatin1String("To"))
+            Text = Message->Properties().GetPropertyAsString(0x0044001E);
+        else if (Message->GetAttachmentCount() > 0)
+            Text = Message->GetAttachment(0)->SubProperties().GetPropertyAsString(0x3704001E);
+        EXPECT_EQ(Text.toStdString(), Row.Expected.toStdString())
+            << Row.File.toStdString() << ' ' << Row.Why.toStdString();
+    }
+}
+
 TEST(SMEMLFileTest, SubjectAndNamesInOtherCharsets)
 {
     const auto Message = Load("From: =?ISO-8859-2?Q?Pawe=B3?= <pawel@example.pl>\r\n"
                               "To: =?KOI8-R?B?8NLJ18XU?= <ivan@example.ru>\r\n"
                               "Subject: =?ISO-8859-15?Q?=A4_Euro?= =?ISO-8859-2?Q?Za=BF=F3=B3=E6?=\r\n\r\nBody\r\n");
-    EXPECT_EQ(Message->GetSubject(), QStringLiteral("€ Euro Zażółć"));
+    EXPECT_EQ(Message->GetSubject(), QStringLiteral("€ EuroZażółć"));
     EXPECT_EQ(Message->GetSenderName(), QStringLiteral("Paweł <pawel@example.pl>"));
     EXPECT_EQ(Message->GetRecipientName(), QStringLiteral("Привет <ivan@example.ru>"));
 }
@@ -287,7 +328,7 @@ TEST(SMEMLFileTest, EndsOnMalformedInput)
     while (Subject.size() < 1024 * 1024)
         Subject += "=?UTF-8?B?w5w=?= ";
     const QString Decoded = Load(Subject + "\r\n")->GetSubject();
-    // 61,681 words of one letter each, with the blanks between them.
-    EXPECT_EQ(Decoded.size(), 123361);
+    // 61,681 words of one letter each; the blanks between them go.
+    EXPECT_EQ(Decoded.size(), 61681);
     EXPECT_FALSE(Decoded.contains(u'='));
 }

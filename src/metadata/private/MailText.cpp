@@ -209,8 +209,10 @@ QString TEncodedWordDecoder::Decode(QStringView ACharset, const QByteArray &AByt
     if (!AAfterPrevious || Name.compare(FName, Qt::CaseInsensitive) != 0) {
         EndRun();
         FName = Name;
-        if (!Name.isEmpty() && !IsUtf8Name(Name))
+        if (!Name.isEmpty() && !IsUtf8Name(Name)) {
             FDecoder = MakeDecoder(Name);
+            FProbe = MakeDecoder(Name);
+        }
     }
     if (Name.isEmpty() || (!IsUtf8Name(Name) && !FDecoder)) {
         EndRun();
@@ -252,21 +254,48 @@ QString TEncodedWordDecoder::Decode(QStringView ACharset, const QByteArray &AByt
         return Text;
     }
 
-    QString Text = (*FDecoder)(ABytes);
-    if (!NextInRun) {
-        // A line break ends whatever character is still open: the decoder gives it back alone unless the
-        // run ended inside a character.
-        const QString Rest = (*FDecoder)(QByteArrayView("\n"));
-        if (!Rest.isEmpty() && Rest != QLatin1String("\n"))
-            Text += QChar::ReplacementCharacter;
-        EndRun();
+    // A word that begins where the one before left the decoder in its first state is read from that state
+    // afresh: a sender of a charset with states (ISO-2022-JP) closes every word, and the decoder would take
+    // the close and the next word's opening side by side for an error.
+    if (FRestart) {
+        FDecoder->resetState();
+        FRunBytes.clear();
     }
+    QString Text = (*FDecoder)(ABytes);
+    if (NextInRun) {
+        if (FRunBytes.size() <= CMaxRunBytes) {
+            FRunBytes += ABytes;
+            FRestart = FRunBytes.size() <= CMaxRunBytes && InFirstState();
+        }
+        return Text;
+    }
+    // A line break ends whatever character is still open: the decoder gives it back alone unless the run
+    // ended inside a character.
+    const QString Rest = (*FDecoder)(QByteArrayView("\n"));
+    if (!Rest.isEmpty() && Rest != QLatin1String("\n"))
+        Text += QChar::ReplacementCharacter;
+    EndRun();
     return Text;
+}
+
+bool TEncodedWordDecoder::InFirstState()
+{
+    // The decoder's state shows in how it reads a text after the run's bytes: as from the first state when
+    // it is there, otherwise as the rest of a character or in another mode.
+    const QByteArrayView Probe("A\n");
+    FProbe->resetState();
+    const QString First = (*FProbe)(Probe);
+    FProbe->resetState();
+    const QString Run = (*FProbe)(FRunBytes); // decoded only when taken as a text
+    return (*FProbe)(Probe) == First;
 }
 
 void TEncodedWordDecoder::EndRun()
 {
     FDecoder.reset();
+    FProbe.reset();
+    FRunBytes.clear();
+    FRestart = false;
     FName.clear();
     FBytes.clear();
 }

@@ -27,6 +27,7 @@ QByteArray DecodeBase64(QStringView AText);
 // read as Windows-1252, the code page such mail was written in. Words in one multi-byte charset that follow
 // each other with only white space between share one decoder, so a character a sender split between two
 // words comes out whole in the second; a run of words that ends inside a character ends with one U+FFFD.
+// A word after one that left the decoder in its first state starts from that state afresh.
 class TEncodedWordDecoder final {
 public:
     // The text of one word's bytes. AAfterPrevious: the word is the one the previous call was told follows;
@@ -35,9 +36,18 @@ public:
     QString Decode(QStringView ACharset, const QByteArray &ABytes, bool AAfterPrevious, QStringView ANextCharset);
 
 private:
+    // Beyond this many bytes since the decoder's last fresh start its state is no longer looked at, so a
+    // long run costs no more than a short one per byte; the words then simply share the decoder.
+    static constexpr qsizetype CMaxRunBytes = 4096;
+
     void EndRun();
+    // Whether the bytes since the decoder's last fresh start leave it in its first state.
+    bool InFirstState();
 
     QByteArray FName;                       // the charset of the run of words now going on
     std::optional<QStringDecoder> FDecoder; // its decoder, for charsets but UTF-8 and Windows-1252
+    std::optional<QStringDecoder> FProbe;   // the same charset's, for looking at the decoder's state
+    QByteArray FRunBytes;                   // what the decoder read since its last fresh start
+    bool FRestart = false;                  // the next word starts the decoder afresh
     QByteArray FBytes;                      // UTF-8: a character's start left for the next word
 };
