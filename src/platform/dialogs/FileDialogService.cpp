@@ -1,14 +1,20 @@
 #include "FileDialogService.h"
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -118,6 +124,29 @@ QStringList ChosenFolders(const QFileDialog &ADialog)
     return Folders;
 }
 
+// Qt gives the type and date columns fixed widths that cut their texts: the folders' type in German
+// ("Ver…nis"), the dates in English ("12/15/…:36 PM"). A folder dialog lists folders only, so the type column
+// gets the room for that one text, and the date column the room for a long date in the locale's short form
+// (the form the model writes).
+void FitFolderColumns(QFileDialog &ADialog)
+{
+    auto *Details = DialogPart<QTreeView>(ADialog, QLatin1String("treeView"));
+    const auto *Model = Details ? qobject_cast<const QFileSystemModel *>(Details->model()) : nullptr;
+    if (!Model || !Model->iconProvider())
+        return;
+    const QFontMetrics Metrics = Details->fontMetrics();
+    // The cell's own margins and a blank on either side, so the text does not touch the next column.
+    const int Margins = 2 * (Details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Details) + 1 +
+                             Metrics.horizontalAdvance(QLatin1Char(' ')));
+    const auto Fit = [Details, &Metrics, Margins](int AColumn, const QString &AText) {
+        const int Wanted = Metrics.horizontalAdvance(AText) + Margins;
+        if (Details->header()->sectionSize(AColumn) < Wanted)
+            Details->header()->resizeSection(AColumn, Wanted);
+    };
+    Fit(2, Model->iconProvider()->type(QFileInfo(ADialog.directory().absolutePath())));
+    Fit(3, QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(22, 58)), QLocale::ShortFormat));
+}
+
 class TFolderDialog final : public QFileDialog {
 public:
     explicit TFolderDialog(QWidget *AParent) : QFileDialog(AParent) {}
@@ -170,6 +199,7 @@ std::unique_ptr<QFileDialog> CreateFileDialog(const TFileDialogRequest &ARequest
         for (auto *View : Dialog->findChildren<QAbstractItemView *>())
             if (View->objectName() == QLatin1String("listView") || View->objectName() == QLatin1String("treeView"))
                 View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        FitFolderColumns(*Dialog);
         break;
     }
     if (!ARequest.Filter.isEmpty())

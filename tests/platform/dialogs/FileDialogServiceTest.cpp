@@ -5,7 +5,11 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,34 @@ TEST(FileDialogService, TheFolderDialogTakesSeveralFoldersAndOpensBesideTheLastO
     }
     // Accepted as it opened: the preselected folder.
     EXPECT_EQ(Lines(FileDialogResult(*Dialog)), Dir.filePath(QStringLiteral("last")).toStdString());
+}
+
+// The detail view shows a folder's type and date whole (Qt's own widths cut "Verzeichnis" and English dates).
+TEST(FileDialogService, TheFolderDialogShowsTypesAndDatesWhole)
+{
+    TFolderDialogTree Tree;
+    ASSERT_TRUE(Tree.IsValid());
+    TFileDialogRequest Request;
+    Request.Kind = fdkFolders;
+    Request.Directory = Tree.Shown();
+    const std::unique_ptr<QFileDialog> Dialog = CreateFileDialog(Request);
+    Dialog->show();
+    auto *Details = Dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(Details, nullptr);
+    auto *Model = qobject_cast<QFileSystemModel *>(Details->model());
+    ASSERT_NE(Model, nullptr);
+    const QString Last = Tree.Shown() + QStringLiteral("/last");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !Model->index(Last, 2).data().toString().isEmpty() &&
+                   !Model->index(Last, 3).data().toString().isEmpty();
+        },
+        10000));
+    for (const int Column : {2, 3}) {
+        const QString Text = Model->index(Last, Column).data().toString();
+        EXPECT_LT(Details->fontMetrics().horizontalAdvance(Text), Details->header()->sectionSize(Column))
+            << Text.toStdString();
+    }
 }
 
 TEST(FileDialogService, FileDialogsChooseOneFileWithTheirFilterAndSuffix)
