@@ -112,9 +112,9 @@ TEST_F(BatchScriptTest, TheFolderButtonAddsExactlyTheFoldersChosenInTheDialog)
         SCOPED_TRACE(Case.Name);
         Dialog->mmoSource->clear();
         Driver.Case = Case;
-        const int Shown = Driver.Shown;
+        const int Opened = Driver.Opened;
         Dialog->btnSelectFoldersClick();
-        ASSERT_EQ(Driver.Shown, Shown + 1);
+        ASSERT_EQ(Driver.Opened, Opened + 1);
         const QString Memo = Dialog->mmoSource->toPlainText();
         EXPECT_EQ(Lines(Memo.isEmpty() ? QStringList() : Memo.split(QLatin1Char('\n'))),
                   Lines(Tree.Paths(Case.Chosen)));

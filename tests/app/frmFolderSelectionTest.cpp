@@ -117,9 +117,9 @@ TEST_F(FolderSelectionTest, TheAddButtonAddsExactlyTheFoldersChosenInTheDialog)
         FormFolderSelection->dbtnFolderListMenuClick(TFormFolderSelection::flmClear);
         TakeBooking();
         Driver.Case = Case;
-        const int Shown = Driver.Shown;
+        const int Opened = Driver.Opened;
         FormFolderSelection->btnAddFoldersClick();
-        ASSERT_EQ(Driver.Shown, Shown + 1);
+        ASSERT_EQ(Driver.Opened, Opened + 1);
         EXPECT_EQ(Driver.OpenedIn.toStdString(), Tree.Shown().toStdString());
         EXPECT_EQ(Lines(Driver.OpenedWithRows), "last");
         QStringList Rows = Tree.Paths(Case.Chosen);

@@ -111,11 +111,12 @@ public:
     // The last dialog refused with a message and stayed open (the driver cancelled it then).
     bool Refused = false;
     bool StayedOpen = false;
-    int Shown = 0;
+    // Dialogs driven so far.
+    int Opened = 0;
 
     QStringList ShowFileDialog(const TFileDialogRequest &ARequest) override
     {
-        ++Shown;
+        ++Opened;
         Refused = StayedOpen = false;
         QTimer::singleShot(0, qApp, [this] { Drive(); });
         return ExecFileDialog(ARequest);
