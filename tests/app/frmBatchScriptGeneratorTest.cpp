@@ -2,6 +2,7 @@
 
 #include "PageTestKit.h"
 #include "TempFolderFixture.h"
+#include "platform/dialogs/FolderDialogDriver.h"
 #include "uColumns.h"
 #include "uProfile.h"
 #include "uSerialization.h"
@@ -95,6 +96,31 @@ TEST_F(BatchScriptTest, SavingWritesTheOneLineWithoutBlankFoldersAndMakesItRunna
     EXPECT_EQ(Dialogs.Asked.first().Kind, fdkSaveFile);
     EXPECT_EQ(Dialogs.Asked.first().Filter, QStringLiteral("Stapelverarbeitungsdateien (*.cmd)"));
     EXPECT_EQ(Dialogs.Asked.first().DefaultSuffix, QStringLiteral("cmd"));
+}
+
+// The "..." button of the folders with Qt's own dialog, used by keyboard and mouse in the folder the user went
+// to: the memo gets exactly the folders chosen, one a line; a refused name adds nothing.
+TEST_F(BatchScriptTest, TheFolderButtonAddsExactlyTheFoldersChosenInTheDialog)
+{
+    TFolderDialogTree Tree;
+    ASSERT_TRUE(Tree.IsValid());
+    TFolderDialogDriver Driver(Tree);
+    Driver.Navigate = true;
+    SetFileDialogService(&Driver);
+    Dialog->show();
+    for (const TFolderDialogCase &Case : FolderDialogCases()) {
+        SCOPED_TRACE(Case.Name);
+        Dialog->mmoSource->clear();
+        Driver.Case = Case;
+        const int Opened = Driver.Opened;
+        Dialog->btnSelectFoldersClick();
+        ASSERT_EQ(Driver.Opened, Opened + 1);
+        const QString Memo = Dialog->mmoSource->toPlainText();
+        EXPECT_EQ(Lines(Memo.isEmpty() ? QStringList() : Memo.split(QLatin1Char('\n'))),
+                  Lines(Tree.Paths(Case.Chosen)));
+        EXPECT_EQ(Driver.Refused, Case.Chosen.isEmpty());
+    }
+    SetFileDialogService(&Dialogs);
 }
 
 TEST_F(BatchScriptTest, ThePathFieldsShowTheirTextLineWholeAboveWhatFollows)

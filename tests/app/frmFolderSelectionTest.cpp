@@ -6,6 +6,7 @@
 #include "ZYQSpinEdit.h"
 #include "frmMain.h"
 #include "frmOutput.h"
+#include "platform/dialogs/FolderDialogDriver.h"
 #include "uFilter.h"
 #include "uFolderHistory.h"
 #include "uPageServices.h"
@@ -97,6 +98,40 @@ TEST_F(FolderSelectionTest, TheFirstFolderOfADialogEndsAtTheTopOfTheHistory)
     EXPECT_EQ(Dialogs.Asked[1].Directory, Dir.path() + QLatin1Char('/'));
     EXPECT_EQ(Dialogs.Asked[1].FileName, QStringLiteral("b"));
     EXPECT_EQ(FormFolderSelection->Folders().size(), 3);
+}
+
+// "Ordner hinzufügen..." with Qt's own dialog, used by keyboard and mouse after a folder was added and removed:
+// the dialog opens beside that folder with it preselected, and the page adds and books exactly the folders
+// chosen; a refused name adds nothing.
+TEST_F(FolderSelectionTest, TheAddButtonAddsExactlyTheFoldersChosenInTheDialog)
+{
+    StartPages();
+    TFolderDialogTree Tree;
+    ASSERT_TRUE(Tree.IsValid());
+    const QString Last = Tree.Shown() + QStringLiteral("/last");
+    TFolderDialogDriver Driver(Tree);
+    SetFileDialogService(&Driver);
+    for (const TFolderDialogCase &Case : FolderDialogCases()) {
+        SCOPED_TRACE(Case.Name);
+        FolderHistory->Add(Last);
+        FormFolderSelection->dbtnFolderListMenuClick(TFormFolderSelection::flmClear);
+        TakeBooking();
+        Driver.Case = Case;
+        const int Opened = Driver.Opened;
+        FormFolderSelection->btnAddFoldersClick();
+        ASSERT_EQ(Driver.Opened, Opened + 1);
+        EXPECT_EQ(Driver.OpenedIn.toStdString(), Tree.Shown().toStdString());
+        EXPECT_EQ(Lines(Driver.OpenedWithRows), "last");
+        QStringList Rows = Tree.Paths(Case.Chosen);
+        Rows.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(Lines(FormFolderSelection->Folders()), Lines(Rows));
+        EXPECT_EQ(Lines(TakeBooking()), Lines(Rows));
+        EXPECT_EQ(Driver.Refused, Case.Chosen.isEmpty());
+        const QStringList Chosen = Tree.Paths(Case.Chosen);
+        EXPECT_EQ(FolderHistory->GetLastUsedPath().toStdString(),
+                  (Chosen.isEmpty() ? Last : Chosen.first()).toStdString());
+    }
+    SetFileDialogService(&Dialogs);
 }
 
 TEST_F(FolderSelectionTest, TheHistoryKeepsFifteenExistingFolders)

@@ -10,6 +10,7 @@
 //            (default: 1400x900)
 //   --only   only the tabs and rows of these names (a tab by its page name, e.g. tbsSorting)
 
+#include "FileDialogService.h"
 #include "ProgramDriving.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQButton.h"
@@ -35,6 +36,7 @@
 #include "frmSortSettings.h"
 #include "frmStatusBar.h"
 #include "uActionHandler.h"
+#include "uFolderHistory.h"
 #include "uHintDisplay.h"
 #include "uHints.h"
 #include "uModelRequests.h"
@@ -50,7 +52,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -183,6 +188,49 @@ QWidget *ShowOptionsPage(int APage)
         FormOptions->memoExts->setPlainText(QStringLiteral("tmp\nbak"));
     }
     return FormOptions;
+}
+
+// Opens the dialog of "Ordner hinzufügen..." the way the page does, with the last sample folder as the last
+// used one, without waiting for an answer (the page gets none), and types AText into its name field as a user
+// does, once the dialog lists its folder.
+QWidget *TypeIntoAddFoldersDialog(const QString &AText)
+{
+    struct TShownDialog final : IFileDialogService {
+        QFileDialog *Dialog = nullptr;
+        QStringList ShowFileDialog(const TFileDialogRequest &ARequest) override
+        {
+            Dialog = CreateFileDialog(ARequest).release();
+            Dialog->setAttribute(Qt::WA_DeleteOnClose);
+            ShowDialog(Dialog);
+            return {};
+        }
+    } Shown;
+    const QStringList Folders = SelectedFolders();
+    if (!Folders.isEmpty())
+        FolderHistory->Add(Folders.last());
+    IFileDialogService *Previous = SetFileDialogService(&Shown);
+    FormFolderSelection->btnAddFoldersClick();
+    SetFileDialogService(Previous);
+    QFileDialog *Dialog = Shown.Dialog;
+    if (!Dialog)
+        return nullptr;
+    auto *Field = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *Model = Dialog->findChild<QFileSystemModel *>();
+    if (!Field || !Model)
+        return Dialog;
+    const QString Folder = Dialog->directory().absolutePath();
+    const int Listed = int(QDir(Folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    Settle([&] { return Model->rowCount(Model->index(Folder)) == Listed; }, 5000);
+    Field->setFocus();
+    QTest::keyClick(Field, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar Key : AText) {
+        // Keys go to the name completion's pop-up while it is open, as from a keyboard.
+        QWidget *Popup = QApplication::activePopupWidget();
+        QTest::keyClicks(Popup ? Popup : Field, QString(Key));
+    }
+    Settle([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    Pause(300);
+    return Dialog;
 }
 
 // ---- The extra pictures: one row per dialog or state. Arrange puts the program into the state and
@@ -383,6 +431,13 @@ const TShot GShots[] = {
          FormBatchScriptGenerator->edtExportFileName->SetText(Home + QStringLiteral("/Listen/Fotos.pdf"));
          FormBatchScriptGenerator->chkAddNumbering->setChecked(true);
          return ShowDialog(FormBatchScriptGenerator);
+     }},
+    // The folder dialog of "Ordner hinzufügen..." beside the last used folder, with a folder typed into its
+    // name field: the typed folder is what the dialog adds.
+    {"dialog-add-folders-typed",
+     []() -> QWidget * {
+         SelectTab("tbsFolders");
+         return TypeIntoAddFoldersDialog(QStringLiteral("/usr"));
      }},
     // Top and bottom margins that leave no room for a line on A4: the status bar's page warning says so.
     {"output-page-no-room",

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QFileDialog;
 class QWidget;
 
@@ -45,6 +47,17 @@ QString QtFileFilter(const QString &AFilter);
 // Shows the dialog through the current service.
 QStringList ShowFileDialog(const TFileDialogRequest &ARequest);
 
-// Sets Qt's dialog up for the request: Qt's own dialog (never the desktop's), the mode, the caption, the
-// folder, the filter, the suffix and the preselected entry; for folders, several can be chosen at once.
-void PrepareFileDialog(QFileDialog &ADialog, const TFileDialogRequest &ARequest);
+// Qt's dialog set up for the request, not shown yet: Qt's own dialog (never the desktop's), the mode, the
+// caption, the folder, the filter, the suffix and the preselected entry; its parent is the request's owner.
+// For folders, several can be chosen at once, and the dialog refuses (stays open) while what it would answer
+// is not a folder.
+std::unique_ptr<QFileDialog> CreateFileDialog(const TFileDialogRequest &ARequest);
+
+// The full paths an accepted dialog of CreateFileDialog chose. A folder dialog answers the names in its name
+// field (one, absolute or below the shown folder, or several in double quotes) unless they merely echo the
+// selected rows; without such names the selected rows of the shown folder; without those the shown folder.
+QStringList FileDialogResult(const QFileDialog &ADialog);
+
+// Shows Qt's dialog for the request and waits for the user: the chosen paths, empty when cancelled. The
+// service does this where there is a display.
+QStringList ExecFileDialog(const TFileDialogRequest &ARequest);
