@@ -1023,39 +1023,13 @@ TEST_F(EndToEndTest, PdfIconsAreSharedOnAPageAndWrittenAgainOnTheNext)
 
 namespace {
 
-// The non-empty fields of every CSV line ("," or ";" inside quotes, doubled quotes).
+// The non-empty fields of every CSV line.
 std::vector<QStringList> CsvRows(const QString &AText, QChar ASeparator)
 {
     std::vector<QStringList> Rows;
-    QStringList Row;
-    QString Field;
-    bool Quoted = false;
-    auto EndField = [&] {
-        if (!Field.isEmpty())
-            Row << Field;
-        Field.clear();
-    };
-    for (qsizetype I = 0; I < AText.size(); ++I) {
-        const QChar C = AText.at(I);
-        if (Quoted) {
-            if (C == u'"' && I + 1 < AText.size() && AText.at(I + 1) == u'"')
-                Field += AText.at(++I);
-            else if (C == u'"')
-                Quoted = false;
-            else
-                Field += C;
-        } else if (C == u'"') {
-            Quoted = true;
-        } else if (C == ASeparator) {
-            EndField();
-        } else if (C == u'\r' && I + 1 < AText.size() && AText.at(I + 1) == u'\n') {
-            ++I;
-            EndField();
-            Rows.push_back(Row);
-            Row.clear();
-        } else {
-            Field += C;
-        }
+    for (QStringList Cells : CsvCells(AText, ASeparator)) {
+        Cells.removeAll(QString());
+        Rows.push_back(Cells);
     }
     return Rows;
 }

@@ -189,38 +189,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MetadataEndToEndTest, ::testing::ValuesIn(CKinds
                              return std::string(AInfo.param.Folder);
                          });
 
-// The cells of a CSV text: lines end with CR LF, cells are separated by ";" and quoted (a quote doubled)
-// where they hold a ";", a quote or a line break.
-QList<QStringList> CsvCells(const QString &AText)
-{
-    QList<QStringList> Lines;
-    QStringList Cells;
-    QString Cell;
-    bool Quoted = false;
-    for (qsizetype I = 0; I < AText.size(); ++I) {
-        const QChar C = AText.at(I);
-        if (Quoted) {
-            if (C == u'"' && I + 1 < AText.size() && AText.at(I + 1) == u'"')
-                Cell += AText.at(++I);
-            else if (C == u'"')
-                Quoted = false;
-            else
-                Cell += C;
-        } else if (C == u'"') {
-            Quoted = true;
-        } else if (C == u';') {
-            Cells << std::exchange(Cell, QString());
-        } else if (C == u'\r' && I + 1 < AText.size() && AText.at(I + 1) == u'\n') {
-            Cells << std::exchange(Cell, QString());
-            Lines << std::exchange(Cells, QStringList());
-            ++I;
-        } else {
-            Cell += C;
-        }
-    }
-    return Lines;
-}
-
 // Mails whose subject or names their mailers split into several encoded words: the e-mail columns show
 // the parser's text of each, with the characters a file name cannot hold replaced.
 TEST_F(MetadataRunTest, MailColumnsShowHeadersSplitIntoEncodedWords)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,4 +84,34 @@ bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> 
     const bool Ok = Serializer->Save(AFile);
     Profile->Assign(Saved);
     return Ok;
+}
+
+QList<QStringList> CsvCells(const QString &AText, QChar ASeparator)
+{
+    QList<QStringList> Lines;
+    QStringList Cells;
+    QString Cell;
+    bool Quoted = false;
+    for (qsizetype I = 0; I < AText.size(); ++I) {
+        const QChar C = AText.at(I);
+        if (Quoted) {
+            if (C == u'"' && I + 1 < AText.size() && AText.at(I + 1) == u'"')
+                Cell += AText.at(++I);
+            else if (C == u'"')
+                Quoted = false;
+            else
+                Cell += C;
+        } else if (C == u'"') {
+            Quoted = true;
+        } else if (C == ASeparator) {
+            Cells << std::exchange(Cell, QString());
+        } else if (C == u'\r' && I + 1 < AText.size() && AText.at(I + 1) == u'\n') {
+            Cells << std::exchange(Cell, QString());
+            Lines << std::exchange(Cells, QStringList());
+            ++I;
+        } else {
+            Cell += C;
+        }
+    }
+    return Lines;
 }

@@ -36,3 +36,7 @@ QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, con
 // before it is saved. The profile in memory is left as it was. False when it could not be saved.
 bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> &AColumns,
                          const std::function<void()> &AChange = {});
+
+// The cells of each line of a CSV text the program wrote: lines end with CR LF, cells are split at ASeparator
+// outside double quotes, and a doubled quote inside them is one quote.
+QList<QStringList> CsvCells(const QString &AText, QChar ASeparator = u';');
