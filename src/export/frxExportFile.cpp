@@ -42,9 +42,10 @@ QString Translated(const char *AText, const QString &AParam1, const QString &APa
 
 // The links the system follows in one path before it gives up (ELOOP).
 constexpr int CLinkChainLimit = 40;
-// Runs that finish at the same moment may each find the target free and then taken by another: a commit takes
-// the name anew that many times before it gives up.
-constexpr int CRaceTries = 8;
+// Runs that finish at the same moment may each find the target free and then taken by another, or find the old
+// file replaced by another run's export before it reaches the trash: a commit looks at the target anew that many
+// times before it gives up. Each race lost is another run's commit done.
+constexpr int CRaceTries = 64;
 
 enum TTargetClass { tcNew, tcRegular, tcLinkToRegular, tcStream, tcFolder, tcLeadsNowhere, tcUnusable };
 
@@ -391,10 +392,17 @@ int TfrxExportFile::NameNewFile(const QByteArray &AName)
 void TfrxExportFile::CommitFixedName()
 {
     for (int Attempt = 1;; ++Attempt) {
-        struct stat St;
-        bool Occupied = NativeCalls().Lstat(FPlace.constData(), St) == 0;
-        if (Occupied && FMode == rmTrashOld)
-            Occupied = TrashOld();
+        struct stat Seen;
+        bool Occupied = NativeCalls().Lstat(FPlace.constData(), Seen) == 0;
+        if (Occupied && FMode == rmTrashOld) {
+            const TOldFile Old = TrashOld(Seen);
+            if (Old == ofReplaced) {
+                if (Attempt >= CRaceTries)
+                    FailErrno(CCannotTrash, ENOENT);
+                continue;
+            }
+            Occupied = Old == ofKept;
+        }
         if (Occupied)
             break;
         // Nothing stands at the target: the new file takes the name at once. Should another run's file have
@@ -428,11 +436,11 @@ void TfrxExportFile::CommitFixedName()
     FWorkName.clear();
 }
 
-bool TfrxExportFile::TrashOld()
+TfrxExportFile::TOldFile TfrxExportFile::TrashOld(const struct stat &ASeen)
 {
     const TTargetClass Class = Classify(QFile::decodeName(FPlace));
     if (Class == tcNew)
-        return false; // gone meanwhile: nothing to keep
+        return ofGone; // gone meanwhile: nothing to keep
     if (Class != tcRegular && Class != tcLinkToRegular) {
         // Something else took the name since the run began; it is left alone.
         const QString Reason = ReasonOf(Class == tcStream ? tcUnusable : Class, FFileName);
@@ -444,14 +452,19 @@ bool TfrxExportFile::TrashOld()
     // trashed.
     const int Error = PutIntoTrash(
         FPlace, true, FTrash, [this](TTrashStep AStep) { return Step(AStep == tsNote ? stTrashInfo : stTrashOld); });
-    if (Error) {
-        // The old file went away since it was looked at (another run took it to the trash): nothing to keep.
-        struct stat St;
-        if (Error == ENOENT && NativeCalls().Lstat(FPlace.constData(), St) == ENOENT)
-            return false;
-        FailErrno(CCannotTrash, Error);
+    if (Error == ENOENT) {
+        // The old file went away since it was looked at: another run took it to the trash, and may have put its
+        // own export in its place already.
+        struct stat Now;
+        const int Gone = NativeCalls().Lstat(FPlace.constData(), Now);
+        if (Gone == ENOENT)
+            return ofGone;
+        if (Gone == 0 && !SameFile(Now, ASeen))
+            return ofReplaced;
     }
-    return !FTrash.Moved;
+    if (Error)
+        FailErrno(CCannotTrash, Error);
+    return FTrash.Moved ? ofMoved : ofKept;
 }
 
 void TfrxExportFile::UndoTrash() { TakeBackFromTrash(FTrash); }

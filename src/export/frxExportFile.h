@@ -115,9 +115,15 @@ private:
     void FlushBuffer();
     void CommitFixedName();
     void CommitNumbered();
-    // Puts the old file at the target into the trash, by a hard link where the file system has them; false when
-    // nothing was there to trash any more.
-    bool TrashOld();
+    enum TOldFile {
+        ofGone,     // nothing stands at the target any more
+        ofKept,     // a hard link of the old file is in the trash; the file still stands at the target
+        ofMoved,    // the old file was moved into the trash
+        ofReplaced, // another file took the target's name meanwhile (another run's export): look again
+    };
+    // Puts the old file at the target, the one ASeen describes, into the trash: by a hard link where the file
+    // system has them, else by moving it.
+    TOldFile TrashOld(const struct stat &ASeen);
     // Takes back what TrashOld did, after a later step failed.
     void UndoTrash();
     // Gives the complete new file the name AName unless something stands there.

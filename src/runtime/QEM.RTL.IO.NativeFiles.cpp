@@ -25,8 +25,6 @@ std::atomic<TNativeCalls *> CurrentCalls{nullptr};
 // servers of the older protocol and for NFS, 9p and ecryptfs.
 bool RenameFlagRefused(int AError) { return AError == EINVAL || AError == ENOSYS || AError == EOPNOTSUPP; }
 
-bool SameFile(const struct stat &A, const struct stat &B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
-
 } // namespace
 
 // ---- the system calls ----------------------------------------------------------------------------------------
@@ -113,6 +111,8 @@ QByteArray CutName(const QByteArray &AName, qsizetype AMax)
         --Size;
     return AName.left(Size);
 }
+
+bool SameFile(const struct stat &A, const struct stat &B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
 // ---- names that replace nothing ------------------------------------------------------------------------------
 

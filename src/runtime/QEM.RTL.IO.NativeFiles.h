@@ -74,6 +74,9 @@ int LinkNoReplace(const QByteArray &AFrom, const QByteArray &ATo);
 // The name ATo for the open file AFd that has none, unless something stands at ATo.
 int LinkUnnamedNoReplace(int AFd, const QByteArray &ATo);
 
+// Whether two lstat answers describe one file (the same device and inode).
+bool SameFile(const struct stat &A, const struct stat &B);
+
 // Whether AError is how a file system says that it makes no hard links.
 bool HardLinksRefused(int AError);
 

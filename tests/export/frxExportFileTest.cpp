@@ -21,12 +21,14 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -803,6 +805,122 @@ TEST_F(ExportFileTest, EveryKindOfCommitWorksOnEveryKindOfFileSystem)
                 ExpectOldFileInTrash(Base, Target);
             else
                 EXPECT_EQ(TrashedNames(Base), QStringList());
+        }
+    }
+}
+
+// Another run that trashes the old file at the target just as this run does: when this run's call on the target
+// comes, the file is moved away (as into that run's trash); that run's own export may take the name right after.
+class TAnotherRunCalls final : public TNativeCalls {
+public:
+    enum TWhat {
+        waTakesOldAway,       // once, and leaves the name free
+        waPutsItsExportThere, // once, and its export takes the name
+        waAlwaysComesFirst,   // on every call, each time with an export of its own
+    };
+    TAnotherRunCalls(TNativeCalls &AInner, QByteArray ATarget, QString AAway, TWhat AWhat)
+        : FInner(AInner), FTarget(std::move(ATarget)), FAway(std::move(AAway)), FWhat(AWhat), FOverride(*this)
+    {
+    }
+    int Taken = 0; // the files it took away, saved as "<away>/<n>"
+
+    int RenameNoReplace(const char *AFrom, const char *ATo) override
+    {
+        return Around(AFrom, [&] { return FInner.RenameNoReplace(AFrom, ATo); });
+    }
+    int Rename(const char *AFrom, const char *ATo) override
+    {
+        return Around(AFrom, [&] { return FInner.Rename(AFrom, ATo); });
+    }
+    int Link(const char *AFrom, const char *ATo) override
+    {
+        return Around(AFrom, [&] { return FInner.Link(AFrom, ATo); });
+    }
+    int LinkUnnamed(int AFd, const char *ATo) override { return FInner.LinkUnnamed(AFd, ATo); }
+    int Lstat(const char *APath, struct stat &AStat) override { return FInner.Lstat(APath, AStat); }
+    int Unlink(const char *APath) override { return FInner.Unlink(APath); }
+    int OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd) override
+    {
+        return FInner.OpenUnnamed(AFolder, AMode, AFd);
+    }
+
+private:
+    int Around(const char *AFrom, const std::function<int()> &ACall)
+    {
+        if (FTarget != AFrom || (FWhat != waAlwaysComesFirst && Taken > 0))
+            return ACall();
+        const QByteArray Away = QFile::encodeName(FAway + QLatin1Char('/') + QString::number(++Taken));
+        if (::rename(FTarget.constData(), Away.constData()) != 0)
+            return ACall();
+        const int Answer = ACall();
+        if (FWhat != waTakesOldAway) {
+            QFile Export(QFile::decodeName(FTarget));
+            if (Export.open(QIODevice::WriteOnly))
+                Export.write("OTHER" + QByteArray::number(Taken));
+        }
+        return Answer;
+    }
+
+    TNativeCalls &FInner;
+    const QByteArray FTarget;
+    const QString FAway;
+    const TWhat FWhat;
+    TNativeCallsOverride FOverride;
+};
+
+// The old file goes away while this run puts it into the trash, because another run trashed it: on every kind of
+// file system the commit looks at the target anew and trashes what stands there now, or nothing. Only a target that
+// keeps changing under it makes it give up, with the old files' fate left to the runs that took them.
+TEST_F(ExportFileTest, AnOldFileTakenAwayByAnotherRunIsNoError)
+{
+    const struct {
+        const char *Name;
+        TAnotherRunCalls::TWhat What;
+        const char *Trashed; // what this run put into the trash ("" nothing); nullptr: the run fails
+    } Cases[] = {
+        {"taken away, the name left free", TAnotherRunCalls::waTakesOldAway, ""},
+        {"taken away, another export in its place", TAnotherRunCalls::waPutsItsExportThere, "OTHER1"},
+        {"taken away on every look", TAnotherRunCalls::waAlwaysComesFirst, nullptr},
+    };
+    int Run = 0;
+    for (const TFileSystemKind &Kind : FileSystemKinds()) {
+        if (IsRealError(Kind.RenameFlagError) || IsRealError(Kind.LinkError))
+            continue;
+        SCOPED_TRACE(Kind.Name);
+        for (const auto &Case : Cases) {
+            SCOPED_TRACE(Case.Name);
+            const QString Base = Path(QString::number(++Run));
+            const QString Target = Base + QStringLiteral("/out/list.csv");
+            const QString Away = Base + QStringLiteral("/away");
+            QDir().mkpath(Away);
+            QDir().mkpath(Base + QStringLiteral("/out"));
+            Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+            const TDataHome Data(Base + QStringLiteral("/data"));
+            TFileSystemKindCalls Calls(Kind);
+            TAnotherRunCalls Other(Calls, QFile::encodeName(Target), Away, Case.What);
+            TfrxExportFile File;
+            ASSERT_TRUE(File.Open(Target, QString(), nullptr, TfrxExportFile::rmTrashOld));
+            File.Write(CNew);
+            const std::string Error = Message([&] { File.Commit(); });
+
+            // The other run has the old file; nothing of this run is left beside the target.
+            EXPECT_EQ(ReadFile(Away + QStringLiteral("/1")), QByteArray("OLD"));
+            EXPECT_EQ(AllNames(Base + QStringLiteral("/out")), QStringList{QStringLiteral("list.csv")});
+            if (!Case.Trashed) {
+                EXPECT_NE(Error.find("konnte nicht in den Papierkorb verschoben werden"), std::string::npos) << Error;
+                EXPECT_EQ(ReadFile(Target), "OTHER" + QByteArray::number(Other.Taken));
+                EXPECT_EQ(TrashedNames(Base), QStringList());
+                EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/info")), QStringList());
+                continue;
+            }
+            EXPECT_EQ(Error, std::string());
+            EXPECT_EQ(ReadFile(Target), CNew);
+            if (!*Case.Trashed) {
+                EXPECT_EQ(TrashedNames(Base), QStringList());
+                continue;
+            }
+            EXPECT_EQ(TrashedNames(Base), QStringList{QStringLiteral("list.csv")});
+            EXPECT_EQ(ReadFile(Base + QStringLiteral("/data/Trash/files/list.csv")), QByteArray(Case.Trashed));
         }
     }
 }
