@@ -34,7 +34,7 @@ private:
 
 struct TFileSystemKind {
     const char *Name;
-    int RenameFlagError = 0;        // renameat2's answer to RENAME_NOREPLACE (0: the flag is taken)
+    int RenameFlagError = 0;        // renameat2's answer to RENAME_NOREPLACE and RENAME_EXCHANGE (0: taken)
     int LinkError = 0;              // the answer of a hard link (0: made)
     bool UnnamedFiles = true;       // O_TMPFILE is offered
     bool TakenBeforeRename = false; // another writer puts a file under a name just before it is renamed to
@@ -86,6 +86,12 @@ public:
             return Give(FKind.RenameFlagError);
         return TNativeCalls::RenameNoReplace(AFrom, ATo);
     }
+    int Exchange(const char *AOne, const char *AOther) override
+    {
+        if (FKind.RenameFlagError)
+            return Give(FKind.RenameFlagError);
+        return TNativeCalls::Exchange(AOne, AOther);
+    }
     int Rename(const char *AFrom, const char *ATo) override
     {
         // A file arrives under the name a file is renamed to.
@@ -131,5 +137,30 @@ private:
     }
 
     const TFileSystemKind &FKind;
+    TNativeCallsOverride FOverride;
+};
+
+// Calls that pass everything on to AInner (a kind's calls, say) and are in force while the object lives; a test
+// overrides the calls it makes behave otherwise, such as those of another program at work in the same folder.
+class TPassOnCalls : public TNativeCalls {
+public:
+    explicit TPassOnCalls(TNativeCalls &AInner) : FInner(AInner), FOverride(*this) {}
+
+    int RenameNoReplace(const char *AFrom, const char *ATo) override { return FInner.RenameNoReplace(AFrom, ATo); }
+    int Rename(const char *AFrom, const char *ATo) override { return FInner.Rename(AFrom, ATo); }
+    int Exchange(const char *AOne, const char *AOther) override { return FInner.Exchange(AOne, AOther); }
+    int Link(const char *AFrom, const char *ATo) override { return FInner.Link(AFrom, ATo); }
+    int LinkUnnamed(int AFd, const char *ATo) override { return FInner.LinkUnnamed(AFd, ATo); }
+    int Lstat(const char *APath, struct stat &AStat) override { return FInner.Lstat(APath, AStat); }
+    int Unlink(const char *APath) override { return FInner.Unlink(APath); }
+    int OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd) override
+    {
+        return FInner.OpenUnnamed(AFolder, AMode, AFd);
+    }
+
+protected:
+    TNativeCalls &FInner;
+
+private:
     TNativeCallsOverride FOverride;
 };

@@ -428,12 +428,45 @@ void TfrxExportFile::CommitFixedName()
     }
     int Error = Step(stReplace);
     if (!Error)
-        Error = NativeCalls().Rename(FWorkName.constData(), FPlace.constData());
+        Error = ReplaceOld();
     if (Error) {
         UndoTrash();
         FailErrno(CCannotWrite, Error);
     }
     FWorkName.clear();
+}
+
+int TfrxExportFile::ReplaceOld()
+{
+    TNativeCalls &Calls = NativeCalls();
+    if (FMode != rmTrashOld || FTrash.IsEmpty() || FTrash.Moved)
+        return Calls.Rename(FWorkName.constData(), FPlace.constData());
+    // The old file is in the trash as a link and still at the target. Another run may have put its export there
+    // since: the new file and the target swap their files in one step, so that whatever stood at the target is
+    // seen afterwards under the work name, and a file that is not the trashed one goes to the trash as well. A file
+    // system that cannot swap names (NFS, FUSE) replaces the target, and with it such a file.
+    int Error = Calls.Exchange(FWorkName.constData(), FPlace.constData());
+    if (RenameFlagsRefused(Error))
+        return Calls.Rename(FWorkName.constData(), FPlace.constData());
+    if (Error)
+        return Error;
+    struct stat Replaced, Trashed;
+    if (Calls.Lstat(FWorkName.constData(), Replaced) == 0 && Calls.Lstat(FTrash.FilesPath.constData(), Trashed) == 0 &&
+        SameFile(Replaced, Trashed)) {
+        Calls.Unlink(FWorkName.constData());
+        return 0;
+    }
+    TTrashEntry Late;
+    Error = PutIntoTrashAs(FWorkName, FPlace, Late);
+    if (!Error)
+        return 0;
+    // It cannot go to the trash: the two swap back, so that it stands at the target again, and the run fails.
+    if (Calls.Exchange(FWorkName.constData(), FPlace.constData()) == 0) {
+        UndoTrash();
+        FailErrno(CCannotTrash, Error);
+    }
+    // Not even that: it is kept beside the target under the work name, and the new file stays.
+    return 0;
 }
 
 TfrxExportFile::TOldFile TfrxExportFile::TrashOld(const struct stat &ASeen)

@@ -124,6 +124,8 @@ private:
     // Puts the old file at the target, the one ASeen describes, into the trash: by a hard link where the file
     // system has them, else by moving it.
     TOldFile TrashOld(const struct stat &ASeen);
+    // Gives the new file, under its work name, the target's name, over the old file there.
+    int ReplaceOld();
     // Takes back what TrashOld did, after a later step failed.
     void UndoTrash();
     // Gives the complete new file the name AName unless something stands there.

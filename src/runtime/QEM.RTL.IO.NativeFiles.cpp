@@ -21,10 +21,6 @@ TNativeCalls &SystemCalls()
 
 std::atomic<TNativeCalls *> CurrentCalls{nullptr};
 
-// How a file system says that it cannot refuse to replace in a rename: the kernel refuses the flag for FUSE
-// servers of the older protocol and for NFS, 9p and ecryptfs.
-bool RenameFlagRefused(int AError) { return AError == EINVAL || AError == ENOSYS || AError == EOPNOTSUPP; }
-
 } // namespace
 
 // ---- the system calls ----------------------------------------------------------------------------------------
@@ -37,6 +33,11 @@ int TNativeCalls::RenameNoReplace(const char *AFrom, const char *ATo)
 }
 
 int TNativeCalls::Rename(const char *AFrom, const char *ATo) { return Answer(::rename(AFrom, ATo)); }
+
+int TNativeCalls::Exchange(const char *AOne, const char *AOther)
+{
+    return Answer(::renameat2(AT_FDCWD, AOne, AT_FDCWD, AOther, RENAME_EXCHANGE));
+}
 
 int TNativeCalls::Link(const char *AFrom, const char *ATo)
 {
@@ -116,6 +117,9 @@ bool SameFile(const struct stat &A, const struct stat &B) { return A.st_dev == B
 
 // ---- names that replace nothing ------------------------------------------------------------------------------
 
+// The kernel refuses rename flags for FUSE servers of the older protocol and for NFS, 9p and ecryptfs.
+bool RenameFlagsRefused(int AError) { return AError == EINVAL || AError == ENOSYS || AError == EOPNOTSUPP; }
+
 bool HardLinksRefused(int AError) { return AError == EPERM || AError == EOPNOTSUPP || AError == ENOSYS; }
 
 int LinkNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
@@ -146,7 +150,7 @@ int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
 {
     TNativeCalls &Calls = NativeCalls();
     int Error = Calls.RenameNoReplace(AFrom.constData(), ATo.constData());
-    if (!RenameFlagRefused(Error))
+    if (!RenameFlagsRefused(Error))
         return Error;
     // A hard link refuses a name that is taken; the old name goes once the new one holds the file.
     Error = LinkNoReplace(AFrom, ATo);

@@ -25,6 +25,8 @@ public:
     // renameat2 with RENAME_NOREPLACE.
     virtual int RenameNoReplace(const char *AFrom, const char *ATo);
     virtual int Rename(const char *AFrom, const char *ATo);
+    // renameat2 with RENAME_EXCHANGE: the two names swap their files.
+    virtual int Exchange(const char *AOne, const char *AOther);
     // A hard link at ATo to AFrom (a symbolic link itself, not what it leads to).
     virtual int Link(const char *AFrom, const char *ATo);
     // A name at ATo for the open file AFd that has none yet (made by OpenUnnamed).
@@ -79,6 +81,10 @@ bool SameFile(const struct stat &A, const struct stat &B);
 
 // Whether AError is how a file system says that it makes no hard links.
 bool HardLinksRefused(int AError);
+
+// Whether AError is how a file system says that it takes no flags for a rename (RENAME_NOREPLACE,
+// RENAME_EXCHANGE): NFS, FUSE servers, older kernels.
+bool RenameFlagsRefused(int AError);
 
 // Takes a hidden name beside APath for a file that takes APath's name later: ".name.quillon-PID-N", the name cut
 // so that the whole fits the file system's limit. AClaim makes the file, or gives it, a name (answering 0, EEXIST

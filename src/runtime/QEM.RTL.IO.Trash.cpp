@@ -196,9 +196,9 @@ void DropTrashInfo(const TTrashEntry &AEntry)
         ::unlink(AEntry.InfoPath.constData());
 }
 
-} // namespace
-
-int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const TTrashStepHook &AHook)
+// Puts AFile into the trash as the file of AOrigin: the note names AOrigin, and the name in the trash is AOrigin's.
+int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TTrashEntry &AEntry,
+              const TTrashStepHook &AHook)
 {
     AEntry = TTrashEntry();
     const auto Ask = [&AHook](TTrashStep AStep) { return AHook ? AHook(AStep) : 0; };
@@ -208,8 +208,8 @@ int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const
         Error = FindTrashFolder(AFile, Trash);
     for (int Number = 1; !Error;) {
         TTrashEntry Entry;
-        Entry.Origin = AFile;
-        if ((Error = WriteTrashInfo(Trash, AFile, Number, Entry)))
+        Entry.Origin = AOrigin;
+        if ((Error = WriteTrashInfo(Trash, AOrigin, Number, Entry)))
             break;
         Error = Ask(tsFile);
         Entry.Moved = !AKeep;
@@ -237,13 +237,32 @@ int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const
     return Error;
 }
 
+} // namespace
+
+int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const TTrashStepHook &AHook)
+{
+    return TrashFile(AFile, AFile, AKeep, AEntry, AHook);
+}
+
+int PutIntoTrashAs(const QByteArray &AFile, const QByteArray &AOrigin, TTrashEntry &AEntry)
+{
+    return TrashFile(AFile, AOrigin, false, AEntry, {});
+}
+
 void TakeBackFromTrash(TTrashEntry &AEntry)
 {
     if (AEntry.IsEmpty())
         return;
     if (!AEntry.Moved) {
-        NativeCalls().Unlink(AEntry.FilesPath.constData());
-        DropTrashInfo(AEntry);
+        // The link goes only while the file still stands at its place: one that has been replaced since is kept in
+        // the trash.
+        struct stat AtOrigin, InTrash;
+        TNativeCalls &Calls = NativeCalls();
+        if (Calls.Lstat(AEntry.Origin.constData(), AtOrigin) == 0 &&
+            Calls.Lstat(AEntry.FilesPath.constData(), InTrash) == 0 && SameFile(AtOrigin, InTrash)) {
+            Calls.Unlink(AEntry.FilesPath.constData());
+            DropTrashInfo(AEntry);
+        }
     } else if (RenameNoReplace(AEntry.FilesPath, AEntry.Origin) == 0) {
         DropTrashInfo(AEntry);
     }

@@ -37,6 +37,11 @@ using TTrashStepHook = std::function<int(TTrashStep)>;
 // of it is in the trash and the file is where it was. AEntry receives where it went.
 int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const TTrashStepHook &AHook = {});
 
-// Takes back what PutIntoTrash did: a link in the trash goes; a moved file goes back to its place unless another
-// file has taken that place meanwhile (then it stays in the trash, with its note). AEntry is empty afterwards.
+// Moves AFile into the trash as the file that stood at AOrigin, for a file that has just been moved aside from
+// there on the same file system: the note names AOrigin, and the file takes AOrigin's name in the trash.
+int PutIntoTrashAs(const QByteArray &AFile, const QByteArray &AOrigin, TTrashEntry &AEntry);
+
+// Takes back what PutIntoTrash did: a link in the trash goes while the file still stands at its place; a moved
+// file goes back to its place unless another file has taken that place meanwhile. A file that cannot go back
+// stays in the trash, with its note. AEntry is empty afterwards.
 void TakeBackFromTrash(TTrashEntry &AEntry);

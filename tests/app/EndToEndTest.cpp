@@ -27,6 +27,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -489,6 +490,19 @@ TEST_F(EndToEndTest, AnOldExportFileThatCannotGoToTheTrashEndsWithExitCodeOne)
               QStringList{QStringLiteral("list.csv")});
 }
 
+// Whether the file system of AFolder swaps two names in one step (RENAME_EXCHANGE).
+bool SwapsNames(const QString &AFolder)
+{
+    const QByteArray One = QFile::encodeName(AFolder + QStringLiteral("/.swap-1"));
+    const QByteArray Other = QFile::encodeName(AFolder + QStringLiteral("/.swap-2"));
+    for (const QByteArray &Name : {One, Other})
+        ::close(::open(Name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    const bool Swapped = ::renameat2(AT_FDCWD, One.constData(), AT_FDCWD, Other.constData(), RENAME_EXCHANGE) == 0;
+    ::unlink(One.constData());
+    ::unlink(Other.constData());
+    return Swapped;
+}
+
 // Twelve runs at once onto one name, three times over: every run succeeds, the name always holds one whole
 // export, and every file that stood there went to the trash with a note naming it.
 TEST_F(EndToEndTest, RunsAtOnceOntoOneNameAllSucceed)
@@ -509,8 +523,10 @@ TEST_F(EndToEndTest, RunsAtOnceOntoOneNameAllSucceed)
     }
     EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("list.csv")});
+    // Each run trashes the file it found at the target, so two runs that found the same one trash it twice.
     const QStringList Files = Trashed();
-    EXPECT_EQ(Files.size(), CRuns * CRounds);
+    EXPECT_GE(Files.size(), CRuns * CRounds);
+    QSet<QPair<dev_t, ino_t>> Distinct;
     int Old = 0;
     for (const QString &Name : Files) {
         const QByteArray Content = Read(QStringLiteral("data/Trash/files/") + Name);
@@ -519,10 +535,19 @@ TEST_F(EndToEndTest, RunsAtOnceOntoOneNameAllSucceed)
         EXPECT_TRUE(Read(QStringLiteral("data/Trash/info/") + Name + QStringLiteral(".trashinfo"))
                         .startsWith("[Trash Info]\nPath=" + QFile::encodeName(Target).toPercentEncoding("/") + '\n'))
             << Name.toStdString();
+        struct stat St;
+        if (::lstat(QFile::encodeName(Path(QStringLiteral("data/Trash/files/") + Name)).constData(), &St) == 0)
+            Distinct.insert({St.st_dev, St.st_ino});
     }
-    // Each run trashes the file it found at the target, so the old one is there at least once; two runs that
-    // both found it trash it twice, and one of their own exports is then overtaken without a copy in the trash.
     EXPECT_GE(Old, 1);
+    // Nothing is lost: the old file and every export but the one at the target are in the trash. (A file system
+    // that cannot swap names gives no way to see an export that arrives just before another replaces it.)
+    struct stat AtTarget;
+    ASSERT_EQ(::lstat(QFile::encodeName(Target).constData(), &AtTarget), 0);
+    EXPECT_FALSE(Distinct.contains({AtTarget.st_dev, AtTarget.st_ino}));
+    if (SwapsNames(Path(QStringLiteral("out")))) {
+        EXPECT_EQ(Distinct.size(), CRuns * CRounds);
+    }
 }
 
 // Every writer tells a full disk once, with the system's reason, and leaves nothing on the disk.

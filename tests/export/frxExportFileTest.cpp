@@ -811,7 +811,7 @@ TEST_F(ExportFileTest, EveryKindOfCommitWorksOnEveryKindOfFileSystem)
 
 // Another run that trashes the old file at the target just as this run does: when this run's call on the target
 // comes, the file is moved away (as into that run's trash); that run's own export may take the name right after.
-class TAnotherRunCalls final : public TNativeCalls {
+class TAnotherRunCalls final : public TPassOnCalls {
 public:
     enum TWhat {
         waTakesOldAway,       // once, and leaves the name free
@@ -819,7 +819,7 @@ public:
         waAlwaysComesFirst,   // on every call, each time with an export of its own
     };
     TAnotherRunCalls(TNativeCalls &AInner, QByteArray ATarget, QString AAway, TWhat AWhat)
-        : FInner(AInner), FTarget(std::move(ATarget)), FAway(std::move(AAway)), FWhat(AWhat), FOverride(*this)
+        : TPassOnCalls(AInner), FTarget(std::move(ATarget)), FAway(std::move(AAway)), FWhat(AWhat)
     {
     }
     int Taken = 0; // the files it took away, saved as "<away>/<n>"
@@ -835,13 +835,6 @@ public:
     int Link(const char *AFrom, const char *ATo) override
     {
         return Around(AFrom, [&] { return FInner.Link(AFrom, ATo); });
-    }
-    int LinkUnnamed(int AFd, const char *ATo) override { return FInner.LinkUnnamed(AFd, ATo); }
-    int Lstat(const char *APath, struct stat &AStat) override { return FInner.Lstat(APath, AStat); }
-    int Unlink(const char *APath) override { return FInner.Unlink(APath); }
-    int OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd) override
-    {
-        return FInner.OpenUnnamed(AFolder, AMode, AFd);
     }
 
 private:
@@ -861,11 +854,9 @@ private:
         return Answer;
     }
 
-    TNativeCalls &FInner;
     const QByteArray FTarget;
     const QString FAway;
     const TWhat FWhat;
-    TNativeCallsOverride FOverride;
 };
 
 // The old file goes away while this run puts it into the trash, because another run trashed it: on every kind of
@@ -921,6 +912,95 @@ TEST_F(ExportFileTest, AnOldFileTakenAwayByAnotherRunIsNoError)
             }
             EXPECT_EQ(TrashedNames(Base), QStringList{QStringLiteral("list.csv")});
             EXPECT_EQ(ReadFile(Base + QStringLiteral("/data/Trash/files/list.csv")), QByteArray(Case.Trashed));
+        }
+    }
+}
+
+// Refuses, with EIO, every call that would give a file the name AName in the trash.
+class TTrashNameRefused final : public TPassOnCalls {
+public:
+    TTrashNameRefused(TNativeCalls &AInner, QByteArray AName) : TPassOnCalls(AInner), FName(std::move(AName)) {}
+
+    int RenameNoReplace(const char *AFrom, const char *ATo) override
+    {
+        return Refused(ATo) ? EIO : FInner.RenameNoReplace(AFrom, ATo);
+    }
+    int Rename(const char *AFrom, const char *ATo) override { return Refused(ATo) ? EIO : FInner.Rename(AFrom, ATo); }
+    int Link(const char *AFrom, const char *ATo) override { return Refused(ATo) ? EIO : FInner.Link(AFrom, ATo); }
+
+private:
+    bool Refused(const char *ATo) const { return QByteArray(ATo).endsWith("/Trash/files/" + FName); }
+    const QByteArray FName;
+};
+
+// Another run puts its export at the target after this run trashed the old file there and before the new file
+// takes the name: that export goes to the trash as well, with a note naming the target, and is never lost. When it
+// cannot go to the trash, it stays at the target and the run fails. (Where the file system can neither swap two
+// names nor refuse to replace one, nothing can see such an export in time; those kinds are left out.)
+TEST_F(ExportFileTest, AnExportArrivingAfterTheOldFileWasTrashedIsTrashedToo)
+{
+    const struct {
+        const char *Name;
+        bool TrashRefused;
+    } Cases[] = {
+        {"it goes to the trash", false},
+        {"the trash refuses it", true},
+    };
+    int Run = 0;
+    for (const TFileSystemKind &Kind : FileSystemKinds()) {
+        if (Kind.RenameFlagError || IsRealError(Kind.LinkError))
+            continue;
+        SCOPED_TRACE(Kind.Name);
+        for (const auto &Case : Cases) {
+            SCOPED_TRACE(Case.Name);
+            const QString Base = Path(QString::number(++Run));
+            const QString Target = Base + QStringLiteral("/out/list.csv");
+            QDir().mkpath(Base + QStringLiteral("/out"));
+            Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+            Write(QString::number(Run) + QStringLiteral("/other.csv"), "OTHER");
+            const TDataHome Data(Base + QStringLiteral("/data"));
+            TFileSystemKindCalls Calls(Kind);
+            TTrashNameRefused Refusing(Calls, Case.TrashRefused ? "list.2.csv" : "no such name");
+            TfrxExportFile File;
+            bool Arrived = false;
+            File.SetStepHook([&](TStep AStep) {
+                // The step that gives the new file the target's name, once the old file went to the trash.
+                const bool Naming = AStep == TfrxExportFile::stReplace ||
+                                    (AStep == TfrxExportFile::stLinkNew && !QFileInfo::exists(Target));
+                if (Naming && !Arrived) {
+                    Arrived = true;
+                    EXPECT_EQ(::rename(QFile::encodeName(Base + QStringLiteral("/other.csv")).constData(),
+                                       QFile::encodeName(Target).constData()),
+                              0);
+                }
+                return 0;
+            });
+            ASSERT_TRUE(File.Open(Target, QString(), nullptr, TfrxExportFile::rmTrashOld));
+            File.Write(CNew);
+            const std::string Error = Message([&] { File.Commit(); });
+            EXPECT_TRUE(Arrived);
+
+            EXPECT_EQ(AllNames(Base + QStringLiteral("/out")), QStringList{QStringLiteral("list.csv")});
+            const QString Trash = Base + QStringLiteral("/data/Trash/");
+            QStringList Trashed{QStringLiteral("list.csv")};
+            if (Case.TrashRefused) {
+                EXPECT_NE(Error.find("konnte nicht in den Papierkorb verschoben werden"), std::string::npos) << Error;
+                EXPECT_EQ(ReadFile(Target), QByteArray("OTHER"));
+            } else {
+                EXPECT_EQ(Error, std::string());
+                EXPECT_EQ(ReadFile(Target), CNew);
+                Trashed << QStringLiteral("list.2.csv");
+                EXPECT_EQ(ReadFile(Trash + QStringLiteral("files/list.2.csv")), QByteArray("OTHER"));
+            }
+            Trashed.sort();
+            EXPECT_EQ(TrashedNames(Base), Trashed);
+            EXPECT_EQ(ReadFile(Trash + QStringLiteral("files/list.csv")), QByteArray("OLD"));
+            for (const QString &Name : Trashed) {
+                const QByteArray Note = ReadFile(Trash + QStringLiteral("info/") + Name + QStringLiteral(".trashinfo"));
+                EXPECT_TRUE(Note.startsWith("[Trash Info]\nPath=" + QFile::encodeName(Target).toPercentEncoding("/") +
+                                            "\nDeletionDate="))
+                    << Note.constData();
+            }
         }
     }
 }
