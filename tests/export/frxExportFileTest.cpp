@@ -54,6 +54,16 @@ protected:
     {
         return QFileInfo(Dir.path()).fileName() + QLatin1Char('-') + QString::fromLatin1(AName);
     }
+    // A folder of its own for one case, "<ANumber>", with "out" in it, where the target "list.csv" holds "OLD" when
+    // AOld; answers the folder's path.
+    QString CaseFolder(int ANumber, bool AOld)
+    {
+        const QString Base = Path(QString::number(ANumber));
+        QDir().mkpath(Base + QStringLiteral("/out"));
+        if (AOld)
+            Write(QString::number(ANumber) + QStringLiteral("/out/list.csv"), "OLD");
+        return Base;
+    }
     static QString TrashFiles()
     {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
@@ -483,10 +493,7 @@ TEST_F(ExportFileTest, ACommitKilledOrFailingAtAnyStepLosesNothing)
         // The steps a complete run takes, in order.
         std::vector<TStep> Taken;
         {
-            const QString Base = Path(QString::number(++Run));
-            QDir().mkpath(Base + QStringLiteral("/out"));
-            if (Case.Old)
-                Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+            const QString Base = CaseFolder(++Run, Case.Old);
             const TDataHome Data(Base + QStringLiteral("/data"));
             TfrxExportFile File;
             File.SetStepHook([&Taken](TStep AStep) {
@@ -502,10 +509,7 @@ TEST_F(ExportFileTest, ACommitKilledOrFailingAtAnyStepLosesNothing)
         for (const TStep Step : Case.Steps) {
             for (const bool Kill : {true, false}) {
                 SCOPED_TRACE(std::string(Kill ? "killed before " : "failing at ") + StepName(Step));
-                const QString Base = Path(QString::number(++Run));
-                QDir().mkpath(Base + QStringLiteral("/out"));
-                if (Case.Old)
-                    Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+                const QString Base = CaseFolder(++Run, Case.Old);
                 const TDataHome Data(Base + QStringLiteral("/data"));
                 bool Killed = false;
                 std::string Error;
@@ -559,9 +563,7 @@ TEST_F(ExportFileTest, FileSystemsWithoutUnnamedFilesOrHardLinksStillCommit)
     int Run = 0;
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Name);
-        const QString Base = Path(QString::number(++Run));
-        QDir().mkpath(Base + QStringLiteral("/out"));
-        Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+        const QString Base = CaseFolder(++Run, true);
         const TDataHome Data(Base + QStringLiteral("/data"));
         const auto Hook = [&C](TStep AStep) { return AStep == C.Step ? C.Errno : 0; };
         {
@@ -622,10 +624,7 @@ TEST_F(ExportFileTest, AProcessKilledAtAnyStepOfItsCommitLosesNothing)
         for (size_t I = 0; I <= Case.Steps.size(); ++I) {
             const bool Completes = I == Case.Steps.size();
             SCOPED_TRACE(Completes ? "not killed" : StepName(Case.Steps[I]));
-            const QString Base = Path(QString::number(++Run));
-            QDir().mkpath(Base + QStringLiteral("/out"));
-            if (Case.Old)
-                Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
+            const QString Base = CaseFolder(++Run, Case.Old);
             QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
             Env.insert(QStringLiteral("XDG_DATA_HOME"), Base + QStringLiteral("/data"));
             QProcess Probe;
@@ -742,12 +741,9 @@ TEST_F(ExportFileTest, EveryKindOfCommitWorksOnEveryKindOfFileSystem)
         SCOPED_TRACE(Kind.Name);
         for (const auto &Case : Cases) {
             SCOPED_TRACE(Case.Name);
-            const QString Base = Path(QString::number(++Run));
+            const QString Base = CaseFolder(++Run, Case.Old);
             const QString Out = Base + QStringLiteral("/out/");
             const QString Target = Out + QStringLiteral("list.csv");
-            QDir().mkpath(Out);
-            if (Case.Old)
-                Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
             const TDataHome Data(Base + QStringLiteral("/data"));
             TFileSystemKindCalls Calls(Kind);
             QStringList Errors;
@@ -880,12 +876,10 @@ TEST_F(ExportFileTest, AnOldFileTakenAwayByAnotherRunIsNoError)
         SCOPED_TRACE(Kind.Name);
         for (const auto &Case : Cases) {
             SCOPED_TRACE(Case.Name);
-            const QString Base = Path(QString::number(++Run));
+            const QString Base = CaseFolder(++Run, true);
             const QString Target = Base + QStringLiteral("/out/list.csv");
             const QString Away = Base + QStringLiteral("/away");
             QDir().mkpath(Away);
-            QDir().mkpath(Base + QStringLiteral("/out"));
-            Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
             const TDataHome Data(Base + QStringLiteral("/data"));
             TFileSystemKindCalls Calls(Kind);
             TAnotherRunCalls Other(Calls, QFile::encodeName(Target), Away, Case.What);
@@ -953,10 +947,8 @@ TEST_F(ExportFileTest, AnExportArrivingAfterTheOldFileWasTrashedIsTrashedToo)
         SCOPED_TRACE(Kind.Name);
         for (const auto &Case : Cases) {
             SCOPED_TRACE(Case.Name);
-            const QString Base = Path(QString::number(++Run));
+            const QString Base = CaseFolder(++Run, true);
             const QString Target = Base + QStringLiteral("/out/list.csv");
-            QDir().mkpath(Base + QStringLiteral("/out"));
-            Write(QString::number(Run) + QStringLiteral("/out/list.csv"), "OLD");
             Write(QString::number(Run) + QStringLiteral("/other.csv"), "OTHER");
             const TDataHome Data(Base + QStringLiteral("/data"));
             TFileSystemKindCalls Calls(Kind);
