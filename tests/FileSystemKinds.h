@@ -39,6 +39,9 @@ struct TFileSystemKind {
     bool UnnamedFiles = true;       // O_TMPFILE is offered
     bool TakenBeforeRename = false; // another writer puts a file under a name just before it is renamed to
     bool LinkRetried = false;       // a link is made and then answered with EEXIST, as NFS answers a resent request
+    int UnlinkAnswer = 0;           // an unlink's answer: after it was done (ENOENT as NFS answers a resent request,
+                                    // EIO as sshfs answers when the reply is lost), or when refused (below)
+    bool UnlinkRefused = false;     // the unlink of a file's old name after it was linked anew is refused
 };
 
 // Whether AError is a real failure, not a file system's way of saying it lacks a feature: an operation that meets
@@ -66,6 +69,9 @@ inline const std::vector<TFileSystemKind> &FileSystemKinds()
         {"renameat2 fails for real (EXDEV), no unnamed files", EXDEV, 0, false},
         {"link fails for real (ENOSPC), no rename flag, no unnamed files", EINVAL, ENOSPC, false},
         {"link fails for real (ENOSPC) on a local disk", 0, ENOSPC, true},
+        {"an unlink done and answered ENOENT (NFS)", EINVAL, 0, false, false, false, ENOENT},
+        {"an unlink done and answered EIO (sshfs)", EINVAL, 0, false, false, false, EIO},
+        {"the old name's unlink refused (EACCES), no rename flag", EINVAL, 0, false, false, false, EACCES, true},
     };
     return Kinds;
 }
@@ -80,11 +86,11 @@ public:
     // The files another writer put under a name just before it was renamed to.
     QByteArrayList Intruders;
 
-    int RenameNoReplace(const char *AFrom, const char *ATo) override
+    int RenameNoReplaceFlag(const char *AFrom, const char *ATo) override
     {
         if (FKind.RenameFlagError)
             return Give(FKind.RenameFlagError);
-        return TNativeCalls::RenameNoReplace(AFrom, ATo);
+        return TNativeCalls::RenameNoReplaceFlag(AFrom, ATo);
     }
     int Exchange(const char *AOne, const char *AOther) override
     {
@@ -110,7 +116,16 @@ public:
         if (FKind.LinkError)
             return Give(FKind.LinkError);
         const int Error = TNativeCalls::Link(AFrom, ATo);
+        if (!Error)
+            FLinkedFrom = AFrom;
         return !Error && FKind.LinkRetried ? EEXIST : Error;
+    }
+    int Unlink(const char *APath) override
+    {
+        if (FKind.UnlinkRefused && FLinkedFrom == APath)
+            return Give(FKind.UnlinkAnswer);
+        const int Error = TNativeCalls::Unlink(APath);
+        return !Error && !FKind.UnlinkRefused && FKind.UnlinkAnswer ? FKind.UnlinkAnswer : Error;
     }
     int LinkUnnamed(int AFd, const char *ATo) override
     {
@@ -137,6 +152,7 @@ private:
     }
 
     const TFileSystemKind &FKind;
+    QByteArray FLinkedFrom; // the old name of the file last linked anew
     TNativeCallsOverride FOverride;
 };
 
@@ -146,7 +162,10 @@ class TPassOnCalls : public TNativeCalls {
 public:
     explicit TPassOnCalls(TNativeCalls &AInner) : FInner(AInner), FOverride(*this) {}
 
-    int RenameNoReplace(const char *AFrom, const char *ATo) override { return FInner.RenameNoReplace(AFrom, ATo); }
+    int RenameNoReplaceFlag(const char *AFrom, const char *ATo) override
+    {
+        return FInner.RenameNoReplaceFlag(AFrom, ATo);
+    }
     int Rename(const char *AFrom, const char *ATo) override { return FInner.Rename(AFrom, ATo); }
     int Exchange(const char *AOne, const char *AOther) override { return FInner.Exchange(AOne, AOther); }
     int Link(const char *AFrom, const char *ATo) override { return FInner.Link(AFrom, ATo); }

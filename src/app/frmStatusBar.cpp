@@ -9,6 +9,7 @@
 #include "ZYQLabel.h"
 #include "ZYQPanel.h"
 #include "ZYQ_ImageList.h"
+#include "frxExportFile.h"
 #include "private/PageLooks.h"
 #include "uDesignSize.h"
 #include "uFilter.h"
@@ -212,6 +213,9 @@ TFormStatusBar::TFormStatusBar(QWidget *AParent) : TRegisteredForm(AParent)
         ActionHandler->AddReceiver(this);
         FJoinedScheduler = true;
     }
+    // An export that waits for another run's export to the same file says so here while the window waits with it.
+    if (!FCommandMode)
+        SetExportWaitNotice([this](const QString &AText) { ShowNotice(AText); });
     JoinBus(this);
     // The count joins the caption when the bar is shown (the language manager records the caption first).
     FitPanel(pnlWarnings, imgWarning, lblWarnings);
@@ -219,6 +223,8 @@ TFormStatusBar::TFormStatusBar(QWidget *AParent) : TRegisteredForm(AParent)
 
 TFormStatusBar::~TFormStatusBar()
 {
+    if (!FCommandMode)
+        SetExportWaitNotice({});
     if (FJoinedScheduler && ActionHandler)
         ActionHandler->RemoveReceiver(this);
     LeaveBus();
@@ -301,6 +307,13 @@ void TFormStatusBar::SetHintText(const QString &AValue)
 {
     if (!FCommandMode && FHintDisplay)
         FHintDisplay->SetNewHint(AValue);
+}
+
+void TFormStatusBar::ShowNotice(const QString &AText)
+{
+    // Painted at once: the main thread does not return to its event loop until the wait has ended.
+    lblDescr->SetCaption(AText);
+    lblDescr->repaint();
 }
 
 void TFormStatusBar::btnCancelClick() { ActionStates->CancelAddItems.MarkAsPlanned(); }

@@ -39,6 +39,8 @@ public:
 
     // The hint of the control under the mouse (the main window sets it); passed on to the text line.
     void SetHintText(const QString &AValue);
+    // A notice that stays on the text line until the next hint or progress text replaces it.
+    void ShowNotice(const QString &AText);
     // Null in command mode and until the bar is first shown.
     THintDisplay *HintDisplay() const { return FHintDisplay.get(); }
 

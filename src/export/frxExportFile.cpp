@@ -1,6 +1,7 @@
 #include "frxExportFile.h"
 
 #include "QEM.RTL.FormatSettings.h"
+#include "QEM.RTL.IO.NameLock.h"
 #include "QEM.RTL.IO.NativeFiles.h"
 #include "QEM.RTL.IO.Utils.h"
 #include "QEM.RTL.System.h"
@@ -31,6 +32,14 @@ const char *const CLinkLeadsNowhere = "In %s1 kann nicht exportiert werden: Die 
 const char *const CNotAFile =
     "In %s1 kann nicht exportiert werden: Das ist weder eine Datei noch ein Gerät oder eine benannte Pipe.";
 const char *const CCannotTrash = "Die vorhandene Datei %s1 konnte nicht in den Papierkorb verschoben werden: %s2";
+const char *const CWaitingForTurn =
+    "Ein anderer Export in die Datei %s1 läuft gerade; dieser Export wartet, bis er fertig ist.";
+const char *const CTurnNotCome = "Die Datei %s1 konnte nicht geschrieben werden: Ein anderer Export in diese Datei "
+                                 "ist nach %s2 Sekunden noch nicht fertig.";
+const char *const CWithoutLock = "Die Datei %s1 wird ohne Sperre gegen gleichzeitige Exporte geschrieben: %s2";
+const char *const CNotOwnFolder = "%s1 ist kein eigener Ordner des Benutzers.";
+const char *const CLateFileKept = "Eine Datei, die zugleich nach %s1 exportiert wurde, konnte nicht in den "
+                                  "Papierkorb verschoben werden und liegt jetzt unter %s2.";
 
 QString Translated(const char *AText, const QString &AParam1, const QString &AParam2 = QString())
 {
@@ -129,7 +138,21 @@ bool CanNameUnnamedFiles()
 
 constexpr qsizetype CBufferSize = 64 * 1024;
 
+std::function<void(const QString &)> &WaitNotice()
+{
+    static std::function<void(const QString &)> Notice;
+    return Notice;
+}
+
+void PrintLine(const QString &AText)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(AText));
+    std::fflush(stderr);
+}
+
 } // namespace
+
+void SetExportWaitNotice(std::function<void(const QString &)> ANotice) { WaitNotice() = std::move(ANotice); }
 
 // ---- the export file -----------------------------------------------------------------------------------------
 
@@ -345,6 +368,8 @@ void TfrxExportFile::Commit()
     case tkNumbered:
         break;
     }
+    // Held from the first look at the target until the commit has ended, taken back steps included.
+    TNameLock Turn;
     try {
         // Every byte is on the disk before any name changes, so a full disk or a kill leaves the old file where
         // it was.
@@ -358,6 +383,7 @@ void TfrxExportFile::Commit()
         // unlinking an open file would leave a ".nfs…" file behind.
         if (!FWorkName.isEmpty())
             Close();
+        TakeTurn(Turn);
         if (FKind == tkNumbered)
             CommitNumbered();
         else
@@ -375,6 +401,35 @@ void TfrxExportFile::Commit()
     Close();
     FTrash = TTrashEntry();
     FOpen = false;
+}
+
+void TfrxExportFile::TakeTurn(TNameLock &ATurn)
+{
+    // Two runs that commit to one name at the same time could otherwise each see the target as it was before the
+    // other: where the file system can neither swap two names nor refuse to replace one, one export would be
+    // lost. A numbered name is chosen under the turn of its plain name.
+    const QString Shown = QDir::toNativeSeparators(FFileName);
+    const qsizetype Slash = FPlace.lastIndexOf('/');
+    const auto Waiting = [&Shown] {
+        const QString Text = Translated(CWaitingForTurn, Shown);
+        if (WaitNotice())
+            WaitNotice()(Text);
+        else
+            PrintLine(Text);
+    };
+    switch (ATurn.Take(ParentOf(FPlace), FPlace.mid(Slash + 1), Waiting)) {
+    case TNameLock::nlHeld:
+        return;
+    case TNameLock::nlTimedOut:
+        Fail(CTurnNotCome, QString::number((NameLockSettings().GiveUpAfterMs + 999) / 1000));
+    case TNameLock::nlUnavailable: {
+        const QString Place = QDir::toNativeSeparators(QFile::decodeName(ATurn.Path()));
+        const QString Reason = ATurn.FolderRefused() ? Translated(CNotOwnFolder, Place)
+                                                     : Place + QStringLiteral(": ") + qt_error_string(ATurn.Error());
+        PrintLine(Translated(CWithoutLock, Shown, Reason));
+        return;
+    }
+    }
 }
 
 int TfrxExportFile::NameNewFile(const QByteArray &AName)
@@ -439,25 +494,35 @@ void TfrxExportFile::CommitFixedName()
 int TfrxExportFile::ReplaceOld()
 {
     TNativeCalls &Calls = NativeCalls();
-    if (FMode != rmTrashOld || FTrash.IsEmpty() || FTrash.Moved)
+    if (FMode != rmTrashOld || FTrash.IsEmpty() || FTrash.Moved())
         return Calls.Rename(FWorkName.constData(), FPlace.constData());
-    // The old file is in the trash as a link and still at the target. Another run may have put its export there
-    // since: the new file and the target swap their files in one step, so that whatever stood at the target is
-    // seen afterwards under the work name, and a file that is not the trashed one goes to the trash as well. A file
-    // system that cannot swap names (NFS, FUSE) replaces the target, and with it such a file.
-    int Error = Calls.Exchange(FWorkName.constData(), FPlace.constData());
-    if (RenameFlagsRefused(Error))
-        return Calls.Rename(FWorkName.constData(), FPlace.constData());
-    if (Error)
-        return Error;
-    struct stat Replaced, Trashed;
-    if (Calls.Lstat(FWorkName.constData(), Replaced) == 0 && Calls.Lstat(FTrash.FilesPath.constData(), Trashed) == 0 &&
-        SameFile(Replaced, Trashed)) {
+    // The old file is in the trash (linked or copied) and still at the target. Another program may have put a file
+    // there since: the new file and the target swap their files in one step, so that whatever stood at the target
+    // is seen afterwards under the work name, and a file that is not the trashed one goes to the trash as well. A
+    // file system that cannot swap names (NFS, FUSE) replaces the target, and with it such a file; this program's
+    // own runs take turns, so only another machine's or another program's file can meet that.
+    for (int Attempt = 1;; ++Attempt) {
+        int Error = Calls.Exchange(FWorkName.constData(), FPlace.constData());
+        if (RenameFlagsRefused(Error))
+            return Calls.Rename(FWorkName.constData(), FPlace.constData());
+        if (Error == ENOENT) {
+            // The target went away after the old file was trashed: its name is free, and taken as a new one.
+            Error = RenameNoReplace(FWorkName, FPlace);
+            if (Error == EEXIST && Attempt < CRaceTries)
+                continue;
+            return Error;
+        }
+        if (Error)
+            return Error;
+        break;
+    }
+    struct stat Replaced;
+    if (Calls.Lstat(FWorkName.constData(), Replaced) == 0 && FTrash.IsTrashedFile(Replaced)) {
         Calls.Unlink(FWorkName.constData());
         return 0;
     }
     TTrashEntry Late;
-    Error = PutIntoTrashAs(FWorkName, FPlace, Late);
+    const int Error = PutIntoTrashAs(FWorkName, FPlace, Late);
     if (!Error)
         return 0;
     // It cannot go to the trash: the two swap back, so that it stands at the target again, and the run fails.
@@ -465,8 +530,11 @@ int TfrxExportFile::ReplaceOld()
         UndoTrash();
         FailErrno(CCannotTrash, Error);
     }
-    // Not even that: it is kept beside the target under the work name, and the new file stays.
-    return 0;
+    // Not even that: the new export stands at the target and the other file under the work name, which the run
+    // names as it fails.
+    const QString Kept = QDir::toNativeSeparators(QFile::decodeName(FWorkName));
+    FWorkName.clear();
+    throw std::runtime_error(Translated(CLateFileKept, QDir::toNativeSeparators(FFileName), Kept).toStdString());
 }
 
 TfrxExportFile::TOldFile TfrxExportFile::TrashOld(const struct stat &ASeen)
@@ -479,12 +547,13 @@ TfrxExportFile::TOldFile TfrxExportFile::TrashOld(const struct stat &ASeen)
         const QString Reason = ReasonOf(Class == tcStream ? tcUnusable : Class, FFileName);
         throw std::runtime_error(Reason.toStdString());
     }
-    // The old file stays at the target, a hard link of it in the trash, until the new file replaces it; where the
-    // file system has no hard links it is moved, and leaves the target a moment before the new file arrives (a
-    // kill just then leaves it only in the trash). When its note cannot be written (a full disk), nothing is
-    // trashed.
-    const int Error = PutIntoTrash(
-        FPlace, true, FTrash, [this](TTrashStep AStep) { return Step(AStep == tsNote ? stTrashInfo : stTrashOld); });
+    // The old file stays at the target, a hard link of it in the trash (a copy where the file system has no hard
+    // links), until the new file replaces it in one rename. When its note or its copy cannot be written (a full
+    // disk), nothing is trashed.
+    const auto Hook = [this](TTrashStep AStep) {
+        return Step(AStep == tsNote ? stTrashInfo : AStep == tsFile ? stTrashOld : stTrashCopy);
+    };
+    const int Error = PutIntoTrash(FPlace, true, FTrash, Hook, &ASeen);
     if (Error == ENOENT) {
         // The old file went away since it was looked at: another run took it to the trash, and may have put its
         // own export in its place already.
@@ -497,7 +566,7 @@ TfrxExportFile::TOldFile TfrxExportFile::TrashOld(const struct stat &ASeen)
     }
     if (Error)
         FailErrno(CCannotTrash, Error);
-    return FTrash.Moved ? ofMoved : ofKept;
+    return FTrash.Moved() ? ofMoved : ofKept;
 }
 
 void TfrxExportFile::UndoTrash() { TakeBackFromTrash(FTrash); }
@@ -578,6 +647,7 @@ void RegisterExportFileTexts()
 {
     if (!LanguageManager)
         return;
-    for (const char *Text : {CCannotCreate, CCannotWrite, CIsFolder, CLinkLeadsNowhere, CNotAFile, CCannotTrash})
+    for (const char *Text : {CCannotCreate, CCannotWrite, CIsFolder, CLinkLeadsNowhere, CNotAFile, CCannotTrash,
+                             CWaitingForTurn, CTurnNotCome, CWithoutLock, CNotOwnFolder, CLateFileKept})
         LanguageManager->Add(QString::fromUtf8(Text));
 }

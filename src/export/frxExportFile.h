@@ -16,6 +16,7 @@
 
 class QFile;
 class QIODevice;
+class TNameLock;
 
 // One export's target file. A regular file is written without a name in the target's folder and takes the name
 // only when Commit succeeds, so a run that fails, is cancelled or is killed leaves no partial file and keeps the old
@@ -33,15 +34,15 @@ public:
 
     // The steps by which a regular file becomes the export, in the order they are taken. Whatever step a run is
     // killed after, the target holds a complete file, the old or the new one, and the old one is at most also in
-    // the trash, with its note. (On a file system without hard links the old file is moved into the trash, so a
-    // kill between that and the new file's naming leaves the old one only in the trash.)
+    // the trash, with its note. Runs of this program on one machine that export to one name take turns from the
+    // first look at the target on (stTrashInfo, stLinkNew) to the end of the commit.
     enum TStep {
         stCreate,    // Open: the new file is made, without a name (or under a hidden work name where the file system
                      // cannot make one without), in the target's folder
         stSync,      // Commit: the new file's bytes are written out and synced to the disk
         stTrashInfo, // an old file at the target (rmTrashOld): its note is written into the trash and synced
-        stTrashOld,  // the old file is hard-linked into the trash and stays at the target as well (moved, where the
-                     // file system has no hard links)
+        stTrashOld,  // the old file is hard-linked into the trash and stays at the target as well
+        stTrashCopy, // where the file system refuses hard links: the old file is copied into the trash instead
         stLinkNew,   // the new file takes a name: the target where nothing stands, the numbered name, or a work
                      // name beside the target
         stReplace,   // the work name is renamed over the target, in one step
@@ -113,6 +114,8 @@ private:
     void CreateFile(const QByteArray &AFolder, mode_t AMode);
     void WriteOut(const char *AData, qint64 ASize);
     void FlushBuffer();
+    // Waits for this run's turn at the target's name (see TNameLock); throws when another run keeps it too long.
+    void TakeTurn(TNameLock &ATurn);
     void CommitFixedName();
     void CommitNumbered();
     enum TOldFile {
@@ -122,7 +125,7 @@ private:
         ofReplaced, // another file took the target's name meanwhile (another run's export): look again
     };
     // Puts the old file at the target, the one ASeen describes, into the trash: by a hard link where the file
-    // system has them, else by moving it.
+    // system has them, else as a copy.
     TOldFile TrashOld(const struct stat &ASeen);
     // Gives the new file, under its work name, the target's name, over the old file there.
     int ReplaceOld();
@@ -150,6 +153,10 @@ private:
 };
 
 class TfrxCustomExportFilter;
+
+// Where a commit says that it waits for another run's commit to the same file: standard error until a window sets
+// its own place (an empty function puts standard error back).
+void SetExportWaitNotice(std::function<void(const QString &)> ANotice);
 
 // Opens a writer's target with the filter's file name, default folder, stream and replace rule.
 bool OpenExportFile(const TfrxCustomExportFilter &AFilter, std::unique_ptr<TfrxExportFile> &AFile);

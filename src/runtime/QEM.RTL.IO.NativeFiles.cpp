@@ -27,7 +27,7 @@ std::atomic<TNativeCalls *> CurrentCalls{nullptr};
 
 TNativeCalls::~TNativeCalls() = default;
 
-int TNativeCalls::RenameNoReplace(const char *AFrom, const char *ATo)
+int TNativeCalls::RenameNoReplaceFlag(const char *AFrom, const char *ATo)
 {
     return Answer(::renameat2(AT_FDCWD, AFrom, AT_FDCWD, ATo, RENAME_NOREPLACE));
 }
@@ -122,41 +122,70 @@ bool RenameFlagsRefused(int AError) { return AError == EINVAL || AError == ENOSY
 
 bool HardLinksRefused(int AError) { return AError == EPERM || AError == EOPNOTSUPP || AError == ENOSYS; }
 
+namespace {
+
+// Whether the name APath is free; 0 when it is, EEXIST when something stands there, else the error of the look.
+int NameFree(TNativeCalls &ACalls, const QByteArray &APath)
+{
+    struct stat St;
+    const int Error = ACalls.Lstat(APath.constData(), St);
+    return Error == ENOENT ? 0 : Error == 0 ? EEXIST : Error;
+}
+
+// A link that answered EEXIST although the name was free just before: NFS sends a request again after the first
+// one worked, and then answers that the name exists. The link is ours when the name holds AFile.
+int LinkAnsweredTaken(TNativeCalls &ACalls, const struct stat &AFile, const QByteArray &ATo)
+{
+    struct stat To;
+    return ACalls.Lstat(ATo.constData(), To) == 0 && SameFile(AFile, To) ? 0 : EEXIST;
+}
+
+} // namespace
+
 int LinkNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
 {
     TNativeCalls &Calls = NativeCalls();
+    if (const int Error = NameFree(Calls, ATo))
+        return Error;
     const int Error = Calls.Link(AFrom.constData(), ATo.constData());
     if (Error != EEXIST)
         return Error;
-    // NFS may send a link request again after the first one worked, and then answers that the name exists.
-    struct stat From, To;
-    if (Calls.Lstat(AFrom.constData(), From) == 0 && Calls.Lstat(ATo.constData(), To) == 0 && SameFile(From, To))
-        return 0;
-    return EEXIST;
+    struct stat From;
+    return Calls.Lstat(AFrom.constData(), From) == 0 ? LinkAnsweredTaken(Calls, From, ATo) : EEXIST;
 }
 
 int LinkUnnamedNoReplace(int AFd, const QByteArray &ATo)
 {
-    const int Error = NativeCalls().LinkUnnamed(AFd, ATo.constData());
+    TNativeCalls &Calls = NativeCalls();
+    if (const int Error = NameFree(Calls, ATo))
+        return Error;
+    const int Error = Calls.LinkUnnamed(AFd, ATo.constData());
     if (Error != EEXIST)
         return Error;
-    struct stat From, To;
-    if (::fstat(AFd, &From) == 0 && NativeCalls().Lstat(ATo.constData(), To) == 0 && SameFile(From, To))
-        return 0;
-    return EEXIST;
+    struct stat From;
+    return ::fstat(AFd, &From) == 0 ? LinkAnsweredTaken(Calls, From, ATo) : EEXIST;
 }
 
 int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
 {
     TNativeCalls &Calls = NativeCalls();
-    int Error = Calls.RenameNoReplace(AFrom.constData(), ATo.constData());
+    int Error = Calls.RenameNoReplaceFlag(AFrom.constData(), ATo.constData());
     if (!RenameFlagsRefused(Error))
         return Error;
     // A hard link refuses a name that is taken; the old name goes once the new one holds the file.
     Error = LinkNoReplace(AFrom, ATo);
     if (!Error) {
         Error = Calls.Unlink(AFrom.constData());
-        if (Error)
+        if (!Error)
+            return 0;
+        // The answer may be wrong: NFS answers ENOENT to an unlink it sends again after the first one worked, and
+        // sshfs EIO when the reply is lost. The old name is looked at: gone means the move is done. The new name is
+        // taken back only while both names still hold the one file, so that the file always keeps a name.
+        struct stat From, To;
+        const int Look = Calls.Lstat(AFrom.constData(), From);
+        if (Look == ENOENT)
+            return 0;
+        if (Look == 0 && Calls.Lstat(ATo.constData(), To) == 0 && SameFile(From, To))
             Calls.Unlink(ATo.constData());
         return Error;
     }
@@ -164,12 +193,9 @@ int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo)
         return Error;
     // Neither the flag nor hard links (vfat, exFAT, some FUSE servers): the name is looked at, then the file is
     // renamed to it. A file that another program puts under that name between the two calls is replaced; such a
-    // file system offers no way to prevent that.
-    struct stat St;
-    Error = Calls.Lstat(ATo.constData(), St);
-    if (Error == 0)
-        return EEXIST;
-    if (Error != ENOENT)
+    // file system offers no way to prevent that. (Exports of this program to one name take turns, so they cannot
+    // meet here.)
+    if ((Error = NameFree(Calls, ATo)))
         return Error;
     return Calls.Rename(AFrom.constData(), ATo.constData());
 }

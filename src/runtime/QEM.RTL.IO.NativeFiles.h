@@ -22,8 +22,8 @@ inline constexpr int CFreeNameTries = 100000;
 class TNativeCalls {
 public:
     virtual ~TNativeCalls();
-    // renameat2 with RENAME_NOREPLACE.
-    virtual int RenameNoReplace(const char *AFrom, const char *ATo);
+    // renameat2 with RENAME_NOREPLACE, as it stands: a file system that takes no flags refuses it.
+    virtual int RenameNoReplaceFlag(const char *AFrom, const char *ATo);
     virtual int Rename(const char *AFrom, const char *ATo);
     // renameat2 with RENAME_EXCHANGE: the two names swap their files.
     virtual int Exchange(const char *AOne, const char *AOther);
@@ -65,12 +65,13 @@ qsizetype NameLimit(const QByteArray &AFolder);
 QByteArray CutName(const QByteArray &AName, qsizetype AMax);
 
 // Gives the file, link or folder at AFrom the name ATo unless something stands at ATo; AFrom's name is gone
-// afterwards. Close a file before it is renamed: where the rename is made of a link and an unlink (NFS), unlinking
-// an open file leaves a ".nfs…" file behind.
+// afterwards. Where the file system takes no rename flags, the rename is a link and an unlink: the file keeps at
+// least one of its names whatever the unlink answers, and a name that stood before the call is never removed.
+// Close a file before it is renamed: unlinking an open file on NFS leaves a ".nfs…" file behind.
 int RenameNoReplace(const QByteArray &AFrom, const QByteArray &ATo);
 
-// A hard link at ATo to AFrom unless something stands at ATo. A file system without hard links answers EPERM,
-// EOPNOTSUPP or ENOSYS (see HardLinksRefused).
+// A hard link at ATo to AFrom unless something stands at ATo, whatever file that is (a second link of AFrom too).
+// A file system without hard links answers EPERM, EOPNOTSUPP or ENOSYS (see HardLinksRefused).
 int LinkNoReplace(const QByteArray &AFrom, const QByteArray &ATo);
 
 // The name ATo for the open file AFd that has none, unless something stands at ATo.

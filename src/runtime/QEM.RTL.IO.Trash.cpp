@@ -196,36 +196,140 @@ void DropTrashInfo(const TTrashEntry &AEntry)
         ::unlink(AEntry.InfoPath.constData());
 }
 
+// Copies the file or link AFile, the one ASeen describes, into AFolder under a hidden name (ACopy): its bytes,
+// permissions and times, synced before anything names it. AEntry receives the ids of the file and its copy. On
+// failure nothing of the copy is left.
+int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByteArray &AFolder, QByteArray &ACopy,
+                  TTrashEntry &AEntry)
+{
+    const QByteArray Model = Join(AFolder, NameOf(AFile));
+    const struct timespec Times[2] = {ASeen.st_atim, ASeen.st_mtim};
+    struct stat Copy;
+    if (S_ISLNK(ASeen.st_mode)) {
+        // A link goes as a link: a new one that leads where the old one leads.
+        QByteArray Target(qsizetype(ASeen.st_size) + 1, Qt::Uninitialized);
+        const ssize_t Length = ::readlink(AFile.constData(), Target.data(), size_t(Target.size()));
+        if (Length < 0)
+            return errno;
+        if (Length >= Target.size())
+            return ENOENT; // another link took its place since it was looked at
+        Target.truncate(Length);
+        if (const int Error = ClaimWorkName(
+                Model,
+                [&Target](const QByteArray &AName) {
+                    return ::symlink(Target.constData(), AName.constData()) == 0 ? 0 : errno;
+                },
+                ACopy))
+            return Error;
+        ::utimensat(AT_FDCWD, ACopy.constData(), Times, AT_SYMLINK_NOFOLLOW);
+        if (::lstat(ACopy.constData(), &Copy) != 0 || !S_ISLNK(Copy.st_mode)) {
+            const int Error = errno ? errno : EIO;
+            ::unlink(ACopy.constData());
+            ACopy.clear();
+            return Error;
+        }
+    } else {
+        // Read through a descriptor of the very file seen at the target, never one that took its name since.
+        const int In = ::open(AFile.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (In < 0)
+            return errno == ELOOP ? ENOENT : errno;
+        struct stat Source;
+        if (::fstat(In, &Source) != 0 || !SameFile(Source, ASeen)) {
+            ::close(In);
+            return ENOENT;
+        }
+        int Out = -1;
+        int Error = ClaimWorkName(
+            Model,
+            [&Out](const QByteArray &AName) {
+                Out = ::open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                return Out < 0 ? errno : 0;
+            },
+            ACopy);
+        QByteArray Buffer(64 * 1024, Qt::Uninitialized);
+        while (!Error) {
+            const ssize_t Read = ::read(In, Buffer.data(), size_t(Buffer.size()));
+            if (Read < 0 && errno == EINTR)
+                continue;
+            if (Read <= 0) {
+                Error = Read < 0 ? errno : 0;
+                break;
+            }
+            Error = WriteAll(Out, Buffer.constData(), Read);
+        }
+        ::close(In);
+        if (!Error && (::fchmod(Out, Source.st_mode & 07777) != 0 || ::futimens(Out, Times) != 0 || ::fsync(Out) != 0 ||
+                       ::fstat(Out, &Copy) != 0))
+            Error = errno;
+        if (Out >= 0 && ::close(Out) != 0 && !Error && errno != EINTR)
+            Error = errno;
+        if (Error) {
+            if (!ACopy.isEmpty())
+                ::unlink(ACopy.constData());
+            ACopy.clear();
+            return Error;
+        }
+    }
+    AEntry.Trashed = ASeen;
+    AEntry.CopyDevice = Copy.st_dev;
+    AEntry.CopyInode = Copy.st_ino;
+    return 0;
+}
+
 // Puts AFile into the trash as the file of AOrigin: the note names AOrigin, and the name in the trash is AOrigin's.
 int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TTrashEntry &AEntry,
-              const TTrashStepHook &AHook)
+              const TTrashStepHook &AHook, const struct stat *ASeen)
 {
     AEntry = TTrashEntry();
     const auto Ask = [&AHook](TTrashStep AStep) { return AHook ? AHook(AStep) : 0; };
+    TNativeCalls &Calls = NativeCalls();
+    struct stat Seen;
+    if (ASeen)
+        Seen = *ASeen;
+    else if (const int Error = Calls.Lstat(AFile.constData(), Seen))
+        return Error;
     TTrashFolder Trash;
     int Error = Ask(tsNote);
     if (!Error)
         Error = FindTrashFolder(AFile, Trash);
+    TTrashedHow How = AKeep ? thLinked : thMoved;
+    TTrashEntry Copied; // the copy's ids, once made
+    QByteArray Copy;    // its hidden name until it takes its name in the trash
     for (int Number = 1; !Error;) {
-        TTrashEntry Entry;
+        TTrashEntry Entry = Copied;
         Entry.Origin = AOrigin;
         if ((Error = WriteTrashInfo(Trash, AOrigin, Number, Entry)))
             break;
-        Error = Ask(tsFile);
-        Entry.Moved = !AKeep;
-        if (AKeep) {
+        if (How != thCopied)
+            Error = Ask(tsFile);
+        if (How == thLinked) {
             if (!Error)
                 Error = LinkNoReplace(AFile, Entry.FilesPath);
-            // A file system without hard links: the file is moved into the trash, so it leaves its place a moment
-            // before anything else can take that place.
+            // A file system without hard links: a file or link that is to stay is copied into the trash, so that
+            // its place is never empty. (Anything else is moved.)
             if (HardLinksRefused(Error)) {
-                Entry.Moved = true;
+                How = S_ISREG(Seen.st_mode) || S_ISLNK(Seen.st_mode) ? thCopied : thMoved;
                 Error = 0;
             }
         }
-        if (Entry.Moved && !Error)
-            Error = RenameNoReplace(AFile, Entry.FilesPath);
+        if (How == thCopied && Copy.isEmpty() && !Error) {
+            Error = Ask(tsCopy);
+            if (!Error)
+                Error = CopyIntoTrash(AFile, Seen, Join(Trash.Root, "files"), Copy, Copied);
+            Entry.Trashed = Copied.Trashed;
+            Entry.CopyDevice = Copied.CopyDevice;
+            Entry.CopyInode = Copied.CopyInode;
+        }
+        Entry.How = How;
+        if (!Error && How != thLinked)
+            Error = RenameNoReplace(How == thCopied ? Copy : AFile, Entry.FilesPath);
         if (!Error) {
+            if (How == thCopied) {
+                Copy.clear();
+            } else {
+                if (Calls.Lstat(Entry.FilesPath.constData(), Entry.Trashed) != 0)
+                    Entry.Trashed = Seen;
+            }
             AEntry = Entry;
             return 0;
         }
@@ -234,37 +338,51 @@ int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TT
         if (Error == EEXIST || Error == ENOTEMPTY)
             Error = 0;
     }
+    if (!Copy.isEmpty())
+        ::unlink(Copy.constData());
     return Error;
 }
 
 } // namespace
 
-int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const TTrashStepHook &AHook)
+int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const TTrashStepHook &AHook,
+                 const struct stat *ASeen)
 {
-    return TrashFile(AFile, AFile, AKeep, AEntry, AHook);
+    return TrashFile(AFile, AFile, AKeep, AEntry, AHook, ASeen);
 }
 
 int PutIntoTrashAs(const QByteArray &AFile, const QByteArray &AOrigin, TTrashEntry &AEntry)
 {
-    return TrashFile(AFile, AOrigin, false, AEntry, {});
+    return TrashFile(AFile, AOrigin, false, AEntry, {}, nullptr);
 }
 
 void TakeBackFromTrash(TTrashEntry &AEntry)
 {
     if (AEntry.IsEmpty())
         return;
-    if (!AEntry.Moved) {
-        // The link goes only while the file still stands at its place: one that has been replaced since is kept in
-        // the trash.
+    TNativeCalls &Calls = NativeCalls();
+    switch (AEntry.How) {
+    case thLinked:
+    case thCopied: {
+        // A link or copy goes only while the file it stands for is still at its place: one that has been replaced
+        // since is kept in the trash.
         struct stat AtOrigin, InTrash;
-        TNativeCalls &Calls = NativeCalls();
-        if (Calls.Lstat(AEntry.Origin.constData(), AtOrigin) == 0 &&
-            Calls.Lstat(AEntry.FilesPath.constData(), InTrash) == 0 && SameFile(AtOrigin, InTrash)) {
+        if (Calls.Lstat(AEntry.Origin.constData(), AtOrigin) != 0 || !AEntry.IsTrashedFile(AtOrigin) ||
+            Calls.Lstat(AEntry.FilesPath.constData(), InTrash) != 0)
+            break;
+        const bool Ours = AEntry.How == thLinked
+                              ? SameFile(AtOrigin, InTrash)
+                              : InTrash.st_dev == AEntry.CopyDevice && InTrash.st_ino == AEntry.CopyInode;
+        if (Ours) {
             Calls.Unlink(AEntry.FilesPath.constData());
             DropTrashInfo(AEntry);
         }
-    } else if (RenameNoReplace(AEntry.FilesPath, AEntry.Origin) == 0) {
-        DropTrashInfo(AEntry);
+        break;
+    }
+    case thMoved:
+        if (RenameNoReplace(AEntry.FilesPath, AEntry.Origin) == 0)
+            DropTrashInfo(AEntry);
+        break;
     }
     AEntry = TTrashEntry();
 }

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -490,64 +491,51 @@ TEST_F(EndToEndTest, AnOldExportFileThatCannotGoToTheTrashEndsWithExitCodeOne)
               QStringList{QStringLiteral("list.csv")});
 }
 
-// Whether the file system of AFolder swaps two names in one step (RENAME_EXCHANGE).
-bool SwapsNames(const QString &AFolder)
-{
-    const QByteArray One = QFile::encodeName(AFolder + QStringLiteral("/.swap-1"));
-    const QByteArray Other = QFile::encodeName(AFolder + QStringLiteral("/.swap-2"));
-    for (const QByteArray &Name : {One, Other})
-        ::close(::open(Name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    const bool Swapped = ::renameat2(AT_FDCWD, One.constData(), AT_FDCWD, Other.constData(), RENAME_EXCHANGE) == 0;
-    ::unlink(One.constData());
-    ::unlink(Other.constData());
-    return Swapped;
-}
-
-// Twelve runs at once onto one name, three times over: every run succeeds, the name always holds one whole
-// export, and every file that stood there went to the trash with a note naming it.
+// Twelve runs at once onto one name, three times over, each listing a folder of its own: every run succeeds, the
+// name always holds one whole export, and every other export and the old file lie in the trash, each once, with a
+// note naming the target.
 TEST_F(EndToEndTest, RunsAtOnceOntoOneNameAllSucceed)
 {
     const QString Profile = WriteProfile(expCsv);
     const QString Target = Path(QStringLiteral("out/list.csv"));
-    Write(QStringLiteral("out/list.csv"), "OLD");
+    Write(QStringLiteral("out/list.csv"), "the old export");
     constexpr int CRuns = 12;
     constexpr int CRounds = 3;
+    QStringList Tags;
     for (int Round = 0; Round < CRounds; ++Round) {
-        const QList<TRun> Runs =
-            RunProgramsTogether(QList<QStringList>(CRuns, CommandLine(Profile, Target)), Environment());
+        QList<QStringList> Arguments;
+        QStringList Now;
+        for (int I = 0; I < CRuns; ++I) {
+            const QString Tag = QStringLiteral("run %1.%2").arg(Round).arg(I);
+            QDir().mkpath(Path(QStringLiteral("runs/") + Tag));
+            Write(QStringLiteral("runs/%1/%1.txt").arg(Tag), "x");
+            Arguments << QStringList{Path(QStringLiteral("runs/") + Tag), QStringLiteral("/profilefilename"), Profile,
+                                     QStringLiteral("/exportfilename"), Target};
+            Now << Tag;
+        }
+        Tags << Now;
+        const QList<TRun> Runs = RunProgramsTogether(Arguments, Environment());
         for (const TRun &Result : Runs)
             EXPECT_EQ(Result.ExitCode, 0) << Round << Result.StdErr.constData();
-        const QByteArray Now = Read(QStringLiteral("out/list.csv"));
-        EXPECT_TRUE(Now.contains("x ä.txt") && Now.contains("Über blank.txt") && Now.endsWith("\r\n"))
-            << Now.constData();
+        const QByteArray Exported = Read(QStringLiteral("out/list.csv"));
+        EXPECT_TRUE(Exported.endsWith("\r\n")) << Exported.constData();
+        EXPECT_TRUE(std::any_of(Now.cbegin(), Now.cend(), [&Exported](const QString &ATag) {
+            return Exported.contains(ATag.toUtf8());
+        })) << Exported.constData();
     }
     EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("list.csv")});
-    // Each run trashes the file it found at the target, so two runs that found the same one trash it twice.
-    const QStringList Files = Trashed();
-    EXPECT_GE(Files.size(), CRuns * CRounds);
-    QSet<QPair<dev_t, ino_t>> Distinct;
-    int Old = 0;
-    for (const QString &Name : Files) {
-        const QByteArray Content = Read(QStringLiteral("data/Trash/files/") + Name);
-        Old += Content == "OLD";
-        EXPECT_TRUE(Content == "OLD" || Content.contains("x ä.txt")) << Name.toStdString();
+    // Nothing is lost, and nothing is trashed twice.
+    Tags << QStringLiteral("the old export");
+    const QMap<QString, QStringList> Found =
+        FilesByTag(Tags, {Path(QStringLiteral("out")), Path(QStringLiteral("data/Trash/files"))});
+    for (const QString &Tag : std::as_const(Tags))
+        EXPECT_EQ(Found.value(Tag).size(), 1) << Tag.toStdString() << ": " << Found.value(Tag).join(u' ').toStdString();
+    EXPECT_FALSE(Found.contains(QString())) << Found.value(QString()).join(u' ').toStdString();
+    for (const QString &Name : Trashed())
         EXPECT_TRUE(Read(QStringLiteral("data/Trash/info/") + Name + QStringLiteral(".trashinfo"))
                         .startsWith("[Trash Info]\nPath=" + QFile::encodeName(Target).toPercentEncoding("/") + '\n'))
             << Name.toStdString();
-        struct stat St;
-        if (::lstat(QFile::encodeName(Path(QStringLiteral("data/Trash/files/") + Name)).constData(), &St) == 0)
-            Distinct.insert({St.st_dev, St.st_ino});
-    }
-    EXPECT_GE(Old, 1);
-    // Nothing is lost: the old file and every export but the one at the target are in the trash. (A file system
-    // that cannot swap names gives no way to see an export that arrives just before another replaces it.)
-    struct stat AtTarget;
-    ASSERT_EQ(::lstat(QFile::encodeName(Target).constData(), &AtTarget), 0);
-    EXPECT_FALSE(Distinct.contains({AtTarget.st_dev, AtTarget.st_ino}));
-    if (SwapsNames(Path(QStringLiteral("out")))) {
-        EXPECT_EQ(Distinct.size(), CRuns * CRounds);
-    }
 }
 
 // Every writer tells a full disk once, with the system's reason, and leaves nothing on the disk.

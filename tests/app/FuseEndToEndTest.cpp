@@ -142,6 +142,71 @@ TEST_P(FuseEndToEndTest, CommandModeExportsOntoTheMount)
               (Trash.mid(4) + QStringLiteral(" list(1).csv list(2).csv list.csv")).toStdString());
 }
 
+// Twelve runs at once onto one name on the mount, five times over, each listing a folder of its own: every run
+// succeeds, and every export and the old file are kept, the last export at the target and every other file in the
+// mount's trash, each once.
+TEST_P(FuseEndToEndTest, RunsAtOnceOntoTheMountKeepEveryExport)
+{
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), QString::fromLatin1(GetParam()));
+    if (!Mount.WhyNot().isEmpty())
+        GTEST_SKIP() << Mount.WhyNot().toStdString();
+    const QString Target = Path(QStringLiteral("mnt/list.csv"));
+    Write(QStringLiteral("mnt/list.csv"), "the old export");
+    constexpr int CRuns = 12;
+    constexpr int CRounds = 5;
+    QStringList Tags;
+    for (int Round = 0; Round < CRounds; ++Round) {
+        QList<QStringList> Arguments;
+        for (int I = 0; I < CRuns; ++I) {
+            const QString Tag = QStringLiteral("run %1.%2").arg(Round).arg(I);
+            MakeFolders({qPrintable(QStringLiteral("in/") + Tag)});
+            Write(QStringLiteral("in/%1/%1.txt").arg(Tag), "x");
+            Arguments << QStringList{Path(QStringLiteral("in/") + Tag), QStringLiteral("/profilefilename"),
+                                     Path(QStringLiteral("list.qnlp")), QStringLiteral("/exportfilename"), Target};
+            Tags << Tag;
+        }
+        for (const TProgramRun &Run : RunProgramsTogether(Arguments, ProgramEnvironment(Dir.path())))
+            EXPECT_EQ(Run.ExitCode, 0) << Round << Run.StdErr.constData();
+    }
+    EXPECT_EQ(Names(QStringLiteral("mnt")).join(u' ').toStdString(),
+              (QStringLiteral(".Trash-") + QString::number(::geteuid()) + QStringLiteral(" list.csv")).toStdString());
+    Tags << QStringLiteral("the old export");
+    const QMap<QString, QStringList> Found =
+        FilesByTag(Tags, {Path(QStringLiteral("mnt")), Path(QStringLiteral("mnt/.Trash-") +
+                                                            QString::number(::geteuid()) + QStringLiteral("/files"))});
+    for (const QString &Tag : std::as_const(Tags))
+        EXPECT_EQ(Found.value(Tag).size(), 1) << Tag.toStdString() << ": " << Found.value(Tag).join(u' ').toStdString();
+    EXPECT_FALSE(Found.contains(QString())) << Found.value(QString()).join(u' ').toStdString();
+}
+
+// A run killed just before any step of its commit onto the mount leaves a whole file at the target: the old one or
+// the new one, with hard links or without.
+TEST_P(FuseEndToEndTest, AKilledCommitLeavesAWholeFileAtTheTarget)
+{
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), QString::fromLatin1(GetParam()));
+    if (!Mount.WhyNot().isEmpty())
+        GTEST_SKIP() << Mount.WhyNot().toStdString();
+    constexpr int CBytes = 50000;
+    for (const char *Step : {"create", "sync", "trashinfo", "trashold", "trashcopy", "linknew", "replace"}) {
+        SCOPED_TRACE(Step);
+        const QString Folder = QStringLiteral("mnt/") + QLatin1String(Step);
+        MakeFolders({qPrintable(Folder)});
+        Write(Folder + QStringLiteral("/list.csv"), "OLD");
+        QProcess Probe;
+        Probe.setProcessEnvironment(ProgramEnvironment(Dir.path()));
+        Probe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"),
+                    {Path(Folder + QStringLiteral("/list.csv")), QStringLiteral("trash"), QString::number(CBytes),
+                     QStringLiteral("--kill"), QLatin1String(Step)});
+        ASSERT_TRUE(Probe.waitForFinished(60000));
+        const QByteArray Now = Read(Folder + QStringLiteral("/list.csv"));
+        EXPECT_TRUE(Now == "OLD" || Now == QByteArray(CBytes, 'x')) << Now.left(20).constData();
+        // Beside it at most the new file's work name.
+        for (const QString &Name : Names(Folder))
+            EXPECT_TRUE(Name == QStringLiteral("list.csv") || Name.startsWith(QStringLiteral(".list.csv.quillon-")))
+                << Name.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HardLinks, FuseEndToEndTest, ::testing::Values("yes", "ENOSYS", "EPERM"),
                          [](const ::testing::TestParamInfo<const char *> &AInfo) {
                              return std::string(AInfo.param[0] == 'y' ? "WithHardLinks" : "HardLinksRefused") +

@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -63,6 +64,24 @@ QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, con
         Results.append(Result);
     }
     return Results;
+}
+
+QMap<QString, QStringList> FilesByTag(const QStringList &ATags, const QStringList &AFolders)
+{
+    QMap<QString, QStringList> Found;
+    for (const QString &Folder : AFolders) {
+        const QDir Dir(Folder);
+        for (const QString &Name : Dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            QFile File(Dir.filePath(Name));
+            const QByteArray Content = File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+            QString Tag;
+            for (const QString &Candidate : ATags)
+                if (Content.contains(Candidate.toUtf8()))
+                    Tag = Candidate;
+            Found[Tag] << Dir.filePath(Name);
+        }
+    }
+    return Found;
 }
 
 bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> &AColumns,

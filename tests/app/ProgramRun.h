@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,10 @@ TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment 
 // Starts one run per argument list at once and waits for all of them, each as RunProgram does.
 QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, const QProcessEnvironment &AEnvironment,
                                        const QString &AWorkingFolder = QString());
+
+// Where the exports of runs at once lie: for each of ATags, the files in AFolders (hidden ones too) whose content
+// holds it; a file that holds none is listed under an empty tag.
+QMap<QString, QStringList> FilesByTag(const QStringList &ATags, const QStringList &AFolders);
 
 // Saves a CSV profile into AFile with the program's own serializer: the columns AColumns, the column header and the
 // file rows only (no title, folder rows, summaries, header, footer or numbering); AChange may change it further

@@ -1,6 +1,7 @@
 #include "frmStatusBar.h"
 
 #include "PageTestKit.h"
+#include "QEM.RTL.IO.NameLock.h"
 #include "QEM.RTL.Strings.EncdDecd.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQButton.h"
@@ -11,6 +12,7 @@
 #include "frmFolderSelection.h"
 #include "frmMain.h"
 #include "frmOutputType.h"
+#include "frxExportFile.h"
 #include "uFilter.h"
 #include "uHintDisplay.h"
 #include "uIOInfo.h"
@@ -31,6 +33,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -419,6 +422,27 @@ TEST_F(StatusBarTest, HoveringAControlShowsItsHintInTheRunningWindow)
         [] { return Line() == QStringLiteral("Einen oder mehrere Ordner zum Auflisten hinzufügen"); }, 5000))
         << Line().toStdString();
     EXPECT_TRUE(FormStatusBar->lblDescr->isVisible());
+}
+
+// An export that waits for another run's export to the same file says so on the line, painted while it waits.
+TEST_F(StatusBarTest, AnExportWaitingForAnotherRunsExportSaysSoOnTheLine)
+{
+    StartPages();
+    ShowWindow();
+    TNameLockSettings Settings;
+    Settings.Folder = QFile::encodeName(Dir.filePath(QStringLiteral("locks")));
+    Settings.NoticeAfterMs = 0;
+    Settings.GiveUpAfterMs = 100;
+    const TNameLockSettingsOverride Quick(Settings);
+    TNameLock Other;
+    ASSERT_EQ(Other.Take(QFile::encodeName(Dir.path()), "list.csv"), TNameLock::nlHeld);
+    TfrxExportFile File;
+    ASSERT_TRUE(File.Open(Dir.filePath(QStringLiteral("list.csv"))));
+    File.Write(QByteArray("NEW"));
+    EXPECT_THROW(File.Commit(), std::runtime_error);
+    EXPECT_EQ(Line(), QStringLiteral("Ein anderer Export in die Datei %1 läuft gerade; dieser Export wartet, bis er "
+                                     "fertig ist.")
+                          .arg(Dir.filePath(QStringLiteral("list.csv"))));
 }
 
 // Command mode: no text line, no scheduler notifications, hints ignored.

@@ -1,6 +1,7 @@
 #include "frxExportFile.h"
 
 #include "FileSystemKinds.h"
+#include "QEM.RTL.IO.NameLock.h"
 #include "ReportEngine.h"
 #include "ReportExportFilter.h"
 #include "SmallDisk.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -435,7 +437,7 @@ const TCommitCase CCommitCases[] = {
 
 const char *StepName(TStep AStep)
 {
-    static const char *const Names[] = {"create", "sync", "trashinfo", "trashold", "linknew", "replace"};
+    static const char *const Names[] = {"create", "sync", "trashinfo", "trashold", "trashcopy", "linknew", "replace"};
     return Names[AStep];
 }
 
@@ -481,65 +483,110 @@ void ExpectSoundAfterKill(const TCommitCase &ACase, const QString &ABase, bool A
     }
 }
 
-// Each step of each kind of commit, once killed just before it and once failing: a killed run leaves a sound
-// state (above); a failed one reports the step's error and leaves the old file at the target and nothing else, in
-// the folder or in the trash.
+// The file systems the step-by-step tests run over, as indexes into FileSystemKinds(): the local disk, one that
+// takes no rename flags, and those that refuse hard links, with and without swapping names.
+std::vector<size_t> StepKinds()
+{
+    std::vector<size_t> Kinds;
+    for (size_t I = 0; I < FileSystemKinds().size(); ++I) {
+        const TFileSystemKind &Kind = FileSystemKinds()[I];
+        if (std::string(Kind.Name) == "local disk" ||
+            std::string(Kind.Name) == "rename flag refused (EINVAL), no unnamed files: NFS, FUSE" ||
+            std::string(Kind.Name) == "no rename flag, no hard links (EPERM)" ||
+            std::string(Kind.Name) == "no unnamed files, no hard links: vfat, exFAT")
+            Kinds.push_back(I);
+    }
+    EXPECT_EQ(Kinds.size(), size_t(4));
+    return Kinds;
+}
+
+// The steps a complete commit of ACase takes on AKind, in order, in a folder of its own under ABase.
+std::vector<TStep> StepsTaken(const TCommitCase &ACase, const TFileSystemKind &AKind, const QString &ABase)
+{
+    QDir().mkpath(ABase + QStringLiteral("/out"));
+    if (ACase.Old) {
+        QFile Old(ABase + QStringLiteral("/out/list.csv"));
+        EXPECT_TRUE(Old.open(QIODevice::WriteOnly) && Old.write("OLD") == 3);
+    }
+    const TDataHome Data(ABase + QStringLiteral("/data"));
+    const TFileSystemKindCalls Calls(AKind);
+    std::vector<TStep> Taken;
+    TfrxExportFile File;
+    File.SetStepHook([&Taken](TStep AStep) {
+        Taken.push_back(AStep);
+        return 0;
+    });
+    EXPECT_TRUE(File.Open(ABase + QStringLiteral("/out/list.csv"), QString(), nullptr, ACase.Mode));
+    File.Write(CNew);
+    File.Commit();
+    ExpectSoundAfterKill(ACase, ABase, false, true);
+    // Where hard links are refused, the old file is copied into the trash; where no file is made without a name, the
+    // new one has its work name from the start, and needs no other before it replaces an old file.
+    std::vector<TStep> Expected;
+    for (const TStep Step : ACase.Steps) {
+        if (Step == TfrxExportFile::stLinkNew && !AKind.UnnamedFiles && ACase.Old &&
+            ACase.Mode != TfrxExportFile::rmNumbered)
+            continue;
+        Expected.push_back(Step);
+        if (Step == TfrxExportFile::stTrashOld && HardLinksRefused(AKind.LinkError))
+            Expected.push_back(TfrxExportFile::stTrashCopy);
+    }
+    EXPECT_EQ(Taken, Expected);
+    return Taken;
+}
+
+// Each step of each kind of commit, on the local disk and on file systems without hard links, once killed just
+// before it and once failing: a killed run leaves a sound state (above), the target always holding a whole file; a
+// failed one reports the step's error and leaves the old file at the target and nothing else, in the folder or in
+// the trash.
 TEST_F(ExportFileTest, ACommitKilledOrFailingAtAnyStepLosesNothing)
 {
     const QString FailReason = qt_error_string(EIO);
     int Run = 0;
-    for (const TCommitCase &Case : CCommitCases) {
-        SCOPED_TRACE(Case.Name);
-        // The steps a complete run takes, in order.
-        std::vector<TStep> Taken;
-        {
-            const QString Base = CaseFolder(++Run, Case.Old);
-            const TDataHome Data(Base + QStringLiteral("/data"));
-            TfrxExportFile File;
-            File.SetStepHook([&Taken](TStep AStep) {
-                Taken.push_back(AStep);
-                return 0;
-            });
-            ASSERT_TRUE(File.Open(Base + QStringLiteral("/out/list.csv"), QString(), nullptr, Case.Mode));
-            File.Write(CNew);
-            File.Commit();
-            EXPECT_EQ(Taken, Case.Steps);
-            ExpectSoundAfterKill(Case, Base, false, true);
-        }
-        for (const TStep Step : Case.Steps) {
-            for (const bool Kill : {true, false}) {
-                SCOPED_TRACE(std::string(Kill ? "killed before " : "failing at ") + StepName(Step));
-                const QString Base = CaseFolder(++Run, Case.Old);
-                const TDataHome Data(Base + QStringLiteral("/data"));
-                bool Killed = false;
-                std::string Error;
-                {
-                    TfrxExportFile File;
-                    File.SetStepHook([Step, Kill](TStep AStep) {
-                        return AStep != Step ? 0 : Kill ? TfrxExportFile::CKilled : EIO;
-                    });
-                    try {
-                        ASSERT_TRUE(File.Open(Base + QStringLiteral("/out/list.csv"), QString(), nullptr, Case.Mode));
-                        File.Write(CNew);
-                        File.Commit();
-                    } catch (const TfrxExportFile::TKilled &) {
-                        Killed = true;
-                    } catch (const std::exception &E) {
-                        Error = E.what();
+    for (const size_t KindIndex : StepKinds()) {
+        const TFileSystemKind &Kind = FileSystemKinds()[KindIndex];
+        SCOPED_TRACE(Kind.Name);
+        for (const TCommitCase &Case : CCommitCases) {
+            SCOPED_TRACE(Case.Name);
+            const std::vector<TStep> Steps = StepsTaken(Case, Kind, Path(QString::number(++Run)));
+            for (const TStep Step : Steps) {
+                for (const bool Kill : {true, false}) {
+                    SCOPED_TRACE(std::string(Kill ? "killed before " : "failing at ") + StepName(Step));
+                    const QString Base = CaseFolder(++Run, Case.Old);
+                    const TDataHome Data(Base + QStringLiteral("/data"));
+                    const TFileSystemKindCalls Calls(Kind);
+                    bool Killed = false;
+                    std::string Error;
+                    {
+                        TfrxExportFile File;
+                        File.SetStepHook([Step, Kill](TStep AStep) {
+                            return AStep != Step ? 0 : Kill ? TfrxExportFile::CKilled : EIO;
+                        });
+                        try {
+                            ASSERT_TRUE(
+                                File.Open(Base + QStringLiteral("/out/list.csv"), QString(), nullptr, Case.Mode));
+                            File.Write(CNew);
+                            File.Commit();
+                        } catch (const TfrxExportFile::TKilled &) {
+                            Killed = true;
+                        } catch (const std::exception &E) {
+                            Error = E.what();
+                        }
                     }
+                    if (Kill) {
+                        EXPECT_TRUE(Killed);
+                        ExpectSoundAfterKill(Case, Base, Step == TfrxExportFile::stReplace || !Kind.UnnamedFiles,
+                                             false);
+                        continue;
+                    }
+                    EXPECT_NE(QString::fromStdString(Error).indexOf(FailReason), -1) << Error;
+                    EXPECT_EQ(ReadFile(Base + QStringLiteral("/out/list.csv")),
+                              Case.Old ? QByteArray("OLD") : QByteArray("<missing>"));
+                    EXPECT_EQ(AllNames(Base + QStringLiteral("/out")),
+                              Case.Old ? QStringList{QStringLiteral("list.csv")} : QStringList());
+                    EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/files")), QStringList());
+                    EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/info")), QStringList());
                 }
-                if (Kill) {
-                    EXPECT_TRUE(Killed);
-                    ExpectSoundAfterKill(Case, Base, Step == TfrxExportFile::stReplace, false);
-                    continue;
-                }
-                EXPECT_NE(QString::fromStdString(Error).indexOf(FailReason), -1) << Error;
-                EXPECT_EQ(ReadFile(Base + QStringLiteral("/out/list.csv")),
-                          Case.Old ? QByteArray("OLD") : QByteArray("<missing>"));
-                EXPECT_EQ(AllNames(Base + QStringLiteral("/out")),
-                          Case.Old ? QStringList{QStringLiteral("list.csv")} : QStringList());
-                EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/files")), QStringList());
-                EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/info")), QStringList());
             }
         }
     }
@@ -619,29 +666,35 @@ TEST_F(ExportFileTest, AProcessKilledAtAnyStepOfItsCommitLosesNothing)
 {
     constexpr int CProbeBytes = 20000;
     int Run = 0;
-    for (const TCommitCase &Case : CCommitCases) {
-        SCOPED_TRACE(Case.Name);
-        for (size_t I = 0; I <= Case.Steps.size(); ++I) {
-            const bool Completes = I == Case.Steps.size();
-            SCOPED_TRACE(Completes ? "not killed" : StepName(Case.Steps[I]));
-            const QString Base = CaseFolder(++Run, Case.Old);
-            QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-            Env.insert(QStringLiteral("XDG_DATA_HOME"), Base + QStringLiteral("/data"));
-            QProcess Probe;
-            Probe.setProcessEnvironment(Env);
-            QStringList Arguments{Base + QStringLiteral("/out/list.csv"),
-                                  Case.Mode == TfrxExportFile::rmTrashOld   ? QStringLiteral("trash")
-                                  : Case.Mode == TfrxExportFile::rmNumbered ? QStringLiteral("numbered")
-                                                                            : QStringLiteral("replace"),
-                                  QString::number(CProbeBytes)};
-            if (!Completes)
-                Arguments << QString::fromLatin1(StepName(Case.Steps[I]));
-            Probe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"), Arguments);
-            ASSERT_TRUE(Probe.waitForFinished(60000));
-            EXPECT_EQ(Probe.exitStatus(), Completes ? QProcess::NormalExit : QProcess::CrashExit)
-                << Probe.readAllStandardError().constData();
-            ExpectSoundAfterKill(Case, Base, !Completes && Case.Steps[I] == TfrxExportFile::stReplace, Completes,
-                                 QByteArray(CProbeBytes, 'x'));
+    for (const size_t KindIndex : StepKinds()) {
+        const TFileSystemKind &Kind = FileSystemKinds()[KindIndex];
+        SCOPED_TRACE(Kind.Name);
+        for (const TCommitCase &Case : CCommitCases) {
+            SCOPED_TRACE(Case.Name);
+            const std::vector<TStep> Steps = StepsTaken(Case, Kind, Path(QString::number(++Run)));
+            for (size_t I = 0; I <= Steps.size(); ++I) {
+                const bool Completes = I == Steps.size();
+                SCOPED_TRACE(Completes ? "not killed" : StepName(Steps[I]));
+                const QString Base = CaseFolder(++Run, Case.Old);
+                QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+                Env.insert(QStringLiteral("XDG_DATA_HOME"), Base + QStringLiteral("/data"));
+                QProcess Probe;
+                Probe.setProcessEnvironment(Env);
+                QStringList Arguments{Base + QStringLiteral("/out/list.csv"),
+                                      Case.Mode == TfrxExportFile::rmTrashOld   ? QStringLiteral("trash")
+                                      : Case.Mode == TfrxExportFile::rmNumbered ? QStringLiteral("numbered")
+                                                                                : QStringLiteral("replace"),
+                                      QString::number(CProbeBytes), QStringLiteral("--kind"),
+                                      QString::number(KindIndex)};
+                if (!Completes)
+                    Arguments << QStringLiteral("--kill") << QString::fromLatin1(StepName(Steps[I]));
+                Probe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"), Arguments);
+                ASSERT_TRUE(Probe.waitForFinished(60000));
+                EXPECT_EQ(Probe.exitStatus(), Completes ? QProcess::NormalExit : QProcess::CrashExit)
+                    << Probe.readAllStandardError().constData();
+                const bool WorkName = !Completes && (Steps[I] == TfrxExportFile::stReplace || !Kind.UnnamedFiles);
+                ExpectSoundAfterKill(Case, Base, WorkName, Completes, QByteArray(CProbeBytes, 'x'));
+            }
         }
     }
 }
@@ -820,9 +873,9 @@ public:
     }
     int Taken = 0; // the files it took away, saved as "<away>/<n>"
 
-    int RenameNoReplace(const char *AFrom, const char *ATo) override
+    int RenameNoReplaceFlag(const char *AFrom, const char *ATo) override
     {
-        return Around(AFrom, [&] { return FInner.RenameNoReplace(AFrom, ATo); });
+        return Around(AFrom, [&] { return FInner.RenameNoReplaceFlag(AFrom, ATo); });
     }
     int Rename(const char *AFrom, const char *ATo) override
     {
@@ -871,7 +924,7 @@ TEST_F(ExportFileTest, AnOldFileTakenAwayByAnotherRunIsNoError)
     };
     int Run = 0;
     for (const TFileSystemKind &Kind : FileSystemKinds()) {
-        if (IsRealError(Kind.RenameFlagError) || IsRealError(Kind.LinkError))
+        if (IsRealError(Kind.RenameFlagError) || IsRealError(Kind.LinkError) || Kind.UnlinkRefused)
             continue;
         SCOPED_TRACE(Kind.Name);
         for (const auto &Case : Cases) {
@@ -915,9 +968,9 @@ class TTrashNameRefused final : public TPassOnCalls {
 public:
     TTrashNameRefused(TNativeCalls &AInner, QByteArray AName) : TPassOnCalls(AInner), FName(std::move(AName)) {}
 
-    int RenameNoReplace(const char *AFrom, const char *ATo) override
+    int RenameNoReplaceFlag(const char *AFrom, const char *ATo) override
     {
-        return Refused(ATo) ? EIO : FInner.RenameNoReplace(AFrom, ATo);
+        return Refused(ATo) ? EIO : FInner.RenameNoReplaceFlag(AFrom, ATo);
     }
     int Rename(const char *AFrom, const char *ATo) override { return Refused(ATo) ? EIO : FInner.Rename(AFrom, ATo); }
     int Link(const char *AFrom, const char *ATo) override { return Refused(ATo) ? EIO : FInner.Link(AFrom, ATo); }
@@ -997,6 +1050,71 @@ TEST_F(ExportFileTest, AnExportArrivingAfterTheOldFileWasTrashedIsTrashedToo)
     }
 }
 
+// Refuses every swap of two names after the first one, with EIO.
+class TSwapBackRefused final : public TPassOnCalls {
+public:
+    using TPassOnCalls::TPassOnCalls;
+    int Exchange(const char *AOne, const char *AOther) override
+    {
+        return ++FSwaps > 1 ? EIO : FInner.Exchange(AOne, AOther);
+    }
+
+private:
+    int FSwaps = 0;
+};
+
+// The two rare ends of a commit whose target changes after the old file went to the trash: a file that arrived there
+// and can neither go to the trash nor back to the target stays under the work name, and the run fails saying where
+// it lies; a target that was removed is no failure, the new file takes the free name.
+TEST_F(ExportFileTest, ATargetChangedAfterTheTrashIsNeitherLostNorAFailure)
+{
+    int Run = 0;
+    for (const TFileSystemKind &Kind : FileSystemKinds()) {
+        if (Kind.RenameFlagError || IsRealError(Kind.LinkError))
+            continue;
+        SCOPED_TRACE(Kind.Name);
+        for (const bool Removed : {false, true}) {
+            SCOPED_TRACE(Removed ? "the target removed" : "a file that can go nowhere");
+            const QString Base = CaseFolder(++Run, true);
+            const QString Out = Base + QStringLiteral("/out/");
+            const QString Target = Out + QStringLiteral("list.csv");
+            const TDataHome Data(Base + QStringLiteral("/data"));
+            TFileSystemKindCalls Calls(Kind);
+            TTrashNameRefused Refusing(Calls, "list.2.csv");
+            TSwapBackRefused NoSwapBack(Refusing);
+            TfrxExportFile File;
+            File.SetStepHook([&](TStep AStep) {
+                if (AStep != TfrxExportFile::stReplace)
+                    return 0;
+                if (Removed)
+                    EXPECT_TRUE(QFile::remove(Target));
+                else
+                    EXPECT_TRUE(QFile::remove(Target) && QFile(Target).open(QIODevice::WriteOnly | QIODevice::NewOnly));
+                return 0;
+            });
+            ASSERT_TRUE(File.Open(Target, QString(), nullptr, TfrxExportFile::rmTrashOld));
+            File.Write(CNew);
+            const std::string Error = Message([&] { File.Commit(); });
+            EXPECT_EQ(ReadFile(Target), CNew);
+            ExpectOldFileInTrash(Base, Target);
+            if (Removed) {
+                EXPECT_EQ(Error, std::string());
+                EXPECT_EQ(AllNames(Out), QStringList{QStringLiteral("list.csv")});
+                continue;
+            }
+            const QStringList Beside = AllNames(Out);
+            ASSERT_EQ(Beside.size(), 2) << Beside.join(u' ').toStdString() << Error;
+            const QString Kept = Out + Beside.first();
+            EXPECT_TRUE(Beside.first().startsWith(QStringLiteral(".list.csv.quillon-")));
+            EXPECT_EQ(ReadFile(Kept), QByteArray());
+            EXPECT_NE(Error.find("konnte nicht in den Papierkorb verschoben werden und liegt jetzt unter " +
+                                 Kept.toStdString()),
+                      std::string::npos)
+                << Error;
+        }
+    }
+}
+
 // A name as long as a file name may be: the work name beside it and its name in the trash are shortened, so it
 // is replaced as any other; a numbered name cannot be longer and is refused with the system's reason. No run
 // hangs.
@@ -1056,6 +1174,192 @@ TEST_F(ExportFileTest, ANameOfTheLongestLengthIsReplacedAndItsNumberedNameRefuse
                     EXPECT_EQ(Trashed, QStringList());
                 }
             }
+        }
+    }
+}
+
+// ---- runs that commit to one name at once ----------------------------------------------------------------------
+
+// Where the commits say that they wait, for as long as the object lives.
+class TWaitNoticeTo final {
+public:
+    explicit TWaitNoticeTo(std::function<void(const QString &)> ANotice) { SetExportWaitNotice(std::move(ANotice)); }
+    ~TWaitNoticeTo() { SetExportWaitNotice({}); }
+    TWaitNoticeTo(const TWaitNoticeTo &) = delete;
+    TWaitNoticeTo &operator=(const TWaitNoticeTo &) = delete;
+};
+
+// A commit waits while another run commits to the same name (a numbered name: to the same plain name), says so
+// once, and commits when that run is done. A run that keeps its turn past the limit makes the waiting one fail with
+// a message of its own, and the old file stays where it was.
+TEST_F(ExportFileTest, ACommitWaitsForAnotherRunsCommitToTheSameName)
+{
+    const struct {
+        const char *Name;
+        TfrxExportFile::TReplaceMode Mode;
+        bool Released;      // the other run ends its commit while this one waits
+        const char *Result; // the file that holds the new export ("" none)
+    } Cases[] = {
+        {"fixed name, the other run ends", TfrxExportFile::rmTrashOld, true, "list.csv"},
+        {"numbered name, the other run ends", TfrxExportFile::rmNumbered, true, "list(1).csv"},
+        {"fixed name, the other run keeps its turn", TfrxExportFile::rmTrashOld, false, ""},
+        {"numbered name, the other run keeps its turn", TfrxExportFile::rmNumbered, false, ""},
+    };
+    int Run = 0;
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString Base = CaseFolder(++Run, true);
+        const QString Target = Base + QStringLiteral("/out/list.csv");
+        const TDataHome Data(Base + QStringLiteral("/data"));
+        TNameLockSettings Settings;
+        Settings.Folder = QFile::encodeName(Path(QStringLiteral("locks")));
+        Settings.NoticeAfterMs = 0;
+        Settings.GiveUpAfterMs = C.Released ? 60000 : 100;
+        const TNameLockSettingsOverride Quick(Settings);
+        TNameLock Other;
+        ASSERT_EQ(Other.Take(QFile::encodeName(Base + QStringLiteral("/out")), "list.csv"), TNameLock::nlHeld);
+        QStringList Notices;
+        const TWaitNoticeTo Notice([&](const QString &AText) {
+            Notices << AText;
+            if (C.Released)
+                Other.Release();
+        });
+        TfrxExportFile File;
+        ASSERT_TRUE(File.Open(Target, QString(), nullptr, C.Mode));
+        File.Write(CNew);
+        const std::string Error = Message([&] { File.Commit(); });
+
+        ASSERT_EQ(Notices.size(), 1);
+        EXPECT_NE(Notices.first().indexOf(QStringLiteral("wartet")), -1) << Notices.first().toStdString();
+        EXPECT_NE(Notices.first().indexOf(Target), -1) << Notices.first().toStdString();
+        const QString Out = Base + QStringLiteral("/out/");
+        if (!*C.Result) {
+            EXPECT_NE(Error.find("Ein anderer Export in diese Datei ist nach 1 Sekunden noch nicht fertig"),
+                      std::string::npos)
+                << Error;
+            EXPECT_NE(Error.find(Target.toStdString()), std::string::npos) << Error;
+            EXPECT_EQ(ReadFile(Target), QByteArray("OLD"));
+            EXPECT_EQ(AllNames(Out), QStringList{QStringLiteral("list.csv")});
+            EXPECT_EQ(TrashedNames(Base), QStringList());
+            continue;
+        }
+        EXPECT_EQ(Error, std::string());
+        EXPECT_EQ(ReadFile(Out + QLatin1String(C.Result)), CNew);
+    }
+}
+
+// The same between processes: a real run that finds the name's turn taken says so on standard error, waits, and
+// commits once the turn is given up.
+TEST_F(ExportFileTest, ARunWaitsForAnotherProcesssTurnAndSaysSo)
+{
+    const QString Base = CaseFolder(1, true);
+    const QString Target = Base + QStringLiteral("/out/list.csv");
+    TNameLock Other;
+    ASSERT_EQ(Other.Take(QFile::encodeName(Base + QStringLiteral("/out")), "list.csv"), TNameLock::nlHeld);
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("XDG_DATA_HOME"), Base + QStringLiteral("/data"));
+    QProcess Probe;
+    Probe.setProcessEnvironment(Env);
+    Probe.setReadChannel(QProcess::StandardError);
+    Probe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"),
+                {Target, QStringLiteral("trash"), QStringLiteral("100")});
+    QByteArray Said;
+    while (!Said.contains('\n') && Probe.waitForReadyRead(60000))
+        Said += Probe.readAllStandardError();
+    EXPECT_TRUE(Said.contains("wartet")) << Said.constData();
+    EXPECT_EQ(ReadFile(Target), QByteArray("OLD"));
+    Other.Release();
+    ASSERT_TRUE(Probe.waitForFinished(60000));
+    EXPECT_EQ(Probe.exitCode(), 0) << Probe.readAllStandardError().constData();
+    EXPECT_EQ(ReadFile(Target), QByteArray(100, 'x'));
+    EXPECT_EQ(ReadFile(Base + QStringLiteral("/data/Trash/files/list.csv")), QByteArray("OLD"));
+}
+
+// Where the place of the locks is not the user's own folder, the run says so on standard error and commits all the
+// same.
+TEST_F(ExportFileTest, WithoutAPlaceForTheLocksTheRunSaysSoAndCommits)
+{
+    const QString Base = CaseFolder(1, true);
+    const QString Target = Base + QStringLiteral("/out/list.csv");
+    const TDataHome Data(Base + QStringLiteral("/data"));
+    QDir().mkpath(Path(QStringLiteral("foreign")));
+    const QByteArray Foreign = ::geteuid() == 0 ? QFile::encodeName(Path(QStringLiteral("foreign"))) : "/";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(Foreign.constData(), 65534, 65534), 0);
+    }
+    TNameLockSettings Settings;
+    Settings.Folder = Foreign;
+    const TNameLockSettingsOverride Refused(Settings);
+    TfrxExportFile File;
+    ASSERT_TRUE(File.Open(Target, QString(), nullptr, TfrxExportFile::rmTrashOld));
+    File.Write(CNew);
+    testing::internal::CaptureStderr();
+    const std::string Error = Message([&] { File.Commit(); });
+    const std::string Said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Error, std::string());
+    EXPECT_NE(Said.find("wird ohne Sperre gegen gleichzeitige Exporte geschrieben"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("ist kein eigener Ordner des Benutzers"), std::string::npos) << Said;
+    EXPECT_EQ(ReadFile(Target), CNew);
+    ExpectOldFileInTrash(Base, Target);
+}
+
+// Twelve processes at once onto one name, twice over, on file systems that can and cannot swap names, with and
+// without hard links: every run succeeds and every export is kept, the last one at the target and each other one,
+// like the old file, in the trash exactly once; numbered runs each keep a name of their own.
+TEST_F(ExportFileTest, RunsAtOnceOntoOneNameKeepEveryExportOnEveryKindOfFileSystem)
+{
+    constexpr int CRuns = 12;
+    constexpr int CRounds = 2;
+    int Run = 0;
+    for (const size_t KindIndex : StepKinds()) {
+        SCOPED_TRACE(FileSystemKinds()[KindIndex].Name);
+        for (const char *Mode : {"trash", "numbered"}) {
+            SCOPED_TRACE(Mode);
+            const QString Base = CaseFolder(++Run, true);
+            const QString Out = Base + QStringLiteral("/out/");
+            QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+            Env.insert(QStringLiteral("XDG_DATA_HOME"), Base + QStringLiteral("/data"));
+            QStringList Tags;
+            for (int Round = 0; Round < CRounds; ++Round) {
+                std::vector<std::unique_ptr<QProcess>> Probes;
+                for (int I = 0; I < CRuns; ++I) {
+                    Tags << QStringLiteral("run %1.%2").arg(Round).arg(I);
+                    auto Probe = std::make_unique<QProcess>();
+                    Probe->setProcessEnvironment(Env);
+                    Probe->start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"),
+                                 {Out + QStringLiteral("list.csv"), QLatin1String(Mode), QStringLiteral("2000"),
+                                  QStringLiteral("--kind"), QString::number(KindIndex), QStringLiteral("--tag"),
+                                  Tags.last()});
+                    Probes.push_back(std::move(Probe));
+                }
+                for (const auto &Probe : Probes) {
+                    ASSERT_TRUE(Probe->waitForFinished(60000));
+                    EXPECT_EQ(Probe->exitCode(), 0) << Probe->readAllStandardError().constData();
+                }
+            }
+            // Where each export is: every tag once, at the target, under a numbered name or in the trash.
+            QMap<QString, QStringList> Found;
+            const auto Look = [&Found](const QString &AFolder) {
+                for (const QString &Name : AllNames(AFolder)) {
+                    const QByteArray Content = ReadFile(AFolder + Name);
+                    Found[Content == "OLD" ? QStringLiteral("OLD") : QString::fromUtf8(Content.mid(2000))]
+                        << AFolder + Name;
+                }
+            };
+            Look(Out);
+            Look(Base + QStringLiteral("/data/Trash/files/"));
+            QStringList Expected = Tags;
+            Expected << QStringLiteral("OLD");
+            Expected.sort();
+            EXPECT_EQ(Found.keys(), Expected);
+            for (auto It = Found.cbegin(); It != Found.cend(); ++It) {
+                EXPECT_EQ(It.value().size(), 1)
+                    << It.key().toStdString() << ": " << It.value().join(u' ').toStdString();
+            }
+            const int Beside = int(AllNames(Out).size());
+            EXPECT_EQ(Beside, std::strcmp(Mode, "numbered") == 0 ? CRuns * CRounds + 1 : 1);
+            EXPECT_EQ(AllNames(Base + QStringLiteral("/data/Trash/info")).size(),
+                      AllNames(Base + QStringLiteral("/data/Trash/files")).size());
         }
     }
 }

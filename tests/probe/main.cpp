@@ -1,10 +1,12 @@
-// Exports given bytes to a file the way every writer does, for tests that must stop or starve a real process:
-//   quillon_commit_probe TARGET replace|trash|numbered BYTES [STEP]
-// writes BYTES bytes ("x" repeated) and commits them. With STEP (create, sync, trashinfo, trashold, linknew,
-// replace) the process kills itself with SIGKILL just before that step. Prints the name the file took on standard
-// output; on failure the error on standard error, then on a line of its own the reason the process gives for a
-// full disk (so a test can look for it whatever the language), and exits 1.
+// Exports given bytes to a file the way every writer does, for tests that must stop, starve or race a real process:
+//   quillon_commit_probe TARGET replace|trash|numbered BYTES [--kill STEP] [--kind N] [--tag TEXT]
+// writes BYTES bytes ("x" repeated), then TEXT, and commits them. With --kill STEP (create, sync, trashinfo,
+// trashold, trashcopy, linknew, replace) the process kills itself with SIGKILL just before that step. With --kind N
+// the calls that name files answer as the file system FileSystemKinds()[N] does. Prints the name the file took on
+// standard output; on failure the error on standard error, then on a line of its own the reason the process gives
+// for a full disk (so a test can look for it whatever the language), and exits 1.
 
+#include "FileSystemKinds.h"
 #include "frxExportFile.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -25,9 +28,22 @@ int main(int argc, char **argv)
     const TfrxExportFile::TReplaceMode ReplaceMode = Mode == QLatin1String("trash")      ? TfrxExportFile::rmTrashOld
                                                      : Mode == QLatin1String("numbered") ? TfrxExportFile::rmNumbered
                                                                                          : TfrxExportFile::rmReplace;
-    const QStringList Steps = {QStringLiteral("create"),   QStringLiteral("sync"),    QStringLiteral("trashinfo"),
-                               QStringLiteral("trashold"), QStringLiteral("linknew"), QStringLiteral("replace")};
-    const int KillBefore = Args.size() > 4 ? int(Steps.indexOf(Args[4])) : -1;
+    const QStringList Steps = {QStringLiteral("create"),   QStringLiteral("sync"),      QStringLiteral("trashinfo"),
+                               QStringLiteral("trashold"), QStringLiteral("trashcopy"), QStringLiteral("linknew"),
+                               QStringLiteral("replace")};
+    int KillBefore = -1;
+    std::unique_ptr<TFileSystemKindCalls> Kind;
+    QByteArray Tag;
+    for (qsizetype I = 4; I + 1 < Args.size(); I += 2) {
+        if (Args[I] == QLatin1String("--kill"))
+            KillBefore = int(Steps.indexOf(Args[I + 1]));
+        else if (Args[I] == QLatin1String("--kind"))
+            Kind = std::make_unique<TFileSystemKindCalls>(FileSystemKinds().at(size_t(Args[I + 1].toInt())));
+        else if (Args[I] == QLatin1String("--tag"))
+            Tag = Args[I + 1].toUtf8();
+        else
+            return 2;
+    }
     TfrxExportFile File;
     File.SetStepHook([KillBefore](TfrxExportFile::TStep AStep) {
         if (int(AStep) == KillBefore)
@@ -36,7 +52,7 @@ int main(int argc, char **argv)
     });
     try {
         File.Open(Args[1], QString(), nullptr, ReplaceMode);
-        File.Write(QByteArray(Args[3].toLongLong(), 'x'));
+        File.Write(QByteArray(Args[3].toLongLong(), 'x') + Tag);
         File.Commit();
     } catch (const std::exception &E) {
         std::fprintf(stderr, "%s\n%s\n", E.what(), qPrintable(qt_error_string(ENOSPC)));

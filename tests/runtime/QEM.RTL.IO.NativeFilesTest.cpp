@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -26,8 +29,9 @@ protected:
 
 } // namespace
 
-// On every kind of file system a file or folder takes a free name and leaves its old one, a name that is taken is
-// refused with EEXIST and left as it was, and a real error is answered as it is, with both names untouched.
+// On every kind of file system a file or folder takes a free name and leaves its old one; a name that is taken is
+// refused with EEXIST and left as it was, also when it already holds the same file (a second hard link); a real
+// error is answered as it is, and the file keeps its old name.
 TEST_F(NativeFiles, RenamingNeverReplacesAndWorksOnEveryKindOfFileSystem)
 {
     for (const TFileSystemKind &Kind : FileSystemKinds()) {
@@ -36,33 +40,94 @@ TEST_F(NativeFiles, RenamingNeverReplacesAndWorksOnEveryKindOfFileSystem)
         QDir().mkpath(Dir.path());
         Write(QStringLiteral("from"), "FROM");
         Write(QStringLiteral("taken"), "TAKEN");
+        ASSERT_EQ(::link(Native("from").constData(), Native("second").constData()), 0);
         MakeFolders({"folder/inner"});
         TFileSystemKindCalls Calls(Kind);
 
-        const int Taken = RenameNoReplace(Native("from"), Native("taken"));
-        if (Calls.RealErrorGiven) {
-            EXPECT_EQ(Taken, Calls.RealErrorGiven);
-            EXPECT_EQ(RenameNoReplace(Native("from"), Native("to")), Calls.RealErrorGiven);
-            EXPECT_EQ(Names(), QStringLiteral("folder from taken"));
-            EXPECT_EQ(Read(QStringLiteral("taken")), QByteArray("TAKEN"));
-            continue;
-        }
-        EXPECT_EQ(Taken, EEXIST);
+        const int Refused = IsRealError(Kind.RenameFlagError) ? Kind.RenameFlagError : EEXIST;
+        EXPECT_EQ(RenameNoReplace(Native("from"), Native("taken")), Refused);
+        EXPECT_EQ(RenameNoReplace(Native("from"), Native("second")), Refused);
+        EXPECT_EQ(RenameNoReplace(Native("folder"), Native("taken")), Refused);
+        EXPECT_EQ(Names(), QStringLiteral("folder from second taken"));
         EXPECT_EQ(Read(QStringLiteral("taken")), QByteArray("TAKEN"));
-        EXPECT_EQ(RenameNoReplace(Native("folder"), Native("taken")), EEXIST);
 
         const int File = RenameNoReplace(Native("from"), Native("to"));
-        const int Folder = RenameNoReplace(Native("folder"), Native("moved"));
         if (Calls.RealErrorGiven) {
-            // Only the folder met it: a folder cannot be hard-linked, and the file system's link call failed first.
-            EXPECT_EQ(Folder, Calls.RealErrorGiven);
+            EXPECT_EQ(File, Calls.RealErrorGiven);
+            EXPECT_EQ(Read(QStringLiteral("from")), QByteArray("FROM"));
+            EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("to"))));
             continue;
         }
         EXPECT_EQ(File, 0);
-        EXPECT_EQ(Folder, 0);
+        EXPECT_EQ(RenameNoReplace(Native("folder"), Native("moved")), 0);
         EXPECT_EQ(Read(QStringLiteral("to")), QByteArray("FROM"));
         EXPECT_TRUE(QFileInfo(Path(QStringLiteral("moved/inner"))).isDir());
-        EXPECT_EQ(Names(), QStringLiteral("moved taken to"));
+        EXPECT_EQ(Names(), QStringLiteral("moved second taken to"));
+    }
+}
+
+// Where a rename is a link and an unlink, an unlink that reports an error is checked against what the folder holds:
+// done means the rename is done; not done takes the new name back while it holds the same file; anything else keeps
+// both names. The file always keeps a name.
+TEST_F(NativeFiles, AFailedUnlinkNeverLeavesTheFileWithoutAName)
+{
+    enum TThen { thDone, thNotDone, thReplaced, thUnreadable };
+    class TCalls final : public TNativeCalls {
+    public:
+        TThen Then = thDone;
+        QByteArray From;
+        bool Looked = false;
+        int RenameNoReplaceFlag(const char *, const char *) override { return EINVAL; }
+        int Unlink(const char *APath) override
+        {
+            if (From != APath)
+                return TNativeCalls::Unlink(APath);
+            if (Then == thDone)
+                TNativeCalls::Unlink(APath);
+            if (Then == thReplaced) {
+                TNativeCalls::Unlink(APath);
+                QFile Other(QFile::decodeName(APath));
+                if (Other.open(QIODevice::WriteOnly))
+                    Other.write("OTHER");
+            }
+            Looked = false;
+            return EIO;
+        }
+        int Lstat(const char *APath, struct stat &AStat) override
+        {
+            if (Then == thUnreadable && From == APath && !std::exchange(Looked, true))
+                return EACCES;
+            return TNativeCalls::Lstat(APath, AStat);
+        }
+    };
+    const struct {
+        const char *Name;
+        TThen Then;
+        int Answer;
+        const char *Names; // what the folder holds afterwards
+    } Cases[] = {
+        {"done, the reply lost", thDone, 0, "to"},
+        {"not done", thNotDone, EIO, "from"},
+        {"not done, another file at the old name", thReplaced, EIO, "from to"},
+        {"the old name cannot be looked at", thUnreadable, EIO, "from to"},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QDir(Dir.path()).removeRecursively();
+        QDir().mkpath(Dir.path());
+        Write(QStringLiteral("from"), "FROM");
+        TCalls Calls;
+        Calls.Then = C.Then;
+        Calls.From = Native("from");
+        Calls.Looked = true;
+        const TNativeCallsOverride Override(Calls);
+        EXPECT_EQ(RenameNoReplace(Native("from"), Native("to")), C.Answer);
+        EXPECT_EQ(Names(), QString::fromLatin1(C.Names));
+        if (C.Then == thReplaced)
+            continue;
+        for (const QString &Name : Names().split(u' ')) {
+            EXPECT_EQ(Read(Name), QByteArray("FROM")) << Name.toStdString();
+        }
     }
 }
 
