@@ -25,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -492,46 +491,17 @@ TEST_F(EndToEndTest, AnOldExportFileThatCannotGoToTheTrashEndsWithExitCodeOne)
 }
 
 // Twelve runs at once onto one name, three times over, each listing a folder of its own: every run succeeds, the
-// name always holds one whole export, and every other export and the old file lie in the trash, each once, with a
-// note naming the target.
+// name holds one whole export, and every other export and the old file lie in the trash, each once, with a note
+// naming the target.
 TEST_F(EndToEndTest, RunsAtOnceOntoOneNameAllSucceed)
 {
-    const QString Profile = WriteProfile(expCsv);
     const QString Target = Path(QStringLiteral("out/list.csv"));
     Write(QStringLiteral("out/list.csv"), "the old export");
-    constexpr int CRuns = 12;
-    constexpr int CRounds = 3;
-    QStringList Tags;
-    for (int Round = 0; Round < CRounds; ++Round) {
-        QList<QStringList> Arguments;
-        QStringList Now;
-        for (int I = 0; I < CRuns; ++I) {
-            const QString Tag = QStringLiteral("run %1.%2").arg(Round).arg(I);
-            QDir().mkpath(Path(QStringLiteral("runs/") + Tag));
-            Write(QStringLiteral("runs/%1/%1.txt").arg(Tag), "x");
-            Arguments << QStringList{Path(QStringLiteral("runs/") + Tag), QStringLiteral("/profilefilename"), Profile,
-                                     QStringLiteral("/exportfilename"), Target};
-            Now << Tag;
-        }
-        Tags << Now;
-        const QList<TRun> Runs = RunProgramsTogether(Arguments, Environment());
-        for (const TRun &Result : Runs)
-            EXPECT_EQ(Result.ExitCode, 0) << Round << Result.StdErr.constData();
-        const QByteArray Exported = Read(QStringLiteral("out/list.csv"));
-        EXPECT_TRUE(Exported.endsWith("\r\n")) << Exported.constData();
-        EXPECT_TRUE(std::any_of(Now.cbegin(), Now.cend(), [&Exported](const QString &ATag) {
-            return Exported.contains(ATag.toUtf8());
-        })) << Exported.constData();
-    }
+    ExpectRunsAtOnceToKeepEveryExport(Path(QStringLiteral("runs")), WriteProfile(expCsv), Target, "the old export",
+                                      Path(QStringLiteral("data/Trash/files")), 12, 3, Environment());
     EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("list.csv")});
-    // Nothing is lost, and nothing is trashed twice.
-    Tags << QStringLiteral("the old export");
-    const QMap<QString, QStringList> Found =
-        FilesByTag(Tags, {Path(QStringLiteral("out")), Path(QStringLiteral("data/Trash/files"))});
-    for (const QString &Tag : std::as_const(Tags))
-        EXPECT_EQ(Found.value(Tag).size(), 1) << Tag.toStdString() << ": " << Found.value(Tag).join(u' ').toStdString();
-    EXPECT_FALSE(Found.contains(QString())) << Found.value(QString()).join(u' ').toStdString();
+    EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).endsWith("\r\n"));
     for (const QString &Name : Trashed())
         EXPECT_TRUE(Read(QStringLiteral("data/Trash/info/") + Name + QStringLiteral(".trashinfo"))
                         .startsWith("[Trash Info]\nPath=" + QFile::encodeName(Target).toPercentEncoding("/") + '\n'))

@@ -150,33 +150,13 @@ TEST_P(FuseEndToEndTest, RunsAtOnceOntoTheMountKeepEveryExport)
     const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), QString::fromLatin1(GetParam()));
     if (!Mount.WhyNot().isEmpty())
         GTEST_SKIP() << Mount.WhyNot().toStdString();
-    const QString Target = Path(QStringLiteral("mnt/list.csv"));
     Write(QStringLiteral("mnt/list.csv"), "the old export");
-    constexpr int CRuns = 12;
-    constexpr int CRounds = 5;
-    QStringList Tags;
-    for (int Round = 0; Round < CRounds; ++Round) {
-        QList<QStringList> Arguments;
-        for (int I = 0; I < CRuns; ++I) {
-            const QString Tag = QStringLiteral("run %1.%2").arg(Round).arg(I);
-            MakeFolders({qPrintable(QStringLiteral("in/") + Tag)});
-            Write(QStringLiteral("in/%1/%1.txt").arg(Tag), "x");
-            Arguments << QStringList{Path(QStringLiteral("in/") + Tag), QStringLiteral("/profilefilename"),
-                                     Path(QStringLiteral("list.qnlp")), QStringLiteral("/exportfilename"), Target};
-            Tags << Tag;
-        }
-        for (const TProgramRun &Run : RunProgramsTogether(Arguments, ProgramEnvironment(Dir.path())))
-            EXPECT_EQ(Run.ExitCode, 0) << Round << Run.StdErr.constData();
-    }
+    const QString Trash = QStringLiteral("mnt/.Trash-") + QString::number(::geteuid());
+    ExpectRunsAtOnceToKeepEveryExport(Path(QStringLiteral("in")), Path(QStringLiteral("list.qnlp")),
+                                      Path(QStringLiteral("mnt/list.csv")), "the old export",
+                                      Path(Trash + QStringLiteral("/files")), 12, 5, ProgramEnvironment(Dir.path()));
     EXPECT_EQ(Names(QStringLiteral("mnt")).join(u' ').toStdString(),
-              (QStringLiteral(".Trash-") + QString::number(::geteuid()) + QStringLiteral(" list.csv")).toStdString());
-    Tags << QStringLiteral("the old export");
-    const QMap<QString, QStringList> Found =
-        FilesByTag(Tags, {Path(QStringLiteral("mnt")), Path(QStringLiteral("mnt/.Trash-") +
-                                                            QString::number(::geteuid()) + QStringLiteral("/files"))});
-    for (const QString &Tag : std::as_const(Tags))
-        EXPECT_EQ(Found.value(Tag).size(), 1) << Tag.toStdString() << ": " << Found.value(Tag).join(u' ').toStdString();
-    EXPECT_FALSE(Found.contains(QString())) << Found.value(QString()).join(u' ').toStdString();
+              (Trash.mid(4) + QStringLiteral(" list.csv")).toStdString());
 }
 
 // A run killed just before any step of its commit onto the mount leaves a whole file at the target: the old one or

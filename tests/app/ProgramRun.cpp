@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 
 #include <algorithm>
@@ -66,22 +68,47 @@ QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, con
     return Results;
 }
 
-QMap<QString, QStringList> FilesByTag(const QStringList &ATags, const QStringList &AFolders)
+void ExpectRunsAtOnceToKeepEveryExport(const QString &AFolders, const QString &AProfile, const QString &ATarget,
+                                       const QByteArray &AOld, const QString &ATrash, int ARuns, int ARounds,
+                                       const QProcessEnvironment &AEnvironment)
 {
+    QStringList Tags;
+    for (int Round = 0; Round < ARounds; ++Round) {
+        QList<QStringList> Arguments;
+        for (int I = 0; I < ARuns; ++I) {
+            const QString Tag = QStringLiteral("run %1.%2").arg(Round).arg(I);
+            const QDir Folder(AFolders + QLatin1Char('/') + Tag);
+            QDir().mkpath(Folder.path());
+            QFile Named(Folder.filePath(Tag + QStringLiteral(".txt")));
+            EXPECT_TRUE(Named.open(QIODevice::WriteOnly));
+            Arguments << QStringList{Folder.path(), QStringLiteral("/profilefilename"), AProfile,
+                                     QStringLiteral("/exportfilename"), ATarget};
+            Tags << Tag;
+        }
+        for (const TProgramRun &Run : RunProgramsTogether(Arguments, AEnvironment))
+            EXPECT_EQ(Run.ExitCode, 0) << Round << Run.StdErr.constData();
+    }
+    // Where each lies: the files that hold its run's name (or the old content); nothing is lost, nothing is there
+    // twice, and nothing else is beside them.
     QMap<QString, QStringList> Found;
-    for (const QString &Folder : AFolders) {
+    for (const QString &Folder : {QFileInfo(ATarget).path(), ATrash}) {
         const QDir Dir(Folder);
         for (const QString &Name : Dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
             QFile File(Dir.filePath(Name));
             const QByteArray Content = File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-            QString Tag;
-            for (const QString &Candidate : ATags)
-                if (Content.contains(Candidate.toUtf8()))
-                    Tag = Candidate;
-            Found[Tag] << Dir.filePath(Name);
+            const auto Tag = std::find_if(Tags.cbegin(), Tags.cend(), [&Content](const QString &ATag) {
+                return Content.contains((ATag + QStringLiteral(".txt")).toUtf8());
+            });
+            Found[Content == AOld      ? QStringLiteral("<old>")
+                  : Tag != Tags.cend() ? *Tag
+                                       : QString()]
+                << Dir.filePath(Name);
         }
     }
-    return Found;
+    Tags << QStringLiteral("<old>");
+    for (const QString &Tag : std::as_const(Tags))
+        EXPECT_EQ(Found.value(Tag).size(), 1) << Tag.toStdString() << ": " << Found.value(Tag).join(u' ').toStdString();
+    EXPECT_FALSE(Found.contains(QString())) << Found.value(QString()).join(u' ').toStdString();
 }
 
 bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> &AColumns,

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -32,9 +31,13 @@ TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment 
 QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, const QProcessEnvironment &AEnvironment,
                                        const QString &AWorkingFolder = QString());
 
-// Where the exports of runs at once lie: for each of ATags, the files in AFolders (hidden ones too) whose content
-// holds it; a file that holds none is listed under an empty tag.
-QMap<QString, QStringList> FilesByTag(const QStringList &ATags, const QStringList &AFolders);
+// Runs ARuns programs at once onto ATarget, ARounds times over, each exporting with the CSV profile AProfile a folder
+// of its own that is made under AFolders and holds one file named for the run ("run R.I.txt"), and expects every run
+// to end with 0. Then expects every export and the file AOld stood at the target before (its content) to lie exactly
+// once in ATarget's folder or in ATrash, and nothing else there.
+void ExpectRunsAtOnceToKeepEveryExport(const QString &AFolders, const QString &AProfile, const QString &ATarget,
+                                       const QByteArray &AOld, const QString &ATrash, int ARuns, int ARounds,
+                                       const QProcessEnvironment &AEnvironment);
 
 // Saves a CSV profile into AFile with the program's own serializer: the columns AColumns, the column header and the
 // file rows only (no title, folder rows, summaries, header, footer or numbering); AChange may change it further
