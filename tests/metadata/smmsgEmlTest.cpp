@@ -206,6 +206,31 @@ TEST(SMEMLFileTest, DecodesTransferEncodings)
     EXPECT_EQ(DecodeBase64(u"====SGVsbG8h"), QByteArray("Hello!"));
 }
 
+// Encoded words: the padding may be missing, characters outside the alphabet are skipped, "=" ends a group
+// early, and a lone character holds no byte.
+TEST(SMEMLFileTest, DecodesBase64OfEncodedWordsLeniently)
+{
+    const struct {
+        const char16_t *Text;
+        const char *Bytes;
+    } Cases[] = {
+        {u"SGVsbG8h", "Hello!"},
+        {u"SGVsbG8", "Hello"},
+        {u"SGVsbA", "Hell"},
+        {u"SGVsbG8hQ", "Hello!"},
+        {u"Q", ""},
+        {u"=Q==", ""},
+        {u"Q=SGk", "Hi"},
+        {u"SGk=QQ==SGk", "HiAHi"},
+        {u"S G\tV*s\r\nbG8=", "Hello"},
+        {u"S-G_V.s!b~G8", "Hello"},
+        {u"", ""},
+    };
+    for (const auto &Case : Cases)
+        EXPECT_EQ(DecodeBase64Leniently(Case.Text), QByteArray(Case.Bytes))
+            << QString::fromUtf16(Case.Text).toStdString();
+}
+
 // Header lines: folded lines joined with single blanks, values from one character after the colon,
 // addresses split at "<", dates read as mail dates, and headers up to the last line of a file.
 TEST(SMEMLFileTest, ReadsTheHeaderBlock)

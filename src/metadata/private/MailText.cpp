@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 char Windows1252Byte(QChar AChar)
@@ -53,7 +54,8 @@ int HexValue(QChar AChar)
 
 bool IsLineBreak(QChar AChar) { return AChar == u'\r' || AChar == u'\n'; }
 
-int Base64Value(QChar AChar)
+// A character's value in the Base64 alphabet; -1 for characters outside it.
+int Base64Digit(QChar AChar)
 {
     const char16_t U = AChar.unicode();
     if (U >= u'A' && U <= u'Z')
@@ -66,9 +68,11 @@ int Base64Value(QChar AChar)
         return 62;
     if (U == u'/')
         return 63;
-    // Characters outside the alphabet count as zero bits.
-    return 0;
+    return -1;
 }
+
+// In bodies, characters outside the alphabet count as zero bits.
+int Base64Value(QChar AChar) { return std::max(Base64Digit(AChar), 0); }
 
 } // namespace
 
@@ -135,6 +139,44 @@ QByteArray DecodeBase64(QStringView AText)
             continue;
         Bytes.append(char(Group & 0xFF));
     }
+    return Bytes;
+}
+
+QByteArray DecodeBase64Leniently(QStringView AText)
+{
+    QByteArray Bytes;
+    Bytes.reserve(AText.size() / 4 * 3 + 2);
+    uint32_t Group = 0;
+    int Count = 0;
+    // A group cut short holds as many whole bytes as its bits make: two characters one, three two.
+    const auto EndGroup = [&] {
+        if (Count >= 2) {
+            Group <<= 6 * (4 - Count);
+            Bytes.append(char(Group >> 16));
+            if (Count == 3)
+                Bytes.append(char((Group >> 8) & 0xFF));
+        }
+        Group = 0;
+        Count = 0;
+    };
+    for (QChar C : AText) {
+        if (C == u'=') {
+            EndGroup();
+            continue;
+        }
+        const int Digit = Base64Digit(C);
+        if (Digit < 0)
+            continue;
+        Group = (Group << 6) | uint32_t(Digit);
+        if (++Count == 4) {
+            Bytes.append(char(Group >> 16));
+            Bytes.append(char((Group >> 8) & 0xFF));
+            Bytes.append(char(Group & 0xFF));
+            Group = 0;
+            Count = 0;
+        }
+    }
+    EndGroup();
     return Bytes;
 }
 

@@ -22,6 +22,12 @@ QByteArray DecodeQuotedPrintable(QStringView AText, bool AUnderscoreIsBlank);
 // third or fourth place ends a group early.
 QByteArray DecodeBase64(QStringView AText);
 
+// Base64 of encoded words, read as lenient decoders read it, since some mailers and scripts leave out the
+// padding: characters outside the alphabet are skipped; a group of two or three characters that "=" or the
+// text's end cuts short gives the one or two bytes it holds, and a lone character, holding no whole byte,
+// is dropped.
+QByteArray DecodeBase64Leniently(QStringView AText);
+
 // The name of the decoder that reads a mail's charset label, as mail readers and browsers read it (the
 // WHATWG Encoding Standard's labels: "gb2312" is read as GB18030, "big5" as Big5-HKSCS, "euc-kr" as
 // Windows-949, "iso-8859-9" as Windows-1254); case does not matter, an RFC 2231 language ("utf-8*de") is no part

@@ -14,7 +14,8 @@ the mail, the header, and the text expected from it:
 Where our reader keeps a rule of its own, the row gives its expected text by hand and says why; "python"
 then holds what Python reads, and the script checks that the two differ, so no row carries a hand text it
 does not need. Rows of text labelled with the narrow name of a wider charset take their text from Python's
-codec of the wider one; Python's email package reads the narrow one.
+codec of the wider one (Python's email package reads the narrow one), and rows of B words their bytes from
+Python's base64 decoder; where the email package reads the same, the row says no why.
 
 Beside them the script writes charset-labels.json: each encoding of the WHATWG Encoding Standard's label
 table that Qt's decoders offer, with all its labels, bytes of a text that needs that encoding (Base64) and
@@ -27,6 +28,7 @@ import base64
 import email
 import json
 import os
+import re
 import sys
 from email import policy
 from email.charset import BASE64, QP, Charset
@@ -95,6 +97,24 @@ def labelled(text, codec, labels, letter="B", cuts=()):
             text.encode(codec).decode(codec))
 
 
+def b64_reference(text):
+    """What Python's base64 decoder reads from a word's Base64 text once the characters outside the alphabet
+    are dropped and the padding is added; a lone last character, which holds no whole byte, is dropped."""
+    clean = re.sub(r"[^A-Za-z0-9+/]", "", text)
+    if len(clean) % 4 == 1:
+        clean = clean[:-1]
+    return base64.b64decode(clean + "=" * (-len(clean) % 4))
+
+
+def b_words(charset, texts, after=b""):
+    """A subject of B words of `charset` holding the Base64 texts `texts` as they stand (unpadded, with
+    characters outside the alphabet), plain text `after` them; and the text that the bytes Python's base64
+    decoder reads from each word give, all words' bytes read together in `charset`."""
+    value = b"\r\n ".join(b"=?" + charset.encode() + b"?B?" + text.encode() + b"?=" for text in texts)
+    return (mail("Subject", value + after),
+            b"".join(b64_reference(text) for text in texts).decode(charset) + after.decode())
+
+
 def mail(header, value):
     """A mail written field by field, `header` holding the bytes `value` (folds written as CR LF)."""
     fields = dict(COMMON)
@@ -138,6 +158,8 @@ WIDER = ("Mailers label text with the narrow name of a wider charset, and mail r
          "(the WHATWG Encoding Standard's labels); Python reads the narrow one.")
 LABELS_SPLIT = ("A character split over two words whose labels name one charset comes out whole; Python reads "
                 "each word alone, in the narrow charset its label names.")
+LONE = ("A lone last Base64 character holds no whole byte and is dropped; Python shows the word as it "
+        "stands.")
 PHRASE = ("The blank between two encoded words goes in a display name too; Python keeps it there, so a "
           "name it wrote itself reads back with blanks inside words.")
 
@@ -211,6 +233,17 @@ ROWS = [
     ("subject-latin1-labels-windows-1252", "Subject",
      *labelled("Preis: 5 € „Angebot“ für Köln", "cp1252", ["iso8859-1", "iso88591", "cp819", "csisolatin1"], "Q",
                [10, 19, 24]), WIDER),
+    # B words without their padding, with a last group of three and of two characters, one over a character
+    # split between two words, one in a wider charset, and words with characters outside the alphabet: as
+    # Python's base64 decoder reads them once those are dropped and the padding is added.
+    ("subject-b-unpadded-two-bytes-left", "Subject", *b_words("UTF-8", ["R3LDvMOfZSBhdXMgS8O2bG4"]), None),
+    ("subject-b-unpadded-one-byte-left", "Subject", *b_words("utf-8", ["R3LDvMOfZSBhdXMgQm9ubg"]), None),
+    ("subject-b-unpadded-split-character", "Subject", *b_words("UTF-8", ["R3LDvMM", "n2UgYXVz"]), None),
+    ("subject-b-unpadded-gb18030", "Subject", *b_words("gb18030", ["1uzpRrv5vbK7sA"]), None),
+    ("subject-b-stray-characters", "Subject", *b_words("utf-8", ["R3LDvMOfZS*#"], b" Ende"), None),
+    ("subject-b-stray-dots-unpadded", "Subject", *b_words("UTF-8", ["R3LDvM.OfZSBh-dXMgS8O2bG4!"]), None),
+    ("subject-b-blank-inside", "Subject", *b_words("UTF-8", ["R3LDvMOf ZSBhdXMg S8O2bG4="]), None),
+    ("subject-b-lone-last-character", "Subject", *b_words("UTF-8", ["R3LDvMOfZSBhd"]), LONE),
     # The rules kept where Python reads otherwise.
     ("subject-searched-again", "Subject",
      mail("Subject", b"=?UTF-8?Q?=3D=3FUTF-8=3FQ=3FGr=3DC3=3DBC=3F=3D?= =?utf-8?q?=C3=9Fe?="), "Grüße", SEARCHED),
@@ -352,7 +385,12 @@ def main():
     for name, header, data, *hand in ROWS:
         python = python_reads(data, header)
         row = {"file": name + ".eml", "header": header}
-        if hand:
+        if hand and hand[1] is None:
+            # A text from Python's decoders that the email package reads too.
+            expected = row["expected"] = hand[0]
+            if python != expected:
+                sys.exit(f"{name}: Python's email package reads {python!r}, the row needs a why")
+        elif hand:
             expected, why = hand
             if python == expected:
                 sys.exit(f"{name}: Python reads the hand text, the row needs none")
