@@ -18,8 +18,8 @@ QByteArray EncodeWindows1252(QStringView AText);
 // AUnderscoreIsBlank (encoded words) "_" stands for a blank.
 QByteArray DecodeQuotedPrintable(QStringView AText, bool AUnderscoreIsBlank);
 
-// Base64 in groups of four characters; line breaks are skipped, a shorter rest is ignored, "=" in the
-// third or fourth place ends a group early.
+// Base64 of bodies in groups of four characters; line breaks are skipped, a shorter rest is ignored, "=" in
+// the third or fourth place ends a group early, other characters outside the alphabet count as zero bits.
 QByteArray DecodeBase64(QStringView AText);
 
 // Base64 of encoded words, read as lenient decoders read it, since some mailers and scripts leave out the
