@@ -795,7 +795,8 @@ QString TSMEMLFile::DecodeEncodedWords(const QString &AText)
         qsizetype Next = Word.End;
         if (Word.IsEncoded()) {
             const QStringView Text = QStringView(Work).mid(Word.Question + 3, Word.Close - Word.Question - 3);
-            const QByteArray Bytes = Word.Letter == u'B' ? DecodeBase64(Text) : DecodeQuotedPrintable(Text, true);
+            const QByteArray Bytes =
+                Word.Letter == u'B' ? DecodeBase64Leniently(Text) : DecodeQuotedPrintable(Text, true);
             // White space between two encoded words is no part of the text: a sender folds a long text
             // between words, and splits it into words wherever a word grows too long.
             while (Next < Work.size() && IsLinearWhiteSpace(Work.at(Next)))

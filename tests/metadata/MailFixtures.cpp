@@ -27,3 +27,20 @@ QList<TEncodedWordRow> EncodedWordRows()
     }
     return Rows;
 }
+
+QList<TCharsetLabelRow> CharsetLabelRows()
+{
+    QFile File(CData + QStringLiteral("charset-labels.json"));
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    QList<TCharsetLabelRow> Rows;
+    for (const QJsonValue &Value : QJsonDocument::fromJson(File.readAll()).array()) {
+        const QJsonObject Row = Value.toObject();
+        QStringList Labels;
+        for (const QJsonValue &Label : Row[QLatin1String("labels")].toArray())
+            Labels.append(Label.toString());
+        Rows.append({Row[QLatin1String("encoding")].toString(), Labels,
+                     Row[QLatin1String("base64")].toString().toLatin1(), Row[QLatin1String("text")].toString()});
+    }
+    return Rows;
+}

@@ -5,6 +5,7 @@
 #include "private/MailText.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,17 @@ TEST(SMEMLFileTest, EncodedWordsInTheirOwnCharsets)
         // An RFC 2231 language is no part of the charset's name.
         {"=?ISO-8859-2*pl?Q?=BF=F3?=", "żó"},
         {"=?utf-8*de?Q?=C3=A4?=", "ä"},
+        // Narrow names of wider charsets read as the wider one; the language and the case do not matter.
+        {"=?gb2312*zh?Q?=D6=EC=E9F?=", "朱镕"},
+        {"=?BIG5?B?ne8=?=", "嘅"},
+        {"=?EUC-KR?Q?=8Cc?=", "똠"},
+        {"=?Shift_JIS?Q?=87@?=", "①"},
+        {"=?ISO-8859-9?Q?=80=DE?=", "€Ş"},
+        {"=?TIS-620?Q?=80=A1?=", "€ก"},
+        {"=?Unicode-1-1-UTF-8?Q?=C3=A4?=", "ä"},
         // The Latin names, no name and names no decoder knows read as Windows-1252.
         {"=?us-ascii?Q?=80?=", "€"},
+        {"=?cp819?Q?=84=80=93?=", "„€“"},
         {"=?ISO-8859-1?Q?=E4=93?=", "ä“"},
         {"=??Q?=E4?=", "ä"},
         {"=?x-unknown?Q?=E4=80?=", "ä€"},
@@ -108,6 +118,9 @@ TEST(SMEMLFileTest, CharactersSplitBetweenWords)
         {"=?Shift_JIS?Q?=93?= =?Shift_JIS?Q?=FA=96=7B?=", "日本"},
         {"=?Shift_JIS?Q?=93?=", "\xEF\xBF\xBD"},
         {"=?GB18030?Q?a=94?= =?GB18030?Q?=39?= =?GB18030?Q?=FC=36b?=", "a😀b"},
+        // Words that name one charset by different labels.
+        {"=?gb2312?Q?a=94?= =?GBK?Q?=39?= =?x-gbk?Q?=FC=36b?=", "a😀b"},
+        {"=?shift_jis?Q?=93?= =?MS932?Q?=FA=96=7B?=", "日本"},
         {"=?UTF-16BE?Q?=00a=00?= =?UTF-16BE?Q?b?=", "ab"},
         // A charset with modes: words that each close their mode, as senders write them, and a character
         // split inside a mode.
@@ -146,6 +159,30 @@ TEST(SMEMLFileTest, ReadsHeadersSplitIntoEncodedWords)
     }
 }
 
+// Every label of the WHATWG Encoding Standard's table, for each encoding Qt's decoders offer, in lower and
+// upper case: a text that needs the encoding reads as Python's codec of it reads it, so a label read with a
+// narrower or another decoder of the same name shows. The labels of Windows-1252 are read by our own table.
+TEST(SMEMLFileTest, EveryCharsetLabelReadsAsItsEncoding)
+{
+    const QList<TCharsetLabelRow> Rows = CharsetLabelRows();
+    ASSERT_FALSE(Rows.isEmpty());
+    for (const TCharsetLabelRow &Row : Rows) {
+        for (const QString &Label : Row.Labels) {
+            const QByteArray Name = CharsetDecoderName(Label);
+            if (Row.Encoding == QLatin1String("windows-1252"))
+                EXPECT_TRUE(Name.isEmpty()) << Label.toStdString() << " -> " << Name.toStdString();
+            else
+                EXPECT_TRUE(QStringDecoder(Name.constData()).isValid())
+                    << Label.toStdString() << " -> " << Name.toStdString();
+            for (const QString &Spelling : {Label, Label.toUpper()}) {
+                const QString Word = QStringLiteral("=?%1?B?%2?=").arg(Spelling, QString::fromLatin1(Row.Base64));
+                EXPECT_EQ(TSMEMLFile::DecodeEncodedWords(Word).toStdString(), Row.Text.toStdString())
+                    << Row.Encoding.toStdString() << ": " << Spelling.toStdString() << " -> " << Name.toStdString();
+            }
+        }
+    }
+}
+
 TEST(SMEMLFileTest, SubjectAndNamesInOtherCharsets)
 {
     const auto Message = Load("From: =?ISO-8859-2?Q?Pawe=B3?= <pawel@example.pl>\r\n"
@@ -167,6 +204,31 @@ TEST(SMEMLFileTest, DecodesTransferEncodings)
     EXPECT_EQ(DecodeBase64(u"SGVs\r\nbG8="), QByteArray("Hello"));
     EXPECT_EQ(DecodeBase64(u"SGk=QQ==xyz"), QByteArray("HiA"));
     EXPECT_EQ(DecodeBase64(u"====SGVsbG8h"), QByteArray("Hello!"));
+}
+
+// Encoded words: the padding may be missing, characters outside the alphabet are skipped, "=" ends a group
+// early, and a lone character holds no byte.
+TEST(SMEMLFileTest, DecodesBase64OfEncodedWordsLeniently)
+{
+    const struct {
+        const char16_t *Text;
+        const char *Bytes;
+    } Cases[] = {
+        {u"SGVsbG8h", "Hello!"},
+        {u"SGVsbG8", "Hello"},
+        {u"SGVsbA", "Hell"},
+        {u"SGVsbG8hQ", "Hello!"},
+        {u"Q", ""},
+        {u"=Q==", ""},
+        {u"Q=SGk", "Hi"},
+        {u"SGk=QQ==SGk", "HiAHi"},
+        {u"S G\tV*s\r\nbG8=", "Hello"},
+        {u"S-G_V.s!b~G8", "Hello"},
+        {u"", ""},
+    };
+    for (const auto &Case : Cases)
+        EXPECT_EQ(DecodeBase64Leniently(Case.Text), QByteArray(Case.Bytes))
+            << QString::fromUtf16(Case.Text).toStdString();
 }
 
 // Header lines: folded lines joined with single blanks, values from one character after the colon,

@@ -18,16 +18,30 @@ QByteArray EncodeWindows1252(QStringView AText);
 // AUnderscoreIsBlank (encoded words) "_" stands for a blank.
 QByteArray DecodeQuotedPrintable(QStringView AText, bool AUnderscoreIsBlank);
 
-// Base64 in groups of four characters; line breaks are skipped, a shorter rest is ignored, "=" in the
-// third or fourth place ends a group early.
+// Base64 of bodies in groups of four characters; line breaks are skipped, a shorter rest is ignored, "=" in
+// the third or fourth place ends a group early, other characters outside the alphabet count as zero bits.
 QByteArray DecodeBase64(QStringView AText);
 
-// Decodes the bytes of encoded words ("=?charset?B?...?=") by their declared charset. An RFC 2231 language
-// ("utf-8*de") is no part of the name. No charset, one that is not known, and the ASCII and Latin-1 names
-// read as Windows-1252, the code page such mail was written in. Words in one multi-byte charset that follow
-// each other with only white space between share one decoder, so a character a sender split between two
-// words comes out whole in the second; a run of words that ends inside a character ends with one U+FFFD.
-// A word after one that left the decoder in its first state starts from that state afresh.
+// Base64 of encoded words, read as lenient decoders read it, since some mailers and scripts leave out the
+// padding: characters outside the alphabet are skipped; a group of two or three characters that "=" or the
+// text's end cuts short gives the one or two bytes it holds, and a lone character, holding no whole byte,
+// is dropped.
+QByteArray DecodeBase64Leniently(QStringView AText);
+
+// The name of the decoder that reads a mail's charset label, as mail readers and browsers read it (the
+// WHATWG Encoding Standard's labels: "gb2312" is read as GB18030, "big5" as Big5-HKSCS, "euc-kr" as
+// Windows-949, "iso-8859-9" as Windows-1254); case does not matter, an RFC 2231 language ("utf-8*de") is no part
+// of the label. Empty for Windows-1252 (the ASCII and Latin-1 labels among them) and for no label or one
+// with blanks or other than ASCII characters; a label not in the table is given back as it stands.
+QByteArray CharsetDecoderName(QStringView ACharset);
+
+// Decodes the bytes of encoded words ("=?charset?B?...?=") by the decoder of their declared charset
+// (CharsetDecoderName). No charset, one no decoder knows, and the ASCII and Latin-1 labels read as
+// Windows-1252, the code page such mail was written in. Words of one multi-byte decoder (whichever of
+// its labels each declares: gb2312 and gbk alike) that follow each other with only white space between
+// share one decoder, so a character a sender split between two words comes out whole in the second; a run
+// of words that ends inside a character ends with one U+FFFD. A word after one that left the decoder in its
+// first state starts from that state afresh.
 class TEncodedWordDecoder final {
 public:
     // The text of one word's bytes. AAfterPrevious: the word is the one the previous call was told follows;
