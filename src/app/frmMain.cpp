@@ -492,7 +492,8 @@ void TFormMain::closeEvent(QCloseEvent *AEvent)
         ActionHandler->StopTimer();
     QCoreApplication::processEvents();
     WaitUntilNoActionOffered();
-    if (ParamManager->CheckParams() != ptCmdMode) {
+    // Command mode leaves the window's settings as they are, whatever became of its folders meanwhile.
+    if (!FCommandMode) {
         StoreWindowPlacement();
         SaveSettingsAndOptions();
     }
