@@ -74,6 +74,9 @@ private:
     void ExportAfterScan();
     void ActOnCommandLine();
     void CheckScanCancelled();
+    // Names the folders of the command line that the scan did not list and the read-error list does not name;
+    // false when it listed none of them.
+    bool SayWhatTheScanMissed();
     void UpdateColors();
     void StoreWindowPlacement();
     // Places the outer frame at the stored bounds with the frame margins known now.
