@@ -523,9 +523,14 @@ void TFormMain::closeEvent(QCloseEvent *AEvent)
     }
     AEvent->accept();
     FClosing = false;
-    // A window that was never shown does not end the event loop when it closes.
-    if (FCommandMode)
-        QCoreApplication::exit(FExitCode);
+    // A window that was never shown does not end the event loop when it closes. Before the loop runs (start-up
+    // lets events through) there is none to end, and an exit asked for then would be forgotten when it starts:
+    // the loop is not started then.
+    if (FCommandMode) {
+        FEnded = true;
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(FExitCode);
+    }
 }
 
 void TFormMain::dragEnterEvent(QDragEnterEvent *AEvent)

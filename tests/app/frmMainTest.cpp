@@ -617,4 +617,24 @@ const TVanishCase CVanishCases[] = {
 INSTANTIATE_TEST_SUITE_P(Moments, CommandModeVanishTest, ::testing::ValuesIn(CVanishCases),
                          [](const ::testing::TestParamInfo<TVanishCase> &AInfo) { return AInfo.param.Name; });
 
+// A run that ends while start-up still lets events through (before the event loop runs) is not left waiting in a
+// loop nobody ends.
+TEST_F(CommandModeTest, ARunThatEndsBeforeTheLoopRunsDoesNotStartIt)
+{
+    QStringList Line = CommandLine();
+    Line[0] = MakeFolder(QStringLiteral("x"));
+    Start(Line);
+    ASSERT_TRUE(FormMain->CommandMode());
+    // The run fails at once: its only folder cannot be read.
+    ASSERT_TRUE(QDir().rmdir(Dir.filePath(QStringLiteral("x"))));
+    testing::internal::CaptureStderr();
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!FormMain->CommandModeEnded() && Clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(FormMain->CommandModeEnded());
+    EXPECT_EQ(RunUntilTheProgramEnds(), 1);
+}
+
 } // namespace
