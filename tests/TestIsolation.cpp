@@ -298,6 +298,7 @@ void ResetProgramState()
     SetPixelsPerInchOverride(0);
     SetPreciseClockSource({});
     SetScanSeam({});
+    SetBookingSeam({});
     InitFormatSettings(QLocale::system());
 
     CreateGlobalInstances();

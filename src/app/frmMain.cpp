@@ -64,6 +64,7 @@ const char *const CExportIsProfile = "Die Exportdatei %s1 ist die Profildatei.";
 const char *const CFolderSkipped = "Der Ordner %s1 existiert nicht und wird übersprungen.";
 const char *const CScanFailed = "Das Einlesen ist fehlgeschlagen; die exportierte Liste ist unvollständig.";
 const char *const CFolderUnreadable = "Der Ordner %s1 kann nicht gelesen werden: %s2";
+const char *const CNoFolderRead = "Keiner der genannten Ordner konnte gelesen werden; es wurde nichts exportiert.";
 
 // Designed sizes (DesignSize scales them to the screen).
 constexpr int ClientWidth = 1132;
@@ -229,7 +230,7 @@ TFormMain::TFormMain(QWidget *AParent) : TRegisteredForm(AParent)
 
     // 1. the window's texts
     for (const char *Text : {CFilesRefused, CProfileNotLoaded, CNotExported, CScanCancelled, CExportIsProfile,
-                             CFolderSkipped, CScanFailed, CFolderUnreadable})
+                             CFolderSkipped, CScanFailed, CFolderUnreadable, CNoFolderRead})
         LanguageManager->Add(QString::fromUtf8(Text));
     // 2. the bus, and the posted scan-finished message
     JoinBus(this);
@@ -382,6 +383,7 @@ void TFormMain::tmrParamsTimer()
     if (const QStringList Reasons = NoFolderReadable(ParamManager->Folders()); !Reasons.isEmpty()) {
         for (const QString &Reason : Reasons)
             PrintError(Reason);
+        PrintError(Tr(CNoFolderRead));
         EndCommandMode(1);
         return;
     }
@@ -430,6 +432,11 @@ void TFormMain::ExportAfterScan()
         return;
     }
     StepSchedulerUntilIdle();
+    if (!SayWhatTheScanMissed()) {
+        PrintError(Tr(CNoFolderRead));
+        EndCommandMode(1);
+        return;
+    }
     const QString ExportPath = ParamManager->ExportPath();
     // Another run may take the first free numbered name meanwhile: the name is claimed when the file is complete.
     const bool Numbered = ParamManager->ExportFileExistsOption() == feAddNumbering;
@@ -448,6 +455,23 @@ void TFormMain::ExportAfterScan()
                                 PrintError(Tr(CScanFailed));
                             EndCommandMode(AExported && !ScanFailed ? 0 : 1);
                         });
+}
+
+bool TFormMain::SayWhatTheScanMissed()
+{
+    if (!Planner)
+        return false;
+    // A folder the scan found gone or could not read has been named with the read-error list; one that was gone
+    // when the scan started (it may go any time after the command line was read) is named here.
+    for (const TBookedResult &Folder : Planner->BookedResults()) {
+        if (Folder.Listed || Folder.InReadErrors)
+            continue;
+        const QString Path = QDir::toNativeSeparators(Folder.Path);
+        PrintError(Folder.Error == ENOENT ? Tr(CFolderSkipped, Path)
+                                          : Tr(CFolderUnreadable, Path, qt_error_string(Folder.Error)));
+    }
+    // An empty list, or the header of one, would pass for the list of the folders named.
+    return Planner->ListedBookedFolders() > 0;
 }
 
 void TFormMain::CheckScanCancelled()
@@ -492,15 +516,21 @@ void TFormMain::closeEvent(QCloseEvent *AEvent)
         ActionHandler->StopTimer();
     QCoreApplication::processEvents();
     WaitUntilNoActionOffered();
-    if (ParamManager->CheckParams() != ptCmdMode) {
+    // Command mode leaves the window's settings as they are, whatever became of its folders meanwhile.
+    if (!FCommandMode) {
         StoreWindowPlacement();
         SaveSettingsAndOptions();
     }
     AEvent->accept();
     FClosing = false;
-    // A window that was never shown does not end the event loop when it closes.
-    if (FCommandMode)
-        QCoreApplication::exit(FExitCode);
+    // A window that was never shown does not end the event loop when it closes. Before the loop runs (start-up
+    // lets events through) there is none to end, and an exit asked for then would be forgotten when it starts:
+    // the loop is not started then.
+    if (FCommandMode) {
+        FEnded = true;
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(FExitCode);
+    }
 }
 
 void TFormMain::dragEnterEvent(QDragEnterEvent *AEvent)

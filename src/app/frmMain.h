@@ -31,6 +31,8 @@ public:
     bool CommandMode() const { return FCommandMode; }
     // The program's exit code as it stands.
     int ExitCode() const { return FExitCode; }
+    // True once command mode has ended the run (the window has closed).
+    bool CommandModeEnded() const { return FEnded; }
 
     // Places the window as the settings hold it (or centred) and shows it; the event loop's first step
     // in an interactive run.
@@ -74,6 +76,9 @@ private:
     void ExportAfterScan();
     void ActOnCommandLine();
     void CheckScanCancelled();
+    // Names the folders of the command line that the scan did not list and the read-error list does not name;
+    // false when it listed none of them.
+    bool SayWhatTheScanMissed();
     void UpdateColors();
     void StoreWindowPlacement();
     // Places the outer frame at the stored bounds with the frame margins known now.
@@ -84,6 +89,7 @@ private:
     bool FShownOnce = false;
     bool FExportStarted = false;
     bool FClosing = false;
+    bool FEnded = false;
     int FExitCode = 0;
     // The stored outer bounds of the window, and whether they wait for the window manager's frame, which is
     // known only once the window has been shown.

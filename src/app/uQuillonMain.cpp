@@ -161,6 +161,9 @@ int RunApplication()
         return 1;
     if (!FormMain->CommandMode())
         FormMain->ShowMainWindow();
+    // A run that ended while start-up let events through asked the loop to stop before it ran.
+    if (FormMain->CommandModeEnded())
+        return FormMain->ExitCode();
     const int LoopCode = QApplication::exec();
     return FormMain ? std::max(LoopCode, FormMain->ExitCode()) : LoopCode;
 }

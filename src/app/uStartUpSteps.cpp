@@ -45,7 +45,7 @@ void LoadSettingsAndDefaultProfile()
 
 void SaveSettingsAndOptions()
 {
-    if (ParamManager->CheckParams() == ptCmdMode)
+    if (ParamManager->ParamType() == ptCmdMode)
         return;
     if (FormFolderSelection)
         FormFolderSelection->StoreLayout();
@@ -61,7 +61,7 @@ void InitApplication()
     LanguageManager->AddControlProperties();
     // Command mode binds the media library only when a listed file needs it.
     const QString MediaLibrary = GetExeFolder() + QStringLiteral("libmediainfo.so.0");
-    if (ParamManager && ParamManager->CheckParams() == ptCmdMode)
+    if (ParamManager && ParamManager->ParamType() == ptCmdMode)
         TMetaInfo::LoadVideoDLLOnFirstUse(MediaLibrary);
     else
         TMetaInfo::LoadVideoDLL(MediaLibrary);

@@ -87,6 +87,7 @@ void TParamManager::SetArguments(const QStringList &AArguments)
 {
     FArguments = AArguments;
     FArgumentsSet = true;
+    FChecked = false;
 }
 
 void TParamManager::Reset()
@@ -147,6 +148,9 @@ void TParamManager::CheckPlainProblems(const QStringList &AArgs)
 
 TParamType TParamManager::CheckParams()
 {
+    if (FChecked)
+        return FParamType;
+    FChecked = true;
     const QStringList Args = Arguments();
     Reset();
     TParamType Result = ptNone;

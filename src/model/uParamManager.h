@@ -22,8 +22,9 @@ class TParamManager {
 public:
     TParamManager();
 
-    // Classifies the command line, fills the fields below and keeps the result in ParamType. Every call
-    // starts afresh, so calling it again gives the same folders instead of adding them twice.
+    // Classifies the command line, fills the fields below and keeps the result in ParamType. The line is
+    // read once: later calls answer that result, so a run keeps the mode it started in when a folder it
+    // names goes away while it runs. SetArguments makes the next call read the new line.
     TParamType CheckParams();
     // The first command-line argument, unchanged.
     QString GetProfileFileName() const;
@@ -87,6 +88,7 @@ private:
     bool FHelpRequested = false;
     QStringList FArguments;
     bool FArgumentsSet = false;
+    bool FChecked = false;
 };
 
 extern TParamManager *ParamManager;

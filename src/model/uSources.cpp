@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <ctime>
 #include <dirent.h>
@@ -44,6 +45,7 @@ bool IsGone(int AErrno) { return AErrno == ENOENT || AErrno == ENOTDIR; }
 
 // Empty in the program.
 TScanSeam ScanSeam;
+TScanSeam BookingSeam;
 
 void PassSeam(const QString &APath)
 {
@@ -51,12 +53,16 @@ void PassSeam(const QString &APath)
         ScanSeam(APath);
 }
 
-// What a path names now (symbolic links followed): 0 nothing, 1 a file (anything but a folder), 2 a folder.
-int PathKind(const QString &APath)
+// What a path names now (symbolic links followed): 0 nothing (AError: why), 1 a file (anything but a folder), 2 a
+// folder.
+int PathKind(const QString &APath, int *AError = nullptr)
 {
     struct stat St;
-    if (APath.isEmpty() || ::stat(TextToNativeName(APath).constData(), &St) != 0)
+    if (APath.isEmpty() || ::stat(TextToNativeName(APath).constData(), &St) != 0) {
+        if (AError)
+            *AError = APath.isEmpty() ? ENOENT : errno;
         return 0;
+    }
     return S_ISDIR(St.st_mode) ? 2 : 1;
 }
 
@@ -129,6 +135,8 @@ bool CountFolderContent(const std::vector<TListedEntry> &AEntries, TFolderConten
 }
 
 void SetScanSeam(TScanSeam ASeam) { ScanSeam = std::move(ASeam); }
+
+void SetBookingSeam(TScanSeam ASeam) { BookingSeam = std::move(ASeam); }
 
 void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries)
 {
@@ -585,12 +593,13 @@ void TUpdater::Scan()
     tzset();
     FFileKind = FPlanner.ReadFileKind();
     const QStringList Folders = FPlanner.CurrentFoldersToAdd();
-    for (const QString &Folder : Folders) {
+    for (int I = 0; I < Folders.size(); ++I) {
+        const QString &Folder = Folders[I];
         if (Cancelled())
             return;
         FCurrentPath = Folder;
         if (PathKind(Folder) == 2)
-            WalkFolder(Folder);
+            WalkFolder(Folder, I);
         else if (IOReader)
             IOReader->AddVanished(Folder, true);
     }
@@ -620,7 +629,7 @@ void TUpdater::Scan()
 // listed is kept without files and sub-folders while its siblings go on; one that is gone by the time its
 // entry is made is named and not entered; a linked folder is kept but not entered. Each folder is listed
 // once: its entry takes its size and counts from that listing.
-void TUpdater::WalkFolder(const QString &AFolder)
+void TUpdater::WalkFolder(const QString &AFolder, int AIndex)
 {
     const TFolderLister &Lister = FPlanner.FolderLister();
     const QString Top = TSourceInfoRoot::FolderKey(AFolder);
@@ -708,8 +717,10 @@ void TUpdater::WalkFolder(const QString &AFolder)
     TFMInfo *const TopEntry = ListAndAdd({Top, false, {}}, Listed);
     if (Cancelled() || !TopEntry)
         return;
-    if (Listed)
+    if (Listed) {
+        FPlanner.SetFolderListed(AIndex);
         Split(Top, TopFiles, TopMade);
+    }
     while (!Stack.empty()) {
         if (Cancelled())
             return;
@@ -836,22 +847,38 @@ void TPlanner::DoAddItems()
         FUpdater->wait();
         FUpdater.reset();
     }
+    QStringList Paths;
+    for (const QString &Name : std::as_const(Booked)) {
+        Paths.append(ExpandPath(RemoveLongPathPrefix(Name)));
+        if (BookingSeam)
+            BookingSeam(Paths.last());
+    }
     {
         std::lock_guard<std::mutex> Guard(FLock);
         FCurrentFoldersToAdd.clear();
         FCurrentFilesToAdd.clear();
-        for (const QString &Name : Booked) {
-            const QString Path = ExpandPath(RemoveLongPathPrefix(Name));
-            switch (PathKind(Path)) {
+        FBookedResults.clear();
+        FFolderResults.clear();
+        for (const QString &Path : std::as_const(Paths)) {
+            TBookedResult Result;
+            Result.Path = Path;
+            switch (PathKind(Path, &Result.Error)) {
             case 2:
+                // Whatever keeps the scan from listing it is named in the read-error list.
+                Result.InReadErrors = true;
+                FFolderResults.push_back(FBookedResults.size());
                 FCurrentFoldersToAdd.append(Path);
                 break;
             case 1:
+                Result.Error = ENOTDIR;
                 FCurrentFilesToAdd.append(Path);
                 break;
             default:
+                // Dropped: the window's folder list may hold folders that are gone since (a saved list), and the
+                // read-error list does not name them. The result says why for a caller that names them itself.
                 break;
             }
+            FBookedResults.push_back(std::move(Result));
         }
     }
     SourceInfoRoot->Clear();
@@ -899,6 +926,29 @@ TFileKind TPlanner::ReadFileKind() const
     if (FFileKindSource)
         return FFileKindSource();
     return Profile ? Profile->FileKind() : flkAllFiles;
+}
+
+void TPlanner::SetFolderListed(int AIndex)
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    if (AIndex < 0 || size_t(AIndex) >= FFolderResults.size())
+        return;
+    TBookedResult &Result = FBookedResults[FFolderResults[size_t(AIndex)]];
+    Result.Listed = true;
+    Result.InReadErrors = false;
+}
+
+std::vector<TBookedResult> TPlanner::BookedResults() const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    return FBookedResults;
+}
+
+int TPlanner::ListedBookedFolders() const
+{
+    std::lock_guard<std::mutex> Guard(FLock);
+    return int(std::count_if(FBookedResults.begin(), FBookedResults.end(),
+                             [](const TBookedResult &AResult) { return AResult.Listed; }));
 }
 
 bool TPlanner::IsScanning() const { return FUpdater && FUpdater->isRunning(); }

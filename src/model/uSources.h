@@ -57,6 +57,8 @@ bool CountFolderContent(const std::vector<TListedEntry> &AEntries, TFolderConten
 // Set it only while no scan runs.
 using TScanSeam = std::function<void(const QString &APath)>;
 void SetScanSeam(TScanSeam ASeam);
+// The same for each booked name (absolute and clean), just before AddItems looks at what it names, on the main thread.
+void SetBookingSeam(TScanSeam ASeam);
 // Puts a listing into the order the names have on NTFS: code units compared after upper-casing each
 // character; names that differ only in case follow in binary order.
 void SortByNtfsNameOrder(std::vector<TListedEntry> &AEntries);
@@ -122,6 +124,20 @@ private:
     TContentInfo FContentInfo;
 };
 
+// What a scan made of one name booked for it.
+struct TBookedResult {
+    // Absolute and clean.
+    QString Path;
+    // Whether the scan listed it as a folder (read its entries).
+    bool Listed = false;
+    // Why not, where the read-error list does not say: the system's error number (ENOTDIR: something other than a
+    // folder stands there). 0 where the read-error list names the folder.
+    int Error = 0;
+    // Whether the read-error list names it: the scan found it gone, or could not read it. A name that named
+    // nothing when the scan started is dropped without a word there.
+    bool InReadErrors = false;
+};
+
 class TPlanner;
 
 // The scan of one AddItems run. Owned by the planner; ends itself when the walk is done or Cancel is set.
@@ -134,7 +150,8 @@ protected:
 
 private:
     void Scan();
-    void WalkFolder(const QString &AFolder);
+    // AIndex: the folder's place among the current folders; the walk tells the planner once it has listed the folder.
+    void WalkFolder(const QString &AFolder, int AIndex);
     // AMade: empty, or the files' paths and entries made ahead, one for each file.
     void AddFiles(const QString &AFolder, TFMInfo &AEntry, std::vector<TListedEntry> &AFiles,
                   std::vector<TMadeFile> &AMade, bool ANoFiles);
@@ -173,6 +190,12 @@ public:
     const TFolderLister &FolderLister() const { return FFolderLister; }
     bool ListerIsConcurrent() const { return FListerIsConcurrent; }
 
+    // Every name booked for the last scan, in booking order, with what the scan made of it; complete once the scan
+    // has ended. Command mode asks it whether any of the folders it was given could be read.
+    std::vector<TBookedResult> BookedResults() const;
+    // How many of them the last scan listed as folders.
+    int ListedBookedFolders() const;
+
     // True while a scan thread has not ended.
     bool IsScanning() const;
     // True when the last scan ended in an error: it stopped early, and what it found is incomplete (the
@@ -185,11 +208,16 @@ private:
     void DoAddItems();
     void DoCancelAddItems();
     void DoClearList();
+    // The walk has listed the folder at AIndex of the current folders.
+    void SetFolderListed(int AIndex);
 
     mutable std::mutex FLock;
     QStringList FBookedList;
     QStringList FCurrentFoldersToAdd;
     QStringList FCurrentFilesToAdd;
+    std::vector<TBookedResult> FBookedResults;
+    // For each of the current folders, its place in FBookedResults.
+    std::vector<size_t> FFolderResults;
     std::function<TFileKind()> FFileKindSource;
     TFolderLister FFolderLister;
     bool FListerIsConcurrent = true;

@@ -8,9 +8,11 @@
 #include "platform/spreadsheet/XlsTestReader.h"
 #include "uColumns.h"
 #include "uFilter.h"
+#include "uIOInfo.h"
 #include "uPeInfoDict.h"
 #include "uProfile.h"
 #include "uSerialization.h"
+#include "uUser.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -716,6 +718,72 @@ TEST_F(EndToEndTest, CommandModeFailsWhenNoNamedFolderCanBeRead)
     EXPECT_TRUE(WithOther.StdErr.contains((Locked + "/: Zugriff verweigert").toUtf8())) << WithOther.StdErr.constData();
     EXPECT_TRUE(Read(QStringLiteral("out/list.csv")).contains("x ä.txt"));
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(u' ').toStdString();
+}
+
+// The program as a script runs it, losing a named folder once it has started: after the check that its folders can be
+// read and before the scan (at the check's closedir), or when the scan lists it (at the scan's opendir). Without any
+// folder read, nothing is exported and the run ends with 1, saying why; with the other folder read, that is exported
+// and the lost one named. Either way no viewer opens, and the settings a window session would save stay as they were.
+TEST_F(EndToEndTest, AFolderLostAfterTheStartIsNamedAndARunThatReadNoneFails)
+{
+    const QString Profile = WriteProfile(expCsv);
+    Options->SetOpenAfterExport(true);
+    ASSERT_TRUE(Options->Save(Path(QStringLiteral("cfg/Quillon/Options.xml"))));
+    ASSERT_TRUE(Settings->Save(Path(QStringLiteral("cfg/Quillon/Settings.xml"))));
+    const QByteArray OptionsBefore = Read(QStringLiteral("cfg/Quillon/Options.xml"));
+    const QByteArray SettingsBefore = Read(QStringLiteral("cfg/Quillon/Settings.xml"));
+    const QString Lost = Path(QStringLiteral("in/a"));
+    const QByteArray NoneRead =
+        "Quillon: Keiner der genannten Ordner konnte gelesen werden; es wurde nichts exportiert.\n";
+    const struct {
+        const char *Name;
+        bool WithOther;
+        int At; // the step of the folder's listings it goes before
+        int Code;
+        QByteArray Said;
+    } Cases[] = {
+        {"only folder, before the scan", false, 2, 1,
+         ("Quillon: Der Ordner " + Lost + " existiert nicht und wird übersprungen.\n").toUtf8()},
+        {"only folder, when the scan lists it", false, 3, 1,
+         (Lost + "/: " + TIOReader::ReasonText(ioePathNotFound) + "\n").toUtf8()},
+        {"one of two, when the scan lists it", true, 3, 0,
+         (Lost + "/: " + TIOReader::ReasonText(ioePathNotFound) + "\n").toUtf8()},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Write(QStringLiteral("out/list.csv"), "OLD");
+        QProcessEnvironment Env = Environment();
+        Env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUILLON_FOLDER_VANISH));
+        Env.insert(QStringLiteral("QUILLON_VANISH_FOLDER"), Lost);
+        Env.insert(QStringLiteral("QUILLON_VANISH_TO"), Path(QStringLiteral("away")));
+        Env.insert(QStringLiteral("QUILLON_VANISH_AT"), QString::number(Case.At));
+        // A sanitized build's runtime would refuse to come after the preloaded library.
+        const QString Asan = Env.value(QStringLiteral("ASAN_OPTIONS"));
+        Env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   Asan + (Asan.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0"));
+        QStringList Line = CommandLine(Profile, Path(QStringLiteral("out/list.csv")));
+        if (!Case.WithOther)
+            Line[0] = Lost;
+        const TRun Result = RunProgram(Line, Env);
+        const bool Moved = QDir().rename(Path(QStringLiteral("away")), Lost);
+
+        EXPECT_TRUE(Moved);
+        EXPECT_EQ(Result.ExitCode, Case.Code) << Result.StdErr.constData();
+        EXPECT_EQ(Result.StdErr.count(Case.Said), 1) << Result.StdErr.constData();
+        EXPECT_EQ(Result.StdErr.count(NoneRead), Case.Code == 1 ? 1 : 0) << Result.StdErr.constData();
+        const QByteArray Listed = Read(QStringLiteral("out/list.csv"));
+        if (Case.Code == 1) {
+            EXPECT_EQ(Listed, QByteArray("OLD"));
+        } else {
+            EXPECT_TRUE(Listed.contains("\r\n\xc3\x9c"
+                                        "ber blank.txt\r\n"))
+                << Listed.constData();
+            EXPECT_FALSE(Listed.contains("x \xc3\xa4.txt")) << Listed.constData();
+        }
+        EXPECT_TRUE(Read(QStringLiteral("xdg-open.log")).isEmpty());
+        EXPECT_EQ(Read(QStringLiteral("cfg/Quillon/Options.xml")), OptionsBefore);
+        EXPECT_EQ(Read(QStringLiteral("cfg/Quillon/Settings.xml")), SettingsBefore);
+    }
 }
 
 // The scan of a tree whose later sub-folders are renamed away while it runs: whatever the timing, each sub-folder is

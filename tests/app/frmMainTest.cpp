@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppTestFixture.h"
+#include "QEM.RTL.System.h"
 #include "QEM.RTL.Translation.h"
 #include "ReportPreview.h"
 #include "ZYQButton.h"
@@ -499,5 +500,141 @@ const TLostEntryCase CLostEntryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Losses, CommandModeLossTest, ::testing::ValuesIn(CLostEntryCases),
                          [](const ::testing::TestParamInfo<TLostEntryCase> &AInfo) { return AInfo.param.Name; });
+
+// A named folder that goes away once the command line has been read: right after the start (before the run looks
+// at it), when the scan takes its bookings, or once the scan has listed it. A run that lists none of its folders
+// exports nothing and ends with 1, saying why; one that lists the other folder exports that and ends with 0, naming
+// the lost one. Either way the run stays in command mode: no viewer opens for the export, and Options.xml and
+// Settings.xml stay as they were.
+enum TVanishMoment { vmAfterStart, vmWhenBooked, vmWhenListed };
+
+struct TVanishCase {
+    const char *Name;
+    TVanishMoment Moment;
+    bool WithOther;
+    int Code;
+};
+
+void PrintTo(const TVanishCase &ACase, std::ostream *AOut) { *AOut << ACase.Name; }
+
+struct TUrlRecorder : IShellOpener {
+    QList<QUrl> Opened;
+    bool OpenUrl(const QUrl &AUrl) override
+    {
+        Opened << AUrl;
+        return true;
+    }
+};
+
+QByteArray FileBytes(const QString &APath)
+{
+    QFile File(APath);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+}
+
+class CommandModeVanishTest : public CommandModeTest, public ::testing::WithParamInterface<TVanishCase> {};
+
+TEST_P(CommandModeVanishTest, ALostFolderIsNamedAndARunThatReadNoneFailsAsCommandMode)
+{
+    const TVanishCase &Case = GetParam();
+    // Settings as a window session leaves them, with the export to be opened after it is written.
+    Options->SetOpenAfterExport(true);
+    ASSERT_TRUE(Options->Save());
+    ASSERT_TRUE(Settings->Save());
+    const QByteArray OptionsBefore = FileBytes(TOptions::FileName());
+    const QByteArray SettingsBefore = FileBytes(TSettings::FileName());
+    QStringList Line = CommandLine();
+    MakeFolder(QStringLiteral("other"));
+    MakeFile(QStringLiteral("other/o.txt"));
+    if (Case.WithOther)
+        Line[0] += QLatin1Char('|') + Dir.filePath(QStringLiteral("other"));
+    MakeFile(QStringLiteral("out.csv"), "OLD");
+    Start(Line);
+    ASSERT_TRUE(FormMain->CommandMode());
+
+    const QString Lost = Dir.filePath(QStringLiteral("in"));
+    std::atomic<int> Changed{0};
+    const auto Lose = [&] {
+        ++Changed;
+        EXPECT_TRUE(QDir().rename(Lost, Dir.filePath(QStringLiteral("away"))));
+    };
+    if (Case.Moment == vmAfterStart) {
+        Lose();
+    } else if (Case.Moment == vmWhenBooked) {
+        SetBookingSeam([&](const QString &APath) {
+            if (APath == Lost && Changed.load() == 0)
+                Lose();
+        });
+    } else {
+        SetScanSeam([&](const QString &APath) {
+            if (APath == Lost + QLatin1Char('/') && Changed.load() == 0)
+                Lose();
+        });
+    }
+    TUrlRecorder Viewer;
+    SetShellOpener(&Viewer);
+    testing::internal::CaptureStderr();
+    const int Code = RunUntilTheProgramEnds();
+    const QString Printed = QString::fromStdString(testing::internal::GetCapturedStderr());
+    SetScanSeam({});
+    SetBookingSeam({});
+
+    EXPECT_EQ(Changed.load(), 1);
+    EXPECT_EQ(Code, Case.Code) << Printed.toStdString();
+    EXPECT_EQ(ParamManager->ParamType(), ptCmdMode);
+    // Why the folder is missing: the read before the scan names it with the system's reason, the scan's read-error
+    // list with its own, and a folder gone when the scan started is said to be skipped.
+    const QString Said =
+        Case.Moment == vmWhenListed
+            ? Lost + QStringLiteral("/: ") + TIOReader::ReasonText(ioePathNotFound) + QLatin1Char('\n')
+        : Case.Moment == vmAfterStart && !Case.WithOther
+            ? QStringLiteral("Quillon: Der Ordner ") + Lost + QStringLiteral(" kann nicht gelesen werden: ")
+            : QStringLiteral("Quillon: Der Ordner ") + Lost +
+                  QStringLiteral(" existiert nicht und wird übersprungen.\n");
+    EXPECT_EQ(Printed.count(Said), 1) << Printed.toStdString();
+    EXPECT_EQ(Printed.count(QStringLiteral("Keiner der genannten Ordner konnte gelesen werden; es wurde nichts "
+                                           "exportiert.\n")),
+              Case.Code == 1 ? 1 : 0)
+        << Printed.toStdString();
+    const QByteArray Exported = FileBytes(Export());
+    if (Case.Code == 1) {
+        EXPECT_EQ(Exported, QByteArray("OLD"));
+    } else {
+        EXPECT_TRUE(Exported.contains("o.txt")) << Exported.constData();
+        EXPECT_FALSE(Exported.contains("a.txt")) << Exported.constData();
+    }
+    EXPECT_TRUE(Viewer.Opened.isEmpty());
+    EXPECT_EQ(FileBytes(TOptions::FileName()), OptionsBefore);
+    EXPECT_EQ(FileBytes(TSettings::FileName()), SettingsBefore);
+}
+
+const TVanishCase CVanishCases[] = {
+    {"OnlyFolderAfterStart", vmAfterStart, false, 1}, {"OnlyFolderWhenBooked", vmWhenBooked, false, 1},
+    {"OnlyFolderWhenListed", vmWhenListed, false, 1}, {"OneOfTwoAfterStart", vmAfterStart, true, 0},
+    {"OneOfTwoWhenBooked", vmWhenBooked, true, 0},    {"OneOfTwoWhenListed", vmWhenListed, true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, CommandModeVanishTest, ::testing::ValuesIn(CVanishCases),
+                         [](const ::testing::TestParamInfo<TVanishCase> &AInfo) { return AInfo.param.Name; });
+
+// A run that ends while start-up still lets events through (before the event loop runs) is not left waiting in a
+// loop nobody ends.
+TEST_F(CommandModeTest, ARunThatEndsBeforeTheLoopRunsDoesNotStartIt)
+{
+    QStringList Line = CommandLine();
+    Line[0] = MakeFolder(QStringLiteral("x"));
+    Start(Line);
+    ASSERT_TRUE(FormMain->CommandMode());
+    // The run fails at once: its only folder cannot be read.
+    ASSERT_TRUE(QDir().rmdir(Dir.filePath(QStringLiteral("x"))));
+    testing::internal::CaptureStderr();
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!FormMain->CommandModeEnded() && Clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(FormMain->CommandModeEnded());
+    EXPECT_EQ(RunUntilTheProgramEnds(), 1);
+}
 
 } // namespace

@@ -74,6 +74,28 @@ TEST_F(ParamManagerTest, BatchScriptLineKeepsTheFoldersThatExist)
     EXPECT_EQ(Check({Root + "/a", "-profilefilename", Root + "/p.qnlp", "-exportfilename", "/o.csv"}), ptCmdMode);
 }
 
+// The line is read once: a run stays in the mode it started in, with its folders and export name, when a folder it
+// names goes away or a numbered name is taken meanwhile. A new line is read anew.
+TEST_F(ParamManagerTest, TheLineIsReadOnceAndLaterQuestionsGetThatAnswer)
+{
+    const QStringList Args = {Root + "/a",       "/profilefilename",     Root + "/p.qnlp",
+                              "/exportfilename", Root + "/out/list.csv", "/exportfileexistsoption",
+                              "feAddNumbering"};
+    ASSERT_EQ(Check(Args), ptCmdMode);
+    ASSERT_TRUE(QDir(Root).rmdir("a"));
+    Touch(Root + "/out/list(1).csv");
+    for (int Ask = 0; Ask < 2; ++Ask) {
+        EXPECT_EQ(Manager.CheckParams(), ptCmdMode);
+        EXPECT_EQ(Manager.ParamType(), ptCmdMode);
+        EXPECT_EQ(Manager.Folders(), QStringList{Root + "/a"});
+        EXPECT_TRUE(Manager.MissingFolders().isEmpty());
+        EXPECT_EQ(Manager.ExportPath(), Root + "/out/list(1).csv");
+    }
+
+    EXPECT_EQ(Check(Args), ptNone);
+    EXPECT_EQ(Manager.GetProblems(), QStringList{"Der Ordner " + Root + "/a existiert nicht."});
+}
+
 // A file in the list is not a missing folder: it exists, and is skipped for being something else.
 TEST_F(ParamManagerTest, FilesInTheFolderListAreSkippedAsNoFolders)
 {

@@ -398,6 +398,77 @@ TEST_F(ScanTest, WhatIsLostBetweenListingAndAddingIsNamedOnce)
     }
 }
 
+// The scan tells what it made of each booked name: listed as a folder, or why not. What it found gone or could not
+// read is named in the read-error list; a name that names nothing when the scan takes it is dropped without a word
+// there, as the window's folder list may hold folders that went away, and the planner says why.
+TEST_F(ScanTest, TheScanSaysWhatItMadeOfEachBookedName)
+{
+    for (const char *Folder : {"kept", "before", "during", "locked"})
+        MakeFolder(QLatin1String(Folder));
+    MakeFile(QStringLiteral("kept/k.txt"));
+    MakeFile(QStringLiteral("file.txt"));
+    const QString Locked = FRoot + QStringLiteral("locked/");
+    Planner->SetFolderLister([Locked](const QString &AFolder, std::vector<TListedEntry> &AEntries, int &AError) {
+        if (AFolder == Locked) {
+            AEntries.clear();
+            AError = EACCES;
+            return false;
+        }
+        return ListFolderEntries(AFolder, AEntries, AError);
+    });
+    // "before" goes when the scan takes the bookings, "during" once the scan has listed it.
+    std::atomic<int> Changed{0};
+    const auto GoesAt = [&](const QString &ASeen, const char *AName) {
+        return [&Changed, ASeen, AName, this](const QString &APath) {
+            if (APath != ASeen)
+                return;
+            ++Changed;
+            EXPECT_TRUE(QDir().rename(FRoot + QLatin1String(AName), FRoot + QStringLiteral("away_") + AName));
+        };
+    };
+    SetBookingSeam(GoesAt(FRoot + QStringLiteral("before"), "before"));
+    SetScanSeam(GoesAt(FRoot + QStringLiteral("during/"), "during"));
+    const QStringList Names = {"kept", "before", "during", "file.txt", "never", "locked"};
+    QStringList Booked;
+    for (const QString &Name : Names)
+        Booked << FRoot + Name;
+    Scan(Booked);
+    SetScanSeam(nullptr);
+    SetBookingSeam(nullptr);
+    EXPECT_EQ(Changed.load(), 2);
+
+    struct TExpected {
+        bool Listed;
+        int Error;
+        bool InReadErrors;
+    };
+    const TExpected Expected[] = {
+        {true, 0, false},        {false, ENOENT, false}, {false, 0, true},
+        {false, ENOTDIR, false}, {false, ENOENT, false}, {false, 0, true},
+    };
+    const std::vector<TBookedResult> Results = Planner->BookedResults();
+    ASSERT_EQ(Results.size(), std::size(Expected));
+    for (size_t I = 0; I < Results.size(); ++I) {
+        SCOPED_TRACE(Names[qsizetype(I)].toStdString());
+        EXPECT_EQ(Results[I].Path, Booked[qsizetype(I)]);
+        EXPECT_EQ(Results[I].Listed, Expected[I].Listed);
+        EXPECT_EQ(Results[I].Error, Expected[I].Error);
+        EXPECT_EQ(Results[I].InReadErrors, Expected[I].InReadErrors);
+    }
+    EXPECT_EQ(Planner->ListedBookedFolders(), 1);
+    QStringList Errors;
+    for (int I = 0; I < IOReader->Count(); ++I)
+        Errors << IOReader->Items(I)->Name().mid(FRoot.size());
+    EXPECT_EQ(Errors, QStringList({"during/", "locked/"}));
+    // The booked file is added as a file all the same.
+    EXPECT_EQ(Files(QString()), QStringList{"file.txt"});
+
+    // The next scan starts its own account.
+    Scan({FRoot + QStringLiteral("kept")});
+    ASSERT_EQ(Planner->BookedResults().size(), 1u);
+    EXPECT_EQ(Planner->ListedBookedFolders(), 1);
+}
+
 TEST_F(ScanTest, LinkLoopsAreListedLikeLinksThatLeadNowhere)
 {
     MakeFolder(QStringLiteral("l"));
