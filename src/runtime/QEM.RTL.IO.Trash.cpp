@@ -197,14 +197,14 @@ void DropTrashInfo(const TTrashEntry &AEntry)
 }
 
 // Copies the file or link AFile, the one ASeen describes, into AFolder under a hidden name (ACopy): its bytes,
-// permissions and times, synced before anything names it. AEntry receives the ids of the file and its copy. On
-// failure nothing of the copy is left.
+// permissions and times, synced before anything names it. ACopied receives what the copy is. On failure nothing
+// of the copy is left.
 int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByteArray &AFolder, QByteArray &ACopy,
-                  TTrashEntry &AEntry)
+                  struct stat &ACopied)
 {
     const QByteArray Model = Join(AFolder, NameOf(AFile));
     const struct timespec Times[2] = {ASeen.st_atim, ASeen.st_mtim};
-    struct stat Copy;
+    struct stat &Copy = ACopied;
     if (S_ISLNK(ASeen.st_mode)) {
         // A link goes as a link: a new one that leads where the old one leads.
         QByteArray Target(qsizetype(ASeen.st_size) + 1, Qt::Uninitialized);
@@ -270,9 +270,6 @@ int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByte
             return Error;
         }
     }
-    AEntry.Trashed = ASeen;
-    AEntry.CopyDevice = Copy.st_dev;
-    AEntry.CopyInode = Copy.st_ino;
     return 0;
 }
 
@@ -293,10 +290,10 @@ int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TT
     if (!Error)
         Error = FindTrashFolder(AFile, Trash);
     TTrashedHow How = AKeep ? thLinked : thMoved;
-    TTrashEntry Copied; // the copy's ids, once made
-    QByteArray Copy;    // its hidden name until it takes its name in the trash
+    QByteArray Copy; // the copy's hidden name until it takes its name in the trash
+    struct stat Copied = {};
     for (int Number = 1; !Error;) {
-        TTrashEntry Entry = Copied;
+        TTrashEntry Entry;
         Entry.Origin = AOrigin;
         if ((Error = WriteTrashInfo(Trash, AOrigin, Number, Entry)))
             break;
@@ -316,19 +313,18 @@ int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TT
             Error = Ask(tsCopy);
             if (!Error)
                 Error = CopyIntoTrash(AFile, Seen, Join(Trash.Root, "files"), Copy, Copied);
-            Entry.Trashed = Copied.Trashed;
-            Entry.CopyDevice = Copied.CopyDevice;
-            Entry.CopyInode = Copied.CopyInode;
         }
         Entry.How = How;
         if (!Error && How != thLinked)
             Error = RenameNoReplace(How == thCopied ? Copy : AFile, Entry.FilesPath);
         if (!Error) {
             if (How == thCopied) {
+                Entry.Trashed = Seen;
+                Entry.CopyDevice = Copied.st_dev;
+                Entry.CopyInode = Copied.st_ino;
                 Copy.clear();
-            } else {
-                if (Calls.Lstat(Entry.FilesPath.constData(), Entry.Trashed) != 0)
-                    Entry.Trashed = Seen;
+            } else if (Calls.Lstat(Entry.FilesPath.constData(), Entry.Trashed) != 0) {
+                Entry.Trashed = Seen;
             }
             AEntry = Entry;
             return 0;
