@@ -42,6 +42,7 @@ struct TFileSystemKind {
     int UnlinkAnswer = 0;           // an unlink's answer: after it was done (ENOENT as NFS answers a resent request,
                                     // EIO as sshfs answers when the reply is lost), or when refused (below)
     bool UnlinkRefused = false;     // the unlink of a file's old name after it was linked anew is refused
+    int AttributeError = 0;         // the answer of chmod and of setting times (0: done)
 };
 
 // Whether AError is a real failure, not a file system's way of saying it lacks a feature: an operation that meets
@@ -72,6 +73,8 @@ inline const std::vector<TFileSystemKind> &FileSystemKinds()
         {"an unlink done and answered ENOENT (NFS)", EINVAL, 0, false, false, false, ENOENT},
         {"an unlink done and answered EIO (sshfs)", EINVAL, 0, false, false, false, EIO},
         {"the old name's unlink refused (EACCES), no rename flag", EINVAL, 0, false, false, false, EACCES, true},
+        {"no rename flag, no hard links, no permissions or times (ENOSYS): FAT through FUSE", ENOSYS, ENOSYS, false,
+         false, false, 0, false, ENOSYS},
     };
     return Kinds;
 }
@@ -142,6 +145,14 @@ public:
         }
         return TNativeCalls::OpenUnnamed(AFolder, AMode, AFd);
     }
+    int Fchmod(int AFd, mode_t AMode) override
+    {
+        return FKind.AttributeError ? Give(FKind.AttributeError) : TNativeCalls::Fchmod(AFd, AMode);
+    }
+    int SetTimes(int AFd, const char *APath, const struct timespec ATimes[2]) override
+    {
+        return FKind.AttributeError ? Give(FKind.AttributeError) : TNativeCalls::SetTimes(AFd, APath, ATimes);
+    }
 
 private:
     int Give(int AError)
@@ -176,6 +187,12 @@ public:
     {
         return FInner.OpenUnnamed(AFolder, AMode, AFd);
     }
+    int Fchmod(int AFd, mode_t AMode) override { return FInner.Fchmod(AFd, AMode); }
+    int SetTimes(int AFd, const char *APath, const struct timespec ATimes[2]) override
+    {
+        return FInner.SetTimes(AFd, APath, ATimes);
+    }
+    int Flock(int AFd, int AOperation) override { return FInner.Flock(AFd, AOperation); }
 
 protected:
     TNativeCalls &FInner;

@@ -336,11 +336,12 @@ void TFormHeader::btnSaveClick()
     if (Settings)
         Settings->SetLastExportPath(FileName);
     // An export asked for while the report is built runs once the build has unwound, and says then how it went.
-    ExportCurrentReport(FileName, TReportGenerator::otgFile, eefReplace,
-                        [](bool AExported, const QStringList &AErrors) {
-                            if (!AExported && !AErrors.isEmpty())
-                                ShowMessageDlg(AErrors.join(QLatin1Char('\n')), mtError);
-                        });
+    // Whatever stands at the name when the export is committed goes to the trash: the file the user agreed to
+    // replace, or one that another run put there since.
+    ExportCurrentReport(FileName, TReportGenerator::otgFile, eefTrash, [](bool AExported, const QStringList &AErrors) {
+        if (!AExported && !AErrors.isEmpty())
+            ShowMessageDlg(AErrors.join(QLatin1Char('\n')), mtError);
+    });
 }
 
 void TFormHeader::btnClipboardClick()

@@ -213,9 +213,9 @@ TFormStatusBar::TFormStatusBar(QWidget *AParent) : TRegisteredForm(AParent)
         ActionHandler->AddReceiver(this);
         FJoinedScheduler = true;
     }
-    // An export that waits for another run's export to the same file says so here while the window waits with it.
+    // What an export tells about its turn shows here while the window waits with it.
     if (!FCommandMode)
-        SetExportWaitNotice([this](const QString &AText) { ShowNotice(AText); });
+        SetExportWaitNotice([this](TExportNotice AKind, const QString &AText) { ShowExportNotice(AKind, AText); });
     JoinBus(this);
     // The count joins the caption when the bar is shown (the language manager records the caption first).
     FitPanel(pnlWarnings, imgWarning, lblWarnings);
@@ -309,10 +309,24 @@ void TFormStatusBar::SetHintText(const QString &AValue)
         FHintDisplay->SetNewHint(AValue);
 }
 
-void TFormStatusBar::ShowNotice(const QString &AText)
+void TFormStatusBar::ShowExportNotice(TExportNotice AKind, const QString &AText)
 {
-    // Painted at once: the main thread does not return to its event loop until the wait has ended.
-    lblDescr->SetCaption(AText);
+    switch (AKind) {
+    case enWaiting:
+        FBeforeWait = lblDescr->Caption();
+        FHiddenBeforeWait = lblDescr->isHidden();
+        lblDescr->SetCaption(AText);
+        lblDescr->setVisible(true);
+        break;
+    case enWaitOver:
+        lblDescr->SetCaption(FBeforeWait);
+        lblDescr->setHidden(FHiddenBeforeWait);
+        break;
+    case enWithoutTurn:
+        lblDescr->SetCaption(AText);
+        lblDescr->setVisible(true);
+        break;
+    }
     lblDescr->repaint();
 }
 

@@ -7,6 +7,7 @@
 // running action's progress and the current profile's name (THintDisplay). Outside command mode the bar follows the
 // scheduler; in command mode it has no text line and hints are ignored.
 
+#include "frxExportFile.h"
 #include "uActionHandler.h"
 #include "uMessages.h"
 #include "uRegisteredForm.h"
@@ -39,8 +40,10 @@ public:
 
     // The hint of the control under the mouse (the main window sets it); passed on to the text line.
     void SetHintText(const QString &AValue);
-    // A notice that stays on the text line until the next hint or progress text replaces it.
-    void ShowNotice(const QString &AText);
+    // What an export tells about its turn: a wait shows while it lasts, then the line shows what it showed
+    // before; a commit without a turn stays on the line until the next hint or progress text replaces it. Painted at
+    // once: the main thread does not return to its event loop while the export waits.
+    void ShowExportNotice(TExportNotice AKind, const QString &AText);
     // Null in command mode and until the bar is first shown.
     THintDisplay *HintDisplay() const { return FHintDisplay.get(); }
 
@@ -86,6 +89,9 @@ private:
 
     std::unique_ptr<THintDisplay> FHintDisplay;
     bool FCommandMode = false;
+    // What the text line showed before an export's wait took it.
+    QString FBeforeWait;
+    bool FHiddenBeforeWait = false;
     bool FColumnsTooWide = false;
     // Why the page cannot hold a line; empty while it can.
     QString FPageWithoutRoom;

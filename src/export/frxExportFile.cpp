@@ -33,11 +33,12 @@ const char *const CNotAFile =
     "In %s1 kann nicht exportiert werden: Das ist weder eine Datei noch ein Gerät oder eine benannte Pipe.";
 const char *const CCannotTrash = "Die vorhandene Datei %s1 konnte nicht in den Papierkorb verschoben werden: %s2";
 const char *const CWaitingForTurn =
-    "Ein anderer Export in die Datei %s1 läuft gerade; dieser Export wartet, bis er fertig ist.";
-const char *const CTurnNotCome = "Die Datei %s1 konnte nicht geschrieben werden: Ein anderer Export in diese Datei "
+    "Ein anderer Export an denselben Ort wie %s1 läuft gerade; dieser Export wartet, bis er fertig ist.";
+const char *const CTurnNotCome = "Die Datei %s1 konnte nicht geschrieben werden: Ein anderer Export an denselben Ort "
                                  "ist nach %s2 Sekunden noch nicht fertig.";
 const char *const CWithoutLock = "Die Datei %s1 wird ohne Sperre gegen gleichzeitige Exporte geschrieben: %s2";
-const char *const CNotOwnFolder = "%s1 ist kein eigener Ordner des Benutzers.";
+const char *const CNotPrivateFolder = "%s1 ist kein privater Ordner des Benutzers.";
+const char *const CNotOwnFile = "%s1 ist keine eigene Datei des Benutzers.";
 const char *const CLateFileKept = "Eine Datei, die zugleich nach %s1 exportiert wurde, konnte nicht in den "
                                   "Papierkorb verschoben werden und liegt jetzt unter %s2.";
 
@@ -138,21 +139,49 @@ bool CanNameUnnamedFiles()
 
 constexpr qsizetype CBufferSize = 64 * 1024;
 
-std::function<void(const QString &)> &WaitNotice()
+std::function<void(TExportNotice, const QString &)> &TurnNotice()
 {
-    static std::function<void(const QString &)> Notice;
+    static std::function<void(TExportNotice, const QString &)> Notice;
     return Notice;
 }
 
-void PrintLine(const QString &AText)
+void TellAboutTurn(TExportNotice AKind, const QString &AText = QString())
 {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(AText));
-    std::fflush(stderr);
+    if (TurnNotice()) {
+        TurnNotice()(AKind, AText);
+    } else if (!AText.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(AText));
+        std::fflush(stderr);
+    }
+}
+
+// Why no place for the locks served, place by place.
+QString RefusalsText(const QList<TNameLock::TRefusal> &ARefusals)
+{
+    QStringList Reasons;
+    for (const TNameLock::TRefusal &Refusal : ARefusals) {
+        const QString Place = QDir::toNativeSeparators(QFile::decodeName(Refusal.Path));
+        switch (Refusal.Kind) {
+        case TNameLock::rkNotPrivateFolder:
+            Reasons << Translated(CNotPrivateFolder, Place);
+            break;
+        case TNameLock::rkNotOwnFile:
+            Reasons << Translated(CNotOwnFile, Place);
+            break;
+        case TNameLock::rkSystemError:
+            Reasons << Place + QStringLiteral(": ") + qt_error_string(Refusal.Error) + QLatin1Char('.');
+            break;
+        }
+    }
+    return Reasons.join(QLatin1Char(' '));
 }
 
 } // namespace
 
-void SetExportWaitNotice(std::function<void(const QString &)> ANotice) { WaitNotice() = std::move(ANotice); }
+void SetExportWaitNotice(std::function<void(TExportNotice, const QString &)> ANotice)
+{
+    TurnNotice() = std::move(ANotice);
+}
 
 // ---- the export file -----------------------------------------------------------------------------------------
 
@@ -405,30 +434,27 @@ void TfrxExportFile::Commit()
 
 void TfrxExportFile::TakeTurn(TNameLock &ATurn)
 {
-    // Two runs that commit to one name at the same time could otherwise each see the target as it was before the
-    // other: where the file system can neither swap two names nor refuse to replace one, one export would be
-    // lost. A numbered name is chosen under the turn of its plain name.
+    // Two runs that commit to one folder at the same time could otherwise each see the target as it was before the
+    // other: where the file system can neither swap two names nor refuse to replace one, one export would be lost.
+    // The turn is the folder's, not the name's, so that every spelling of one file (in another letter case on a
+    // file system that ignores it), and every numbered name, shares it.
     const QString Shown = QDir::toNativeSeparators(FFileName);
-    const qsizetype Slash = FPlace.lastIndexOf('/');
-    const auto Waiting = [&Shown] {
-        const QString Text = Translated(CWaitingForTurn, Shown);
-        if (WaitNotice())
-            WaitNotice()(Text);
-        else
-            PrintLine(Text);
+    bool Told = false;
+    const auto Waiting = [&Shown, &Told] {
+        Told = true;
+        TellAboutTurn(enWaiting, Translated(CWaitingForTurn, Shown));
     };
-    switch (ATurn.Take(ParentOf(FPlace), FPlace.mid(Slash + 1), Waiting)) {
+    const TNameLock::TResult Result = ATurn.Take(ParentOf(FPlace), Waiting);
+    if (Told)
+        TellAboutTurn(enWaitOver);
+    switch (Result) {
     case TNameLock::nlHeld:
         return;
     case TNameLock::nlTimedOut:
         Fail(CTurnNotCome, QString::number((NameLockSettings().GiveUpAfterMs + 999) / 1000));
-    case TNameLock::nlUnavailable: {
-        const QString Place = QDir::toNativeSeparators(QFile::decodeName(ATurn.Path()));
-        const QString Reason = ATurn.FolderRefused() ? Translated(CNotOwnFolder, Place)
-                                                     : Place + QStringLiteral(": ") + qt_error_string(ATurn.Error());
-        PrintLine(Translated(CWithoutLock, Shown, Reason));
+    case TNameLock::nlUnavailable:
+        TellAboutTurn(enWithoutTurn, Translated(CWithoutLock, Shown, RefusalsText(ATurn.Refusals())));
         return;
-    }
     }
 }
 
@@ -647,7 +673,8 @@ void RegisterExportFileTexts()
 {
     if (!LanguageManager)
         return;
-    for (const char *Text : {CCannotCreate, CCannotWrite, CIsFolder, CLinkLeadsNowhere, CNotAFile, CCannotTrash,
-                             CWaitingForTurn, CTurnNotCome, CWithoutLock, CNotOwnFolder, CLateFileKept})
+    for (const char *Text :
+         {CCannotCreate, CCannotWrite, CIsFolder, CLinkLeadsNowhere, CNotAFile, CCannotTrash, CWaitingForTurn,
+          CTurnNotCome, CWithoutLock, CNotPrivateFolder, CNotOwnFile, CLateFileKept})
         LanguageManager->Add(QString::fromUtf8(Text));
 }

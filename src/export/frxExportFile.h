@@ -34,7 +34,7 @@ public:
 
     // The steps by which a regular file becomes the export, in the order they are taken. Whatever step a run is
     // killed after, the target holds a complete file, the old or the new one, and the old one is at most also in
-    // the trash, with its note. Runs of this program on one machine that export to one name take turns from the
+    // the trash, with its note. Runs of this program on one machine that export to one folder take turns from the
     // first look at the target on (stTrashInfo, stLinkNew) to the end of the commit.
     enum TStep {
         stCreate,    // Open: the new file is made, without a name (or under a hidden work name where the file system
@@ -114,7 +114,7 @@ private:
     void CreateFile(const QByteArray &AFolder, mode_t AMode);
     void WriteOut(const char *AData, qint64 ASize);
     void FlushBuffer();
-    // Waits for this run's turn at the target's name (see TNameLock); throws when another run keeps it too long.
+    // Waits for this run's turn at the target's folder (see TNameLock); throws when another run keeps it too long.
     void TakeTurn(TNameLock &ATurn);
     void CommitFixedName();
     void CommitNumbered();
@@ -154,9 +154,15 @@ private:
 
 class TfrxCustomExportFilter;
 
-// Where a commit says that it waits for another run's commit to the same file: standard error until a window sets
-// its own place (an empty function puts standard error back).
-void SetExportWaitNotice(std::function<void(const QString &)> ANotice);
+// What a commit tells about its turn (see TNameLock).
+enum TExportNotice {
+    enWaiting,     // it waits for another run's commit to the same place; the text says so
+    enWaitOver,    // that wait has ended, with the turn or without it (no text): what was shown before comes back
+    enWithoutTurn, // it commits without a turn, since no place for the locks serves; the text says why
+};
+// Where a commit tells about its turn: standard error until a window sets its own place (an empty function puts
+// standard error back).
+void SetExportWaitNotice(std::function<void(TExportNotice, const QString &)> ANotice);
 
 // Opens a writer's target with the filter's file name, default folder, stream and replace rule.
 bool OpenExportFile(const TfrxCustomExportFilter &AFilter, std::unique_ptr<TfrxExportFile> &AFile);

@@ -1,13 +1,16 @@
 #include "QEM.RTL.IO.NameLock.h"
 
-#include <QCryptographicHash>
+#include "QEM.RTL.IO.NativeFiles.h"
+
 #include <QElapsedTimer>
 
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,13 +25,104 @@ TNameLockSettings &CurrentSettings()
 // How often a lock that another process holds is tried again.
 constexpr std::chrono::milliseconds CPollInterval(10);
 
-QByteArray LockFolder()
+// File systems whose inode numbers belong to a path, not to a file: FUSE (fuse and fuseblk), SMB (cifs, smb2).
+bool NumbersFollowPaths(const struct statfs &AFileSystem)
 {
-    const QByteArray &Folder = NameLockSettings().Folder;
-    return Folder.isEmpty() ? QByteArrayLiteral("/tmp/quillon-") + QByteArray::number(::geteuid()) : Folder;
+    const auto Type = quint32(AFileSystem.f_type);
+    return Type == 0x65735546u || Type == 0xFF534D42u || Type == 0xFE534D42u;
+}
+
+// The name of the lock file for the folder AFolder.
+int LockName(const QByteArray &AFolder, QByteArray &AName)
+{
+    // Looked at through one descriptor, so both answers are of the same folder; O_PATH needs no right to read it.
+    const int Fd = ::open(AFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0)
+        return errno;
+    struct stat Folder;
+    struct statfs FileSystem;
+    const int Error = ::fstat(Fd, &Folder) != 0 || ::fstatfs(Fd, &FileSystem) != 0 ? errno : 0;
+    ::close(Fd);
+    if (Error)
+        return Error;
+    const QByteArray Device = QByteArray::number(quint64(Folder.st_dev), 16);
+    AName = NumbersFollowPaths(FileSystem) ? QByteArrayLiteral("mount-") + Device
+                                           : Device + '-' + QByteArray::number(quint64(Folder.st_ino), 16);
+    AName += QByteArrayLiteral(".lock");
+    return 0;
+}
+
+// Makes the folder APath, and its missing parents, for the user alone.
+int MakeFolders(const QByteArray &APath)
+{
+    if (::mkdir(APath.constData(), 0700) == 0 || errno == EEXIST)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    const qsizetype Slash = APath.lastIndexOf('/');
+    if (Slash <= 0)
+        return ENOENT;
+    if (const int Error = MakeFolders(APath.left(Slash)))
+        return Error;
+    return ::mkdir(APath.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+// Opens the lock file AName in the place APlace: the place must be a real folder of the user's own that no one else
+// may enter, list or change, and the lock file a regular file of the user's own, or another user could hand out or
+// withhold every turn. -1 with ARefusal telling why when the place does not serve.
+int OpenLockFile(const QByteArray &APlace, const QByteArray &AName, TNameLock::TRefusal &ARefusal)
+{
+    const auto Refuse = [&ARefusal](const QByteArray &APath, TNameLock::TRefusalKind AKind, int AError = 0) {
+        ARefusal = {APath, AKind, AError};
+        return -1;
+    };
+    if (const int Error = MakeFolders(APlace))
+        return Refuse(APlace, TNameLock::rkSystemError, Error);
+    // Checked on the open folder itself, and the file opened in it, so that nothing can be swapped in between.
+    const int Folder = ::open(APlace.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Folder < 0)
+        return errno == ELOOP || errno == ENOTDIR ? Refuse(APlace, TNameLock::rkNotPrivateFolder)
+                                                  : Refuse(APlace, TNameLock::rkSystemError, errno);
+    struct stat St;
+    if (::fstat(Folder, &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::geteuid() || (St.st_mode & 077) != 0) {
+        ::close(Folder);
+        return Refuse(APlace, TNameLock::rkNotPrivateFolder);
+    }
+    const QByteArray Path = APlace + '/' + AName;
+    const int Fd = ::openat(Folder, AName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int Error = errno;
+    ::close(Folder);
+    if (Fd < 0)
+        return Error == ELOOP ? Refuse(Path, TNameLock::rkNotOwnFile) : Refuse(Path, TNameLock::rkSystemError, Error);
+    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_uid != ::geteuid()) {
+        ::close(Fd);
+        return Refuse(Path, TNameLock::rkNotOwnFile);
+    }
+    return Fd;
 }
 
 } // namespace
+
+QByteArrayList DefaultNameLockPlaces()
+{
+    const uid_t User = ::geteuid();
+    QByteArrayList Places{QByteArrayLiteral("/tmp/quillon-") + QByteArray::number(User)};
+    const long Suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    QByteArray Buffer(Suggested > 0 ? Suggested : 16384, Qt::Uninitialized);
+    struct passwd Entry;
+    struct passwd *Found = nullptr;
+    int Error;
+    while ((Error = ::getpwuid_r(User, &Entry, Buffer.data(), size_t(Buffer.size()), &Found)) == ERANGE &&
+           Buffer.size() < 1024 * 1024)
+        Buffer.resize(Buffer.size() * 2);
+    if (Error == 0 && Found && Found->pw_dir && Found->pw_dir[0] == '/') {
+        QByteArray Home(Found->pw_dir);
+        while (Home.endsWith('/'))
+            Home.chop(1);
+        Places << Home + QByteArrayLiteral("/.cache/quillon/locks");
+    }
+    return Places;
+}
 
 const TNameLockSettings &NameLockSettings() { return CurrentSettings(); }
 
@@ -49,63 +143,69 @@ void TNameLock::Release()
     FFd = -1;
 }
 
-TNameLock::TResult TNameLock::Take(const QByteArray &AFolder, const QByteArray &AName,
-                                   const std::function<void()> &AWaiting)
+TNameLock::TResult TNameLock::Take(const QByteArray &AFolder, const std::function<void()> &AWaiting)
 {
     Release();
-    FError = 0;
-    FFolderRefused = false;
-    FPath = LockFolder();
-    const auto Unavailable = [this](int AError) {
-        FError = AError;
-        return nlUnavailable;
-    };
-    // The folder is the user's own: made here with no rights for others, or found as a real folder (not a link)
-    // that the user owns. Another user's folder under that name could hand out or withhold every lock.
-    if (::mkdir(FPath.constData(), 0700) != 0 && errno != EEXIST)
-        return Unavailable(errno);
-    struct stat Folder;
-    if (::lstat(FPath.constData(), &Folder) != 0)
-        return Unavailable(errno);
-    if (!S_ISDIR(Folder.st_mode) || Folder.st_uid != ::geteuid()) {
-        FFolderRefused = true;
+    FPath.clear();
+    FRefusals.clear();
+    QByteArray Name;
+    if (const int Error = LockName(AFolder, Name)) {
+        FRefusals.append({AFolder, rkSystemError, Error});
         return nlUnavailable;
     }
-    // The key: the target folder as the file system knows it, whatever path leads there, and the name.
-    struct stat Target;
-    if (::stat(AFolder.constData(), &Target) != 0)
-        return Unavailable(errno);
-    FPath += '/' + QByteArray::number(quint64(Target.st_dev), 16) + '-' +
-             QByteArray::number(quint64(Target.st_ino), 16) + '-' +
-             QCryptographicHash::hash(AName, QCryptographicHash::Sha1).toHex() + QByteArrayLiteral(".lock");
-    const int Fd = ::open(FPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const TNameLockSettings &Settings = NameLockSettings();
+    const QByteArrayList Places = Settings.Places.isEmpty() ? DefaultNameLockPlaces() : Settings.Places;
+    // The first place that takes a lock is the one: every run of the user finds the same one. A place whose file
+    // system takes no locks (ENOLCK on an NFS home) is passed over.
+    int Fd = -1;
+    for (const QByteArray &Place : Places) {
+        TRefusal Refusal;
+        Fd = OpenLockFile(Place, Name, Refusal);
+        if (Fd >= 0) {
+            const int Error = NativeCalls().Flock(Fd, LOCK_EX | LOCK_NB);
+            if (!Error) {
+                FFd = Fd;
+                FPath = Place + '/' + Name;
+                return nlHeld;
+            }
+            if (Error == EWOULDBLOCK || Error == EINTR) {
+                FPath = Place + '/' + Name;
+                break;
+            }
+            Refusal = {Place + '/' + Name, rkSystemError, Error};
+            ::close(Fd);
+            Fd = -1;
+        }
+        FRefusals.append(Refusal);
+    }
     if (Fd < 0)
-        return Unavailable(errno);
+        return nlUnavailable;
     // Polled, never blocking: the caller may be the main thread, and a stopped process must not hold others for
     // ever.
     QElapsedTimer Waited;
     Waited.start();
     bool Told = false;
     for (;;) {
-        if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
-            FFd = Fd;
-            return nlHeld;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            const int Error = errno;
-            ::close(Fd);
-            return Unavailable(Error);
-        }
         const qint64 Elapsed = Waited.elapsed();
-        if (Elapsed >= NameLockSettings().GiveUpAfterMs) {
-            ::close(Fd);
-            return nlTimedOut;
-        }
-        if (!Told && Elapsed >= NameLockSettings().NoticeAfterMs) {
+        if (!Told && Elapsed >= Settings.NoticeAfterMs) {
             Told = true;
             if (AWaiting)
                 AWaiting();
         }
+        if (Elapsed >= Settings.GiveUpAfterMs) {
+            ::close(Fd);
+            return nlTimedOut;
+        }
         std::this_thread::sleep_for(CPollInterval);
+        const int Error = NativeCalls().Flock(Fd, LOCK_EX | LOCK_NB);
+        if (!Error) {
+            FFd = Fd;
+            return nlHeld;
+        }
+        if (Error != EWOULDBLOCK && Error != EINTR) {
+            FRefusals.append({FPath, rkSystemError, Error});
+            ::close(Fd);
+            return nlUnavailable;
+        }
     }
 }

@@ -1,24 +1,36 @@
 #pragma once
 
-// Turns for processes of one user that give files one name in one folder: a lock per folder (its device and inode)
-// and name, held as a flock on a file of its own in a private folder of the user's. Every run of the program on
-// this machine takes part, whatever its environment (a desktop session, cron, env -i), since the place depends on
-// the user alone. A killed process gives its turn up with its descriptors. Processes on other machines that write
-// to the same network folder are not seen.
+// Turns for processes of one user that give files names in one folder: a lock per folder, held as a flock on a file
+// of its own in a private folder of the user's. The key is the folder as the file system knows it (its device and
+// inode), whatever path or spelling leads there, so every name in it shares one turn, whatever letter case or short
+// form the file system maps to one file. On FUSE and SMB mounts, whose inode numbers follow the path and not the file
+// (a folder reached by another spelling, or forgotten by the kernel and looked up again, gets another number), the
+// key is the mount alone.
+//
+// Every run of the program on this machine takes part, whatever its environment (a desktop session, cron, env -i,
+// sudo -u), since the places depend on the effective user alone. A killed process gives its turn up with its
+// descriptors. Processes on other machines that write to the same network folder, or that reach it through another
+// mount of the same share, are not seen.
 //
 // The lock files are never removed: a process that removed one while another waited on it would let a third one
 // take a new file of the same name at once. Nothing is ever put beside the named file itself.
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
 
 #include <functional>
 
-// How long a turn is waited for, and where the locks lie.
+// How long a turn is waited for, and where the locks may lie.
 struct TNameLockSettings {
-    QByteArray Folder;         // empty: "/tmp/quillon-<euid>"
+    QByteArrayList Places;     // tried in turn until one serves; empty: DefaultNameLockPlaces()
     int NoticeAfterMs = 1000;  // a wait this long is told once
     int GiveUpAfterMs = 60000; // a turn that does not come within this is given up
 };
+
+// The places of the effective user's locks: "/tmp/quillon-<euid>", then "<home>/.cache/quillon/locks" with the home
+// folder from the password database (never from the environment, so that every run of the user meets the others).
+QByteArrayList DefaultNameLockPlaces();
 
 // The settings in force: the defaults, or a test's.
 const TNameLockSettings &NameLockSettings();
@@ -35,13 +47,25 @@ private:
     TNameLockSettings FPrevious;
 };
 
-// One turn at a name; given up when the object goes.
+// One turn at a folder; given up when the object goes.
 class TNameLock final {
 public:
     enum TResult {
         nlHeld,        // the turn is ours
         nlTimedOut,    // another process held it for longer than the settings allow
-        nlUnavailable, // no lock can be taken here (Why() tells why); the caller goes on without one
+        nlUnavailable, // no place serves (Refusals() tells why); the caller goes on without a turn
+    };
+
+    // Why a place, or the folder to be locked, could not serve.
+    enum TRefusalKind {
+        rkSystemError,      // a call failed with Error
+        rkNotPrivateFolder, // not a real folder of the user's own with no rights for others
+        rkNotOwnFile,       // the lock file is not a regular file of the user's own
+    };
+    struct TRefusal {
+        QByteArray Path;
+        TRefusalKind Kind = rkSystemError;
+        int Error = 0;
     };
 
     TNameLock() = default;
@@ -49,20 +73,18 @@ public:
     TNameLock(const TNameLock &) = delete;
     TNameLock &operator=(const TNameLock &) = delete;
 
-    // Waits for the turn at the name AName in the folder AFolder. AWaiting is called once when the turn has not
-    // come after the settings' notice time. Never blocks for longer than the settings' limit.
-    TResult Take(const QByteArray &AFolder, const QByteArray &AName, const std::function<void()> &AWaiting = {});
+    // Waits for the turn at the folder AFolder. AWaiting is called once when the turn has not come after the
+    // settings' notice time. Never blocks for longer than the settings' limit.
+    TResult Take(const QByteArray &AFolder, const std::function<void()> &AWaiting = {});
     void Release();
     bool Held() const { return FFd >= 0; }
-    // Why the lock is unavailable: the folder of the locks or the lock file, and the system's error number.
+    // The lock file of the turn, once one was found (held or waited for).
     QByteArray Path() const { return FPath; }
-    int Error() const { return FError; }
-    // True when the folder of the locks is not a folder of the user's own (no system error then).
-    bool FolderRefused() const { return FFolderRefused; }
+    // Each place that was passed over, in order; with nlUnavailable, why no turn was taken.
+    const QList<TRefusal> &Refusals() const { return FRefusals; }
 
 private:
     int FFd = -1;
     QByteArray FPath;
-    int FError = 0;
-    bool FFolderRefused = false;
+    QList<TRefusal> FRefusals;
 };

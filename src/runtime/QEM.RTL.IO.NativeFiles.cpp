@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +62,15 @@ int TNativeCalls::OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd)
     AFd = ::open(AFolder, O_TMPFILE | O_WRONLY | O_CLOEXEC, AMode);
     return AFd < 0 ? errno : 0;
 }
+
+int TNativeCalls::Fchmod(int AFd, mode_t AMode) { return Answer(::fchmod(AFd, AMode)); }
+
+int TNativeCalls::SetTimes(int AFd, const char *APath, const struct timespec ATimes[2])
+{
+    return Answer(AFd >= 0 ? ::futimens(AFd, ATimes) : ::utimensat(AT_FDCWD, APath, ATimes, AT_SYMLINK_NOFOLLOW));
+}
+
+int TNativeCalls::Flock(int AFd, int AOperation) { return Answer(::flock(AFd, AOperation)); }
 
 TNativeCalls &NativeCalls()
 {

@@ -35,6 +35,13 @@ public:
     virtual int Unlink(const char *APath);
     // Opens a file without a name in AFolder for writing (O_TMPFILE).
     virtual int OpenUnnamed(const char *AFolder, mode_t AMode, int &AFd);
+    // The permissions of the open file AFd.
+    virtual int Fchmod(int AFd, mode_t AMode);
+    // The access and modification times of the open file AFd, or where AFd is negative of APath itself (a link, not
+    // what it leads to).
+    virtual int SetTimes(int AFd, const char *APath, const struct timespec ATimes[2]);
+    // flock on the open file AFd.
+    virtual int Flock(int AFd, int AOperation);
 };
 
 // The calls in force: the system's own, or a test's.

@@ -196,9 +196,9 @@ void DropTrashInfo(const TTrashEntry &AEntry)
         ::unlink(AEntry.InfoPath.constData());
 }
 
-// Copies the file or link AFile, the one ASeen describes, into AFolder under a hidden name (ACopy): its bytes,
-// permissions and times, synced before anything names it. ACopied receives what the copy is. On failure nothing
-// of the copy is left.
+// Copies the file or link AFile, the one ASeen describes, into AFolder under a hidden name (ACopy): its bytes, synced
+// before anything names it, and its permissions and times where the file system takes them (FAT through FUSE takes
+// neither; the bytes are what counts). ACopied receives what the copy is. On failure nothing of the copy is left.
 int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByteArray &AFolder, QByteArray &ACopy,
                   struct stat &ACopied)
 {
@@ -221,9 +221,9 @@ int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByte
                 },
                 ACopy))
             return Error;
-        ::utimensat(AT_FDCWD, ACopy.constData(), Times, AT_SYMLINK_NOFOLLOW);
-        if (::lstat(ACopy.constData(), &Copy) != 0 || !S_ISLNK(Copy.st_mode)) {
-            const int Error = errno ? errno : EIO;
+        NativeCalls().SetTimes(-1, ACopy.constData(), Times);
+        const int Error = ::lstat(ACopy.constData(), &Copy) != 0 ? errno : S_ISLNK(Copy.st_mode) ? 0 : EIO;
+        if (Error) {
             ::unlink(ACopy.constData());
             ACopy.clear();
             return Error;
@@ -258,9 +258,12 @@ int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByte
             Error = WriteAll(Out, Buffer.constData(), Read);
         }
         ::close(In);
-        if (!Error && (::fchmod(Out, Source.st_mode & 07777) != 0 || ::futimens(Out, Times) != 0 || ::fsync(Out) != 0 ||
-                       ::fstat(Out, &Copy) != 0))
-            Error = errno;
+        if (!Error) {
+            NativeCalls().Fchmod(Out, Source.st_mode & 07777);
+            NativeCalls().SetTimes(Out, nullptr, Times);
+            if (::fsync(Out) != 0 || ::fstat(Out, &Copy) != 0)
+                Error = errno;
+        }
         if (Out >= 0 && ::close(Out) != 0 && !Error && errno != EINTR)
             Error = errno;
         if (Error) {

@@ -30,10 +30,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -282,6 +285,62 @@ TEST_F(HeaderTest, ExportWritesTheFileWhereChosenAndRemembersIt)
     Dialogs.Answers << QStringList{};
     Click(FormHeader->btnSave);
     EXPECT_EQ(Settings->LastExportPath(), Chosen);
+}
+
+// The export over a name puts whatever stands there when the export is committed into the trash: the file the user
+// agreed to replace, or one that another run put there while the dialog was open. Nothing is lost.
+TEST_F(HeaderTest, AnExportPutsWhatStandsAtItsNameIntoTheTrash)
+{
+    // Answers with the name; another run's export arrives there while the dialog is open.
+    struct TArrivingMeanwhile : IFileDialogService {
+        QString Answer;
+        QByteArray Arrives;
+        QStringList ShowFileDialog(const TFileDialogRequest &) override
+        {
+            if (!Arrives.isEmpty()) {
+                QFile File(Answer + QStringLiteral(".other"));
+                EXPECT_TRUE(File.open(QIODevice::WriteOnly) && File.write(Arrives) == Arrives.size());
+                File.close();
+                EXPECT_EQ(
+                    ::rename(QFile::encodeName(File.fileName()).constData(), QFile::encodeName(Answer).constData()), 0);
+            }
+            return {Answer};
+        }
+    } Meanwhile;
+    const struct {
+        const char *Name;
+        const char *Old;     // what stood at the name before the dialog ("" nothing)
+        const char *Arrives; // what another run put there while the dialog was open ("" nothing)
+    } Cases[] = {
+        {"a file the user agreed to replace", "the old list", ""},
+        {"another run's export where nothing stood", "", "another run's list"},
+    };
+    StartProgram();
+    ScanSample(expCsv);
+    Options->SetOpenAfterExport(false);
+    SetFileDialogService(&Meanwhile);
+    const QDir Trash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/Trash/files"));
+    int Run = 0;
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Meanwhile.Answer = Dir.filePath(QStringLiteral("Liste %1.csv").arg(++Run));
+        Meanwhile.Arrives = C.Arrives;
+        if (*C.Old) {
+            QFile Old(Meanwhile.Answer);
+            ASSERT_TRUE(Old.open(QIODevice::WriteOnly) && Old.write(C.Old) > 0);
+        }
+        Click(FormHeader->btnSave);
+        QString Written;
+        ASSERT_TRUE(ReadTextFile(Meanwhile.Answer, Written));
+        EXPECT_TRUE(Written.contains(QStringLiteral("Bericht.txt"))) << Written.toStdString();
+        const QString Replaced = QString::fromUtf8(*C.Arrives ? C.Arrives : C.Old);
+        QFile InTrash(Trash.filePath(QFileInfo(Meanwhile.Answer).fileName()));
+        ASSERT_TRUE(InTrash.open(QIODevice::ReadOnly)) << InTrash.fileName().toStdString();
+        EXPECT_EQ(QString::fromUtf8(InTrash.readAll()), Replaced);
+    }
+    EXPECT_TRUE(Boxes.Asked.isEmpty());
+    SetFileDialogService(&Dialogs);
 }
 
 TEST_F(HeaderTest, TheEnterThatConfirmsTheExportDialogDoesNotOpenItAgain)

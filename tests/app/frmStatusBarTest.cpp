@@ -2,6 +2,7 @@
 
 #include "PageTestKit.h"
 #include "QEM.RTL.IO.NameLock.h"
+#include "QEM.RTL.IO.NativeFiles.h"
 #include "QEM.RTL.Strings.EncdDecd.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQButton.h"
@@ -424,25 +425,74 @@ TEST_F(StatusBarTest, HoveringAControlShowsItsHintInTheRunningWindow)
     EXPECT_TRUE(FormStatusBar->lblDescr->isVisible());
 }
 
-// An export that waits for another run's export to the same file says so on the line, painted while it waits.
-TEST_F(StatusBarTest, AnExportWaitingForAnotherRunsExportSaysSoOnTheLine)
+// An export that waits for another run's export into the same folder says so on the line while it waits; once the
+// wait is over the line shows what it showed before. An export without a turn says so on the line until a hint
+// takes it.
+TEST_F(StatusBarTest, AnExportSaysOnTheLineWhileItWaitsAndWhenItHasNoTurn)
 {
     StartPages();
     ShowWindow();
+    THintDisplay *Display = FormStatusBar->HintDisplay();
+    int64_t Clock = 1000000;
+    Display->SetManualTimers(true);
+    Display->SetClock([&Clock] { return Clock; });
+    const QString Before = Line();
+    const QString Target = Dir.filePath(QStringLiteral("list.csv"));
+    const auto Export = [&Target] {
+        TfrxExportFile File;
+        EXPECT_TRUE(File.Open(Target));
+        File.Write(QByteArray("NEW"));
+        File.Commit();
+    };
+
     TNameLockSettings Settings;
-    Settings.Folder = QFile::encodeName(Dir.filePath(QStringLiteral("locks")));
+    Settings.Places = {QFile::encodeName(Dir.filePath(QStringLiteral("locks")))};
     Settings.NoticeAfterMs = 0;
     Settings.GiveUpAfterMs = 100;
-    const TNameLockSettingsOverride Quick(Settings);
-    TNameLock Other;
-    ASSERT_EQ(Other.Take(QFile::encodeName(Dir.path()), "list.csv"), TNameLock::nlHeld);
-    TfrxExportFile File;
-    ASSERT_TRUE(File.Open(Dir.filePath(QStringLiteral("list.csv"))));
-    File.Write(QByteArray("NEW"));
-    EXPECT_THROW(File.Commit(), std::runtime_error);
-    EXPECT_EQ(Line(), QStringLiteral("Ein anderer Export in die Datei %1 läuft gerade; dieser Export wartet, bis er "
-                                     "fertig ist.")
-                          .arg(Dir.filePath(QStringLiteral("list.csv"))));
+    {
+        const TNameLockSettingsOverride Quick(Settings);
+        TNameLock Other;
+        ASSERT_EQ(Other.Take(QFile::encodeName(Dir.path())), TNameLock::nlHeld);
+        // What the line shows while the export waits, each time it tries for its turn again.
+        struct TWatch final : TNativeCalls {
+            QStringList Seen;
+            TNativeCallsOverride Override{*this};
+            int Flock(int AFd, int AOperation) override
+            {
+                Seen << FormStatusBar->lblDescr->Caption();
+                return TNativeCalls::Flock(AFd, AOperation);
+            }
+        } Watch;
+        EXPECT_THROW(Export(), std::runtime_error);
+        EXPECT_TRUE(Watch.Seen.contains(QStringLiteral("Ein anderer Export an denselben Ort wie %1 läuft gerade; "
+                                                       "dieser Export wartet, bis er fertig ist.")
+                                            .arg(Target)))
+            << Watch.Seen.join(u'|').toStdString();
+        EXPECT_EQ(Line(), Before);
+    }
+
+    // No place for the locks serves: a folder that others may change.
+    const QString Open = MakeFolder(QStringLiteral("open"));
+    ASSERT_TRUE(QFile::setPermissions(Open, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                QFileDevice::ExeOther));
+    Settings.Places = {QFile::encodeName(Open)};
+    const TNameLockSettingsOverride Refused(Settings);
+    EXPECT_NO_THROW(Export());
+    const QString Said = Line();
+    EXPECT_TRUE(Said.startsWith(
+        QStringLiteral("Die Datei %1 wird ohne Sperre gegen gleichzeitige Exporte geschrieben: ").arg(Target)))
+        << Said.toStdString();
+    EXPECT_TRUE(Said.contains(QStringLiteral("%1 ist kein privater Ordner des Benutzers.").arg(Open)))
+        << Said.toStdString();
+    // It stays while nothing else comes, and goes when a hint comes.
+    Clock += 10 * THintDisplay::CHintDuration;
+    if (Display->FadeTimerOn())
+        Display->FadeTimerTick();
+    EXPECT_EQ(Line(), Said);
+    ShowStatusHint(QStringLiteral("Den Ausgabetyp auswählen"));
+    Display->TextTimerTick();
+    EXPECT_EQ(Line(), QStringLiteral("Den Ausgabetyp auswählen"));
 }
 
 // Command mode: no text line, no scheduler notifications, hints ignored.

@@ -1180,19 +1180,22 @@ TEST_F(ExportFileTest, ANameOfTheLongestLengthIsReplacedAndItsNumberedNameRefuse
 
 // ---- runs that commit to one name at once ----------------------------------------------------------------------
 
-// Where the commits say that they wait, for as long as the object lives.
+// Where the commits tell about their turns, for as long as the object lives.
 class TWaitNoticeTo final {
 public:
-    explicit TWaitNoticeTo(std::function<void(const QString &)> ANotice) { SetExportWaitNotice(std::move(ANotice)); }
+    explicit TWaitNoticeTo(std::function<void(TExportNotice, const QString &)> ANotice)
+    {
+        SetExportWaitNotice(std::move(ANotice));
+    }
     ~TWaitNoticeTo() { SetExportWaitNotice({}); }
     TWaitNoticeTo(const TWaitNoticeTo &) = delete;
     TWaitNoticeTo &operator=(const TWaitNoticeTo &) = delete;
 };
 
-// A commit waits while another run commits to the same name (a numbered name: to the same plain name), says so
-// once, and commits when that run is done. A run that keeps its turn past the limit makes the waiting one fail with
-// a message of its own, and the old file stays where it was.
-TEST_F(ExportFileTest, ACommitWaitsForAnotherRunsCommitToTheSameName)
+// A commit waits while another run commits into the same folder (to any name in it), says so once, says when the
+// wait is over, and commits when that run is done. A run that keeps its turn past the limit makes the waiting one
+// fail with a message of its own, and the old file stays where it was.
+TEST_F(ExportFileTest, ACommitWaitsForAnotherRunsCommitIntoTheSameFolder)
 {
     const struct {
         const char *Name;
@@ -1212,15 +1215,18 @@ TEST_F(ExportFileTest, ACommitWaitsForAnotherRunsCommitToTheSameName)
         const QString Target = Base + QStringLiteral("/out/list.csv");
         const TDataHome Data(Base + QStringLiteral("/data"));
         TNameLockSettings Settings;
-        Settings.Folder = QFile::encodeName(Path(QStringLiteral("locks")));
+        Settings.Places = {QFile::encodeName(Path(QStringLiteral("locks")))};
         Settings.NoticeAfterMs = 0;
         Settings.GiveUpAfterMs = C.Released ? 60000 : 100;
         const TNameLockSettingsOverride Quick(Settings);
         TNameLock Other;
-        ASSERT_EQ(Other.Take(QFile::encodeName(Base + QStringLiteral("/out")), "list.csv"), TNameLock::nlHeld);
+        ASSERT_EQ(Other.Take(QFile::encodeName(Base + QStringLiteral("/out"))), TNameLock::nlHeld);
         QStringList Notices;
-        const TWaitNoticeTo Notice([&](const QString &AText) {
-            Notices << AText;
+        QList<TExportNotice> Kinds;
+        const TWaitNoticeTo Notice([&](TExportNotice AKind, const QString &AText) {
+            Kinds << AKind;
+            if (AKind == enWaiting)
+                Notices << AText;
             if (C.Released)
                 Other.Release();
         });
@@ -1230,11 +1236,12 @@ TEST_F(ExportFileTest, ACommitWaitsForAnotherRunsCommitToTheSameName)
         const std::string Error = Message([&] { File.Commit(); });
 
         ASSERT_EQ(Notices.size(), 1);
+        EXPECT_EQ(Kinds, (QList<TExportNotice>{enWaiting, enWaitOver}));
         EXPECT_NE(Notices.first().indexOf(QStringLiteral("wartet")), -1) << Notices.first().toStdString();
         EXPECT_NE(Notices.first().indexOf(Target), -1) << Notices.first().toStdString();
         const QString Out = Base + QStringLiteral("/out/");
         if (!*C.Result) {
-            EXPECT_NE(Error.find("Ein anderer Export in diese Datei ist nach 1 Sekunden noch nicht fertig"),
+            EXPECT_NE(Error.find("Ein anderer Export an denselben Ort ist nach 1 Sekunden noch nicht fertig"),
                       std::string::npos)
                 << Error;
             EXPECT_NE(Error.find(Target.toStdString()), std::string::npos) << Error;
@@ -1255,7 +1262,7 @@ TEST_F(ExportFileTest, ARunWaitsForAnotherProcesssTurnAndSaysSo)
     const QString Base = CaseFolder(1, true);
     const QString Target = Base + QStringLiteral("/out/list.csv");
     TNameLock Other;
-    ASSERT_EQ(Other.Take(QFile::encodeName(Base + QStringLiteral("/out")), "list.csv"), TNameLock::nlHeld);
+    ASSERT_EQ(Other.Take(QFile::encodeName(Base + QStringLiteral("/out"))), TNameLock::nlHeld);
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(QStringLiteral("XDG_DATA_HOME"), Base + QStringLiteral("/data"));
     QProcess Probe;
@@ -1288,7 +1295,7 @@ TEST_F(ExportFileTest, WithoutAPlaceForTheLocksTheRunSaysSoAndCommits)
         ASSERT_EQ(::chown(Foreign.constData(), 65534, 65534), 0);
     }
     TNameLockSettings Settings;
-    Settings.Folder = Foreign;
+    Settings.Places = {Foreign};
     const TNameLockSettingsOverride Refused(Settings);
     TfrxExportFile File;
     ASSERT_TRUE(File.Open(Target, QString(), nullptr, TfrxExportFile::rmTrashOld));
@@ -1298,7 +1305,7 @@ TEST_F(ExportFileTest, WithoutAPlaceForTheLocksTheRunSaysSoAndCommits)
     const std::string Said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Error, std::string());
     EXPECT_NE(Said.find("wird ohne Sperre gegen gleichzeitige Exporte geschrieben"), std::string::npos) << Said;
-    EXPECT_NE(Said.find("ist kein eigener Ordner des Benutzers"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("ist kein privater Ordner des Benutzers"), std::string::npos) << Said;
     EXPECT_EQ(ReadFile(Target), CNew);
     ExpectOldFileInTrash(Base, Target);
 }

@@ -1,5 +1,6 @@
 #include "QEM.RTL.IO.NameLock.h"
 
+#include "FileSystemKinds.h"
 #include "TempFolderFixture.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,49 +25,59 @@ protected:
         ASSERT_TRUE(QFile::link(Path(QStringLiteral("out")), Path(QStringLiteral("link-to-out"))));
     }
     QByteArray Native(const char *AName) const { return QFile::encodeName(Path(QString::fromUtf8(AName))); }
-    // Settings with the locks in a folder of the test's, no wait for a notice and a short limit.
-    TNameLockSettings Quick(const QByteArray &AFolder = QByteArray()) const
+    // Settings with the locks in places of the test's, no wait for a notice and a short limit.
+    TNameLockSettings Quick(const QByteArrayList &APlaces = {}) const
     {
         TNameLockSettings Settings;
-        Settings.Folder = AFolder.isEmpty() ? Native("locks") + "/mine" : AFolder;
+        Settings.Places = APlaces.isEmpty() ? QByteArrayList{Native("locks") + "/mine"} : APlaces;
         Settings.NoticeAfterMs = 0;
         Settings.GiveUpAfterMs = 50;
         return Settings;
     }
 };
 
+// Calls whose flock is refused, as on a file system that takes no locks (an NFS home without its lock service).
+class TNoLocks final : public TNativeCalls {
+public:
+    TNoLocks() : FOverride(*this) {}
+    int Flock(int, int) override { return ENOLCK; }
+
+private:
+    TNativeCallsOverride FOverride;
+};
+
 } // namespace
 
-// One name in one folder is one lock, whatever path leads to the folder; another name or folder is another lock.
-// A turn that does not come within the limit is given up, after one notice; a lock that is given up is free at once.
-TEST_F(NameLockTest, OneNameInOneFolderIsOneTurn)
+// One folder is one turn, whatever path leads to it and whatever name in it is written; another folder is another
+// turn. A turn that does not come within the limit is given up, after one notice; a lock that is given up is free
+// at once.
+TEST_F(NameLockTest, OneFolderIsOneTurn)
 {
     const TNameLockSettingsOverride Settings(Quick());
     TNameLock Holder;
-    ASSERT_EQ(Holder.Take(Native("out"), "list.csv"), TNameLock::nlHeld);
+    ASSERT_EQ(Holder.Take(Native("out")), TNameLock::nlHeld);
     EXPECT_TRUE(Holder.Held());
 
     const struct {
         const char *Folder;
-        QByteArray Name;
         TNameLock::TResult Result;
     } Cases[] = {
-        {"out", "list.csv", TNameLock::nlTimedOut},   {"link-to-out", "list.csv", TNameLock::nlTimedOut},
-        {"out/.", "list.csv", TNameLock::nlTimedOut}, {"out", "list(1).csv", TNameLock::nlHeld},
-        {"out", "LIST.csv", TNameLock::nlHeld},       {"other", "list.csv", TNameLock::nlHeld},
+        {"out", TNameLock::nlTimedOut},   {"link-to-out", TNameLock::nlTimedOut},
+        {"out/.", TNameLock::nlTimedOut}, {"other/../out", TNameLock::nlTimedOut},
+        {"other", TNameLock::nlHeld},
     };
     for (const auto &C : Cases) {
-        SCOPED_TRACE(std::string(C.Folder) + "/" + C.Name.constData());
+        SCOPED_TRACE(C.Folder);
         int Notices = 0;
         TNameLock Lock;
-        EXPECT_EQ(Lock.Take(Native(C.Folder), C.Name, [&Notices] { ++Notices; }), C.Result);
+        EXPECT_EQ(Lock.Take(Native(C.Folder), [&Notices] { ++Notices; }), C.Result);
         EXPECT_EQ(Lock.Held(), C.Result == TNameLock::nlHeld);
         EXPECT_EQ(Notices, C.Result == TNameLock::nlTimedOut ? 1 : 0);
     }
 
     Holder.Release();
     TNameLock Next;
-    EXPECT_EQ(Next.Take(Native("link-to-out"), "list.csv"), TNameLock::nlHeld);
+    EXPECT_EQ(Next.Take(Native("link-to-out")), TNameLock::nlHeld);
     // The locks lie in the private folder, made for the user alone; nothing is put beside the named file.
     struct stat Folder;
     ASSERT_EQ(::lstat(Native("locks/mine").constData(), &Folder), 0);
@@ -80,10 +93,10 @@ TEST_F(NameLockTest, AWaitingProcessTakesItsTurnWhenTheHolderGivesItUp)
     Patient.GiveUpAfterMs = 60000;
     const TNameLockSettingsOverride Settings(Patient);
     TNameLock Holder;
-    ASSERT_EQ(Holder.Take(Native("out"), "list.csv"), TNameLock::nlHeld);
+    ASSERT_EQ(Holder.Take(Native("out")), TNameLock::nlHeld);
     int Notices = 0;
     TNameLock Waiting;
-    EXPECT_EQ(Waiting.Take(Native("out"), "list.csv",
+    EXPECT_EQ(Waiting.Take(Native("out"),
                            [&] {
                                ++Notices;
                                Holder.Release();
@@ -92,34 +105,103 @@ TEST_F(NameLockTest, AWaitingProcessTakesItsTurnWhenTheHolderGivesItUp)
     EXPECT_EQ(Notices, 1);
 }
 
-// The folder of the locks must be a real folder of the user's own: another user's folder, a link (even to the user's
-// own folder) or a file is refused, and no lock is taken.
-TEST_F(NameLockTest, AFolderThatIsNotTheUsersOwnIsRefused)
+// A place serves only as a real folder of the user's own that no one else may enter, with lock files that are regular
+// files of the user's own, and only where locks can be taken; else the next place serves, and without any the turn
+// is not taken, each place saying why.
+TEST_F(NameLockTest, OnlyAPrivatePlaceOfTheUsersServes)
 {
-    ASSERT_TRUE(QFile::link(Path(QStringLiteral("other")), Path(QStringLiteral("locks/link"))));
+    const bool Root = ::geteuid() == 0;
+    const QByteArray Next = Native("locks/next");
+    MakeFolders({"locks/private", "locks/open", "locks/foreign", "locks/foreign-file", "locks/linked-file"});
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("locks/private")), Path(QStringLiteral("locks/link"))));
     Write(QStringLiteral("locks/file"), "");
-    MakeFolders({"locks/foreign"});
-    // As root another user's folder is made by handing one over; otherwise the root folder is one.
-    const QByteArray Foreign = ::geteuid() == 0 ? Native("locks/foreign") : QByteArray("/");
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(Foreign.constData(), 65534, 65534), 0);
-    }
-    for (const QByteArray &Folder : {Foreign, Native("locks/link"), Native("locks/file")}) {
-        SCOPED_TRACE(Folder.constData());
-        const TNameLockSettingsOverride Settings(Quick(Folder));
+    ASSERT_EQ(::chmod(Native("locks/private").constData(), 0700), 0);
+    ASSERT_EQ(::chmod(Native("locks/open").constData(), 0777), 0);
+    for (const char *Folder : {"locks/foreign-file", "locks/linked-file"})
+        ASSERT_EQ(::chmod(Native(Folder).constData(), 0700), 0);
+    // The lock file the folder "out" gets, found by taking it once in a place of its own.
+    QByteArray LockName;
+    {
+        const TNameLockSettingsOverride Probe(Quick({Native("locks/probe")}));
         TNameLock Lock;
-        EXPECT_EQ(Lock.Take(Native("out"), "list.csv"), TNameLock::nlUnavailable);
-        EXPECT_FALSE(Lock.Held());
-        EXPECT_TRUE(Lock.FolderRefused());
-        EXPECT_EQ(Lock.Path(), Folder);
+        ASSERT_EQ(Lock.Take(Native("out")), TNameLock::nlHeld);
+        LockName = Lock.Path().mid(Lock.Path().lastIndexOf('/') + 1);
     }
-    EXPECT_EQ(QDir(Path(QStringLiteral("other"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
+    // As root another user's folder or file is made by handing one over; otherwise the root folder is another user's.
+    const QByteArray Foreign = Root ? Native("locks/foreign") : QByteArray("/");
+    if (Root) {
+        ASSERT_EQ(::chown(Foreign.constData(), 65534, 65534), 0);
+        Write(QStringLiteral("locks/foreign-file/") + QFile::decodeName(LockName), "");
+        ASSERT_EQ(::chown((Native("locks/foreign-file/") + LockName).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("other/target")),
+                            Path(QStringLiteral("locks/linked-file/")) + QFile::decodeName(LockName)));
 
-    // A place where no folder can be made says why.
-    const TNameLockSettingsOverride Settings(Quick(Native("locks/file") + "/below"));
+    const struct {
+        const char *Name;
+        QByteArray First;
+        TNameLock::TRefusalKind Kind;
+        QByteArray Refused; // the path said to be refused
+        bool Skip = false;
+    } Cases[] = {
+        {"a link to a private folder", Native("locks/link"), TNameLock::rkNotPrivateFolder, Native("locks/link")},
+        {"another user's folder", Foreign, TNameLock::rkNotPrivateFolder, Foreign},
+        {"a folder open to others", Native("locks/open"), TNameLock::rkNotPrivateFolder, Native("locks/open")},
+        {"a file", Native("locks/file"), TNameLock::rkNotPrivateFolder, Native("locks/file")},
+        {"below a file", Native("locks/file") + "/below", TNameLock::rkSystemError, Native("locks/file") + "/below"},
+        {"a lock file of another user's", Native("locks/foreign-file"), TNameLock::rkNotOwnFile,
+         Native("locks/foreign-file/") + LockName, !Root},
+        {"a lock file that is a link", Native("locks/linked-file"), TNameLock::rkNotOwnFile,
+         Native("locks/linked-file/") + LockName},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Skip)
+            continue;
+        const TNameLockSettingsOverride Settings(Quick({C.First, Next}));
+        TNameLock Lock;
+        EXPECT_EQ(Lock.Take(Native("out")), TNameLock::nlHeld);
+        EXPECT_EQ(Lock.Path(), Next + '/' + LockName);
+        ASSERT_EQ(Lock.Refusals().size(), 1);
+        EXPECT_EQ(Lock.Refusals()[0].Path, C.Refused);
+        EXPECT_EQ(Lock.Refusals()[0].Kind, C.Kind);
+        EXPECT_EQ(Lock.Refusals()[0].Error != 0, C.Kind == TNameLock::rkSystemError);
+        // Without the next place no turn is taken.
+        const TNameLockSettingsOverride Alone(Quick({C.First}));
+        EXPECT_EQ(Lock.Take(Native("out")), TNameLock::nlUnavailable);
+        EXPECT_FALSE(Lock.Held());
+        EXPECT_EQ(Lock.Refusals().size(), 1);
+    }
+    // Nothing was put into a place that was refused, nor where a link led.
+    for (const char *Folder : {"locks/private", "locks/open", "other"})
+        EXPECT_EQ(
+            QDir(Path(QString::fromUtf8(Folder))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList())
+            << Folder;
+
+    // Where no place takes locks, none serves.
+    const TNoLocks NoLocks;
+    const TNameLockSettingsOverride Settings(Quick({Native("locks/private"), Next}));
     TNameLock Lock;
-    EXPECT_EQ(Lock.Take(Native("out"), "list.csv"), TNameLock::nlUnavailable);
-    EXPECT_FALSE(Lock.FolderRefused());
-    EXPECT_EQ(Lock.Error(), ENOTDIR);
+    EXPECT_EQ(Lock.Take(Native("out")), TNameLock::nlUnavailable);
+    ASSERT_EQ(Lock.Refusals().size(), 2);
+    for (const TNameLock::TRefusal &Refusal : Lock.Refusals()) {
+        EXPECT_EQ(Refusal.Kind, TNameLock::rkSystemError);
+        EXPECT_EQ(Refusal.Error, ENOLCK);
+    }
+}
+
+// The places are the user's alone, whatever the environment says: the home folder comes from the password database.
+TEST_F(NameLockTest, ThePlacesDependOnTheUserAlone)
+{
+    const struct passwd *Entry = ::getpwuid(::geteuid());
+    ASSERT_NE(Entry, nullptr);
+    const QByteArray Home = QDir::cleanPath(QFile::decodeName(Entry->pw_dir)).toLocal8Bit();
+    const QByteArrayList Expected{QByteArrayLiteral("/tmp/quillon-") + QByteArray::number(::geteuid()),
+                                  (Home == "/" ? QByteArray() : Home) + "/.cache/quillon/locks"};
+    const QByteArray SavedHome = qgetenv("HOME");
+    qputenv("HOME", Native("elsewhere"));
+    EXPECT_EQ(DefaultNameLockPlaces(), Expected);
+    qputenv("HOME", SavedHome);
+    EXPECT_EQ(DefaultNameLockPlaces(), Expected);
 }
