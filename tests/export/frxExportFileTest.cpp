@@ -1255,7 +1255,7 @@ TEST_F(ExportFileTest, ACommitWaitsForAnotherRunsCommitIntoTheSameFolder)
     }
 }
 
-// The same between processes: a real run that finds the name's turn taken says so on standard error, waits, and
+// The same between processes: a real run that finds the folder's turn taken says so on standard error, waits, and
 // commits once the turn is given up.
 TEST_F(ExportFileTest, ARunWaitsForAnotherProcesssTurnAndSaysSo)
 {
