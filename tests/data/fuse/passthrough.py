@@ -2,7 +2,15 @@
 # A file system that passes every call through to a folder, as FUSE servers of the older protocol (libfuse 2:
 # ntfs-3g, sshfs, gvfs) are seen by the kernel: renames with flags are refused, and files cannot be made without
 # a name. With a hard-link answer other than "yes" it refuses hard links too, with that error.
-#   passthrough.py BACKING-FOLDER MOUNT-POINT yes|EPERM|EOPNOTSUPP|ENOSYS
+#   passthrough.py BACKING-FOLDER MOUNT-POINT yes|EPERM|EOPNOTSUPP|ENOSYS [FLAG,FLAG...]
+# Flags:
+#   caseblind  names are matched without regard to letter case, as on exFAT, FAT and SMB: each part of a path
+#              finds the stored name that differs from it in case alone (the exact name first), a name can be made
+#              only where no such name is stored (else EEXIST), a rename onto a name stored in another case
+#              replaces that entry, which keeps its stored spelling, and listings show the stored names. The
+#              kernel caches no names or attributes then: it takes each spelling for a file of its own, and a
+#              cached one would go stale when the file changes under another spelling.
+#   noattrs    permissions and times cannot be set (chmod and utimens answer ENOSYS), as with fusefat.
 import errno
 import os
 import sys
@@ -11,12 +19,30 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class Passthrough(Operations):
-    def __init__(self, root, links):
+    def __init__(self, root, links, flags):
         self.root = root
         self.links = links
+        self.caseblind = "caseblind" in flags
+        self.noattrs = "noattrs" in flags
 
     def _path(self, path):
-        return os.path.join(self.root, path.lstrip("/"))
+        real = self.root
+        for name in filter(None, path.split("/")):
+            real = os.path.join(real, self._stored(real, name) if self.caseblind else name)
+        return real
+
+    # The name in the backing folder that ANAME stands for: itself when stored so, else the one stored in another
+    # case; itself again where there is none (a name to be made, or one that gives ENOENT).
+    @staticmethod
+    def _stored(folder, name):
+        if os.path.lexists(os.path.join(folder, name)):
+            return name
+        try:
+            entries = sorted(os.listdir(folder))
+        except OSError:
+            return name
+        key = name.casefold()
+        return next((entry for entry in entries if entry.casefold() == key), name)
 
     def getattr(self, path, fh=None):
         st = os.lstat(self._path(path))
@@ -42,7 +68,12 @@ class Passthrough(Operations):
         os.symlink(source, self._path(target))
 
     def rename(self, old, new):
-        os.rename(self._path(old), self._path(new))
+        source = self._path(old)
+        target = self._path(new)
+        # The source's own name in another case spells it anew.
+        if target == source:
+            target = os.path.join(os.path.dirname(target), os.path.basename(new))
+        os.rename(source, target)
 
     def link(self, target, source):
         if self.links != "yes":
@@ -50,12 +81,16 @@ class Passthrough(Operations):
         os.link(self._path(source), self._path(target))
 
     def chmod(self, path, mode):
+        if self.noattrs:
+            raise FuseOSError(errno.ENOSYS)
         os.chmod(self._path(path), mode)
 
     def chown(self, path, uid, gid):
         os.chown(self._path(path), uid, gid)
 
     def utimens(self, path, times=None):
+        if self.noattrs:
+            raise FuseOSError(errno.ENOSYS)
         os.utime(self._path(path), times)
 
     def truncate(self, path, length, fh=None):
@@ -92,4 +127,6 @@ class Passthrough(Operations):
 
 
 if __name__ == "__main__":
-    FUSE(Passthrough(sys.argv[1], sys.argv[3]), sys.argv[2], foreground=True, nothreads=True)
+    flags = sys.argv[4].split(",") if len(sys.argv) > 4 else []
+    caches = {"entry_timeout": 0, "attr_timeout": 0} if "caseblind" in flags else {}
+    FUSE(Passthrough(sys.argv[1], sys.argv[3], flags), sys.argv[2], foreground=True, nothreads=True, **caches)
