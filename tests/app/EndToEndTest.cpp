@@ -499,7 +499,7 @@ TEST_F(EndToEndTest, RunsAtOnceOntoOneNameAllSucceed)
 {
     const QString Target = Path(QStringLiteral("out/list.csv"));
     Write(QStringLiteral("out/list.csv"), "the old export");
-    ExpectRunsAtOnceToKeepEveryExport(Path(QStringLiteral("runs")), WriteProfile(expCsv), Target, "the old export",
+    ExpectRunsAtOnceToKeepEveryExport(Path(QStringLiteral("runs")), WriteProfile(expCsv), {Target}, "the old export",
                                       Path(QStringLiteral("data/Trash/files")), 12, 3, Environment());
     EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("list.csv")});

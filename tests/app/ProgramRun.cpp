@@ -68,11 +68,11 @@ QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, con
     return Results;
 }
 
-void ExpectRunsAtOnceToKeepEveryExport(const QString &AFolders, const QString &AProfile, const QString &ATarget,
+void ExpectRunsAtOnceToKeepEveryExport(const QString &AFolders, const QString &AProfile, const QStringList &ATargets,
                                        const QByteArray &AOld, const QString &ATrash, int ARuns, int ARounds,
                                        const QProcessEnvironment &AEnvironment)
 {
-    QStringList Tags;
+    QByteArrayList Marks{AOld};
     for (int Round = 0; Round < ARounds; ++Round) {
         QList<QStringList> Arguments;
         for (int I = 0; I < ARuns; ++I) {
@@ -82,33 +82,33 @@ void ExpectRunsAtOnceToKeepEveryExport(const QString &AFolders, const QString &A
             QFile Named(Folder.filePath(Tag + QStringLiteral(".txt")));
             EXPECT_TRUE(Named.open(QIODevice::WriteOnly));
             Arguments << QStringList{Folder.path(), QStringLiteral("/profilefilename"), AProfile,
-                                     QStringLiteral("/exportfilename"), ATarget};
-            Tags << Tag;
+                                     QStringLiteral("/exportfilename"), ATargets.at(I % ATargets.size())};
+            Marks << (Tag + QStringLiteral(".txt")).toUtf8();
         }
         for (const TProgramRun &Run : RunProgramsTogether(Arguments, AEnvironment))
             EXPECT_EQ(Run.ExitCode, 0) << Round << Run.StdErr.constData();
     }
-    // Where each lies: the files that hold its run's name (or the old content); nothing is lost, nothing is there
-    // twice, and nothing else is beside them.
-    QMap<QString, QStringList> Found;
-    for (const QString &Folder : {QFileInfo(ATarget).path(), ATrash}) {
+    ExpectEachOnce({QFileInfo(ATargets.first()).path(), ATrash}, Marks);
+}
+
+void ExpectEachOnce(const QStringList &AFolders, const QByteArrayList &AMarks)
+{
+    // Where each lies: nothing is lost, nothing is there twice, and nothing else is beside them.
+    QMap<QByteArray, QStringList> Found;
+    for (const QString &Folder : AFolders) {
         const QDir Dir(Folder);
         for (const QString &Name : Dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
             QFile File(Dir.filePath(Name));
             const QByteArray Content = File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-            const auto Tag = std::find_if(Tags.cbegin(), Tags.cend(), [&Content](const QString &ATag) {
-                return Content.contains((ATag + QStringLiteral(".txt")).toUtf8());
-            });
-            Found[Content == AOld      ? QStringLiteral("<old>")
-                  : Tag != Tags.cend() ? *Tag
-                                       : QString()]
-                << Dir.filePath(Name);
+            const auto Mark = std::find_if(AMarks.cbegin(), AMarks.cend(),
+                                           [&Content](const QByteArray &AMark) { return Content.contains(AMark); });
+            Found[Mark != AMarks.cend() ? *Mark : QByteArray()] << Dir.filePath(Name);
         }
     }
-    Tags << QStringLiteral("<old>");
-    for (const QString &Tag : std::as_const(Tags))
-        EXPECT_EQ(Found.value(Tag).size(), 1) << Tag.toStdString() << ": " << Found.value(Tag).join(u' ').toStdString();
-    EXPECT_FALSE(Found.contains(QString())) << Found.value(QString()).join(u' ').toStdString();
+    for (const QByteArray &Mark : AMarks)
+        EXPECT_EQ(Found.value(Mark).size(), 1)
+            << Mark.constData() << ": " << Found.value(Mark).join(u' ').toStdString();
+    EXPECT_FALSE(Found.contains(QByteArray())) << Found.value(QByteArray()).join(u' ').toStdString();
 }
 
 bool SaveFileListProfile(const QString &AFile, const std::vector<TFileProperty> &AColumns,

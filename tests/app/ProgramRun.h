@@ -5,6 +5,7 @@
 #include "QEM.RTL.FileProperties.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,13 +32,18 @@ TProgramRun RunProgram(const QStringList &AArguments, const QProcessEnvironment 
 QList<TProgramRun> RunProgramsTogether(const QList<QStringList> &AArguments, const QProcessEnvironment &AEnvironment,
                                        const QString &AWorkingFolder = QString());
 
-// Runs ARuns programs at once onto ATarget, ARounds times over, each exporting with the CSV profile AProfile a folder
-// of its own that is made under AFolders and holds one file named for the run ("run R.I.txt"), and expects every run
-// to end with 0. Then expects every export and the file AOld stood at the target before (its content) to lie exactly
-// once in ATarget's folder or in ATrash, and nothing else there.
-void ExpectRunsAtOnceToKeepEveryExport(const QString &AFolders, const QString &AProfile, const QString &ATarget,
+// Runs ARuns programs at once, ARounds times over, each exporting with the CSV profile AProfile a folder of its own
+// that is made under AFolders and holds one file named for the run ("run R.I.txt"), and expects every run to end
+// with 0. ATargets are spellings of one file that the file system takes for the same (in one folder, maybe spelled
+// in several ways too); the runs take them in turn. Then expects every export and the file AOld stood at the target
+// before (its content) to lie exactly once in the first target's folder or in ATrash, and nothing else there.
+void ExpectRunsAtOnceToKeepEveryExport(const QString &AFolders, const QString &AProfile, const QStringList &ATargets,
                                        const QByteArray &AOld, const QString &ATrash, int ARuns, int ARounds,
                                        const QProcessEnvironment &AEnvironment);
+
+// Expects each of AMarks in exactly one file of AFolders (the files whose content holds it), and no file there that
+// holds none.
+void ExpectEachOnce(const QStringList &AFolders, const QByteArrayList &AMarks);
 
 // Saves a CSV profile into AFile with the program's own serializer: the columns AColumns, the column header and the
 // file rows only (no title, folder rows, summaries, header, footer or numbering); AChange may change it further
