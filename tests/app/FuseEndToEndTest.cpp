@@ -1,5 +1,6 @@
 // Runs the built program in command mode onto a real FUSE mount that refuses renames with flags and files without
-// a name (as ntfs-3g, sshfs and other libfuse 2 servers do), once with hard links and once without.
+// a name (as ntfs-3g, sshfs and other libfuse 2 servers do): with hard links and without, without permissions and
+// times (as fusefat), and blind to the case of names (as exFAT, FAT and SMB).
 
 #include "ProgramRun.h"
 #include "TempFolderFixture.h"
@@ -12,15 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A passthrough FUSE file system over a folder, mounted while the object lives.
+// A passthrough FUSE file system over a folder, mounted while the object lives: hard links answered with ALinks
+// (yes, or the error), with the flags AFlags (see passthrough.py).
 class TFuseMount {
 public:
-    TFuseMount(const QString &ABacking, const QString &AMountPoint, const QString &ALinks) : FMountPoint(AMountPoint)
+    TFuseMount(const QString &ABacking, const QString &AMountPoint, const char *ALinks, const char *AFlags = "")
+        : FMountPoint(AMountPoint)
     {
         if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
             FWhyNot = QStringLiteral("there is no /dev/fuse");
@@ -32,9 +39,12 @@ public:
             FWhyNot = QStringLiteral("Debian's python3-fusepy is not installed");
             return;
         }
+        QStringList Arguments{QStringLiteral(QUILLON_TEST_DATA "/fuse/passthrough.py"), ABacking, AMountPoint,
+                              QLatin1String(ALinks)};
+        if (*AFlags)
+            Arguments << QLatin1String(AFlags);
         FServer.setProcessChannelMode(QProcess::MergedChannels);
-        FServer.start(Python,
-                      {QStringLiteral(QUILLON_TEST_DATA "/fuse/passthrough.py"), ABacking, AMountPoint, ALinks});
+        FServer.start(Python, Arguments);
         if (!FServer.waitForStarted()) {
             FWhyNot = QStringLiteral("python3 cannot be started");
             return;
@@ -84,7 +94,7 @@ private:
     QProcess FServer;
 };
 
-class FuseEndToEndTest : public ::testing::TestWithParam<const char *>, protected TTempFolderFixture {
+class FuseMountTest : public ::testing::Test, protected TTempFolderFixture {
 protected:
     void SetUp() override
     {
@@ -107,14 +117,28 @@ protected:
     {
         return QDir(Path(ARelative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
+    // The mount's trash, relative to the test's folder.
+    static QString Trash() { return QStringLiteral("mnt/.Trash-") + QString::number(::geteuid()); }
 };
+
+// How a mount answers: hard links (yes, or the error), and the passthrough's flags.
+struct TFuseKind {
+    const char *Name;
+    const char *Links;
+    const char *Flags;
+    bool CaseBlind() const { return QByteArray(Flags).split(',').contains("caseblind"); }
+};
+void PrintTo(const TFuseKind &AKind, std::ostream *AOut) { *AOut << AKind.Name; }
+
+class FuseEndToEndTest : public FuseMountTest, public ::testing::WithParamInterface<TFuseKind> {};
 
 } // namespace
 
 // A new name, a name over an old export (which goes to the mount's trash with its note), and two numbered names.
 TEST_P(FuseEndToEndTest, CommandModeExportsOntoTheMount)
 {
-    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), QString::fromLatin1(GetParam()));
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), GetParam().Links,
+                           GetParam().Flags);
     if (!Mount.WhyNot().isEmpty())
         GTEST_SKIP() << Mount.WhyNot().toStdString();
     const QString Target = Path(QStringLiteral("mnt/list.csv"));
@@ -127,9 +151,8 @@ TEST_P(FuseEndToEndTest, CommandModeExportsOntoTheMount)
     const TProgramRun Replaced = Export("second", Target);
     ASSERT_EQ(Replaced.ExitCode, 0) << Replaced.StdErr.constData();
     EXPECT_TRUE(Read(QStringLiteral("mnt/list.csv")).contains("two.txt"));
-    const QString Trash = QStringLiteral("mnt/.Trash-") + QString::number(::geteuid());
-    EXPECT_EQ(Read(Trash + QStringLiteral("/files/list.csv")), First);
-    EXPECT_TRUE(Read(Trash + QStringLiteral("/info/list.csv.trashinfo")).startsWith("[Trash Info]\nPath=list.csv\n"));
+    EXPECT_EQ(Read(Trash() + QStringLiteral("/files/list.csv")), First);
+    EXPECT_TRUE(Read(Trash() + QStringLiteral("/info/list.csv.trashinfo")).startsWith("[Trash Info]\nPath=list.csv\n"));
 
     for (const char *Folder : {"first", "second"}) {
         const TProgramRun Numbered = Export(Folder, Target, true);
@@ -139,31 +162,39 @@ TEST_P(FuseEndToEndTest, CommandModeExportsOntoTheMount)
     EXPECT_TRUE(Read(QStringLiteral("mnt/list(2).csv")).contains("two.txt"));
     // No work file is left.
     EXPECT_EQ(Names(QStringLiteral("mnt")).join(u' ').toStdString(),
-              (Trash.mid(4) + QStringLiteral(" list(1).csv list(2).csv list.csv")).toStdString());
+              (Trash().mid(4) + QStringLiteral(" list(1).csv list(2).csv list.csv")).toStdString());
 }
 
 // Twelve runs at once onto one name on the mount, five times over, each listing a folder of its own: every run
 // succeeds, and every export and the old file are kept, the last export at the target and every other file in the
-// mount's trash, each once.
+// mount's trash, each once. Where the mount is blind to case, the runs spell the folder and the name in several
+// ways, all of them the one file.
 TEST_P(FuseEndToEndTest, RunsAtOnceOntoTheMountKeepEveryExport)
 {
-    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), QString::fromLatin1(GetParam()));
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), GetParam().Links,
+                           GetParam().Flags);
     if (!Mount.WhyNot().isEmpty())
         GTEST_SKIP() << Mount.WhyNot().toStdString();
-    Write(QStringLiteral("mnt/list.csv"), "the old export");
-    const QString Trash = QStringLiteral("mnt/.Trash-") + QString::number(::geteuid());
-    ExpectRunsAtOnceToKeepEveryExport(Path(QStringLiteral("in")), Path(QStringLiteral("list.qnlp")),
-                                      Path(QStringLiteral("mnt/list.csv")), "the old export",
-                                      Path(Trash + QStringLiteral("/files")), 12, 5, ProgramEnvironment(Dir.path()));
+    MakeFolders({"mnt/Out"});
+    Write(QStringLiteral("mnt/Out/list.csv"), "the old export");
+    QStringList Targets{Path(QStringLiteral("mnt/Out/list.csv"))};
+    if (GetParam().CaseBlind())
+        for (const char *Spelling : {"OUT/LIST.CSV", "Out/List.Csv", "out/list.csv"})
+            Targets << Path(QStringLiteral("mnt/") + QLatin1String(Spelling));
+    ExpectRunsAtOnceToKeepEveryExport(Path(QStringLiteral("in")), Path(QStringLiteral("list.qnlp")), Targets,
+                                      "the old export", Path(Trash() + QStringLiteral("/files")), 12, 5,
+                                      ProgramEnvironment(Dir.path()));
     EXPECT_EQ(Names(QStringLiteral("mnt")).join(u' ').toStdString(),
-              (Trash.mid(4) + QStringLiteral(" list.csv")).toStdString());
+              (Trash().mid(4) + QStringLiteral(" Out")).toStdString());
+    EXPECT_EQ(Names(QStringLiteral("mnt/Out")).join(u' ').toLower().toStdString(), "list.csv");
 }
 
 // A run killed just before any step of its commit onto the mount leaves a whole file at the target: the old one or
-// the new one, with hard links or without.
+// the new one, on every kind of mount.
 TEST_P(FuseEndToEndTest, AKilledCommitLeavesAWholeFileAtTheTarget)
 {
-    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), QString::fromLatin1(GetParam()));
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), GetParam().Links,
+                           GetParam().Flags);
     if (!Mount.WhyNot().isEmpty())
         GTEST_SKIP() << Mount.WhyNot().toStdString();
     constexpr int CBytes = 50000;
@@ -187,8 +218,91 @@ TEST_P(FuseEndToEndTest, AKilledCommitLeavesAWholeFileAtTheTarget)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HardLinks, FuseEndToEndTest, ::testing::Values("yes", "ENOSYS", "EPERM"),
-                         [](const ::testing::TestParamInfo<const char *> &AInfo) {
-                             return std::string(AInfo.param[0] == 'y' ? "WithHardLinks" : "HardLinksRefused") +
-                                    (AInfo.param[0] == 'y' ? "" : AInfo.param);
-                         });
+// A run that holds the turn at a name on the mount keeps a second run onto that name waiting, also when the kernel
+// has forgotten the folder in between (as under memory pressure) and the file system has numbered it anew; then both
+// succeed and the old file and both exports are kept, each once.
+TEST_F(FuseMountTest, ARunWaitsForTheTurnEvenWhenTheKernelForgotTheFolder)
+{
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), "EPERM");
+    if (!Mount.WhyNot().isEmpty())
+        GTEST_SKIP() << Mount.WhyNot().toStdString();
+    MakeFolders({"mnt/out"});
+    Write(QStringLiteral("mnt/out/list.csv"), "the old export");
+    const auto Start = [this](QProcess &AProbe, const char *ATag, const QStringList &AMore) {
+        AProbe.setProcessEnvironment(ProgramEnvironment(Dir.path()));
+        AProbe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"),
+                     QStringList{Path(QStringLiteral("mnt/out/list.csv")), QStringLiteral("trash"),
+                                 QStringLiteral("10"), QStringLiteral("--tag"), QLatin1String(ATag),
+                                 QStringLiteral("--locks"), Path(QStringLiteral("locks"))} +
+                         AMore);
+    };
+    // Reads from AProbe's channel AChannel until AText is among what it said, it ended, or a minute passed.
+    const auto Await = [](QProcess &AProbe, QProcess::ProcessChannel AChannel, const char *AText) {
+        AProbe.setReadChannel(AChannel);
+        QByteArray Said;
+        const QDeadlineTimer Deadline(60000);
+        while (!Said.contains(AText) && AProbe.state() != QProcess::NotRunning && !Deadline.hasExpired()) {
+            AProbe.waitForReadyRead(100);
+            Said += AProbe.readAll();
+        }
+        return Said + AProbe.readAll();
+    };
+
+    QProcess First;
+    Start(First, "the first export", {QStringLiteral("--hold"), QStringLiteral("trashinfo")});
+    const QByteArray FirstSaid = Await(First, QProcess::StandardOutput, "held");
+    ASSERT_TRUE(FirstSaid.contains("held")) << FirstSaid.constData() << First.readAllStandardError().constData();
+
+    // The kernel forgets every folder no one uses, and the file system numbers the folder anew when it is next
+    // looked up. Only root may ask for that. The kernel may pass that look-up on before it tells the file system
+    // what it forgot, and the folder keeps its number then, so it is asked again a few times.
+    const auto Number = [this] {
+        struct stat Folder {};
+        return ::stat(qPrintable(Path(QStringLiteral("mnt/out"))), &Folder) == 0 ? Folder.st_ino : ino_t(0);
+    };
+    const auto DropCaches = [] {
+        const int Fd = ::geteuid() == 0 ? ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC) : -1;
+        const bool Dropped = Fd >= 0 && ::write(Fd, "2", 1) == 1;
+        if (Fd >= 0)
+            ::close(Fd);
+        return Dropped;
+    };
+    const ino_t Before = Number();
+    int Drops = 0;
+    bool Renumbered = false;
+    while (!Renumbered && Drops < 30 && DropCaches()) {
+        ++Drops;
+        Renumbered = Number() != Before;
+    }
+    const std::string Forgotten = Drops == 0 ? "the caches could not be dropped"
+                                  : Renumbered
+                                      ? "the folder was numbered anew (caches dropped: " + std::to_string(Drops) + ")"
+                                      : "the folder kept its number";
+    RecordProperty("ForgottenFolder", Forgotten);
+    SCOPED_TRACE(Forgotten);
+
+    QProcess Second;
+    Start(Second, "the second export", {});
+    const QByteArray SecondSaid = Await(Second, QProcess::StandardError, "wartet");
+    EXPECT_TRUE(SecondSaid.contains("wartet")) << "the second run did not wait: " << SecondSaid.constData();
+    // It said so while the first still held the turn, and it is still waiting.
+    EXPECT_EQ(Second.state(), QProcess::Running);
+    EXPECT_EQ(First.state(), QProcess::Running);
+
+    First.closeWriteChannel();
+    for (QProcess *Probe : {&First, &Second}) {
+        EXPECT_TRUE(Probe->state() == QProcess::NotRunning || Probe->waitForFinished(60000));
+        EXPECT_EQ(Probe->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Probe->exitCode(), 0) << Probe->readAllStandardError().constData();
+    }
+    ExpectEachOnce({Path(QStringLiteral("mnt/out")), Path(Trash() + QStringLiteral("/files"))},
+                   {"the old export", "the first export", "the second export"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FuseEndToEndTest,
+                         ::testing::Values(TFuseKind{"WithHardLinks", "yes", ""},
+                                           TFuseKind{"HardLinksRefusedENOSYS", "ENOSYS", ""},
+                                           TFuseKind{"HardLinksRefusedEPERM", "EPERM", ""},
+                                           TFuseKind{"NoAttributesHardLinksRefusedENOSYS", "ENOSYS", "noattrs"},
+                                           TFuseKind{"CaseBlindHardLinksRefusedEPERM", "EPERM", "caseblind"}),
+                         [](const ::testing::TestParamInfo<TFuseKind> &AInfo) { return AInfo.param.Name; });
