@@ -323,8 +323,12 @@ void TFormStatusBar::ShowExportNotice(TExportNotice AKind, const QString &AText)
         lblDescr->setHidden(FHiddenBeforeWait);
         break;
     case enWithoutTurn:
-        lblDescr->SetCaption(AText);
-        lblDescr->setVisible(true);
+        if (FHintDisplay) {
+            FHintDisplay->ShowNotice(AText);
+        } else {
+            lblDescr->SetCaption(AText);
+            lblDescr->setVisible(true);
+        }
         break;
     }
     lblDescr->repaint();

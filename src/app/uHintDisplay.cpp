@@ -115,6 +115,30 @@ void THintDisplay::SetNewProgressEvent(const QString &)
 
 void THintDisplay::SetDefaultText(const QString &AStr) { FDefaultText = AStr; }
 
+void THintDisplay::ShowNotice(const QString &AStr)
+{
+    FHintText.clear();
+    FFadedOut = false;
+    SetFadeTimer(false);
+    // A running action's progress takes the line at the next step.
+    SetTextTimer(ProgressActive());
+    SetShownHint(QString());
+    if (!FLabel)
+        return;
+    FLabel->SetFontColor(FLabelFontColor);
+    FLabel->SetCaption(AStr);
+    // A notice longer than the line can hold is read whole under the pointer.
+    FLabel->SetHint(AStr);
+    FLabel->SetShowHint(true);
+    FLabel->setVisible(true);
+}
+
+void THintDisplay::SetLine(const QString &AStr)
+{
+    FLabel->SetCaption(AStr);
+    FLabel->SetShowHint(false);
+}
+
 bool THintDisplay::HintActive() const
 {
     return !FHintEmpty && !FHintText.isEmpty() && Now() - FHintStart < CHintDuration;
@@ -152,17 +176,17 @@ void THintDisplay::TextTimerTick()
     }
 
     if (Hint) {
-        FLabel->SetCaption(FHintText);
+        SetLine(FHintText);
         // At once, so the bar can measure the hint where it shows.
         FLabel->setVisible(true);
         FFadedOut = false;
         SetShownHint(FHintText);
     } else if (Progress) {
-        FLabel->SetCaption(ProgressCaption());
+        SetLine(ProgressCaption());
         FFadedOut = false;
         SetShownHint(QString());
     } else if (!FDefaultText.isEmpty() && FFadedOut) {
-        FLabel->SetCaption(FDefaultText);
+        SetLine(FDefaultText);
         SetShownHint(QString());
     }
     if (!Hint && !Progress)

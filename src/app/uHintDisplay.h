@@ -42,6 +42,9 @@ public:
     // The progress text follows the action the scheduler offers now (AStr is not used).
     void SetNewProgressEvent(const QString &AStr = QString());
     void SetDefaultText(const QString &AStr);
+    // A text that holds the line until the next hint or progress text takes it: a running hint ends at once, and
+    // neither it nor the notice fades out to the default text.
+    void ShowNotice(const QString &AStr);
     QString DefaultText() const { return FDefaultText; }
 
     // A hint is given and younger than five seconds.
@@ -80,6 +83,8 @@ private:
     int64_t Now() const;
     QString ProgressCaption() const;
     void SetShownHint(const QString &AHint);
+    // A hint, progress or default text takes the line (and a notice's tooltip goes with the notice).
+    void SetLine(const QString &AStr);
 
     QPointer<QLabel> FImage;
     QMovie *FGifImage = nullptr;

@@ -16,6 +16,7 @@
 #include "frxExportFile.h"
 #include "uFilter.h"
 #include "uHintDisplay.h"
+#include "uHints.h"
 #include "uIOInfo.h"
 #include "uModelRequests.h"
 #include "uPageServices.h"
@@ -478,6 +479,10 @@ TEST_F(StatusBarTest, AnExportSaysOnTheLineWhileItWaitsAndWhenItHasNoTurn)
                                                 QFileDevice::ExeOther));
     Settings.Places = {QFile::encodeName(Open)};
     const TNameLockSettingsOverride Refused(Settings);
+    // The export button's hint still runs when the export is done.
+    ShowStatusHint(GetControlHint(QStringLiteral("btnSave")));
+    Display->TextTimerTick();
+    ASSERT_EQ(Line(), GetControlHint(QStringLiteral("btnSave")));
     EXPECT_NO_THROW(Export());
     const QString Said = Line();
     EXPECT_TRUE(Said.startsWith(
@@ -485,14 +490,22 @@ TEST_F(StatusBarTest, AnExportSaysOnTheLineWhileItWaitsAndWhenItHasNoTurn)
         << Said.toStdString();
     EXPECT_TRUE(Said.contains(QStringLiteral("%1 ist kein privater Ordner des Benutzers.").arg(Open)))
         << Said.toStdString();
-    // It stays while nothing else comes, and goes when a hint comes.
-    Clock += 10 * THintDisplay::CHintDuration;
-    if (Display->FadeTimerOn())
-        Display->FadeTimerTick();
-    EXPECT_EQ(Line(), Said);
+    // It stays while nothing else comes, also once the hint's time is over, and goes when a hint comes.
+    for (int Step = 0; Step < 400; ++Step) {
+        Clock += 50;
+        if (Display->TextTimerOn())
+            Display->TextTimerTick();
+        if (Display->FadeTimerOn())
+            Display->FadeTimerTick();
+    }
+    EXPECT_EQ(Line().toStdString(), Said.toStdString());
+    EXPECT_TRUE(FormStatusBar->lblDescr->isVisible());
+    // Longer than the line: read whole under the pointer.
+    EXPECT_EQ(FormStatusBar->lblDescr->toolTip(), Said);
     ShowStatusHint(QStringLiteral("Den Ausgabetyp auswählen"));
     Display->TextTimerTick();
     EXPECT_EQ(Line(), QStringLiteral("Den Ausgabetyp auswählen"));
+    EXPECT_EQ(FormStatusBar->lblDescr->toolTip(), QString());
 }
 
 // Command mode: no text line, no scheduler notifications, hints ignored.

@@ -12,6 +12,7 @@
 
 #include "FileDialogService.h"
 #include "ProgramDriving.h"
+#include "QEM.RTL.IO.NameLock.h"
 #include "QEM.RTL.Translation.h"
 #include "ZYQButton.h"
 #include "ZYQDropDownButton.h"
@@ -35,6 +36,7 @@
 #include "frmOutputType.h"
 #include "frmSortSettings.h"
 #include "frmStatusBar.h"
+#include "frxExportFile.h"
 #include "uActionHandler.h"
 #include "uFolderHistory.h"
 #include "uHintDisplay.h"
@@ -63,8 +65,10 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -412,6 +416,30 @@ const TShot GShots[] = {
          Settle([Hint] { return FormStatusBar->lblDescr->Caption() == Hint; }, 3000);
          Pause(800);
          return FormMain->pnlStatusBar;
+     }},
+    // An export that finds no private place for its lock says so on the line, and why.
+    {"statusbar-export-without-turn",
+     []() -> QWidget * {
+         // Both places open to others, as a user could have made them.
+         QTemporaryDir Work;
+         TNameLockSettings Settings;
+         for (const char *Place : {"tmp/quillon-1000", "home/.cache/quillon/locks"}) {
+             const QString Open = Work.filePath(QLatin1String(Place));
+             QDir().mkpath(Open);
+             QFile::setPermissions(Open, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+             Settings.Places << QFile::encodeName(Open);
+         }
+         const TNameLockSettingsOverride Refused(Settings);
+         TfrxExportFile File;
+         File.Open(Work.filePath(QStringLiteral("Liste.csv")));
+         File.Write(QByteArray("Quillon"));
+         File.Commit();
+         // Longer than the line: the pointer on it shows it whole.
+         QToolTip::showText(FormStatusBar->lblDescr->mapToGlobal(QPoint(0, 0)), FormStatusBar->lblDescr->toolTip(),
+                            FormStatusBar->lblDescr);
+         Pause(800);
+         return FormMain;
      }},
     {"dialog-options-program", []() -> QWidget * { return ShowOptionsPage(0); }},
     {"dialog-options-general", []() -> QWidget * { return ShowOptionsPage(1); }},
