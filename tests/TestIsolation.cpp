@@ -130,7 +130,10 @@ void PinLocale()
 
 void PinScreen()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char *ChildScreens = std::getenv(ChildScreensVariable);
+    const std::string Platform =
+        ChildScreens && *ChildScreens ? std::string("offscreen:configfile=") + ChildScreens : std::string("offscreen");
+    setenv("QT_QPA_PLATFORM", Platform.c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("QT_FONT_DPI", "96", 1);

@@ -22,6 +22,9 @@ void RemoveTestRoot();
 // The screen scale a test asks for in a child run of this program (see RunTestInChild); the test main pins every
 // other run to scale 1.
 inline constexpr const char *ChildScaleFactorVariable = "QUILLON_TEST_SCALE_FACTOR";
+// The offscreen platform's configuration file (whose "screens" lay out several) a test asks for in a child run; every
+// other run has the platform's one screen.
+inline constexpr const char *ChildScreensVariable = "QUILLON_TEST_SCREENS";
 
 // Puts the program's process-wide state back to what it is right after start-up: no forms, fresh global
 // instances (profile, options, settings, scheduler stamps, language), no option or settings files, an empty

@@ -210,6 +210,9 @@ TFormMain::TFormMain(QWidget *AParent) : TRegisteredForm(AParent)
 
     resize(DesignSize(ClientWidth, ClientHeight));
     setMinimumSize(DesignSize(MinClientWidth, MinClientHeight));
+    // The settings are read after the forms are made: they judge stored bounds against this frame.
+    if (Settings)
+        Settings->MainWindow.DefaultFrame = frameGeometry();
     // The command line is acted on from the event loop, once the page forms and the data module exist.
     tmrParams.setSingleShot(true);
     tmrParams.setInterval(0);

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRectF>
 #include <QScreen>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -222,6 +224,23 @@ void WriteInt(TXmlNode AElement, const QString &AName, const std::optional<int> 
         AElement.WriteChild(AName, QString::number(*AValue));
 }
 
+// How much of the top of the window's frame must lie on a screen: the title bar, enough of it to grab the window by.
+constexpr int CGrabStripHeight = 40;
+
+// Whether the strip along the top of the frame the window will open with touches a screen's working area. In
+// floating point, so that far-off stored values cannot overflow.
+bool GrabStripOnAScreen(const TMainWindowValues &AValues)
+{
+    const QRect &Default = AValues.DefaultFrame;
+    // Below its minimum size the window is made larger, so even a width stored below one pixel leaves it its
+    // left edge.
+    const QRectF Strip(AValues.Left.value_or(Default.x()), AValues.Top.value_or(Default.y()),
+                       std::max(1, AValues.Width.value_or(Default.width())), CGrabStripHeight);
+    const QList<QScreen *> Screens = QGuiApplication::screens();
+    return std::any_of(Screens.cbegin(), Screens.cend(),
+                       [&Strip](const QScreen *AScreen) { return Strip.intersects(AScreen->availableGeometry()); });
+}
+
 } // namespace
 
 TSettings::TSettings()
@@ -322,6 +341,13 @@ void TSettings::ReadPositionsAndDimensions(const TXmlNode &AElement)
                     MainWindow.Top = 0;
                 if (MainWindow.Height && *MainWindow.Height > Size.height())
                     MainWindow.Height = Size.height() - 100;
+                // A window whose title bar is on no screen could not be dragged back, and closing would store it
+                // there again.
+                if (MainWindow.HasBounds() && !GrabStripOnAScreen(MainWindow)) {
+                    const QPoint Corner = Screen->availableGeometry().topLeft();
+                    MainWindow.Left = Corner.x();
+                    MainWindow.Top = Corner.y();
+                }
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QMetaType>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -142,8 +143,12 @@ enum TWindowPosition : int { wpScreenCenter, wpDefault };
 struct TMainWindowValues {
     TWindowPosition Position = wpScreenCenter;
     TWindowState WindowState = wsNormal;
-    // Held only when stored; a maximized window's bounds are not read.
+    // The outer frame's, held only when stored (Left and Top also when the stored frame was moved onto a screen); a
+    // maximized window's bounds are not read.
     std::optional<int> Left, Top, Width, Height;
+    // The frame the window has before stored bounds are applied, and keeps where a bound is not stored. The window
+    // sets it when it is made, so that reading the settings judges the frame the window will really have.
+    QRect DefaultFrame;
 
     bool HasBounds() const { return Left || Top || Width || Height; }
 };

@@ -8,6 +8,7 @@
 #include "ZYQCmdButton.h"
 #include "ZYQPanel.h"
 #include "ZyqHints.h"
+#include "controls/ControlTestPrinters.h"
 #include "frmExportPdf.h"
 #include "frmFolderSelection.h"
 #include "frmHeader.h"
@@ -20,6 +21,7 @@
 #include "uHintDisplay.h"
 #include "uIOInfo.h"
 #include "uPageServices.h"
+#include "uPaths.h"
 #include "uProfile.h"
 #include "uSerialization.h"
 #include "uSources.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTabWidget>
@@ -210,6 +213,27 @@ TEST_F(MainWindowTest, PlacementComesFromTheSettingsAndGoesBackOnClose)
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     const QByteArray Xml = File.readAll();
     EXPECT_TRUE(Xml.contains("MainWindow")) << Xml.constData();
+}
+
+// Stored where no screen shows its title bar, the window could never be dragged back; closing would store it there
+// again.
+TEST_F(MainWindowTest, WindowStoredOffEveryScreenOpensInTheWorkingAreasCorner)
+{
+    const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+    QDir().mkpath(GetProgramDataFolder());
+    QFile File(TSettings::FileName());
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("<Settings><PositionsAndDimensions><MainWindow><Left>" + QByteArray::number(Work.right() + 2000) +
+               "</Left><Top>" + QByteArray::number(Work.bottom() + 1500) +
+               "</Top><Width>700</Width><Height>500</Height></MainWindow></PositionsAndDimensions></Settings>");
+    File.close();
+    Start();
+    FormMain->ShowMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormMain->frameGeometry().topLeft(), Work.topLeft());
+    ASSERT_TRUE(FormMain->close());
+    EXPECT_EQ(Settings->MainWindow.Left, Work.left());
+    EXPECT_EQ(Settings->MainWindow.Top, Work.top());
 }
 
 // The stored bounds are the outer frame's. A window manager's frame (a title bar, borders) is known only after the

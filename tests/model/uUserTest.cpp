@@ -2,7 +2,9 @@
 
 #include "FileSystemKinds.h"
 #include "QEM.RTL.Strings.EncdDecd.h"
+#include "TestSupport.h"
 #include "XmlDocument.h"
+#include "controls/ControlTestPrinters.h"
 #include "uMessages.h"
 #include "uPaths.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 
@@ -527,6 +530,13 @@ TEST_F(SettingsFile, MainWindowPlacementIsHeldOnTheScreen)
     };
     const QByteArray Wide = QByteArray::number(Screen.width() + 300);
     const QByteArray High = QByteArray::number(Screen.height() + 10);
+    // The strip along the top of the stored frame, its title bar, must touch a screen's working area.
+    const QRect Work = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto At = [](int ALeft, int ATop, const QByteArray &ASize) {
+        return "<Left>" + QByteArray::number(ALeft) + "</Left><Top>" + QByteArray::number(ATop) + "</Top>" + ASize +
+               "<WindowState>wsNormal</WindowState>";
+    };
+    const QByteArray Size = "<Width>300</Width><Height>200</Height>";
     const TCase Cases[] = {
         {"maximized ignores the bounds",
          "<Left>5</Left><Top>6</Top><Width>70</Width><Height>80</Height><WindowState>wsMaximized</WindowState>",
@@ -549,6 +559,19 @@ TEST_F(SettingsFile, MainWindowPlacementIsHeldOnTheScreen)
          6,
          {},
          80},
+        {"just beyond the right edge goes to the working area's corner",
+         At(Work.x() + Work.width(), Work.y() + 20, Size), wsNormal, Work.x(), Work.y(), 300, 200},
+        {"just beyond the bottom edge, without a stored size",
+         At(Work.x() + 20, Work.y() + Work.height(), ""),
+         wsNormal,
+         Work.x(),
+         Work.y(),
+         {},
+         {}},
+        {"far beyond both edges", At(Work.x() + 5 * Work.width() / 2, Work.y() + 3 * Work.height(), Size), wsNormal,
+         Work.x(), Work.y(), 300, 200},
+        {"a strip on the screen by its last pixel stays", At(Work.right(), Work.bottom(), Size), wsNormal, Work.right(),
+         Work.bottom(), 300, 200},
     };
     for (const TCase &C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -561,6 +584,43 @@ TEST_F(SettingsFile, MainWindowPlacementIsHeldOnTheScreen)
         EXPECT_EQ(S.MainWindow.Top, C.Top);
         EXPECT_EQ(S.MainWindow.Width, C.Width);
         EXPECT_EQ(S.MainWindow.Height, C.Height);
+    }
+}
+
+// A second screen's working area holds the window as the primary's does. The run has one screen: the test runs again
+// in a child with a second one right of the primary and lower down.
+TEST_F(SettingsFile, MainWindowPlacementCountsEveryScreen)
+{
+    const QList<QScreen *> Screens = QGuiApplication::screens();
+    if (!std::getenv(ChildScreensVariable)) {
+        const QString Config = Dir.filePath(QStringLiteral("screens.json"));
+        WriteAll(Config, R"({"screens": [{"name": "primary", "x": 0, "y": 0, "width": 800, "height": 600},
+                                         {"name": "second", "x": 800, "y": 300, "width": 800, "height": 600}]})");
+        QProcessEnvironment Env;
+        Env.insert(QString::fromLatin1(ChildScreensVariable), Config);
+        const QString Out = RunTestInChild(QStringLiteral("SettingsFile.MainWindowPlacementCountsEveryScreen"),
+                                           QStringLiteral("1"), Env);
+        EXPECT_TRUE(Out.contains(QLatin1String("[  PASSED  ] 1 test"))) << Out.toStdString();
+        return;
+    }
+    ASSERT_EQ(Screens.size(), 2);
+    const QRect Primary = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect Second = Screens.at(1)->availableGeometry();
+    const struct {
+        const char *Name;
+        QPoint Stored, Read;
+    } Cases[] = {
+        {"below the primary, on the second", QPoint(Second.x() + 20, Primary.bottom() + 50),
+         QPoint(Second.x() + 20, Primary.bottom() + 50)},
+        {"beyond the second's right edge", QPoint(Second.x() + Second.width(), Second.y() + 20), Primary.topLeft()},
+    };
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        WriteSettings("<PositionsAndDimensions><MainWindow><Left>" + QByteArray::number(C.Stored.x()) + "</Left><Top>" +
+                      QByteArray::number(C.Stored.y()) + "</Top></MainWindow></PositionsAndDimensions>");
+        TSettings S;
+        ASSERT_TRUE(S.Load(FileName()));
+        EXPECT_EQ(QPoint(S.MainWindow.Left.value_or(-1), S.MainWindow.Top.value_or(-1)), C.Read);
     }
 }
 
