@@ -1261,6 +1261,11 @@ TEST_F(ExportFileTest, ARunWaitsForAnotherProcesssTurnAndSaysSo)
 {
     const QString Base = CaseFolder(1, true);
     const QString Target = Base + QStringLiteral("/out/list.csv");
+    // Both keep their locks in the test's own place, never in the user's.
+    const QString Locks = Path(QStringLiteral("locks"));
+    TNameLockSettings Settings;
+    Settings.Places = {QFile::encodeName(Locks)};
+    const TNameLockSettingsOverride Own(Settings);
     TNameLock Other;
     ASSERT_EQ(Other.Take(QFile::encodeName(Base + QStringLiteral("/out"))), TNameLock::nlHeld);
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
@@ -1269,7 +1274,7 @@ TEST_F(ExportFileTest, ARunWaitsForAnotherProcesssTurnAndSaysSo)
     Probe.setProcessEnvironment(Env);
     Probe.setReadChannel(QProcess::StandardError);
     Probe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"),
-                {Target, QStringLiteral("trash"), QStringLiteral("100")});
+                {Target, QStringLiteral("trash"), QStringLiteral("100"), QStringLiteral("--locks"), Locks});
     QByteArray Said;
     while (!Said.contains('\n') && Probe.waitForReadyRead(60000))
         Said += Probe.readAllStandardError();

@@ -4,7 +4,7 @@
 // writes BYTES bytes ("x" repeated), then TEXT, and commits them. With --kill STEP (create, sync, trashinfo,
 // trashold, trashcopy, linknew, replace) the process kills itself with SIGKILL just before that step. With --hold
 // STEP it prints "held" on standard output just before that step and goes on once its standard input has ended, so
-// a test can keep it at that step (from trashinfo on it holds the turn at the target's name). With --kind N the
+// a test can keep it at that step (from trashinfo on it holds the turn at the target's folder). With --kind N the
 // calls that name files answer as the file system FileSystemKinds()[N] does. With --locks FOLDER the turns' locks
 // lie in FOLDER, apart from those of every other process. Prints the name the file took on standard output; on
 // failure the error on standard error, then on a line of its own the reason the process gives for a full disk (so a
