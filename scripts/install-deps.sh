@@ -14,6 +14,7 @@ packages=(
     python3 python3-xlrd python3-fusepy xvfb xauth
     qpdf poppler-utils
     tree time locales
+    btrfs-progs exfat-fuse exfatprogs acl
 )
 
 missing=()
