@@ -227,6 +227,9 @@ void TfrxExportFile::Reset()
     FFailure.clear();
     FTrash = TTrashEntry();
     FBytesWritten = 0;
+    FKeepsOwnMode = false;
+    FPrivateWhileWritten = false;
+    FFinalMode = 0;
 }
 
 void TfrxExportFile::Close()
@@ -276,31 +279,36 @@ bool TfrxExportFile::Open(const QString &AFileName, const QString &ADefaultPath,
         if (::realpath(FPlace.constData(), Resolved))
             FPlace = Resolved;
     }
-    // A file that is replaced passes its permissions on to the new one.
-    mode_t KeepMode = 0;
+    // The new file is made with the rights it is to have, so that the umask and a default ACL of the folder narrow
+    // them as they do for any new file: the rights of the file it replaces where that is the user's own, else the
+    // usual ones. Another user's file passes nothing on, neither its rights nor its set-ID bits.
+    mode_t Mode = 0666;
     struct stat Old;
-    if (AMode != rmNumbered && ::stat(FPlace.constData(), &Old) == 0 && S_ISREG(Old.st_mode))
-        KeepMode = Old.st_mode & 07777;
+    if (AMode != rmNumbered && ::stat(FPlace.constData(), &Old) == 0 && S_ISREG(Old.st_mode) &&
+        Old.st_uid == ::geteuid()) {
+        Mode = Old.st_mode & 0777;
+        FKeepsOwnMode = true;
+    }
     FKind = AMode == rmNumbered ? tkNumbered : tkFile;
-    CreateFile(ParentOf(FPlace), KeepMode);
+    CreateFile(ParentOf(FPlace), Mode);
     FOpen = true;
     return true;
 }
 
-void TfrxExportFile::CreateFile(const QByteArray &AFolder, mode_t AKeepMode)
+void TfrxExportFile::CreateFile(const QByteArray &AFolder, mode_t AMode)
 {
     int Error = Step(stCreate);
     if (!Error && !CanNameUnnamedFiles())
         Error = EOPNOTSUPP;
     if (!Error)
-        Error = NativeCalls().OpenUnnamed(AFolder.constData(), 0666, FFd);
-    // A file system that cannot make a file without a name (NFS, FUSE, vfat, CIFS, overlayfs): the file is written
-    // under a hidden work name beside the target instead, and a run killed before it ends leaves that file behind.
+        Error = NativeCalls().OpenUnnamed(AFolder.constData(), AMode, FFd);
+    // A file system that cannot make a file without a name (NFS, FUSE, vfat, CIFS): the file is written under a
+    // hidden work name beside the target instead, and a run killed before it ends leaves that file behind.
     if (Error == EOPNOTSUPP || Error == EISDIR)
         Error = ClaimWorkName(
             FPlace,
-            [this](const QByteArray &AName) {
-                FFd = ::open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            [this, AMode](const QByteArray &AName) {
+                FFd = ::open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, AMode);
                 return FFd < 0 ? errno : 0;
             },
             FWorkName);
@@ -309,8 +317,12 @@ void TfrxExportFile::CreateFile(const QByteArray &AFolder, mode_t AKeepMode)
         FKind = tkNone;
         FailErrno(CCannotCreate, Error);
     }
-    if (AKeepMode)
-        ::fchmod(FFd, AKeepMode);
+    struct stat Made;
+    FFinalMode = FKeepsOwnMode || ::fstat(FFd, &Made) != 0 ? AMode : Made.st_mode & 07777;
+    // A file with a name is the user's alone while it is written; it gets its rights back before it takes the
+    // target's name.
+    if (!FWorkName.isEmpty())
+        FPrivateWhileWritten = NativeCalls().Fchmod(FFd, FFinalMode & 0700) == 0;
 }
 
 void TfrxExportFile::Write(const QByteArray &ABytes) { Write(ABytes.constData(), ABytes.size()); }
@@ -403,6 +415,11 @@ void TfrxExportFile::Commit()
         // Every byte is on the disk before any name changes, so a full disk or a kill leaves the old file where
         // it was.
         FlushBuffer();
+        // The rights it is to have, where the system did not give them at its making: the user's own old file's
+        // (the umask may have narrowed them), or those a private work file had. Where the file system sets no
+        // rights (FAT through FUSE), the file keeps what it has.
+        if (FKeepsOwnMode || FPrivateWhileWritten)
+            NativeCalls().Fchmod(FFd, FFinalMode);
         int Error = Step(stSync);
         if (!Error && ::fdatasync(FFd) != 0)
             Error = errno;

@@ -111,6 +111,7 @@ private:
     // Asks the hook about a step: 0 to take it, else the error number it fails with; throws TKilled.
     int Step(TStep AStep);
     void Reset();
+    // Makes the new file in AFolder with the rights AMode (which the umask and a default ACL narrow).
     void CreateFile(const QByteArray &AFolder, mode_t AMode);
     void WriteOut(const char *AData, qint64 ASize);
     void FlushBuffer();
@@ -150,6 +151,9 @@ private:
     TTrashEntry FTrash; // where the old file went in the trash during Commit
     TStepHook FStepHook;
     qint64 FBytesWritten = 0;
+    bool FKeepsOwnMode = false;        // the new file takes the rights of the user's own file it replaces
+    bool FPrivateWhileWritten = false; // a work file with a name, the user's alone until it is committed
+    mode_t FFinalMode = 0;             // the rights the new file is to have once it takes its name
 };
 
 class TfrxCustomExportFilter;

@@ -7,8 +7,11 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +84,61 @@ TNativeCalls &NativeCalls()
 TNativeCallsOverride::TNativeCallsOverride(TNativeCalls &ACalls) : FPrevious(CurrentCalls.exchange(&ACalls)) {}
 
 TNativeCallsOverride::~TNativeCallsOverride() { CurrentCalls.store(FPrevious); }
+
+// ---- file systems and the user ------------------------------------------------------------------------------
+
+bool NumbersFollowPaths(int AFd)
+{
+    struct statfs FileSystem;
+    if (::fstatfs(AFd, &FileSystem) != 0)
+        return false;
+    const auto Type = quint32(FileSystem.f_type);
+    return Type == 0x65735546u || Type == 0xFF534D42u || Type == 0xFE534D42u;
+}
+
+namespace {
+
+std::optional<QByteArray> &HomeOverride()
+{
+    static std::optional<QByteArray> Home;
+    return Home;
+}
+
+} // namespace
+
+QByteArray PasswordDatabaseHome()
+{
+    if (HomeOverride())
+        return *HomeOverride();
+    const long Suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    QByteArray Buffer(Suggested > 0 ? Suggested : 16384, Qt::Uninitialized);
+    struct passwd Entry;
+    struct passwd *Found = nullptr;
+    int Error;
+    while ((Error = ::getpwuid_r(::geteuid(), &Entry, Buffer.data(), size_t(Buffer.size()), &Found)) == ERANGE &&
+           Buffer.size() < 1024 * 1024)
+        Buffer.resize(Buffer.size() * 2);
+    if (Error != 0 || !Found || !Found->pw_dir || Found->pw_dir[0] != '/')
+        return QByteArray();
+    QByteArray Home(Found->pw_dir);
+    while (Home.size() > 1 && Home.endsWith('/'))
+        Home.chop(1);
+    return Home;
+}
+
+TPasswordDatabaseHomeOverride::TPasswordDatabaseHomeOverride(const QByteArray &AHome)
+    : FHadPrevious(HomeOverride().has_value()), FPrevious(HomeOverride().value_or(QByteArray()))
+{
+    HomeOverride() = AHome;
+}
+
+TPasswordDatabaseHomeOverride::~TPasswordDatabaseHomeOverride()
+{
+    if (FHadPrevious)
+        HomeOverride() = FPrevious;
+    else
+        HomeOverride().reset();
+}
 
 // ---- paths and names -----------------------------------------------------------------------------------------
 

@@ -59,6 +59,28 @@ private:
     TNativeCalls *FPrevious;
 };
 
+// Whether the file system of the open file AFd numbers its files by path and not by file (FUSE: fuse and fuseblk;
+// SMB): one file reached by two spellings, or looked up anew after the kernel forgot it, is two files to the kernel,
+// each with a number, cached contents and attributes of its own.
+bool NumbersFollowPaths(int AFd);
+
+// The effective user's home folder as the password database gives it (never the environment's HOME), without a
+// trailing "/" unless it is the root; empty when it gives none that is absolute.
+QByteArray PasswordDatabaseHome();
+
+// For tests: PasswordDatabaseHome() answers AHome while the object lives.
+class TPasswordDatabaseHomeOverride final {
+public:
+    explicit TPasswordDatabaseHomeOverride(const QByteArray &AHome);
+    ~TPasswordDatabaseHomeOverride();
+    TPasswordDatabaseHomeOverride(const TPasswordDatabaseHomeOverride &) = delete;
+    TPasswordDatabaseHomeOverride &operator=(const TPasswordDatabaseHomeOverride &) = delete;
+
+private:
+    bool FHadPrevious;
+    QByteArray FPrevious;
+};
+
 // The folder that holds APath: "/" for a name in the root, "." for a bare name.
 QByteArray ParentOf(const QByteArray &APath);
 

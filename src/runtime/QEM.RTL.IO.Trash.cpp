@@ -3,13 +3,15 @@
 #include "QEM.RTL.IO.NativeFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,29 +126,43 @@ QByteArray InfoText(const TTrashFolder &ATrash, const QByteArray &AFile)
            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
 }
 
-// The trash that takes AFile, its folders made where they are missing.
-int FindTrashFolder(const QByteArray &AFile, TTrashFolder &ATrash)
+// Makes the folders "files" and "info" of the trash ATrash where they are missing.
+int MakeTrashFolders(const TTrashFolder &ATrash)
 {
-    ATrash = TTrashFolder();
-    const QByteArray FileMount = MountOf(ParentOf(AFile));
-    const QByteArray DataHome =
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    if (!DataHome.isEmpty() && MountOf(Join(DataHome, QByteArrayLiteral("Trash"))) == FileMount) {
-        const QByteArray Root = Join(DataHome, QByteArrayLiteral("Trash"));
-        if (const int Error = MakePath(DataHome))
-            return Error;
-        if (const int Error = MakeFolder(Root))
-            return Error;
-        ATrash.Root = Root;
-    } else if (const int Error = MakeTopDirTrash(FileMount, ATrash.Root)) {
-        return Error;
-    } else {
-        ATrash.TopDir = FileMount;
-    }
     for (const char *Folder : {"files", "info"})
         if (const int Error = MakeFolder(Join(ATrash.Root, Folder)))
             return Error;
     return 0;
+}
+
+// The home trash, its folders made where they are missing.
+int FindHomeTrash(TTrashFolder &ATrash)
+{
+    ATrash = TTrashFolder();
+    const QByteArray Root = HomeTrashPath();
+    if (Root.isEmpty())
+        return ENOENT;
+    if (const int Error = MakePath(ParentOf(Root)))
+        return Error;
+    if (const int Error = MakeFolder(Root))
+        return Error;
+    ATrash.Root = Root;
+    return MakeTrashFolders(ATrash);
+}
+
+// The trash on AFile's own file system, its folders made where they are missing: the home trash where it lies on
+// the same mount, else the trash at the mount's top folder.
+int FindTrashFolder(const QByteArray &AFile, TTrashFolder &ATrash)
+{
+    ATrash = TTrashFolder();
+    const QByteArray FileMount = MountOf(ParentOf(AFile));
+    const QByteArray Home = HomeTrashPath();
+    if (!Home.isEmpty() && MountOf(Home) == FileMount)
+        return FindHomeTrash(ATrash);
+    if (const int Error = MakeTopDirTrash(FileMount, ATrash.Root))
+        return Error;
+    ATrash.TopDir = FileMount;
+    return MakeTrashFolders(ATrash);
 }
 
 // Claims a name in ATrash for AFile, from the number ANumber on: one that neither "files" nor "info" holds. The
@@ -196,17 +212,128 @@ void DropTrashInfo(const TTrashEntry &AEntry)
         ::unlink(AEntry.InfoPath.constData());
 }
 
+// What is known of the open file AFd: with AFresh asked of the file system itself, not taken from what the kernel
+// keeps of it. Only the fields the copy needs are filled in.
+int LookAt(int AFd, bool AFresh, struct stat &AStat)
+{
+    struct statx Found;
+    const int Flags = AT_EMPTY_PATH | (AFresh ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
+    if (::statx(AFd, "", Flags, STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_MTIME, &Found) != 0)
+        return errno == ENOSYS && ::fstat(AFd, &AStat) == 0 ? 0 : errno;
+    AStat.st_mode = Found.stx_mode;
+    AStat.st_uid = Found.stx_uid;
+    AStat.st_size = off_t(Found.stx_size);
+    AStat.st_mtim.tv_sec = Found.stx_mtime.tv_sec;
+    AStat.st_mtim.tv_nsec = Found.stx_mtime.tv_nsec;
+    return 0;
+}
+
+bool SameTime(const struct timespec &A, const struct timespec &B)
+{
+    return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+// A descriptor that is closed with the object.
+class TDescriptor final {
+public:
+    explicit TDescriptor(int AFd = -1) : FFd(AFd) {}
+    ~TDescriptor() { Reset(); }
+    TDescriptor(const TDescriptor &) = delete;
+    TDescriptor &operator=(const TDescriptor &) = delete;
+    int Get() const { return FFd; }
+    void Reset(int AFd = -1)
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = AFd;
+    }
+
+private:
+    int FFd;
+};
+
+// Copies the regular file open as AIn into AOut, as it is now: to its very end, and only while it does not change.
+// Where one file may be reached by several names, each with a cache of its own (AFresh: FUSE, SMB), the copy asks the
+// file system what the file is and reads around the kernel's page cache, since that cache may hold what another
+// spelling of the name last saw, of another size too. The copy counts only when it is as long as the file is at its
+// end, and the file's modification time did not change meanwhile: else EBUSY. ASource receives what the file is at
+// its end.
+int CopyContent(int AIn, bool AFresh, int AOut, struct stat &ASource)
+{
+    struct stat Start;
+    if (const int Error = LookAt(AIn, AFresh, Start))
+        return Error;
+    const QByteArray Reopen = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(AIn);
+    TDescriptor Reader;
+    // Without the cache: O_DIRECT, or where the file system refuses it, the cached pages dropped and the file opened
+    // anew (which makes FUSE look at the file again).
+    const auto ReadAround = [&](bool ADirect) {
+        if (!ADirect)
+            ::posix_fadvise(AIn, 0, 0, POSIX_FADV_DONTNEED);
+        Reader.Reset(::open(Reopen.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (ADirect ? O_DIRECT : 0)));
+        return Reader.Get() >= 0;
+    };
+    bool Direct = AFresh && ReadAround(true);
+    if (AFresh && !Direct && !ReadAround(false))
+        return errno;
+    const int In = AFresh ? Reader.Get() : AIn;
+    // Aligned, as reads around the page cache may need.
+    constexpr size_t CAlign = 4096;
+    constexpr size_t CChunk = 256 * 1024;
+    const std::unique_ptr<char, decltype(&std::free)> Buffer(static_cast<char *>(std::aligned_alloc(CAlign, CChunk)),
+                                                             &std::free);
+    if (!Buffer)
+        return ENOMEM;
+    int Fd = In;
+    off_t Copied = 0;
+    for (;;) {
+        const ssize_t Read = ::pread(Fd, Buffer.get(), CChunk, Copied);
+        if (Read < 0 && errno == EINTR)
+            continue;
+        if (Read < 0 && errno == EINVAL && Direct) {
+            // O_DIRECT taken at the open but not for this read (an offset or length the file system cannot serve).
+            Direct = false;
+            if (!ReadAround(false))
+                return errno;
+            Fd = Reader.Get();
+            continue;
+        }
+        if (Read < 0)
+            return errno;
+        if (Read > 0) {
+            if (const int Error = WriteAll(AOut, Buffer.get(), Read))
+                return Error;
+            Copied += Read;
+            continue;
+        }
+        // The end as this read sees it: the file may be longer than the kernel knew when the read began.
+        struct stat End;
+        if (const int Error = LookAt(AIn, AFresh, End))
+            return Error;
+        if (!SameTime(End.st_mtim, Start.st_mtim))
+            return EBUSY;
+        if (End.st_size > Copied)
+            continue;
+        if (End.st_size != Copied)
+            return EBUSY;
+        ASource = End;
+        return 0;
+    }
+}
+
 // Copies the file or link AFile, the one ASeen describes, into AFolder under a hidden name (ACopy): its bytes, synced
 // before anything names it, and its permissions and times where the file system takes them (FAT through FUSE takes
-// neither; the bytes are what counts). ACopied receives what the copy is. On failure nothing of the copy is left.
-int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByteArray &AFolder, QByteArray &ACopy,
+// neither; the bytes are what counts). A file of another user's loses its set-user-ID and set-group-ID bits: a copy
+// is the user's own, and would let anyone run that program with the user's rights. ACopied receives what the copy
+// is, and ASeen the size and modification time the file had as it was copied. On failure nothing of the copy is left.
+int CopyIntoTrash(const QByteArray &AFile, struct stat &ASeen, const QByteArray &AFolder, QByteArray &ACopy,
                   struct stat &ACopied)
 {
     const QByteArray Model = Join(AFolder, NameOf(AFile));
-    const struct timespec Times[2] = {ASeen.st_atim, ASeen.st_mtim};
     struct stat &Copy = ACopied;
     if (S_ISLNK(ASeen.st_mode)) {
         // A link goes as a link: a new one that leads where the old one leads.
+        const struct timespec Times[2] = {ASeen.st_atim, ASeen.st_mtim};
         QByteArray Target(qsizetype(ASeen.st_size) + 1, Qt::Uninitialized);
         const ssize_t Length = ::readlink(AFile.constData(), Target.data(), size_t(Target.size()));
         if (Length < 0)
@@ -228,51 +355,45 @@ int CopyIntoTrash(const QByteArray &AFile, const struct stat &ASeen, const QByte
             ACopy.clear();
             return Error;
         }
-    } else {
-        // Read through a descriptor of the very file seen at the target, never one that took its name since.
-        const int In = ::open(AFile.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-        if (In < 0)
-            return errno == ELOOP ? ENOENT : errno;
-        struct stat Source;
-        if (::fstat(In, &Source) != 0 || !SameFile(Source, ASeen)) {
-            ::close(In);
-            return ENOENT;
-        }
-        int Out = -1;
-        int Error = ClaimWorkName(
-            Model,
-            [&Out](const QByteArray &AName) {
-                Out = ::open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                return Out < 0 ? errno : 0;
-            },
-            ACopy);
-        QByteArray Buffer(64 * 1024, Qt::Uninitialized);
-        while (!Error) {
-            const ssize_t Read = ::read(In, Buffer.data(), size_t(Buffer.size()));
-            if (Read < 0 && errno == EINTR)
-                continue;
-            if (Read <= 0) {
-                Error = Read < 0 ? errno : 0;
-                break;
-            }
-            Error = WriteAll(Out, Buffer.constData(), Read);
-        }
-        ::close(In);
-        if (!Error) {
-            NativeCalls().Fchmod(Out, Source.st_mode & 07777);
-            NativeCalls().SetTimes(Out, nullptr, Times);
-            if (::fsync(Out) != 0 || ::fstat(Out, &Copy) != 0)
-                Error = errno;
-        }
-        if (Out >= 0 && ::close(Out) != 0 && !Error && errno != EINTR)
-            Error = errno;
-        if (Error) {
-            if (!ACopy.isEmpty())
-                ::unlink(ACopy.constData());
-            ACopy.clear();
-            return Error;
-        }
+        return 0;
     }
+    // Read through a descriptor of the very file seen at the target, never one that took its name since.
+    const TDescriptor In(::open(AFile.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (In.Get() < 0)
+        return errno == ELOOP ? ENOENT : errno;
+    struct stat Source;
+    if (::fstat(In.Get(), &Source) != 0 || !SameFile(Source, ASeen) || !S_ISREG(Source.st_mode))
+        return ENOENT;
+    int Out = -1;
+    int Error = ClaimWorkName(
+        Model,
+        [&Out](const QByteArray &AName) {
+            Out = ::open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return Out < 0 ? errno : 0;
+        },
+        ACopy);
+    struct stat Now = Source;
+    if (!Error)
+        Error = CopyContent(In.Get(), NumbersFollowPaths(In.Get()), Out, Now);
+    if (!Error) {
+        // Owner and rights from the one look that the copy was checked against.
+        const mode_t Keep = Now.st_uid == ::geteuid() ? 07777 : 07777 & ~mode_t(S_ISUID | S_ISGID);
+        const struct timespec Times[2] = {ASeen.st_atim, Now.st_mtim};
+        NativeCalls().Fchmod(Out, Now.st_mode & Keep);
+        NativeCalls().SetTimes(Out, nullptr, Times);
+        if (::fsync(Out) != 0 || ::fstat(Out, &Copy) != 0)
+            Error = errno;
+    }
+    if (Out >= 0 && ::close(Out) != 0 && !Error && errno != EINTR)
+        Error = errno;
+    if (Error) {
+        if (!ACopy.isEmpty())
+            ::unlink(ACopy.constData());
+        ACopy.clear();
+        return Error;
+    }
+    ASeen.st_size = Now.st_size;
+    ASeen.st_mtim = Now.st_mtim;
     return 0;
 }
 
@@ -288,11 +409,23 @@ int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TT
         Seen = *ASeen;
     else if (const int Error = Calls.Lstat(AFile.constData(), Seen))
         return Error;
+    // Only a file or a link can be copied, into a trash on another file system or where there are no hard links.
+    const bool Copyable = S_ISREG(Seen.st_mode) || S_ISLNK(Seen.st_mode);
     TTrashFolder Trash;
+    TTrashedHow How = AKeep ? thLinked : thMoved;
+    // Where the trash of the file's own file system cannot serve (a mount top that the user may not write to, or a
+    // trash reached across file systems, as from a btrfs subvolume), the home trash takes a copy: a file that is to
+    // stay stays, and one that is to go goes once its copy is in the trash.
+    bool Across = false;
+    const auto GoAcross = [&](int AError) {
+        Across = true;
+        How = AKeep ? thCopied : thCopiedAway;
+        return Copyable ? FindHomeTrash(Trash) : AError;
+    };
     int Error = Ask(tsNote);
     if (!Error)
-        Error = FindTrashFolder(AFile, Trash);
-    TTrashedHow How = AKeep ? thLinked : thMoved;
+        if (const int Refused = FindTrashFolder(AFile, Trash))
+            Error = GoAcross(Refused);
     QByteArray Copy; // the copy's hidden name until it takes its name in the trash
     struct stat Copied = {};
     for (int Number = 1; !Error;) {
@@ -300,7 +433,7 @@ int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TT
         Entry.Origin = AOrigin;
         if ((Error = WriteTrashInfo(Trash, AOrigin, Number, Entry)))
             break;
-        if (How != thCopied)
+        if (How == thLinked || How == thMoved)
             Error = Ask(tsFile);
         if (How == thLinked) {
             if (!Error)
@@ -308,20 +441,44 @@ int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TT
             // A file system without hard links: a file or link that is to stay is copied into the trash, so that
             // its place is never empty. (Anything else is moved.)
             if (HardLinksRefused(Error)) {
-                How = S_ISREG(Seen.st_mode) || S_ISLNK(Seen.st_mode) ? thCopied : thMoved;
+                How = Copyable ? thCopied : thMoved;
                 Error = 0;
             }
         }
-        if (How == thCopied && Copy.isEmpty() && !Error) {
+        if (!Error && How == thMoved)
+            Error = RenameNoReplace(AFile, Entry.FilesPath);
+        if (Error == EXDEV && !Across) {
+            DropTrashInfo(Entry);
+            Error = GoAcross(Error);
+            Number = 1;
+            continue;
+        }
+        const bool Copying = How == thCopied || How == thCopiedAway;
+        if (Copying && Copy.isEmpty() && !Error) {
             Error = Ask(tsCopy);
             if (!Error)
                 Error = CopyIntoTrash(AFile, Seen, Join(Trash.Root, "files"), Copy, Copied);
         }
+        if (Copying && !Error)
+            Error = RenameNoReplace(Copy, Entry.FilesPath);
+        if (!Error && How == thCopiedAway) {
+            // The file leaves its place only while it is still the one copied.
+            struct stat Now;
+            Error = Calls.Lstat(AFile.constData(), Now);
+            if (!Error && !SameFile(Now, Seen))
+                Error = ENOENT;
+            if (!Error)
+                Error = Calls.Unlink(AFile.constData());
+            if (Error) {
+                Calls.Unlink(Entry.FilesPath.constData());
+                Copy.clear();
+                DropTrashInfo(Entry);
+                return Error;
+            }
+        }
         Entry.How = How;
-        if (!Error && How != thLinked)
-            Error = RenameNoReplace(How == thCopied ? Copy : AFile, Entry.FilesPath);
         if (!Error) {
-            if (How == thCopied) {
+            if (Copying) {
                 Entry.Trashed = Seen;
                 Entry.CopyDevice = Copied.st_dev;
                 Entry.CopyInode = Copied.st_ino;
@@ -343,6 +500,21 @@ int TrashFile(const QByteArray &AFile, const QByteArray &AOrigin, bool AKeep, TT
 }
 
 } // namespace
+
+QByteArray HomeTrashPath()
+{
+    const auto Clean = [](const QByteArray &APath) {
+        return QFile::encodeName(QDir::cleanPath(QFile::decodeName(APath)));
+    };
+    const QByteArray DataHome = qgetenv("XDG_DATA_HOME");
+    if (DataHome.startsWith('/'))
+        return Clean(DataHome + "/Trash");
+    const QByteArray Home = qgetenv("HOME");
+    if (Home.startsWith('/'))
+        return Clean(Home + "/.local/share/Trash");
+    const QByteArray Own = PasswordDatabaseHome();
+    return Own.isEmpty() ? QByteArray() : Clean(Own + "/.local/share/Trash");
+}
 
 int PutIntoTrash(const QByteArray &AFile, bool AKeep, TTrashEntry &AEntry, const TTrashStepHook &AHook,
                  const struct stat *ASeen)
@@ -381,6 +553,9 @@ void TakeBackFromTrash(TTrashEntry &AEntry)
     case thMoved:
         if (RenameNoReplace(AEntry.FilesPath, AEntry.Origin) == 0)
             DropTrashInfo(AEntry);
+        break;
+    case thCopiedAway:
+        // Only a copy is left, on another file system than the file's place: it stays in the trash.
         break;
     }
     AEntry = TTrashEntry();
