@@ -43,6 +43,8 @@ struct TFileSystemKind {
                                     // EIO as sshfs answers when the reply is lost), or when refused (below)
     bool UnlinkRefused = false;     // the unlink of a file's old name after it was linked anew is refused
     int AttributeError = 0;         // the answer of chmod and of setting times (0: done)
+    bool TrashAcross = false;       // a link or rename into a trash answers EXDEV, as from a btrfs subvolume below the
+                                    // mount's top (and below the home trash's file system)
 };
 
 // Whether AError is a real failure, not a file system's way of saying it lacks a feature: an operation that meets
@@ -75,6 +77,7 @@ inline const std::vector<TFileSystemKind> &FileSystemKinds()
         {"the old name's unlink refused (EACCES), no rename flag", EINVAL, 0, false, false, false, EACCES, true},
         {"no rename flag, no hard links, no permissions or times (ENOSYS): FAT through FUSE", ENOSYS, ENOSYS, false,
          false, false, 0, false, ENOSYS},
+        {"the trash on another file system (EXDEV): a btrfs subvolume", 0, 0, true, false, false, 0, false, 0, true},
     };
     return Kinds;
 }
@@ -93,6 +96,8 @@ public:
     {
         if (FKind.RenameFlagError)
             return Give(FKind.RenameFlagError);
+        if (IntoTrashAcross(AFrom, ATo))
+            return EXDEV;
         return TNativeCalls::RenameNoReplaceFlag(AFrom, ATo);
     }
     int Exchange(const char *AOne, const char *AOther) override
@@ -112,12 +117,16 @@ public:
                 Intruders.append(ATo);
             }
         }
+        if (IntoTrashAcross(AFrom, ATo))
+            return EXDEV;
         return TNativeCalls::Rename(AFrom, ATo);
     }
     int Link(const char *AFrom, const char *ATo) override
     {
         if (FKind.LinkError)
             return Give(FKind.LinkError);
+        if (IntoTrashAcross(AFrom, ATo))
+            return EXDEV;
         const int Error = TNativeCalls::Link(AFrom, ATo);
         if (!Error)
             FLinkedFrom = AFrom;
@@ -155,6 +164,15 @@ public:
     }
 
 private:
+    // Whether a link or rename from AFrom to ATo leads into a trash from outside it where the trash lies on another
+    // file system. (Not a real error: the trash of another file system is the way out then.)
+    bool IntoTrashAcross(const char *AFrom, const char *ATo) const
+    {
+        const auto InTrash = [](const QByteArray &APath) {
+            return APath.contains("/Trash/") || APath.contains("/.Trash");
+        };
+        return FKind.TrashAcross && InTrash(ATo) && !InTrash(AFrom);
+    }
     int Give(int AError)
     {
         if (IsRealError(AError) && !RealErrorGiven)

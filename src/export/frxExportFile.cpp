@@ -415,16 +415,16 @@ void TfrxExportFile::Commit()
         // Every byte is on the disk before any name changes, so a full disk or a kill leaves the old file where
         // it was.
         FlushBuffer();
-        // The rights it is to have, where the system did not give them at its making: the user's own old file's
-        // (the umask may have narrowed them), or those a private work file had. Where the file system sets no
-        // rights (FAT through FUSE), the file keeps what it has.
-        if (FKeepsOwnMode || FPrivateWhileWritten)
-            NativeCalls().Fchmod(FFd, FFinalMode);
         int Error = Step(stSync);
         if (!Error && ::fdatasync(FFd) != 0)
             Error = errno;
         if (Error)
             FailErrno(CCannotWrite, Error);
+        // The rights it is to have, where the system did not give them at its making: the user's own old file's
+        // (the umask may have narrowed them), or those a private work file had. Where the file system sets no
+        // rights (FAT through FUSE), the file keeps what it has.
+        if (FKeepsOwnMode || FPrivateWhileWritten)
+            NativeCalls().Fchmod(FFd, FFinalMode);
         // A file with a work name is renamed from here on, and where the rename is a link and an unlink (NFS),
         // unlinking an open file would leave a ".nfs…" file behind.
         if (!FWorkName.isEmpty())

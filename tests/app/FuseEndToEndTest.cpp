@@ -4,6 +4,7 @@
 
 #include "ProgramRun.h"
 #include "TempFolderFixture.h"
+#include "TestMount.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -306,3 +308,87 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FuseEndToEndTest,
                                            TFuseKind{"NoAttributesHardLinksRefusedENOSYS", "ENOSYS", "noattrs"},
                                            TFuseKind{"CaseBlindHardLinksRefusedEPERM", "EPERM", "caseblind"}),
                          [](const ::testing::TestParamInfo<TFuseKind> &AInfo) { return AInfo.param.Name; });
+
+namespace {
+
+// Runs on a mount that is blind to the case of names, one after another with a read between: a run exports onto one
+// spelling of a file, another spelling reads it (and the kernel keeps what it read under that spelling), then a run
+// exports onto the first spelling and one onto the other. Each file the runs replace is copied into the trash whole, as
+// it stands at the target, never as the other spelling last saw it: of the old file's size or of another. AMount is the
+// mount's top folder, AEnvironment the runs' own.
+void ExpectSpellingsToKeepEveryExportWhole(const QString &AMount, const QProcessEnvironment &AEnvironment)
+{
+    const struct {
+        const char *Name;
+        qint64 Sizes[3];
+    } Cases[] = {
+        {"each of the same size", {5000, 5000, 5000}},
+        {"a larger one after a smaller one", {300, 920450, 70000}},
+        {"a smaller one after a larger one", {200000, 1000, 300}},
+    };
+    const QString Trash = AMount + QStringLiteral("/.Trash-") + QString::number(::geteuid());
+    int Folder = 0;
+    for (const auto &C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString Base = AMount + QStringLiteral("/d") + QString::number(++Folder);
+        ASSERT_TRUE(QDir().mkpath(Base + QStringLiteral("/r")));
+        const QString Spellings[] = {Base + QStringLiteral("/r/list.csv"), Base + QStringLiteral("/R/LIST.CSV")};
+        QByteArrayList Whole;
+        const auto Export = [&](int ARun, const QString &ATarget) {
+            const QByteArray Mark = '<' + QByteArray::number(Folder) + char('A' + ARun) + '>';
+            Whole << QByteArray(C.Sizes[ARun], 'x') + Mark;
+            QProcess Probe;
+            Probe.setProcessEnvironment(AEnvironment);
+            Probe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"),
+                        {ATarget, QStringLiteral("trash"), QString::number(C.Sizes[ARun]), QStringLiteral("--tag"),
+                         QString::fromLatin1(Mark)});
+            ASSERT_TRUE(Probe.waitForFinished(60000));
+            EXPECT_EQ(Probe.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(Probe.exitCode(), 0) << Probe.readAllStandardError().constData();
+        };
+        Export(0, Spellings[0]);
+        EXPECT_EQ(FileContent(Spellings[1]), Whole[0]);
+        Export(1, Spellings[0]);
+        Export(2, Spellings[1]);
+        ASSERT_EQ(Whole.size(), 3);
+        EXPECT_TRUE(FileContent(Spellings[0]) == Whole[2]) << "the last export stands at the target";
+        // Each export whole and once: the last at the target, the others in the trash; nothing else.
+        QByteArrayList Found;
+        for (const QString &Place : {Base + QStringLiteral("/r"), Trash + QStringLiteral("/files")})
+            for (const QString &Name : QDir(Place).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+                Found << FileContent(Place + QLatin1Char('/') + Name);
+        std::sort(Found.begin(), Found.end());
+        std::sort(Whole.begin(), Whole.end());
+        ASSERT_EQ(Found.size(), Whole.size());
+        for (qsizetype I = 0; I < Whole.size(); ++I)
+            EXPECT_TRUE(Found[I] == Whole[I])
+                << "found " << Found[I].size() << " bytes ending " << Found[I].right(4).constData() << ", expected "
+                << Whole[I].size() << " ending " << Whole[I].right(4).constData();
+        QDir(Trash).removeRecursively();
+    }
+}
+
+} // namespace
+
+// The passthrough blind to case, with a kernel that keeps what it knows of each spelling.
+TEST_F(FuseMountTest, ACopyIntoTheTrashIsTheFileAsItIsNotAsAnotherSpellingSawIt)
+{
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), "EPERM", "caseblind,keepcache");
+    if (!Mount.WhyNot().isEmpty())
+        GTEST_SKIP() << Mount.WhyNot().toStdString();
+    ExpectSpellingsToKeepEveryExportWhole(Path(QStringLiteral("mnt")), ProgramEnvironment(Dir.path()));
+}
+
+// exFAT through FUSE (exfat-fuse on a loop device), as a user's memory card or external disk.
+TEST_F(FuseMountTest, OnExfatEveryExportOntoAnySpellingIsKeptWhole)
+{
+    const QString Image = Path(QStringLiteral("exfat.img"));
+    QFile ImageFile(Image);
+    ASSERT_TRUE(ImageFile.open(QIODevice::WriteOnly) && ImageFile.resize(qint64(64) << 20));
+    ImageFile.close();
+    TTestMount Mount(Path(QStringLiteral("mnt")));
+    if (!Mount.Run(QStringLiteral("mkfs.exfat"), {Image}) ||
+        !Mount.Mount(QStringLiteral("exfat-fuse"), Image, {QStringLiteral("loop")}))
+        GTEST_SKIP() << Mount.WhyNot().toStdString();
+    ExpectSpellingsToKeepEveryExportWhole(Path(QStringLiteral("mnt")), ProgramEnvironment(Dir.path()));
+}

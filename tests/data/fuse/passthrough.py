@@ -8,9 +8,12 @@
 #              finds the stored name that differs from it in case alone (the exact name first), a name can be made
 #              only where no such name is stored (else EEXIST), a rename onto a name stored in another case
 #              replaces that entry, which keeps its stored spelling, and listings show the stored names. The
-#              kernel caches no names or attributes then: it takes each spelling for a file of its own, and a
-#              cached one would go stale when the file changes under another spelling.
+#              kernel takes each spelling for a file of its own; it caches no names or attributes then (unless
+#              keepcache), as a cached one would go stale when the file changes under another spelling.
 #   noattrs    permissions and times cannot be set (chmod and utimens answer ENOSYS), as with fusefat.
+#   keepcache  the kernel keeps what it knows of each name for an hour (its attributes, and its pages across opens),
+#              as it may with exFAT through FUSE: with caseblind, what one spelling cached goes stale once the file
+#              changes under another.
 import errno
 import os
 import sys
@@ -128,5 +131,10 @@ class Passthrough(Operations):
 
 if __name__ == "__main__":
     flags = sys.argv[4].split(",") if len(sys.argv) > 4 else []
-    caches = {"entry_timeout": 0, "attr_timeout": 0} if "caseblind" in flags else {}
+    if "keepcache" in flags:
+        caches = {"entry_timeout": 3600, "attr_timeout": 3600, "kernel_cache": True}
+    elif "caseblind" in flags:
+        caches = {"entry_timeout": 0, "attr_timeout": 0}
+    else:
+        caches = {}
     FUSE(Passthrough(sys.argv[1], sys.argv[3], flags), sys.argv[2], foreground=True, nothreads=True, **caches)
