@@ -634,31 +634,164 @@ TEST_F(ExportFileTest, FileSystemsWithoutUnnamedFilesOrHardLinksStillCommit)
     }
 }
 
-// A new file takes the permissions of the file it replaces; a file where none stood takes the usual ones.
-TEST_F(ExportFileTest, AReplacedFilesPermissionsAreKept)
+// The kinds of file system a new export's rights are tried on: the local disk, one that makes no file without a name
+// (the export has a work name while it is written) and one that sets no rights at all.
+std::vector<const TFileSystemKind *> RightsKinds()
 {
-    Write(QStringLiteral("kept.csv"), "OLD");
-    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("kept.csv")),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser));
-    const mode_t Mask = ::umask(0);
-    ::umask(Mask);
+    std::vector<const TFileSystemKind *> Kinds{&FileSystemKinds().front()};
+    const auto Find = [](const std::function<bool(const TFileSystemKind &)> &AWhich) {
+        for (const TFileSystemKind &Kind : FileSystemKinds())
+            if (AWhich(Kind))
+                return &Kind;
+        ADD_FAILURE() << "no such kind";
+        return &FileSystemKinds().front();
+    };
+    Kinds.push_back(Find([](const TFileSystemKind &AKind) {
+        return !AKind.UnnamedFiles && !AKind.RenameFlagError && !AKind.LinkError && !AKind.AttributeError &&
+               !AKind.TakenBeforeRename && !AKind.LinkRetried && !AKind.UnlinkAnswer && !AKind.TrashAcross;
+    }));
+    Kinds.push_back(Find([](const TFileSystemKind &AKind) { return AKind.AttributeError != 0; }));
+    return Kinds;
+}
+
+// A new export takes the rights of the file it replaces only where that is the user's own file, and then its
+// permission bits whatever the umask says, never its set-ID bits. Over another user's file, or where none stood, it
+// takes the usual rights, which the umask narrows. A work file with a name is the user's alone while it is written.
+// Where the file system sets no rights the export is made all the same. (Another user's file needs root.)
+TEST_F(ExportFileTest, ANewExportTakesRightsOnlyFromTheUsersOwnOldFile)
+{
+    const bool Root = ::geteuid() == 0;
+    constexpr mode_t CMask = 027;
+    const mode_t Saved = ::umask(CMask);
+    const struct {
+        const char *Name;
+        bool Old;
+        bool Foreign;
+        mode_t OldMode;
+    } Cases[] = {
+        {"the user's own file", true, false, 0640},
+        {"the user's own file, open to all", true, false, 0777},
+        {"the user's own set-user-ID file", true, false, 04755},
+        {"another user's file, open to all", true, true, 0666},
+        {"another user's set-user-ID file", true, true, 04777},
+        {"no file", false, false, 0},
+    };
     const TDataHome Data(Path(QStringLiteral("data")));
-    for (const auto Mode : {TfrxExportFile::rmReplace, TfrxExportFile::rmTrashOld}) {
-        TfrxExportFile File;
-        ASSERT_TRUE(File.Open(Path(QStringLiteral("kept.csv")), QString(), nullptr, Mode));
-        File.Write(QByteArray("NEW"));
-        File.Commit();
-        struct stat St;
-        ASSERT_EQ(::stat(QFile::encodeName(Path(QStringLiteral("kept.csv"))).constData(), &St), 0);
-        EXPECT_EQ(St.st_mode & 0777, mode_t(0640));
+    int Run = 0;
+    for (const TFileSystemKind *Kind : RightsKinds()) {
+        SCOPED_TRACE(Kind->Name);
+        const bool Rights = Kind->AttributeError == 0;
+        for (const auto Mode : {TfrxExportFile::rmReplace, TfrxExportFile::rmTrashOld}) {
+            for (const auto &C : Cases) {
+                SCOPED_TRACE(std::string(C.Name) + (Mode == TfrxExportFile::rmReplace ? ", replaced" : ", trashed"));
+                if (C.Foreign && !Root)
+                    continue;
+                const QString Folder = Path(QString::number(++Run));
+                QDir().mkpath(Folder);
+                const QString Target = Folder + QStringLiteral("/list.csv");
+                const QByteArray Native = QFile::encodeName(Target);
+                if (C.Old) {
+                    QFile Old(Target);
+                    ASSERT_TRUE(Old.open(QIODevice::WriteOnly) && Old.write("OLD") == 3);
+                    Old.close();
+                    if (C.Foreign) {
+                        ASSERT_EQ(::chown(Native.constData(), 65534, 65534), 0);
+                    }
+                    ASSERT_EQ(::chmod(Native.constData(), C.OldMode), 0);
+                }
+                const TFileSystemKindCalls Calls(*Kind);
+                TfrxExportFile File;
+                mode_t WhileWritten = 0;
+                File.SetStepHook([&](TStep AStep) {
+                    if (AStep == TfrxExportFile::stSync)
+                        for (const QString &Name : AllNames(Folder))
+                            if (Name.startsWith(QStringLiteral(".list.csv.quillon-"))) {
+                                struct stat St;
+                                if (::stat(QFile::encodeName(Folder + QLatin1Char('/') + Name).constData(), &St) == 0)
+                                    WhileWritten = St.st_mode & 07777;
+                            }
+                    return 0;
+                });
+                ASSERT_TRUE(File.Open(Target, QString(), nullptr, Mode));
+                File.Write(QByteArray("NEW"));
+                File.Commit();
+                struct stat St;
+                ASSERT_EQ(::stat(Native.constData(), &St), 0);
+                EXPECT_EQ(ReadFile(Target), QByteArray("NEW"));
+                EXPECT_EQ(St.st_uid, ::geteuid());
+                const bool Own = C.Old && !C.Foreign;
+                const mode_t Expected = Own ? (Rights ? C.OldMode & 0777 : C.OldMode & 0777 & ~CMask) : 0666 & ~CMask;
+                EXPECT_EQ(St.st_mode & 07777, Expected);
+                if (Rights && !Kind->UnnamedFiles) {
+                    EXPECT_NE(WhileWritten, mode_t(0)) << "no work file was seen";
+                    EXPECT_EQ(WhileWritten & 077, mode_t(0)) << "the work file was open to others";
+                }
+            }
+        }
     }
-    TfrxExportFile File;
-    ASSERT_TRUE(File.Open(Path(QStringLiteral("fresh.csv"))));
-    File.Write(QByteArray("NEW"));
-    File.Commit();
-    struct stat St;
-    ASSERT_EQ(::stat(QFile::encodeName(Path(QStringLiteral("fresh.csv"))).constData(), &St), 0);
-    EXPECT_EQ(St.st_mode & 0777, 0666 & ~Mask);
+    ::umask(Saved);
+}
+
+// A default ACL of the target's folder reaches the export as it reaches any new file that the user makes there:
+// where no file stood, over the user's own file, and over another user's (root only); also where the export has a
+// work name while it is written.
+TEST_F(ExportFileTest, TheFoldersDefaultAclReachesTheExport)
+{
+    const bool Root = ::geteuid() == 0;
+    const TDataHome Data(Path(QStringLiteral("data")));
+    const auto Acl = [](const QStringList &AArguments) {
+        QProcess Tool;
+        Tool.start(AArguments.first(), AArguments.mid(1));
+        if (!Tool.waitForFinished(30000) || Tool.exitStatus() != QProcess::NormalExit || Tool.exitCode() != 0)
+            return QByteArray("<failed>");
+        return Tool.readAllStandardOutput();
+    };
+    const struct {
+        const char *Name;
+        bool Old;
+        bool Foreign;
+    } Cases[] = {
+        {"no file", false, false},
+        {"the user's own file", true, false},
+        {"another user's file", true, true},
+    };
+    int Run = 0;
+    for (const TFileSystemKind *Kind : RightsKinds()) {
+        if (Kind->AttributeError)
+            continue;
+        SCOPED_TRACE(Kind->Name);
+        for (const auto &C : Cases) {
+            SCOPED_TRACE(C.Name);
+            if (C.Foreign && !Root)
+                continue;
+            const QString Folder = Path(QStringLiteral("acl") + QString::number(++Run));
+            QDir().mkpath(Folder);
+            if (Acl({QStringLiteral("setfacl"), QStringLiteral("-d"), QStringLiteral("-m"),
+                     QStringLiteral("u:65534:rw"), Folder}) == "<failed>")
+                GTEST_SKIP() << "no default ACL can be set here";
+            const QString Target = Folder + QStringLiteral("/list.csv");
+            const QByteArray Native = QFile::encodeName(Target);
+            if (C.Old) {
+                const int Fd = ::open(Native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+                ASSERT_GE(Fd, 0);
+                ::close(Fd);
+                ASSERT_EQ(::chmod(Native.constData(), C.Foreign ? 0600 : 0660), 0);
+                if (C.Foreign) {
+                    ASSERT_EQ(::chown(Native.constData(), 65534, 65534), 0);
+                }
+            }
+            const TFileSystemKindCalls Calls(*Kind);
+            TfrxExportFile File;
+            ASSERT_TRUE(File.Open(Target, QString(), nullptr, TfrxExportFile::rmTrashOld));
+            File.Write(QByteArray("NEW"));
+            File.Commit();
+            const QByteArray Entries =
+                Acl({QStringLiteral("getfacl"), QStringLiteral("--omit-header"), QStringLiteral("--absolute-names"),
+                     QStringLiteral("--no-effective"), QStringLiteral("--numeric"), Target});
+            EXPECT_TRUE(Entries.contains("user:65534:rw-\n")) << Entries.constData();
+            EXPECT_TRUE(Entries.contains("mask::rw-\n")) << Entries.constData();
+        }
+    }
 }
 
 // The same with real processes killed by SIGKILL just before each step.
