@@ -232,7 +232,8 @@ TEST_F(IOUtils, RecycleBinMovesIntoTheUsersTrash)
 }
 
 // On every kind of file system a file or folder leaves its place for the trash, with a note that names where it
-// was; a real error leaves it where it was and nothing in the trash.
+// was (a folder only where the trash lies on its own file system); a real error leaves it where it was and nothing
+// in the trash.
 TEST_F(IOUtils, RecycleBinWorksOnEveryKindOfFileSystem)
 {
     int Run = 0;
@@ -254,6 +255,18 @@ TEST_F(IOUtils, RecycleBinWorksOnEveryKindOfFileSystem)
             EXPECT_EQ(QFileInfo::exists(Folder), !FolderMoved);
             EXPECT_EQ(QDir(Trash + QStringLiteral("info")).entryList(QDir::Files).size(),
                       int(FileMoved) + int(FolderMoved));
+            continue;
+        }
+        if (Kind.TrashAcross) {
+            // The trash lies on another file system: a file goes as a copy, a folder cannot and stays.
+            EXPECT_TRUE(FileMoved);
+            EXPECT_FALSE(FolderMoved);
+            EXPECT_EQ(InTrash, Trash + QStringLiteral("files/list.csv"));
+            EXPECT_EQ(QFileInfo(InTrash).size(), 4);
+            EXPECT_FALSE(QFileInfo::exists(File));
+            EXPECT_TRUE(QFileInfo(Folder + QStringLiteral("/inner.txt")).isFile());
+            EXPECT_EQ(QDir(Trash + QStringLiteral("info")).entryList(QDir::Files),
+                      QStringList{QStringLiteral("list.csv.trashinfo")});
             continue;
         }
         ASSERT_TRUE(FileMoved);
