@@ -392,3 +392,33 @@ TEST_F(FuseMountTest, OnExfatEveryExportOntoAnySpellingIsKeptWhole)
         GTEST_SKIP() << Mount.WhyNot().toStdString();
     ExpectSpellingsToKeepEveryExportWhole(Path(QStringLiteral("mnt")), ProgramEnvironment(Dir.path()));
 }
+
+// Another user's set-user-ID file at the target, in a folder both may write to, on a mount without hard links: the
+// copy the trash keeps is the user's own and loses the set-ID bit, and the new export takes the usual rights, not the
+// other user's. (Another user's file needs root to be made.)
+TEST_F(FuseMountTest, AnotherUsersSetIdFileAtTheTargetPassesNoRightsOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file needs root to be made";
+    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), "EPERM");
+    if (!Mount.WhyNot().isEmpty())
+        GTEST_SKIP() << Mount.WhyNot().toStdString();
+    MakeFolders({"mnt/out"});
+    Write(QStringLiteral("mnt/out/list.csv"), "#!/bin/sh\n");
+    const QByteArray Target = QFile::encodeName(Path(QStringLiteral("mnt/out/list.csv")));
+    ASSERT_EQ(::chown(Target.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(Target.constData(), 04777), 0);
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+
+    const TProgramRun Run = Export("first", Path(QStringLiteral("mnt/out/list.csv")));
+    ASSERT_EQ(Run.ExitCode, 0) << Run.StdErr.constData();
+    struct stat Export, Copy;
+    ASSERT_EQ(::stat(Target.constData(), &Export), 0);
+    EXPECT_EQ(Export.st_uid, ::geteuid());
+    EXPECT_EQ(Export.st_mode & 07777, 0666 & ~Mask);
+    ASSERT_EQ(::stat(QFile::encodeName(Path(Trash() + QStringLiteral("/files/list.csv"))).constData(), &Copy), 0);
+    EXPECT_EQ(Copy.st_uid, ::geteuid());
+    EXPECT_EQ(Copy.st_mode & 07777, mode_t(0777));
+    EXPECT_EQ(Read(Trash() + QStringLiteral("/files/list.csv")), "#!/bin/sh\n");
+}
