@@ -265,18 +265,17 @@ int CopyContent(int AIn, bool AFresh, int AOut, struct stat &ASource)
         return Error;
     const QByteArray Reopen = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(AIn);
     TDescriptor Reader;
-    // Without the cache: O_DIRECT, or where the file system refuses it, the cached pages dropped and the file opened
-    // anew (which makes FUSE look at the file again).
+    // Around the cache: the file opened anew with O_DIRECT, or where the file system refuses that, its cached pages
+    // dropped and the file opened anew (which makes FUSE look at it again), or read as it is open where it cannot be
+    // opened anew. Answers whether the reads go around the page cache.
     const auto ReadAround = [&](bool ADirect) {
         if (!ADirect)
             ::posix_fadvise(AIn, 0, 0, POSIX_FADV_DONTNEED);
         Reader.Reset(::open(Reopen.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (ADirect ? O_DIRECT : 0)));
-        return Reader.Get() >= 0;
+        return ADirect && Reader.Get() >= 0;
     };
-    bool Direct = AFresh && ReadAround(true);
-    if (AFresh && !Direct && !ReadAround(false))
-        return errno;
-    const int In = AFresh ? Reader.Get() : AIn;
+    bool Direct = AFresh && (ReadAround(true) || ReadAround(false));
+    const auto Reading = [&] { return Reader.Get() >= 0 ? Reader.Get() : AIn; };
     // Aligned, as reads around the page cache may need.
     constexpr size_t CAlign = 4096;
     constexpr size_t CChunk = 256 * 1024;
@@ -284,18 +283,17 @@ int CopyContent(int AIn, bool AFresh, int AOut, struct stat &ASource)
                                                              &std::free);
     if (!Buffer)
         return ENOMEM;
-    int Fd = In;
+    int Fd = Reading();
     off_t Copied = 0;
+    off_t EndReadAt = -1;
     for (;;) {
         const ssize_t Read = ::pread(Fd, Buffer.get(), CChunk, Copied);
         if (Read < 0 && errno == EINTR)
             continue;
         if (Read < 0 && errno == EINVAL && Direct) {
             // O_DIRECT taken at the open but not for this read (an offset or length the file system cannot serve).
-            Direct = false;
-            if (!ReadAround(false))
-                return errno;
-            Fd = Reader.Get();
+            Direct = ReadAround(false);
+            Fd = Reading();
             continue;
         }
         if (Read < 0)
@@ -312,8 +310,12 @@ int CopyContent(int AIn, bool AFresh, int AOut, struct stat &ASource)
             return Error;
         if (!SameTime(End.st_mtim, Start.st_mtim))
             return EBUSY;
-        if (End.st_size > Copied)
+        // Read on, once for each end: a file that keeps saying it is longer than what can be read of it is not
+        // copied.
+        if (End.st_size > Copied && EndReadAt != Copied) {
+            EndReadAt = Copied;
             continue;
+        }
         if (End.st_size != Copied)
             return EBUSY;
         ASource = End;
