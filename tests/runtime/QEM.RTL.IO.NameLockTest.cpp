@@ -34,6 +34,15 @@ protected:
         Settings.GiveUpAfterMs = 50;
         return Settings;
     }
+    // Makes the folder AName another user's place: as root it is handed to another user, otherwise it is open to
+    // everyone, which a place of the user's must not be either.
+    QByteArray ForeignFolder(const char *AName) const
+    {
+        MakeFolders({AName});
+        const QByteArray Folder = Native(AName);
+        EXPECT_EQ(::geteuid() == 0 ? ::chown(Folder.constData(), 65534, 65534) : ::chmod(Folder.constData(), 0777), 0);
+        return Folder;
+    }
 };
 
 // Calls whose flock is refused, as on a file system that takes no locks (an NFS home without its lock service).
@@ -125,7 +134,8 @@ TEST_F(NameLockTest, OnlyAPrivatePlaceOfTheUsersServes)
         const TNameLockSettingsOverride Probe(Quick({Native("locks/probe")}));
         TNameLock Lock;
         ASSERT_EQ(Lock.Take(Native("out")), TNameLock::nlHeld);
-        LockName = Lock.Path().mid(Lock.Path().lastIndexOf('/') + 1);
+        ASSERT_EQ(Lock.Paths().size(), 1);
+        LockName = Lock.Paths()[0].mid(Lock.Paths()[0].lastIndexOf('/') + 1);
     }
     // As root another user's folder or file is made by handing one over; otherwise the root folder is another user's.
     const QByteArray Foreign = Root ? Native("locks/foreign") : QByteArray("/");
@@ -161,7 +171,7 @@ TEST_F(NameLockTest, OnlyAPrivatePlaceOfTheUsersServes)
         const TNameLockSettingsOverride Settings(Quick({C.First, Next}));
         TNameLock Lock;
         EXPECT_EQ(Lock.Take(Native("out")), TNameLock::nlHeld);
-        EXPECT_EQ(Lock.Path(), Next + '/' + LockName);
+        EXPECT_EQ(Lock.Paths(), QByteArrayList{Next + '/' + LockName});
         ASSERT_EQ(Lock.Refusals().size(), 1);
         EXPECT_EQ(Lock.Refusals()[0].Path, C.Refused);
         EXPECT_EQ(Lock.Refusals()[0].Kind, C.Kind);
@@ -204,4 +214,61 @@ TEST_F(NameLockTest, ThePlacesDependOnTheUserAlone)
     EXPECT_EQ(DefaultNameLockPlaces(), Expected);
     qputenv("HOME", SavedHome);
     EXPECT_EQ(DefaultNameLockPlaces(), Expected);
+}
+
+// Another user who takes the first place, then removes it, cannot split a turn. A run that found that place another
+// user's holds its turn in the second place; a run that finds the first place the user's own again takes its lock
+// there and waits in the second all the same, until the holder gives its turn up. A run that gives up holds nothing.
+TEST_F(NameLockTest, AnotherUsersFirstPlaceCannotSplitTheTurn)
+{
+    const QByteArray First = ForeignFolder("locks/first");
+    const QByteArray Second = Native("locks/second");
+    const TNameLockSettingsOverride Settings(Quick({First, Second}));
+    TNameLock Holder;
+    ASSERT_EQ(Holder.Take(Native("out")), TNameLock::nlHeld);
+    ASSERT_EQ(Holder.Paths().size(), 1);
+    ASSERT_TRUE(Holder.Paths()[0].startsWith(Second + '/')) << Holder.Paths()[0].constData();
+    const QByteArray Name = Holder.Paths()[0].mid(Second.size() + 1);
+    ASSERT_EQ(Holder.Refusals().size(), 1);
+    EXPECT_EQ(Holder.Refusals()[0].Path, First);
+
+    // The other user removes the folder, and the user's next run makes it its own.
+    ASSERT_EQ(::rmdir(First.constData()), 0);
+    ASSERT_EQ(::mkdir(First.constData(), 0700), 0);
+    int Notices = 0;
+    TNameLock Next;
+    EXPECT_EQ(Next.Take(Native("out"), [&Notices] { ++Notices; }), TNameLock::nlTimedOut);
+    EXPECT_EQ(Notices, 1);
+    EXPECT_EQ(Next.Paths(), (QByteArrayList{First + '/' + Name, Second + '/' + Name}));
+    EXPECT_FALSE(Next.Held());
+    {
+        // Given up, it holds not even the first place's lock.
+        const TNameLockSettingsOverride FirstOnly(Quick({First}));
+        TNameLock Other;
+        EXPECT_EQ(Other.Take(Native("out")), TNameLock::nlHeld);
+    }
+
+    Holder.Release();
+    EXPECT_EQ(Next.Take(Native("out")), TNameLock::nlHeld);
+    EXPECT_EQ(Next.Paths(), (QByteArrayList{First + '/' + Name, Second + '/' + Name}));
+    EXPECT_TRUE(Next.Refusals().isEmpty());
+}
+
+// Places spelled in two ways that lead to one folder are one lock file: the turn is taken at once, not waited for
+// by itself, and it is still a turn that others wait for.
+TEST_F(NameLockTest, TwoSpellingsOfOnePlaceAreOneLock)
+{
+    const QByteArray Place = Native("locks/mine");
+    MakeFolders({"locks/mine/x"});
+    ASSERT_EQ(::chmod(Place.constData(), 0700), 0);
+    for (const QByteArray &Spelling : {Place + "/.", Place + "/x/.."}) {
+        SCOPED_TRACE(Spelling.constData());
+        const TNameLockSettingsOverride Settings(Quick({Place, Spelling}));
+        TNameLock Lock;
+        EXPECT_EQ(Lock.Take(Native("out")), TNameLock::nlHeld);
+        EXPECT_EQ(Lock.Paths().size(), 1);
+        EXPECT_TRUE(Lock.Refusals().isEmpty());
+        TNameLock Other;
+        EXPECT_EQ(Other.Take(Native("out")), TNameLock::nlTimedOut);
+    }
 }
