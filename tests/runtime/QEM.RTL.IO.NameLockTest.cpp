@@ -2,9 +2,12 @@
 
 #include "FileSystemKinds.h"
 #include "TempFolderFixture.h"
+#include "app/ProgramRun.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +46,43 @@ protected:
         EXPECT_EQ(::geteuid() == 0 ? ::chown(Folder.constData(), 65534, 65534) : ::chmod(Folder.constData(), 0777), 0);
         return Folder;
     }
+    // Starts the commit probe onto ATarget in the mode "trash", writing its tag ATag, with the locks in APlaces and
+    // the arguments AMore.
+    void StartProbe(QProcess &AProbe, const QString &ATarget, const char *ATag, const QByteArrayList &APlaces,
+                    const QStringList &AMore = {}) const
+    {
+        QStringList Arguments{ATarget, QStringLiteral("trash"), QStringLiteral("10"), QStringLiteral("--tag"),
+                              QLatin1String(ATag)};
+        for (const QByteArray &Place : APlaces)
+            Arguments << QStringLiteral("--locks") << QFile::decodeName(Place);
+        AProbe.setProcessEnvironment(ProgramEnvironment(Dir.path()));
+        AProbe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"), Arguments + AMore);
+    }
 };
+
+// Reads from AProbe's channel AChannel until AText is among what it said, it ended, or a minute passed.
+QByteArray Await(QProcess &AProbe, QProcess::ProcessChannel AChannel, const char *AText)
+{
+    AProbe.setReadChannel(AChannel);
+    QByteArray Said;
+    const QDeadlineTimer Deadline(60000);
+    while (!Said.contains(AText) && AProbe.state() != QProcess::NotRunning && !Deadline.hasExpired()) {
+        AProbe.waitForReadyRead(100);
+        Said += AProbe.readAll();
+    }
+    return Said + AProbe.readAll();
+}
+
+// Lets AFirst go on, and expects it and ASecond to end well.
+void ExpectBothToEndWell(QProcess &AFirst, QProcess &ASecond)
+{
+    AFirst.closeWriteChannel();
+    for (QProcess *Probe : {&AFirst, &ASecond}) {
+        EXPECT_TRUE(Probe->state() == QProcess::NotRunning || Probe->waitForFinished(60000));
+        EXPECT_EQ(Probe->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Probe->exitCode(), 0) << Probe->readAllStandardError().constData();
+    }
+}
 
 // Calls whose flock is refused, as on a file system that takes no locks (an NFS home without its lock service).
 class TNoLocks final : public TNativeCalls {
@@ -271,4 +310,34 @@ TEST_F(NameLockTest, TwoSpellingsOfOnePlaceAreOneLock)
         TNameLock Other;
         EXPECT_EQ(Other.Take(Native("out")), TNameLock::nlTimedOut);
     }
+}
+
+// Processes meet in every place both can use: a process that found the first place another user's holds its turn
+// in the second one; after the other user removed the first place, a second process onto the same file finds it the
+// user's own again, and still waits for that turn (and says so). Then both commit, and the old file and both exports
+// are kept, each once.
+TEST_F(NameLockTest, ProcessesThatFindOtherPlacesStillTakeTurns)
+{
+    const QByteArrayList Places{ForeignFolder("locks/first"), Native("locks/second")};
+    Write(QStringLiteral("out/list.csv"), "the old export");
+    const QString Target = Path(QStringLiteral("out/list.csv"));
+    QProcess First;
+    StartProbe(First, Target, "the first export", Places, {QStringLiteral("--hold"), QStringLiteral("trashinfo")});
+    const QByteArray FirstSaid = Await(First, QProcess::StandardOutput, "held");
+    ASSERT_TRUE(FirstSaid.contains("held")) << FirstSaid.constData() << First.readAllStandardError().constData();
+
+    // The other user removes the folder, and it is made anew as the user's own.
+    ASSERT_EQ(::rmdir(Places[0].constData()), 0);
+    ASSERT_EQ(::mkdir(Places[0].constData(), 0700), 0);
+    QProcess Second;
+    StartProbe(Second, Target, "the second export", Places);
+    const QByteArray SecondSaid = Await(Second, QProcess::StandardError, "wartet");
+    EXPECT_TRUE(SecondSaid.contains("wartet")) << "the second process did not wait: " << SecondSaid.constData();
+    // It said so while the first still held the turn, and it is still waiting.
+    EXPECT_EQ(Second.state(), QProcess::Running);
+    EXPECT_EQ(First.state(), QProcess::Running);
+
+    ExpectBothToEndWell(First, Second);
+    ExpectEachOnce({Path(QStringLiteral("out")), Path(QStringLiteral("data/Trash/files"))},
+                   {"the old export", "the first export", "the second export"});
 }
