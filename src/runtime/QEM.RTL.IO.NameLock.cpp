@@ -34,19 +34,18 @@ bool NumbersFollowPaths(const struct statfs &AFileSystem)
     return Type == 0x65735546u || Type == 0xFF534D42u || Type == 0xFE534D42u;
 }
 
-// The name of the lock file for the folder AFolder.
-int LockName(const QByteArray &AFolder, QByteArray &AName)
+// Opens the folder AFolder into AFd (O_PATH needs no right to read it) and names the lock file for it. The key is
+// read through that descriptor, so both answers are of the same folder, and the descriptor keeps the folder's number
+// for as long as it is open.
+int OpenKeyFolder(const QByteArray &AFolder, int &AFd, QByteArray &AName)
 {
-    // Looked at through one descriptor, so both answers are of the same folder; O_PATH needs no right to read it.
-    const int Fd = ::open(AFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (Fd < 0)
+    AFd = ::open(AFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (AFd < 0)
         return errno;
     struct stat Folder;
     struct statfs FileSystem;
-    const int Error = ::fstat(Fd, &Folder) != 0 || ::fstatfs(Fd, &FileSystem) != 0 ? errno : 0;
-    ::close(Fd);
-    if (Error)
-        return Error;
+    if (::fstat(AFd, &Folder) != 0 || ::fstatfs(AFd, &FileSystem) != 0)
+        return errno;
     const QByteArray Device = QByteArray::number(quint64(Folder.st_dev), 16);
     AName = NumbersFollowPaths(FileSystem) ? QByteArrayLiteral("mount-") + Device
                                            : Device + '-' + QByteArray::number(quint64(Folder.st_ino), 16);
@@ -139,10 +138,14 @@ TNameLock::~TNameLock() { Release(); }
 
 void TNameLock::Release()
 {
-    // Closing a descriptor gives its flock up; the files stay for the next process.
+    // Closing a descriptor gives its flock up; the files stay for the next process. The folder goes last, so that
+    // it keeps its number for as long as any lock of its key is held.
     for (const int Fd : std::as_const(FFds))
         ::close(Fd);
     FFds.clear();
+    if (FFolder >= 0)
+        ::close(FFolder);
+    FFolder = -1;
 }
 
 TNameLock::TResult TNameLock::Take(const QByteArray &AFolder, const std::function<void()> &AWaiting)
@@ -151,8 +154,9 @@ TNameLock::TResult TNameLock::Take(const QByteArray &AFolder, const std::functio
     FPaths.clear();
     FRefusals.clear();
     QByteArray Name;
-    if (const int Error = LockName(AFolder, Name)) {
+    if (const int Error = OpenKeyFolder(AFolder, FFolder, Name)) {
         FRefusals.append({AFolder, rkSystemError, Error});
+        Release();
         return nlUnavailable;
     }
     const TNameLockSettings &Settings = NameLockSettings();

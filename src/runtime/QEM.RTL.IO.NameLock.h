@@ -3,9 +3,11 @@
 // Turns for processes of one user that give files names in one folder: a lock per folder, held as a flock on a file
 // of its own in each private place of the user's that can serve. The key is the folder as the file system knows it
 // (its device and inode), whatever path or spelling leads there, so every name in it shares one turn, whatever letter
-// case or short form the file system maps to one file. On FUSE and SMB mounts, whose inode numbers follow the path
-// and not the file (a folder reached by another spelling, or forgotten by the kernel and looked up again, gets another
-// number), the key is the mount alone.
+// case or short form the file system maps to one file. The folder is held open from the moment it gives the key until
+// the turn is given up: a file system that numbers a folder when it reads it in (kernel FAT and exFAT, an overlay
+// over two file systems without xino) would give a folder the kernel forgot meanwhile a new number, and another run
+// another key. On FUSE and SMB mounts, whose inode numbers follow the path and not the file (a folder reached by
+// another spelling, or forgotten by the kernel and looked up again, gets another number), the key is the mount alone.
 //
 // A turn takes the lock in every place that serves, in the places' order, and holds them all: runs that find
 // different places serving (another user made "/tmp/quillon-<uid>" first, then removed it) still meet in every
@@ -83,6 +85,7 @@ public:
     // when the turn has not come after the settings' notice time. Never blocks for longer than the settings' limit,
     // all places together.
     TResult Take(const QByteArray &AFolder, const std::function<void()> &AWaiting = {});
+    // Gives the turn up: the locks first, then the folder.
     void Release();
     bool Held() const { return !FFds.isEmpty(); }
     // The lock files of the last turn taken or waited for, one per place that served, in the places' order.
@@ -91,7 +94,8 @@ public:
     const QList<TRefusal> &Refusals() const { return FRefusals; }
 
 private:
-    QList<int> FFds; // the lock files of a turn that is held
+    int FFolder = -1; // the folder that gave the key, open so that it keeps its number
+    QList<int> FFds;  // the lock files of a turn that is held
     QByteArrayList FPaths;
     QList<TRefusal> FRefusals;
 };

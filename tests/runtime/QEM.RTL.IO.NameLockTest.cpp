@@ -2,6 +2,7 @@
 
 #include "FileSystemKinds.h"
 #include "TempFolderFixture.h"
+#include "TestMount.h"
 #include "app/ProgramRun.h"
 
 #include <QDeadlineTimer>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <pwd.h>
 #include <sys/file.h>
@@ -82,6 +84,21 @@ void ExpectBothToEndWell(QProcess &AFirst, QProcess &ASecond)
         EXPECT_EQ(Probe->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Probe->exitCode(), 0) << Probe->readAllStandardError().constData();
     }
+}
+
+// How many descriptors of this process lead to the folder AFolder.
+int DescriptorsOf(const QByteArray &AFolder)
+{
+    struct stat Folder;
+    if (::stat(AFolder.constData(), &Folder) != 0)
+        return -1;
+    const QDir Fds(QStringLiteral("/proc/self/fd"));
+    const QStringList Names = Fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return int(std::count_if(Names.cbegin(), Names.cend(), [&](const QString &AName) {
+        struct stat Led;
+        return ::stat(QFile::encodeName(Fds.filePath(AName)).constData(), &Led) == 0 && Led.st_dev == Folder.st_dev &&
+               Led.st_ino == Folder.st_ino;
+    }));
 }
 
 // Calls whose flock is refused, as on a file system that takes no locks (an NFS home without its lock service).
@@ -312,6 +329,37 @@ TEST_F(NameLockTest, TwoSpellingsOfOnePlaceAreOneLock)
     }
 }
 
+// The folder that gives the key stays open from then until the turn is given up, also while the turn is waited for,
+// so that no file system can number it anew meanwhile; a turn given up, or never taken, leaves it.
+TEST_F(NameLockTest, TheFolderIsHeldForItsTurn)
+{
+    const TNameLockSettingsOverride Settings(Quick());
+    const QByteArray Out = Native("out");
+    EXPECT_EQ(DescriptorsOf(Out), 0);
+    TNameLock Holder;
+    ASSERT_EQ(Holder.Take(Out), TNameLock::nlHeld);
+    EXPECT_EQ(DescriptorsOf(Out), 1);
+    int WhileWaiting = -1;
+    {
+        TNameLock Waiting;
+        EXPECT_EQ(Waiting.Take(Native("link-to-out"), [&WhileWaiting, &Out] { WhileWaiting = DescriptorsOf(Out); }),
+                  TNameLock::nlTimedOut);
+        EXPECT_EQ(DescriptorsOf(Out), 1);
+    }
+    EXPECT_EQ(WhileWaiting, 2);
+    Holder.Release();
+    EXPECT_EQ(DescriptorsOf(Out), 0);
+    {
+        TNameLock Lock;
+        ASSERT_EQ(Lock.Take(Out), TNameLock::nlHeld);
+    }
+    EXPECT_EQ(DescriptorsOf(Out), 0);
+    const TNoLocks NoLocks;
+    TNameLock Lock;
+    EXPECT_EQ(Lock.Take(Out), TNameLock::nlUnavailable);
+    EXPECT_EQ(DescriptorsOf(Out), 0);
+}
+
 // Processes meet in every place both can use: a process that found the first place another user's holds its turn
 // in the second one; after the other user removed the first place, a second process onto the same file finds it the
 // user's own again, and still waits for that turn (and says so). Then both commit, and the old file and both exports
@@ -339,5 +387,77 @@ TEST_F(NameLockTest, ProcessesThatFindOtherPlacesStillTakeTurns)
 
     ExpectBothToEndWell(First, Second);
     ExpectEachOnce({Path(QStringLiteral("out")), Path(QStringLiteral("data/Trash/files"))},
+                   {"the old export", "the first export", "the second export"});
+}
+
+// A folder the kernel forgot, and read in again, keeps its key while a process holds its turn there, on an overlay
+// over two file systems without xino, which numbers a folder anew each time it reads it in: a second process onto the
+// same file waits for the first (and says so). Then both commit, and the old file and both exports are kept, each
+// once.
+TEST_F(NameLockTest, AProcessWaitsForTheTurnEvenWhenTheKernelForgotTheFolder)
+{
+    MakeFolders({"lower/out"});
+    Write(QStringLiteral("lower/out/list.csv"), "the old export");
+    TTestMount Upper(Path(QStringLiteral("rw")));
+    if (!Upper.Mount(QStringLiteral("tmpfs"), QStringLiteral("tmpfs")))
+        GTEST_SKIP() << Upper.WhyNot().toStdString();
+    MakeFolders({"rw/upper", "rw/work"});
+    TTestMount Overlay(Path(QStringLiteral("mnt")));
+    if (!Overlay.Mount(QStringLiteral("overlay"), QStringLiteral("overlay"),
+                       {QStringLiteral("lowerdir=") + Path(QStringLiteral("lower")),
+                        QStringLiteral("upperdir=") + Path(QStringLiteral("rw/upper")),
+                        QStringLiteral("workdir=") + Path(QStringLiteral("rw/work")), QStringLiteral("xino=off")}))
+        GTEST_SKIP() << Overlay.WhyNot().toStdString();
+
+    // A folder nobody holds gets a new number here once the kernel has forgotten it. The kernel may keep it for a
+    // while after it was asked to forget it, so it is asked again a few times.
+    const QByteArray Out = QFile::encodeName(Path(QStringLiteral("mnt/out")));
+    const auto Number = [&Out] {
+        struct stat Folder {};
+        return ::stat(Out.constData(), &Folder) == 0 ? Folder.st_ino : ino_t(0);
+    };
+    const ino_t Before = Number();
+    ASSERT_NE(Before, ino_t(0));
+    int Drops = 0;
+    bool Renumbered = false;
+    while (!Renumbered && Drops < 30 && DropKernelCaches()) {
+        ++Drops;
+        Renumbered = Number() != Before;
+    }
+    if (Drops == 0)
+        GTEST_SKIP() << "the kernel's caches cannot be dropped here";
+    if (!Renumbered)
+        GTEST_SKIP() << "the overlay kept the folder's number through " << Drops << " cache drops";
+
+    // The work file has a name in the folder and is closed before the turn, as where there are no unnamed files: no
+    // open file of the first process keeps the folder in the kernel's memory, only its turn may.
+    const auto &Kinds = FileSystemKinds();
+    const auto Named = std::find_if(Kinds.cbegin(), Kinds.cend(), [](const TFileSystemKind &AKind) {
+        return !AKind.UnnamedFiles && AKind.RenameFlagError == 0 && AKind.LinkError == 0;
+    });
+    ASSERT_NE(Named, Kinds.cend());
+    const QStringList Kind{QStringLiteral("--kind"), QString::number(Named - Kinds.cbegin())};
+    const QString Target = Path(QStringLiteral("mnt/out/list.csv"));
+    const QByteArrayList Places{Native("locks/mine")};
+    QProcess First;
+    StartProbe(First, Target, "the first export", Places,
+               Kind + QStringList{QStringLiteral("--hold"), QStringLiteral("replace")});
+    const QByteArray FirstSaid = Await(First, QProcess::StandardOutput, "held");
+    ASSERT_TRUE(FirstSaid.contains("held")) << FirstSaid.constData() << First.readAllStandardError().constData();
+    // It holds its turn just before the rename that replaces the old file, and the kernel is asked to forget the
+    // folder meanwhile.
+    for (int I = 0; I < 3; ++I)
+        ASSERT_TRUE(DropKernelCaches());
+
+    QProcess Second;
+    StartProbe(Second, Target, "the second export", Places, Kind);
+    const QByteArray SecondSaid = Await(Second, QProcess::StandardError, "wartet");
+    EXPECT_TRUE(SecondSaid.contains("wartet")) << "the second process did not wait: " << SecondSaid.constData();
+    EXPECT_EQ(Second.state(), QProcess::Running);
+    EXPECT_EQ(First.state(), QProcess::Running);
+
+    ExpectBothToEndWell(First, Second);
+    ExpectEachOnce({Path(QStringLiteral("mnt/out")),
+                    Path(QStringLiteral("mnt/.Trash-") + QString::number(::geteuid()) + QStringLiteral("/files"))},
                    {"the old export", "the first export", "the second export"});
 }
