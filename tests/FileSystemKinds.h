@@ -64,7 +64,7 @@ inline const std::vector<TFileSystemKind> &FileSystemKinds()
         {"no rename flag, no hard links (EPERM)", EINVAL, EPERM, false},
         {"no rename flag, no hard links (EOPNOTSUPP)", EINVAL, EOPNOTSUPP, false},
         {"no rename flag, no hard links (ENOSYS from a FUSE server)", ENOSYS, ENOSYS, false},
-        {"no unnamed files only: CIFS, overlayfs", 0, 0, false},
+        {"no unnamed files only: CIFS", 0, 0, false},
         {"no unnamed files, no hard links: vfat, exFAT", 0, EPERM, false},
         {"a name taken between lstat and rename", EINVAL, EPERM, false, true},
         {"a link resent and answered EEXIST (NFS)", EINVAL, 0, false, false, true},

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -32,19 +34,18 @@ bool NumbersFollowPaths(const struct statfs &AFileSystem)
     return Type == 0x65735546u || Type == 0xFF534D42u || Type == 0xFE534D42u;
 }
 
-// The name of the lock file for the folder AFolder.
-int LockName(const QByteArray &AFolder, QByteArray &AName)
+// Opens the folder AFolder into AFd (O_PATH needs no right to read it) and names the lock file for it. The key is
+// read through that descriptor, so both answers are of the same folder, and the descriptor keeps the folder's number
+// for as long as it is open.
+int OpenKeyFolder(const QByteArray &AFolder, int &AFd, QByteArray &AName)
 {
-    // Looked at through one descriptor, so both answers are of the same folder; O_PATH needs no right to read it.
-    const int Fd = ::open(AFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (Fd < 0)
+    AFd = ::open(AFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (AFd < 0)
         return errno;
     struct stat Folder;
     struct statfs FileSystem;
-    const int Error = ::fstat(Fd, &Folder) != 0 || ::fstatfs(Fd, &FileSystem) != 0 ? errno : 0;
-    ::close(Fd);
-    if (Error)
-        return Error;
+    if (::fstat(AFd, &Folder) != 0 || ::fstatfs(AFd, &FileSystem) != 0)
+        return errno;
     const QByteArray Device = QByteArray::number(quint64(Folder.st_dev), 16);
     AName = NumbersFollowPaths(FileSystem) ? QByteArrayLiteral("mount-") + Device
                                            : Device + '-' + QByteArray::number(quint64(Folder.st_ino), 16);
@@ -69,8 +70,8 @@ int MakeFolders(const QByteArray &APath)
 
 // Opens the lock file AName in the place APlace: the place must be a real folder of the user's own that no one else
 // may enter, list or change, and the lock file a regular file of the user's own, or another user could hand out or
-// withhold every turn. -1 with ARefusal telling why when the place does not serve.
-int OpenLockFile(const QByteArray &APlace, const QByteArray &AName, TNameLock::TRefusal &ARefusal)
+// withhold every turn. AFile is the lock file's status; -1 with ARefusal telling why when the place does not serve.
+int OpenLockFile(const QByteArray &APlace, const QByteArray &AName, struct stat &AFile, TNameLock::TRefusal &ARefusal)
 {
     const auto Refuse = [&ARefusal](const QByteArray &APath, TNameLock::TRefusalKind AKind, int AError = 0) {
         ARefusal = {APath, AKind, AError};
@@ -94,7 +95,7 @@ int OpenLockFile(const QByteArray &APlace, const QByteArray &AName, TNameLock::T
     ::close(Folder);
     if (Fd < 0)
         return Error == ELOOP ? Refuse(Path, TNameLock::rkNotOwnFile) : Refuse(Path, TNameLock::rkSystemError, Error);
-    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_uid != ::geteuid()) {
+    if (::fstat(Fd, &AFile) != 0 || !S_ISREG(AFile.st_mode) || AFile.st_uid != ::geteuid()) {
         ::close(Fd);
         return Refuse(Path, TNameLock::rkNotOwnFile);
     }
@@ -137,75 +138,88 @@ TNameLock::~TNameLock() { Release(); }
 
 void TNameLock::Release()
 {
-    // Closing the descriptor gives the flock up; the file stays for the next process.
-    if (FFd >= 0)
-        ::close(FFd);
-    FFd = -1;
+    // Closing a descriptor gives its flock up; the files stay for the next process. The folder goes last, so that
+    // it keeps its number for as long as any lock of its key is held.
+    for (const int Fd : std::as_const(FFds))
+        ::close(Fd);
+    FFds.clear();
+    if (FFolder >= 0)
+        ::close(FFolder);
+    FFolder = -1;
 }
 
 TNameLock::TResult TNameLock::Take(const QByteArray &AFolder, const std::function<void()> &AWaiting)
 {
     Release();
-    FPath.clear();
+    FPaths.clear();
     FRefusals.clear();
     QByteArray Name;
-    if (const int Error = LockName(AFolder, Name)) {
+    if (const int Error = OpenKeyFolder(AFolder, FFolder, Name)) {
         FRefusals.append({AFolder, rkSystemError, Error});
+        Release();
         return nlUnavailable;
     }
     const TNameLockSettings &Settings = NameLockSettings();
+    // Fixed for the whole turn and locked in this order by every run, never going back to a place passed over, so that
+    // no two runs wait for each other.
     const QByteArrayList Places = Settings.Places.isEmpty() ? DefaultNameLockPlaces() : Settings.Places;
-    // The first place that takes a lock is the one: every run of the user finds the same one. A place whose file
-    // system takes no locks (ENOLCK on an NFS home) is passed over.
-    int Fd = -1;
-    for (const QByteArray &Place : Places) {
-        TRefusal Refusal;
-        Fd = OpenLockFile(Place, Name, Refusal);
-        if (Fd >= 0) {
-            const int Error = NativeCalls().Flock(Fd, LOCK_EX | LOCK_NB);
-            if (!Error) {
-                FFd = Fd;
-                FPath = Place + '/' + Name;
-                return nlHeld;
-            }
-            if (Error == EWOULDBLOCK || Error == EINTR) {
-                FPath = Place + '/' + Name;
-                break;
-            }
-            Refusal = {Place + '/' + Name, rkSystemError, Error};
+    // The locks taken so far, with their files: they become the turn's once every place had its chance.
+    QList<int> Fds;
+    QList<struct stat> Files;
+    const auto GiveUp = [this, &Fds](TResult AResult) {
+        for (const int Fd : std::as_const(Fds))
             ::close(Fd);
-            Fd = -1;
-        }
-        FRefusals.append(Refusal);
-    }
-    if (Fd < 0)
-        return nlUnavailable;
-    // Polled, never blocking: the caller may be the main thread, and a stopped process must not hold others for
-    // ever.
+        Release();
+        return AResult;
+    };
+    // One wait, and one notice, for all places together. Polled, never blocking: the caller may be the main thread,
+    // and a stopped process must not hold others for ever.
     QElapsedTimer Waited;
     Waited.start();
     bool Told = false;
-    for (;;) {
-        const qint64 Elapsed = Waited.elapsed();
-        if (!Told && Elapsed >= Settings.NoticeAfterMs) {
-            Told = true;
-            if (AWaiting)
-                AWaiting();
+    for (const QByteArray &Place : Places) {
+        TRefusal Refusal;
+        struct stat File;
+        const int Fd = OpenLockFile(Place, Name, File, Refusal);
+        if (Fd < 0) {
+            FRefusals.append(Refusal);
+            continue;
         }
-        if (Elapsed >= Settings.GiveUpAfterMs) {
+        // Two spellings of one place: its lock is ours already, and a second one would wait for it.
+        if (std::any_of(Files.cbegin(), Files.cend(), [&File](const struct stat &AHeld) {
+                return AHeld.st_dev == File.st_dev && AHeld.st_ino == File.st_ino;
+            })) {
             ::close(Fd);
-            return nlTimedOut;
+            continue;
         }
-        std::this_thread::sleep_for(CPollInterval);
-        const int Error = NativeCalls().Flock(Fd, LOCK_EX | LOCK_NB);
-        if (!Error) {
-            FFd = Fd;
-            return nlHeld;
+        const QByteArray Path = Place + '/' + Name;
+        int Error;
+        while ((Error = NativeCalls().Flock(Fd, LOCK_EX | LOCK_NB)) == EWOULDBLOCK || Error == EINTR) {
+            const qint64 Elapsed = Waited.elapsed();
+            if (!Told && Elapsed >= Settings.NoticeAfterMs) {
+                Told = true;
+                if (AWaiting)
+                    AWaiting();
+            }
+            if (Elapsed >= Settings.GiveUpAfterMs) {
+                ::close(Fd);
+                FPaths.append(Path);
+                return GiveUp(nlTimedOut);
+            }
+            std::this_thread::sleep_for(CPollInterval);
         }
-        if (Error != EWOULDBLOCK && Error != EINTR) {
-            FRefusals.append({FPath, rkSystemError, Error});
+        // A place whose file system takes no locks (ENOLCK on an NFS home) is passed over.
+        if (Error) {
+            FRefusals.append({Path, rkSystemError, Error});
             ::close(Fd);
-            return nlUnavailable;
+            continue;
         }
+        Fds.append(Fd);
+        Files.append(File);
+        FPaths.append(Path);
     }
+    if (Fds.isEmpty())
+        return GiveUp(nlUnavailable);
+    FFds = Fds;
+    return nlHeld;
 }

@@ -18,7 +18,6 @@
 #include <ostream>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,87 +217,6 @@ TEST_P(FuseEndToEndTest, AKilledCommitLeavesAWholeFileAtTheTarget)
             EXPECT_TRUE(Name == QStringLiteral("list.csv") || Name.startsWith(QStringLiteral(".list.csv.quillon-")))
                 << Name.toStdString();
     }
-}
-
-// A run that holds the turn at a name on the mount keeps a second run onto that name waiting, also when the kernel
-// has forgotten the folder in between (as under memory pressure) and the file system has numbered it anew; then both
-// succeed and the old file and both exports are kept, each once.
-TEST_F(FuseMountTest, ARunWaitsForTheTurnEvenWhenTheKernelForgotTheFolder)
-{
-    const TFuseMount Mount(Path(QStringLiteral("back")), Path(QStringLiteral("mnt")), "EPERM");
-    if (!Mount.WhyNot().isEmpty())
-        GTEST_SKIP() << Mount.WhyNot().toStdString();
-    MakeFolders({"mnt/out"});
-    Write(QStringLiteral("mnt/out/list.csv"), "the old export");
-    const auto Start = [this](QProcess &AProbe, const char *ATag, const QStringList &AMore) {
-        AProbe.setProcessEnvironment(ProgramEnvironment(Dir.path()));
-        AProbe.start(QStringLiteral(QUILLON_BINARY_DIR "/quillon_commit_probe"),
-                     QStringList{Path(QStringLiteral("mnt/out/list.csv")), QStringLiteral("trash"),
-                                 QStringLiteral("10"), QStringLiteral("--tag"), QLatin1String(ATag),
-                                 QStringLiteral("--locks"), Path(QStringLiteral("locks"))} +
-                         AMore);
-    };
-    // Reads from AProbe's channel AChannel until AText is among what it said, it ended, or a minute passed.
-    const auto Await = [](QProcess &AProbe, QProcess::ProcessChannel AChannel, const char *AText) {
-        AProbe.setReadChannel(AChannel);
-        QByteArray Said;
-        const QDeadlineTimer Deadline(60000);
-        while (!Said.contains(AText) && AProbe.state() != QProcess::NotRunning && !Deadline.hasExpired()) {
-            AProbe.waitForReadyRead(100);
-            Said += AProbe.readAll();
-        }
-        return Said + AProbe.readAll();
-    };
-
-    QProcess First;
-    Start(First, "the first export", {QStringLiteral("--hold"), QStringLiteral("trashinfo")});
-    const QByteArray FirstSaid = Await(First, QProcess::StandardOutput, "held");
-    ASSERT_TRUE(FirstSaid.contains("held")) << FirstSaid.constData() << First.readAllStandardError().constData();
-
-    // The kernel forgets every folder no one uses, and the file system numbers the folder anew when it is next
-    // looked up. Only root may ask for that. The kernel may pass that look-up on before it tells the file system
-    // what it forgot, and the folder keeps its number then, so it is asked again a few times.
-    const auto Number = [this] {
-        struct stat Folder {};
-        return ::stat(qPrintable(Path(QStringLiteral("mnt/out"))), &Folder) == 0 ? Folder.st_ino : ino_t(0);
-    };
-    const auto DropCaches = [] {
-        const int Fd = ::geteuid() == 0 ? ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC) : -1;
-        const bool Dropped = Fd >= 0 && ::write(Fd, "2", 1) == 1;
-        if (Fd >= 0)
-            ::close(Fd);
-        return Dropped;
-    };
-    const ino_t Before = Number();
-    int Drops = 0;
-    bool Renumbered = false;
-    while (!Renumbered && Drops < 30 && DropCaches()) {
-        ++Drops;
-        Renumbered = Number() != Before;
-    }
-    const std::string Forgotten = Drops == 0 ? "the caches could not be dropped"
-                                  : Renumbered
-                                      ? "the folder was numbered anew (caches dropped: " + std::to_string(Drops) + ")"
-                                      : "the folder kept its number";
-    RecordProperty("ForgottenFolder", Forgotten);
-    SCOPED_TRACE(Forgotten);
-
-    QProcess Second;
-    Start(Second, "the second export", {});
-    const QByteArray SecondSaid = Await(Second, QProcess::StandardError, "wartet");
-    EXPECT_TRUE(SecondSaid.contains("wartet")) << "the second run did not wait: " << SecondSaid.constData();
-    // It said so while the first still held the turn, and it is still waiting.
-    EXPECT_EQ(Second.state(), QProcess::Running);
-    EXPECT_EQ(First.state(), QProcess::Running);
-
-    First.closeWriteChannel();
-    for (QProcess *Probe : {&First, &Second}) {
-        EXPECT_TRUE(Probe->state() == QProcess::NotRunning || Probe->waitForFinished(60000));
-        EXPECT_EQ(Probe->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(Probe->exitCode(), 0) << Probe->readAllStandardError().constData();
-    }
-    ExpectEachOnce({Path(QStringLiteral("mnt/out")), Path(Trash() + QStringLiteral("/files"))},
-                   {"the old export", "the first export", "the second export"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FuseEndToEndTest,

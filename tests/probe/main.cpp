@@ -1,14 +1,14 @@
 // Exports given bytes to a file the way every writer does, for tests that must stop, starve or race a real process:
 //   quillon_commit_probe TARGET replace|trash|numbered BYTES [--kill STEP] [--hold STEP] [--kind N] [--tag TEXT]
-//                        [--locks FOLDER]
-// writes BYTES bytes ("x" repeated), then TEXT, and commits them. With --kill STEP (create, sync, trashinfo,
-// trashold, trashcopy, linknew, replace) the process kills itself with SIGKILL just before that step. With --hold
-// STEP it prints "held" on standard output just before that step and goes on once its standard input has ended, so
-// a test can keep it at that step (from trashinfo on it holds the turn at the target's folder). With --kind N the
-// calls that name files answer as the file system FileSystemKinds()[N] does. With --locks FOLDER the turns' locks
-// lie in FOLDER, apart from those of every other process. Prints the name the file took on standard output; on
-// failure the error on standard error, then on a line of its own the reason the process gives for a full disk (so a
-// test can look for it whatever the language), and exits 1.
+//                        [--locks FOLDER]...
+// writes BYTES bytes ("x" repeated), then TEXT, and commits them. With --kill STEP (create, sync, trashinfo, trashold,
+// trashcopy, linknew, replace) the process kills itself with SIGKILL just before that step. With --hold STEP it prints
+// "held" on standard output just before that step and goes on once its standard input has ended, so a test can keep it
+// at that step (from trashinfo on it holds the turn at the target's folder). With --kind N the calls that name files
+// answer as the file system FileSystemKinds()[N] does. With --locks FOLDER, given once or more, the turns' locks lie in
+// these folders, taken in that order, apart from those of every other process. Prints the name the file took on
+// standard output; on failure the error on standard error, then on a line of its own the reason the process gives for a
+// full disk (so a test can look for it whatever the language), and exits 1.
 
 #include "FileSystemKinds.h"
 #include "QEM.RTL.IO.NameLock.h"
@@ -25,18 +25,6 @@
 #include <memory>
 #include <optional>
 
-namespace {
-
-// The default settings with the locks in AFolder alone.
-TNameLockSettings LockSettingsIn(const QByteArray &AFolder)
-{
-    TNameLockSettings Settings;
-    Settings.Places = {AFolder};
-    return Settings;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication App(argc, argv);
@@ -52,7 +40,7 @@ int main(int argc, char **argv)
                                QStringLiteral("replace")};
     int KillBefore = -1;
     int HoldBefore = -1;
-    std::optional<TNameLockSettingsOverride> Locks;
+    TNameLockSettings LockSettings;
     std::unique_ptr<TFileSystemKindCalls> Kind;
     QByteArray Tag;
     for (qsizetype I = 4; I + 1 < Args.size(); I += 2) {
@@ -61,7 +49,7 @@ int main(int argc, char **argv)
         else if (Args[I] == QLatin1String("--hold"))
             HoldBefore = int(Steps.indexOf(Args[I + 1]));
         else if (Args[I] == QLatin1String("--locks"))
-            Locks.emplace(LockSettingsIn(QFile::encodeName(Args[I + 1])));
+            LockSettings.Places << QFile::encodeName(Args[I + 1]);
         else if (Args[I] == QLatin1String("--kind"))
             Kind = std::make_unique<TFileSystemKindCalls>(FileSystemKinds().at(size_t(Args[I + 1].toInt())));
         else if (Args[I] == QLatin1String("--tag"))
@@ -69,6 +57,9 @@ int main(int argc, char **argv)
         else
             return 2;
     }
+    std::optional<TNameLockSettingsOverride> Locks;
+    if (!LockSettings.Places.isEmpty())
+        Locks.emplace(LockSettings);
     TfrxExportFile File;
     File.SetStepHook([KillBefore, HoldBefore](TfrxExportFile::TStep AStep) {
         if (int(AStep) == KillBefore)
