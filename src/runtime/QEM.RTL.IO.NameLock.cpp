@@ -8,10 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -27,13 +25,6 @@ TNameLockSettings &CurrentSettings()
 // How often a lock that another process holds is tried again.
 constexpr std::chrono::milliseconds CPollInterval(10);
 
-// File systems whose inode numbers belong to a path, not to a file: FUSE (fuse and fuseblk), SMB (cifs, smb2).
-bool NumbersFollowPaths(const struct statfs &AFileSystem)
-{
-    const auto Type = quint32(AFileSystem.f_type);
-    return Type == 0x65735546u || Type == 0xFF534D42u || Type == 0xFE534D42u;
-}
-
 // Opens the folder AFolder into AFd (O_PATH needs no right to read it) and names the lock file for it. The key is
 // read through that descriptor, so both answers are of the same folder, and the descriptor keeps the folder's number
 // for as long as it is open.
@@ -43,12 +34,12 @@ int OpenKeyFolder(const QByteArray &AFolder, int &AFd, QByteArray &AName)
     if (AFd < 0)
         return errno;
     struct stat Folder;
-    struct statfs FileSystem;
-    if (::fstat(AFd, &Folder) != 0 || ::fstatfs(AFd, &FileSystem) != 0)
+    if (::fstat(AFd, &Folder) != 0)
         return errno;
+    // On FUSE and SMB a folder's number belongs to the path that leads there: the key is the mount alone.
     const QByteArray Device = QByteArray::number(quint64(Folder.st_dev), 16);
-    AName = NumbersFollowPaths(FileSystem) ? QByteArrayLiteral("mount-") + Device
-                                           : Device + '-' + QByteArray::number(quint64(Folder.st_ino), 16);
+    AName = NumbersFollowPaths(AFd) ? QByteArrayLiteral("mount-") + Device
+                                    : Device + '-' + QByteArray::number(quint64(Folder.st_ino), 16);
     AName += QByteArrayLiteral(".lock");
     return 0;
 }
@@ -106,22 +97,10 @@ int OpenLockFile(const QByteArray &APlace, const QByteArray &AName, struct stat 
 
 QByteArrayList DefaultNameLockPlaces()
 {
-    const uid_t User = ::geteuid();
-    QByteArrayList Places{QByteArrayLiteral("/tmp/quillon-") + QByteArray::number(User)};
-    const long Suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    QByteArray Buffer(Suggested > 0 ? Suggested : 16384, Qt::Uninitialized);
-    struct passwd Entry;
-    struct passwd *Found = nullptr;
-    int Error;
-    while ((Error = ::getpwuid_r(User, &Entry, Buffer.data(), size_t(Buffer.size()), &Found)) == ERANGE &&
-           Buffer.size() < 1024 * 1024)
-        Buffer.resize(Buffer.size() * 2);
-    if (Error == 0 && Found && Found->pw_dir && Found->pw_dir[0] == '/') {
-        QByteArray Home(Found->pw_dir);
-        while (Home.endsWith('/'))
-            Home.chop(1);
-        Places << Home + QByteArrayLiteral("/.cache/quillon/locks");
-    }
+    QByteArrayList Places{QByteArrayLiteral("/tmp/quillon-") + QByteArray::number(::geteuid())};
+    const QByteArray Home = PasswordDatabaseHome();
+    if (!Home.isEmpty())
+        Places << (Home == "/" ? QByteArray() : Home) + QByteArrayLiteral("/.cache/quillon/locks");
     return Places;
 }
 

@@ -89,6 +89,7 @@ TNativeCallsOverride::~TNativeCallsOverride() { CurrentCalls.store(FPrevious); }
 
 bool NumbersFollowPaths(int AFd)
 {
+    // fuse and fuseblk, cifs and smb2.
     struct statfs FileSystem;
     if (::fstatfs(AFd, &FileSystem) != 0)
         return false;
