@@ -1,6 +1,7 @@
 // Runs the built program in command mode onto a real FUSE mount that refuses renames with flags and files without
 // a name (as ntfs-3g, sshfs and other libfuse 2 servers do): with hard links and without, without permissions and
-// times (as fusefat), and blind to the case of names (as exFAT, FAT and SMB).
+// times (as fusefat), and blind to the case of names (as exFAT, FAT and SMB), also with a kernel that keeps what it
+// knows of each spelling; and onto exFAT itself through exfat-fuse.
 
 #include "ProgramRun.h"
 #include "TempFolderFixture.h"
