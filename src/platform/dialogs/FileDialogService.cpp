@@ -90,7 +90,9 @@ QString TypedPath(const QString &AName, const QString &AShown)
 // rows outside the shown folder as a path is typed ("/usr" selects "/" and "/usr"): a typed folder would lose
 // to rows nobody chose. So typed names come first; the rows count only when the name field is empty or shows
 // just what Qt wrote there for them (their names, quoted when there are several), and only rows of the shown
-// folder count.
+// folder count. Qt also selects the rows of names as they are typed, in the typed order, so typed names look
+// like Qt's text for their rows: the field's modified flag tells them apart (the user's keys set it, Qt's
+// setText clears it).
 QStringList ChosenFolders(const QFileDialog &ADialog)
 {
     const QString Shown = ADialog.directory().absolutePath();
@@ -110,7 +112,7 @@ QStringList ChosenFolders(const QFileDialog &ADialog)
     const QString Text = Field ? Field->text() : QString();
     const QStringList Typed = TypedNames(Text);
     QStringList Folders;
-    if (!Typed.isEmpty() && Text != RowNames.join(QLatin1Char(' '))) {
+    if (!Typed.isEmpty() && (Field->isModified() || Text != RowNames.join(QLatin1Char(' ')))) {
         for (const QString &Name : Typed)
             Folders << TypedPath(Name, Shown);
     } else if (!Rows.isEmpty()) {
@@ -151,6 +153,11 @@ class TFolderDialog final : public QFileDialog {
 public:
     explicit TFolderDialog(QWidget *AParent) : QFileDialog(AParent) {}
 
+    // The folders as they were when the user confirmed them. Qt's list keeps changing after the dialog has closed:
+    // its file system model re-sorts once the listing in its own thread catches up, and rebuilds (and may lose)
+    // the selected rows.
+    const QStringList &Accepted() const { return FAccepted; }
+
     void accept() override
     {
         // ".." goes up one folder, as Qt's own dialog does it.
@@ -158,7 +165,8 @@ public:
             QFileDialog::accept();
             return;
         }
-        for (const QString &Folder : ChosenFolders(*this))
+        const QStringList Chosen = ChosenFolders(*this);
+        for (const QString &Folder : Chosen)
             if (!QFileInfo(Folder).isDir()) {
                 // Qt's own words for a folder it cannot find, in the language of its translation.
                 QMessageBox::warning(this, windowTitle(),
@@ -167,8 +175,12 @@ public:
                                          .arg(Folder));
                 return;
             }
+        FAccepted = Chosen;
         QDialog::accept();
     }
+
+private:
+    QStringList FAccepted;
 };
 
 } // namespace
@@ -213,9 +225,11 @@ std::unique_ptr<QFileDialog> CreateFileDialog(const TFileDialogRequest &ARequest
 
 QStringList FileDialogResult(const QFileDialog &ADialog)
 {
-    if (ADialog.fileMode() == QFileDialog::Directory)
-        return ChosenFolders(ADialog);
-    return ADialog.selectedFiles();
+    if (ADialog.fileMode() != QFileDialog::Directory)
+        return ADialog.selectedFiles();
+    if (const auto *Folders = dynamic_cast<const TFolderDialog *>(&ADialog); Folders && !Folders->Accepted().isEmpty())
+        return Folders->Accepted();
+    return ChosenFolders(ADialog);
 }
 
 QStringList ExecFileDialog(const TFileDialogRequest &ARequest)

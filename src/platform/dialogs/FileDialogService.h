@@ -53,9 +53,10 @@ QStringList ShowFileDialog(const TFileDialogRequest &ARequest);
 // is not a folder.
 std::unique_ptr<QFileDialog> CreateFileDialog(const TFileDialogRequest &ARequest);
 
-// The full paths an accepted dialog of CreateFileDialog chose. A folder dialog answers the names in its name
-// field (one, absolute or below the shown folder, or several in double quotes) unless they merely echo the
-// selected rows; without such names the selected rows of the shown folder; without those the shown folder.
+// The full paths an accepted dialog of CreateFileDialog chose. A folder dialog answers what it showed when the
+// user confirmed: the names typed into its name field (one, absolute or below the shown folder, or several in
+// double quotes, in their order), not the names Qt wrote there for the selected rows; without typed names the
+// selected rows of the shown folder; without those the shown folder.
 QStringList FileDialogResult(const QFileDialog &ADialog);
 
 // Shows Qt's dialog for the request and waits for the user: the chosen paths, empty when cancelled. The

@@ -75,6 +75,23 @@ TEST(FileDialogService, TheFolderDialogShowsTypesAndDatesWhole)
     }
 }
 
+// The answer is what the dialog showed when the user confirmed it: Qt keeps changing its list after the dialog
+// has closed (its model re-sorts once the listing in its own thread catches up, and rebuilds the selected rows).
+TEST(FileDialogService, AnAcceptedFolderDialogAnswersWhatItShowedWhenConfirmed)
+{
+    TFolderDialogTree Tree;
+    ASSERT_TRUE(Tree.IsValid());
+    TFileDialogRequest Request;
+    Request.Kind = fdkFolders;
+    Request.Directory = Tree.Shown();
+    Request.FileName = QStringLiteral("last");
+    const std::unique_ptr<QFileDialog> Dialog = CreateFileDialog(Request);
+    static_cast<QDialog &>(*Dialog).accept();
+    ASSERT_EQ(Dialog->result(), QDialog::Accepted);
+    Dialog->selectFile(QStringLiteral("c"));
+    EXPECT_EQ(Lines(FileDialogResult(*Dialog)), Lines(Tree.Paths({QStringLiteral("last")})));
+}
+
 TEST(FileDialogService, FileDialogsChooseOneFileWithTheirFilterAndSuffix)
 {
     TFileDialogRequest Request;

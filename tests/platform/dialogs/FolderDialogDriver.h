@@ -168,26 +168,39 @@ private:
             Dialog->reject();
     }
 
+    // The folders of the shown folder, the rows its list is to show.
+    QStringList Folders() const { return QDir(FTree.Shown()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+    // The rows named ANames are listed, sorted and laid out in the shown folder: Qt reads a folder in a thread of
+    // its own and sorts and places the rows later, so the rows are looked up anew each time. False (and a
+    // failure) when they are not in time.
+    bool WaitPlaced(const QAbstractItemView &AList, const QFileSystemModel &AModel, const QStringList &ANames) const
+    {
+        const qsizetype Listed = Folders().size();
+        const auto Placed = [&] {
+            if (AModel.rowCount(AList.rootIndex()) != Listed)
+                return false;
+            for (const QString &Name : ANames) {
+                const QModelIndex Row = AModel.index(FTree.Shown() + QLatin1Char('/') + Name);
+                if (!Row.isValid() || AList.indexAt(AList.visualRect(Row).center()) != Row)
+                    return false;
+            }
+            return true;
+        };
+        if (QTest::qWaitFor(Placed, 10000))
+            return true;
+        ADD_FAILURE() << Lines(ANames) << " not listed: " << AModel.rowCount(AList.rootIndex()) << " of " << Listed
+                      << " rows in " << AList.rootIndex().data(QFileSystemModel::FilePathRole).toString().toStdString();
+        return false;
+    }
+
     // Clicks the row of the shown folder named AName; false (and a failure) when it is not listed.
     bool ClickRow(QAbstractItemView &AList, QFileSystemModel &AModel, const QString &AName, bool ACtrl)
     {
-        const QString Path = FTree.Shown() + QLatin1Char('/') + AName;
-        const int Listed = int(QDir(FTree.Shown()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-        // Listed, sorted and laid out: Qt reads the folder in a thread of its own and sorts and places the rows
-        // later, so the row is looked up anew each time.
-        const auto Placed = [&] {
-            const QModelIndex Row = AModel.index(Path);
-            return AModel.rowCount(AList.rootIndex()) == Listed && Row.isValid() &&
-                   AList.indexAt(AList.visualRect(Row).center()) == Row;
-        };
-        if (!QTest::qWaitFor(Placed, 10000)) {
-            ADD_FAILURE() << AName.toStdString() << " is not listed: " << AModel.rowCount(AList.rootIndex()) << " of "
-                          << Listed << " rows in "
-                          << AList.rootIndex().data(QFileSystemModel::FilePathRole).toString().toStdString();
+        if (!WaitPlaced(AList, AModel, {AName}))
             return false;
-        }
         QTest::mouseClick(AList.viewport(), Qt::LeftButton, ACtrl ? Qt::ControlModifier : Qt::NoModifier,
-                          AList.visualRect(AModel.index(Path)).center());
+                          AList.visualRect(AModel.index(FTree.Shown() + QLatin1Char('/') + AName)).center());
         return true;
     }
 
@@ -211,6 +224,10 @@ private:
         if (Navigate)
             ADialog.setDirectory(FTree.Shown());
         ASSERT_EQ(ADialog.directory().absolutePath().toStdString(), FTree.Shown().toStdString());
+        // Every step acts on the shown folder as the user sees it: all of its rows in place, not a list still
+        // filling (a row that comes in later moves the others, and the names typed are looked up in the list).
+        if (!WaitPlaced(*List, *Model, Folders()))
+            return;
 
         for (QString Name : Case.Clicks) {
             const bool Ctrl = Name.startsWith(QLatin1Char('+'));
@@ -244,10 +261,14 @@ private:
                 }
         });
         Reader.start(5);
-        if (!Case.Typed.isEmpty())
+        if (!Case.Typed.isEmpty()) {
+            // Enter confirms what the field shows: exactly what was typed, or the case is not what it says.
+            EXPECT_EQ(Field->text().toStdString(), FTree.Fill(Case.Typed).toStdString())
+                << "in the name field at Enter";
             QTest::keyClick(KeyTarget(Field), Qt::Key_Return);
-        else
+        } else {
             QTest::mouseClick(Buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        }
         Reader.stop();
     }
 
