@@ -63,7 +63,6 @@ public:
     }
 
     QString WhyNot() const { return FWhyNot; }
-    QString MountPoint() const { return FMountPoint; }
 
     // Runs AProgram with AArguments to its end; false, with WhyNot() telling what it said, when it failed.
     bool Run(const QString &AProgram, const QStringList &AArguments)

@@ -127,19 +127,12 @@ QByteArray PasswordDatabaseHome()
     return Home;
 }
 
-TPasswordDatabaseHomeOverride::TPasswordDatabaseHomeOverride(const QByteArray &AHome)
-    : FHadPrevious(HomeOverride().has_value()), FPrevious(HomeOverride().value_or(QByteArray()))
+TPasswordDatabaseHomeOverride::TPasswordDatabaseHomeOverride(const QByteArray &AHome) : FPrevious(HomeOverride())
 {
     HomeOverride() = AHome;
 }
 
-TPasswordDatabaseHomeOverride::~TPasswordDatabaseHomeOverride()
-{
-    if (FHadPrevious)
-        HomeOverride() = FPrevious;
-    else
-        HomeOverride().reset();
-}
+TPasswordDatabaseHomeOverride::~TPasswordDatabaseHomeOverride() { HomeOverride() = FPrevious; }
 
 // ---- paths and names -----------------------------------------------------------------------------------------
 

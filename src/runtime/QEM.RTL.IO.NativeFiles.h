@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -77,8 +78,7 @@ public:
     TPasswordDatabaseHomeOverride &operator=(const TPasswordDatabaseHomeOverride &) = delete;
 
 private:
-    bool FHadPrevious;
-    QByteArray FPrevious;
+    std::optional<QByteArray> FPrevious;
 };
 
 // The folder that holds APath: "/" for a name in the root, "." for a bare name.

@@ -4,6 +4,8 @@
 // body and redirect target, records every request with the time it arrived, and can hold a request unanswered
 // until the test releases it.
 
+#include "ScopedEnv.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -140,27 +142,3 @@ inline bool ProcessEventsUntil(const std::function<bool()> &ADone, int ATimeoutM
     Loop.exec();
     return ADone();
 }
-
-// Sets an environment variable for the life of the object and puts the old state back.
-class TScopedEnv {
-public:
-    TScopedEnv(const char *AName, const QByteArray &AValue)
-        : FName(AName), FWasSet(qEnvironmentVariableIsSet(AName)), FOld(qgetenv(AName))
-    {
-        qputenv(AName, AValue);
-    }
-    ~TScopedEnv()
-    {
-        if (FWasSet)
-            qputenv(FName, FOld);
-        else
-            qunsetenv(FName);
-    }
-    TScopedEnv(const TScopedEnv &) = delete;
-    TScopedEnv &operator=(const TScopedEnv &) = delete;
-
-private:
-    const char *FName;
-    bool FWasSet;
-    QByteArray FOld;
-};

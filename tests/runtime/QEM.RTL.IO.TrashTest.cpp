@@ -2,6 +2,7 @@
 
 #include "FileSystemKinds.h"
 #include "QEM.RTL.IO.NativeFiles.h"
+#include "ScopedEnv.h"
 #include "TempFolderFixture.h"
 #include "TestMount.h"
 
@@ -17,33 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets (or with nullopt removes) an environment variable while the object lives.
-class TEnvironmentVariable final {
-public:
-    TEnvironmentVariable(const char *AName, const std::optional<QByteArray> &AValue)
-        : FName(AName), FHad(qEnvironmentVariableIsSet(AName)), FSaved(qgetenv(AName))
-    {
-        if (AValue)
-            qputenv(AName, *AValue);
-        else
-            qunsetenv(AName);
-    }
-    ~TEnvironmentVariable()
-    {
-        if (FHad)
-            qputenv(FName, FSaved);
-        else
-            qunsetenv(FName);
-    }
-    TEnvironmentVariable(const TEnvironmentVariable &) = delete;
-    TEnvironmentVariable &operator=(const TEnvironmentVariable &) = delete;
-
-private:
-    const char *FName;
-    bool FHad;
-    QByteArray FSaved;
-};
 
 class TrashTest : public ::testing::Test, protected TTempFolderFixture {
 protected:
@@ -85,8 +59,8 @@ TEST_F(TrashTest, TheHomeTrashFollowsTheEnvironmentThenThePasswordDatabase)
     };
     for (const auto &C : Cases) {
         SCOPED_TRACE(C.Name);
-        const TEnvironmentVariable DataHome("XDG_DATA_HOME", C.DataHome);
-        const TEnvironmentVariable Home("HOME", C.Home);
+        const TScopedEnv DataHome("XDG_DATA_HOME", C.DataHome);
+        const TScopedEnv Home("HOME", C.Home);
         const TPasswordDatabaseHomeOverride PasswordHome(C.PasswordHome);
         EXPECT_EQ(HomeTrashPath(), C.Expected);
     }
@@ -109,8 +83,8 @@ TEST_F(TrashTest, WhereTheMountsOwnTrashCannotServeTheHomeTrashTakesACopy)
     if (!Mount.Run(QStringLiteral("chattr"), {QStringLiteral("+i"), Path(QStringLiteral("mnt"))}))
         GTEST_SKIP() << Mount.WhyNot().toStdString();
     // As under env -i: the home trash lies in the home the password database gives.
-    const TEnvironmentVariable DataHome("XDG_DATA_HOME", std::nullopt);
-    const TEnvironmentVariable Home("HOME", std::nullopt);
+    const TScopedEnv DataHome("XDG_DATA_HOME", std::nullopt);
+    const TScopedEnv Home("HOME", std::nullopt);
     const TPasswordDatabaseHomeOverride PasswordHome(Native(QStringLiteral("pwhome")));
     const QString Trash = QStringLiteral("pwhome/.local/share/Trash/");
     const auto NoteOf = [this, &Trash](const char *AName) {
@@ -156,7 +130,7 @@ TEST_F(TrashTest, WhereTheMountsOwnTrashCannotServeTheHomeTrashTakesACopy)
 
     // No home trash either: a file where its data folder would be.
     Write(QStringLiteral("blocked"), "");
-    const TEnvironmentVariable Blocked("XDG_DATA_HOME", Native(QStringLiteral("blocked/data")));
+    const TScopedEnv Blocked("XDG_DATA_HOME", Native(QStringLiteral("blocked/data")));
     TTrashEntry Refused;
     EXPECT_EQ(PutIntoTrash(Native(QStringLiteral("mnt/out/list.csv")), true, Refused), ENOTDIR);
     EXPECT_TRUE(Refused.IsEmpty());
